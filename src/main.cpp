@@ -1,0 +1,9 @@
+// Makes the Qt application and hands control to the program's application object.
+#include <QApplication>
+
+#include "app/Startup.h"
+
+int main(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  return zelvo::RunApplication(argc, argv);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The application object and its event loop. The program's App derives from it and
+// overrides the Event_ methods; menu handlers are registered by item Name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+class MenuBar;
+class MenuItem;
+class Window;
+
+class Application {
+ public:
+  Application();
+  virtual ~Application();
+  static Application* Current();
+
+  // Raises Open, then OpenDocument for each path or NewDocument when there is none,
+  // then runs the event loop until Quit. Returns the exit code.
+  int Run(const std::vector<std::string>& documents);
+
+  virtual void Event_Open() {}
+  virtual void Event_Close() {}
+  virtual void Event_NewDocument() {}
+  virtual void Event_OpenDocument(const std::string& path) { (void)path; }
+  virtual void Event_EnableMenuItems() {}
+
+  void SetMenuBar(std::shared_ptr<MenuBar> bar);
+  MenuBar* Menus() const { return menuBar_.get(); }
+
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  void AddMenuArrayHandler(const std::string& itemName, std::function<bool(int index)> handler);
+
+  // The enabling pass: items with AutoEnable off go disabled, then the front window's
+  // and the application's EnableMenuItems run. Done before a menu shows and before a
+  // shortcut fires.
+  void RefreshMenus();
+  // Chooses an item as the user would (after an enabling pass); false when the item is
+  // missing, disabled or nobody handled it.
+  bool ChooseMenuItem(const std::string& name, int index = -1);
+
+  // Asks every window to close (CancelClose with quitting set; a cancel stops the quit),
+  // closes them, raises Close and ends the event loop. False when cancelled.
+  bool Quit();
+  bool Quitting() const { return quitting_; }
+
+  // Open windows, front to back.
+  std::vector<Window*> Windows() const;
+  Window* FrontWindow() const;
+  int WindowCount() const { return static_cast<int>(Windows().size()); }
+
+  // The executable's folder, and the resources folder beside it.
+  std::string ExecutableFolder() const;
+  std::string ResourcesFolder() const;
+
+  // Platform internals: window bookkeeping.
+  void WindowShown(Window* w);
+  void WindowActivated(Window* w);
+  void WindowClosed(Window* w);
+  void WindowDestroyed(Window* w);
+
+ private:
+  bool Dispatch(const std::string& name, int index);
+
+  std::shared_ptr<MenuBar> menuBar_;
+  std::unordered_map<std::string, std::function<bool()>> handlers_;
+  std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
+  std::vector<Window*> zorder_;  // front first
+  bool quitting_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,120 @@
+#pragma once
+// A top-level window. Application windows derive from it and override the Event_
+// methods; menu handlers are registered by item Name. A closed window keeps its object
+// (the document registry holds closed windows) but drops its Qt peer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+class Control;
+class Toolbar;
+class WindowPeer;
+
+enum class WindowKind {
+  Document,     // resizable, with the shared menu bar
+  Dialog,       // fixed size, shown modally or as a sheet, no menu bar
+  Floating,     // a tool window that stays above documents (find)
+  Plain,        // fixed size, no menu bar (about box, console)
+};
+
+class Window {
+ public:
+  explicit Window(WindowKind kind = WindowKind::Document);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  WindowKind Kind() const { return kind_; }
+
+  std::string Title() const { return title_; }
+  void SetTitle(const std::string& title);
+
+  // Position and size of the content area in screen coordinates.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetPosition(int left, int top) { SetBounds(left, top, width_, height_); }
+  void SetSize(int width, int height) { SetBounds(left_, top_, width, height); }
+  int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
+  void ApplySizeLimits();
+
+  // Shows the window and brings it to the front; the first Show raises Event_Open.
+  void Show();
+  void Hide();
+  bool Visible() const { return visible_; }
+  // Closes at once, without asking: raises Event_Close and drops the peer.
+  void Close();
+  bool IsClosed() const { return closed_; }
+  // Asks as the close box does: Event_CancelClose(false), then Close().
+  bool TryClose();
+
+  void SetModified(bool modified);
+  bool Modified() const { return modified_; }
+  void Minimize();
+  bool Minimized() const;
+
+  // Blocks until the window is closed or hidden (through fw::Modal).
+  void ShowModal();
+  // Window-modal on the parent: stands for a sheet.
+  void ShowModalWithin(Window& parent);
+
+  // The window's own handlers for menu items, tried before the application's.
+  void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+  void AddMenuArrayHandler(const std::string& itemName, std::function<bool(int index)> handler);
+  // Returns true when this window handled the item.
+  bool HandleMenuItem(const std::string& itemName, int index);
+
+  // Controls register themselves here when constructed.
+  void AddControl(Control* control);
+  void RemoveControl(Control* control);
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // Tests find controls by Name (and Index for control arrays).
+  Control* FindControl(const std::string& name, int index = -1) const;
+  Control* FocusedControl() const;
+
+  // The window's toolbar, created on demand.
+  Toolbar& WindowToolbar();
+  bool HasToolbar() const { return toolbar_ != nullptr; }
+
+  // Events, overridden by application windows.
+  virtual void Event_Open() {}
+  virtual void Event_Activate() {}
+  virtual void Event_Deactivate() {}
+  virtual void Event_EnableMenuItems() {}
+  // Return true to keep the window open.
+  virtual bool Event_CancelClose(bool appQuitting) { (void)appQuitting; return false; }
+  virtual void Event_Close() {}
+  virtual void Event_Resized() {}
+  virtual void Event_Moved() {}
+  // x, y in window coordinates; return true when handled.
+  virtual bool Event_MouseDown(int x, int y) { (void)x; (void)y; return false; }
+  virtual void Event_KeyDown(const std::string& key) { (void)key; }
+
+  // Platform internals.
+  WindowPeer* Peer() const { return peer_; }
+  void PeerActivated();
+  void PeerDeactivated();
+  void PeerGeometryChanged(int left, int top, int width, int height, bool resized);
+  void PeerCloseRequested();
+
+ private:
+  void EnsureOpened();
+
+  WindowKind kind_;
+  WindowPeer* peer_ = nullptr;
+  std::string title_;
+  int left_ = 100, top_ = 100, width_ = 400, height_ = 300;
+  bool visible_ = false, opened_ = false, closed_ = false, modified_ = false;
+  std::vector<Control*> controls_;
+  std::unordered_map<std::string, std::function<bool()>> handlers_;
+  std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
+  std::unique_ptr<Toolbar> toolbar_;
+};
+
+}  // namespace fw

@@ -1,0 +1,45 @@
+// Test entry point: an offscreen Qt application in a private home, so tests never read
+// or write the user's real preferences and draw the same pixels on every machine.
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/ModalAnswerer.h"
+
+namespace {
+
+void MakePrivateHome() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelvo-test-XXXXXX";
+  char* dir = mkdtemp(pattern.data());
+  if (!dir) std::abort();
+  std::string home = dir;
+  for (const char* sub : {"/config", "/data", "/tmp", "/home"}) {
+    std::string path = home + sub;
+    mkdir(path.c_str(), 0700);
+  }
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+  setenv("HOME", (home + "/home").c_str(), 1);
+  setenv("ZELVO_TEST_ROOT", home.c_str(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QPA_FONTDIR", "/usr/share/fonts/opentype/ipafont-gothic", 0);
+  MakePrivateHome();
+  testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setFont(QFont("IPAGothic", 12));
+  testing::AddGlobalTestEnvironment(new zelvotest::ModalEnvironment);
+  return RUN_ALL_TESTS();
+}
