@@ -501,7 +501,11 @@ int ListBox::RowTop(int row) const {
 }
 
 void ListBox::Redraw() {
-  if (view_) view_->viewport()->update();
+  // Bulk fills set thousands of cells; one pending repaint covers them all.
+  if (view_ && !repaintPending_) {
+    repaintPending_ = true;
+    view_->viewport()->update();
+  }
 }
 
 // ---- events ----

@@ -109,7 +109,8 @@ class ListBox : public Control {
   // and per-cell formats stay by index. Column `from` goes to `to`, those between
   // shift by one towards `from`.
   void RotateColumnCells(int from, int to);
-  // New column k takes the texts and checks of old column order[k].
+  // New column k takes the texts and checks of old column order[k], for every k at
+  // once (an entry may repeat: the column is then copied).
   void PermuteColumnCells(const std::vector<int>& order);
   // Empties the texts (and, when asked, the checks) of one column in every row.
   void ClearColumnCells(int column, bool checksToo);
@@ -207,6 +208,7 @@ class ListBox : public Control {
   void PeerMousePressed(int x, int y);
   void PeerEditorClosed(const std::string& text);
   void PeerEditorTextChanged();
+  void PeerPainted() { repaintPending_ = false; }
   void DropPeer() override;
 
  private:
@@ -237,6 +239,7 @@ class ListBox : public Control {
   int headingIndex_ = -1;
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
+  bool repaintPending_ = false;
 };
 
 }  // namespace fw

@@ -153,6 +153,7 @@ void ListBoxView::SyncScrollBar() {
 }
 
 void ListBoxView::paintEvent(QPaintEvent*) {
+  owner_.PeerPainted();
   QPainter painter(viewport());
   Graphics g(&painter, viewport()->width(), viewport()->height());
   owner_.PaintRows(g, viewport()->width(), viewport()->height());
