@@ -37,13 +37,13 @@ TEST(Timer, MultipleRepeatsUntilTurnedOffAndResetPostpones) {
 
   // Reset restarts a long countdown, so the timer cannot fire before a full period.
   fired = 0;
-  timer.SetPeriod(300);
+  timer.SetPeriod(1000);
   timer.SetMode(fw::Timer::ModeSingle);
-  QTest::qWait(200);
+  QTest::qWait(500);
   timer.Reset();
-  QTest::qWait(200);
+  QTest::qWait(500);
   EXPECT_EQ(fired, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 3000));
 }
 
 TEST(Timer, AnActionMayDestroyItsOwnTimer) {
