@@ -188,10 +188,10 @@ bool FolderItem::CopyTo(const FolderItem& destination) const {
   int in = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(errno);
   struct stat st;
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  int statCode = fstat(in, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  if (statCode) {
     close(in);
-    return Fail(code);
+    return Fail(statCode);
   }
   int out = open(destination.path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                  st.st_mode & 07777);
