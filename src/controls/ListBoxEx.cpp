@@ -4,18 +4,7 @@
 
 #include "platform/Picture.h"
 #include "platform/ScrollBar.h"
-
-namespace {
-// Row height (text height + 2) and the offset from a row's bottom to the baseline.
-void MeasureRowFont(const std::string& font, int size, int& rowHeight, int& margin) {
-  fw::Picture picture(100, 100);
-  fw::Graphics& g = picture.Graphics();
-  g.TextFont = font;
-  g.TextSize = size;
-  rowHeight = g.TextHeight() + 2;
-  margin = g.TextAscent() - rowHeight;
-}
-}  // namespace
+#include "util/Convert.h"
 
 ListBoxEx::ListBoxEx(fw::Window& owner) : ListBoxC(owner) {}
 
@@ -24,7 +13,7 @@ void ListBoxEx::InitApp() {
   myHeadingIndex = -1;
   ColumnWidthDefault = 100;
   int rowHeight = 0, margin = 0;
-  MeasureRowFont("osaka", 12, rowHeight, margin);
+  gGetFontDescent("osaka", 12, rowHeight, margin);
   vMargin = margin;
   hMargin = 2;
 }
@@ -36,7 +25,7 @@ void ListBoxEx::RedimArrays(int rowUpper, int columnUpper) {
   tAlign.resize(n, 0);
   tAlignOff.resize(n, 0);
   tAlignOffA.resize(n, false);
-  tColors.resize(n, fw::Color{});
+  tColors.resize(n, Color{});
   myBold.resize(n, false);
   myItalic.resize(n, false);
   myUnderline.resize(n, false);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/ListBoxC.h"
-#include "platform/Graphics.h"
+#include "util/Color.h"
 
 namespace fw { class ScrollBar; }
 
@@ -16,7 +16,7 @@ class ListBoxEx : public ListBoxC {
 
   std::string FontDefault;
   int FontSizeDefault = 0;
-  std::vector<fw::Color> tColors{fw::Color{}};
+  std::vector<Color> tColors{Color{}};
   std::vector<int> tAlign{0};
   std::vector<bool> myBold{false};
   std::vector<bool> myUnderline{false};

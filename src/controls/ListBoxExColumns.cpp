@@ -39,7 +39,7 @@ void ListBoxEx::SetDefaultEntries(int c) {
   tAlign[c] = 0;
   tAlignOff[c] = 0;
   tAlignOffA[c] = false;
-  tColors[c] = fw::Color{};
+  tColors[c] = Color{};
   myBold[c] = myItalic[c] = myUnderline[c] = false;
   myCellKind[c] = 0;
 }
@@ -50,7 +50,7 @@ void ListBoxEx::ReadSettings(int c, const std::string& settings) {
   tAlign[c] = ColumnFieldInt(ColumnField(f, 2));
   tAlignOff[c] = ColumnFieldInt(ColumnField(f, 3));
   tAlignOffA[c] = ColumnFieldBool(ColumnField(f, 4));
-  tColors[c] = fw::Color{ColumnFieldInt(ColumnField(f, 5)), ColumnFieldInt(ColumnField(f, 6)),
+  tColors[c] = Color{ColumnFieldInt(ColumnField(f, 5)), ColumnFieldInt(ColumnField(f, 6)),
                          ColumnFieldInt(ColumnField(f, 7))};
   myBold[c] = ColumnFieldBool(ColumnField(f, 8));
   myItalic[c] = ColumnFieldBool(ColumnField(f, 9));

@@ -9,15 +9,10 @@
 
 #include <cmath>
 
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 
 namespace fw {
-
-std::string DrawingFontFamily(const std::string& stored) {
-  if (stored.empty() || stored == "osaka" || stored == "Osaka" || stored == "System")
-    return "IPAGothic";
-  return stored;
-}
 
 // Building a QFont and its metrics is the costly part of drawing text; a grid paints
 // thousands of cells in a handful of styles, so the last font is kept.
@@ -43,7 +38,7 @@ void Graphics::ApplyFont() {
     f.bold = Bold;
     f.italic = Italic;
     f.underline = Underline;
-    f.font = QFont(QString::fromStdString(DrawingFontFamily(TextFont)));
+    f.font = QFont(QString::fromStdString(DrawingFamily(TextFont)));
     // Sizes are taken as pixels, as on the 72-dpi screens the documents were made on,
     // so a layout measured in pixels stays the same on every screen.
     f.font.setPixelSize(std::max(1, static_cast<int>(std::lround(TextSize > 0 ? TextSize : 12))));

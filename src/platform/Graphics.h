@@ -18,10 +18,6 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-// The font actually drawn for a stored font name: the classic Japanese system fonts
-// stand for IPAGothic here; the stored name itself is never changed.
-std::string DrawingFontFamily(const std::string& stored);
-
 class Graphics {
  public:
   // Platform internals: draws through painter, which the caller keeps alive.

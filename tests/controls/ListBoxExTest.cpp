@@ -103,7 +103,7 @@ TEST(ListBoxExTest, ColumnsFromSettingsStrings) {
     std::string settings;
     int width, align, digits;
     bool autoDigits;
-    fw::Color color;
+    Color color;
     bool bold, italic, underline;
     int kind;
     std::string heading;
@@ -232,7 +232,7 @@ TEST(ListBoxExTest, RemoveColumn) {
     // Column C keeps its own colour, kind, texts and checks wherever it lands.
     int cAt = static_cast<int>(c.headings.find('C'));
     if (cAt >= 0) {
-      EXPECT_EQ(d.grid.tColors[cAt], (fw::Color{1, 2, 3}));
+      EXPECT_EQ(d.grid.tColors[cAt], (Color{1, 2, 3}));
       EXPECT_EQ(d.grid.myCellKind[cAt], 0);
       if (c.rows) {
         EXPECT_EQ(d.grid.Cell(1, cAt), "C1");

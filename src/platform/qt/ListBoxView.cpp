@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
+#include "platform/qt/Keys.h"
 
 namespace fw {
 
@@ -71,26 +73,6 @@ class LineCellEditor : public CellEditor {
 
 }  // namespace
 
-std::string KeyText(const QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Return: return "\r";
-    case Qt::Key_Enter: return std::string(1, '\x03');
-    case Qt::Key_Tab: case Qt::Key_Backtab: return "\t";
-    case Qt::Key_Escape: return std::string(1, '\x1b');
-    case Qt::Key_Left: return std::string(1, '\x1c');
-    case Qt::Key_Right: return std::string(1, '\x1d');
-    case Qt::Key_Up: return std::string(1, '\x1e');
-    case Qt::Key_Down: return std::string(1, '\x1f');
-    case Qt::Key_Backspace: return std::string(1, '\x08');
-    case Qt::Key_Delete: return std::string(1, '\x7f');
-    case Qt::Key_Home: return std::string(1, '\x01');
-    case Qt::Key_End: return std::string(1, '\x04');
-    case Qt::Key_PageUp: return std::string(1, '\x0b');
-    case Qt::Key_PageDown: return std::string(1, '\x0c');
-    default: return e->text().toStdString();
-  }
-}
-
 ListBoxView::ListBoxView(ListBox& owner)
     : owner_(owner), line_(new QLineEdit(viewport())) {
   setFrameShape(QFrame::Box);
@@ -124,7 +106,7 @@ void ListBoxView::OpenEditor(const std::string& text) {
 void ListBoxView::PlaceEditor() {
   int r = owner_.EditRow(), c = owner_.EditColumn();
   if (r < 0) return;
-  QFont font(QString::fromStdString(DrawingFontFamily(owner_.TextFont())));
+  QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
   font.setPixelSize(std::max(1, owner_.TextSize()));
   line_->setFont(font);
   line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), owner_.ColumnWidthPixels(c),
@@ -177,7 +159,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void ListBoxView::leaveEvent(QEvent*) { owner_.Event_MouseExit(); }
 
 void ListBoxView::keyPressEvent(QKeyEvent* event) {
-  if (owner_.Event_KeyDown(KeyText(event))) return;
+  if (owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
   QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -195,7 +177,7 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == line_) {
     if (event->type() == QEvent::KeyPress && owner_.EditRow() >= 0) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), KeyText(key)))
+      if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
         return true;
     } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
       // Losing the focus to another window or a menu keeps the edit open.

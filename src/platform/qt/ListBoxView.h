@@ -14,10 +14,6 @@ namespace fw {
 class ListBox;
 class CellEditor;
 
-// The framework's key text: the character typed, or a control character for keys
-// that type none (Return 13, Enter 3, arrows 28 to 31, ...).
-std::string KeyText(const QKeyEvent* event);
-
 class ListBoxView : public QAbstractScrollArea {
  public:
   explicit ListBoxView(ListBox& owner);
