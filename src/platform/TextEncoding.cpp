@@ -1,6 +1,7 @@
 #include "platform/TextEncoding.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <array>
@@ -163,8 +164,14 @@ void FromUnicodeNoting(const void* context, UConverterFromUnicodeArgs* args, con
 
 void ToUnicodeNoting(const void* context, UConverterToUnicodeArgs* args, const char* bytes,
                      int32_t length, UConverterCallbackReason reason, UErrorCode* err) {
-  if (reason <= UCNV_IRREGULAR) static_cast<LossFlag*>(const_cast<void*>(context))->lost = true;
-  UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, bytes, length, reason, err);
+  (void)bytes;
+  (void)length;
+  if (reason > UCNV_IRREGULAR) return;
+  static_cast<LossFlag*>(const_cast<void*>(context))->lost = true;
+  // Always U+FFFD: some tables would substitute the control character SUB instead.
+  static const UChar kReplacement = 0xFFFD;
+  *err = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
 }  // namespace
