@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
-  return zelvo::RunApplication(argc, argv);
+  return RunApplication(argc, argv);
 }

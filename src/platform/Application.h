@@ -70,6 +70,7 @@ class Application {
   std::unordered_map<std::string, std::function<bool()>> handlers_;
   std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
   std::vector<Window*> zorder_;  // front first
+  Window* active_ = nullptr;
   bool quitting_ = false;
 };
 

@@ -39,8 +39,8 @@ class Control {
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& text);
 
-  void SetFocus();
-  bool HasFocus() const;
+  virtual void SetFocus();
+  virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control
 
   // Platform internals: the widget standing for this control, or null once the

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Modal.h"
+
 namespace fw {
 
 class MenuItem {
@@ -72,6 +74,21 @@ class MenuBar {
 };
 
 // A contextual menu: built, shown at the pointer, and answered with the chosen item.
+class ContextMenu;
+
+// A contextual menu as fw::Modal sees it; an answerer sets Chosen (or leaves it null).
+class ContextMenuRun : public ModalDialog {
+ public:
+  ContextMenuRun(MenuItem& root, int x, int y) : Root(root), X(x), Y(y) {}
+  std::string Kind() const override { return "ContextMenu"; }
+  void RunReal() override;
+  MenuItem& Root;
+  int X, Y;
+  MenuItem* Chosen = nullptr;
+  // Chooses the item with that Name (or caption); tests call it.
+  void Choose(const std::string& nameOrText);
+};
+
 class ContextMenu {
  public:
   MenuItem& Root() { return root_; }

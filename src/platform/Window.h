@@ -11,7 +11,6 @@
 namespace fw {
 
 class Control;
-class Toolbar;
 class WindowPeer;
 
 enum class WindowKind {
@@ -63,6 +62,8 @@ class Window {
   void ShowModal();
   // Window-modal on the parent: stands for a sheet.
   void ShowModalWithin(Window& parent);
+  // Ends a modal run: hides the window (dialogs are closed by their callers).
+  void EndModal() { Hide(); }
 
   // The window's own handlers for menu items, tried before the application's.
   void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
@@ -77,10 +78,6 @@ class Window {
   // Tests find controls by Name (and Index for control arrays).
   Control* FindControl(const std::string& name, int index = -1) const;
   Control* FocusedControl() const;
-
-  // The window's toolbar, created on demand.
-  Toolbar& WindowToolbar();
-  bool HasToolbar() const { return toolbar_ != nullptr; }
 
   // Events, overridden by application windows.
   virtual void Event_Open() {}
@@ -114,7 +111,6 @@ class Window {
   std::vector<Control*> controls_;
   std::unordered_map<std::string, std::function<bool()>> handlers_;
   std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
-  std::unique_ptr<Toolbar> toolbar_;
 };
 
 }  // namespace fw

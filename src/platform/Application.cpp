@@ -1,0 +1,162 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "platform/Menu.h"
+#include "platform/Window.h"
+#include "platform/qt/MenuMirror.h"
+
+namespace fw {
+
+namespace {
+Application* gCurrent = nullptr;
+
+// Runs the enabling pass before Qt looks up a shortcut, so that a shortcut fires
+// exactly when its menu item would be enabled.
+class ShortcutGate : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && gCurrent) gCurrent->RefreshMenus();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void ResetAutoEnable(MenuItem& item) {
+  for (const auto& child : item.Children()) {
+    if (!child->AutoEnable) child->Enabled = false;
+    ResetAutoEnable(*child);
+  }
+}
+}  // namespace
+
+Application::Application() {
+  gCurrent = this;
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(new ShortcutGate);
+}
+
+Application::~Application() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::Current() { return gCurrent; }
+
+int Application::Run(const std::vector<std::string>& documents) {
+  Event_Open();
+  if (documents.empty()) Event_NewDocument();
+  for (const auto& path : documents) Event_OpenDocument(path);
+  if (quitting_) return 0;
+  QApplication::setQuitOnLastWindowClosed(false);
+  return QApplication::exec();
+}
+
+void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
+  menuBar_ = std::move(bar);
+  MenuMirror::RebuildAll();
+}
+
+void Application::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  handlers_[itemName] = std::move(handler);
+}
+
+void Application::AddMenuArrayHandler(const std::string& itemName, std::function<bool(int)> handler) {
+  arrayHandlers_[itemName] = std::move(handler);
+}
+
+void Application::RefreshMenus() {
+  if (!menuBar_) return;
+  ResetAutoEnable(menuBar_->Root());
+  if (Window* front = FrontWindow()) front->Event_EnableMenuItems();
+  Event_EnableMenuItems();
+  MenuMirror::SyncAll();
+}
+
+bool Application::ChooseMenuItem(const std::string& name, int index) {
+  if (!menuBar_) return false;
+  RefreshMenus();
+  MenuItem* item = index < 0 ? menuBar_->Item(name) : menuBar_->Item(name, index);
+  if (!item || !item->Enabled || !item->Visible) return false;
+  const bool isQuit = item->MenuRole == MenuItem::Role::Quit;
+  const bool handled = Dispatch(name, item->Index);
+  // The Quit item's standard action follows its handlers unless one of them took it.
+  if (isQuit && !handled) return Quit();
+  return handled;
+}
+
+bool Application::Dispatch(const std::string& name, int index) {
+  if (Window* front = FrontWindow())
+    if (front->HandleMenuItem(name, index)) return true;
+  if (index >= 0) {
+    auto it = arrayHandlers_.find(name);
+    if (it != arrayHandlers_.end()) return it->second(index);
+  }
+  auto it = handlers_.find(name);
+  if (it != handlers_.end()) return it->second();
+  return false;
+}
+
+bool Application::Quit() {
+  quitting_ = true;
+  // Each window answers in turn, front first; a cancel stops the quit there.
+  for (Window* w : Windows()) {
+    if (w->IsClosed()) continue;
+    if (w->Event_CancelClose(true)) {
+      quitting_ = false;
+      return false;
+    }
+    w->Close();
+  }
+  Event_Close();
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  return true;
+}
+
+std::vector<Window*> Application::Windows() const {
+  std::vector<Window*> out;
+  for (Window* w : zorder_)
+    if (!w->IsClosed() && w->Visible()) out.push_back(w);
+  return out;
+}
+
+Window* Application::FrontWindow() const {
+  for (Window* w : zorder_)
+    if (!w->IsClosed() && w->Visible() && w->Kind() != WindowKind::Floating) return w;
+  return nullptr;
+}
+
+std::string Application::ExecutableFolder() const {
+  return QCoreApplication::applicationDirPath().toStdString();
+}
+
+std::string Application::ResourcesFolder() const { return ExecutableFolder() + "/../share/zelvo"; }
+
+void Application::WindowShown(Window* w) { WindowActivated(w); }
+
+void Application::WindowActivated(Window* w) {
+  std::erase(zorder_, w);
+  zorder_.insert(zorder_.begin(), w);
+  // Floating windows stand beside the documents and take no activation from them.
+  if (w->Kind() == WindowKind::Floating || active_ == w) return;
+  Window* previous = active_;
+  active_ = w;
+  if (previous) previous->Event_Deactivate();
+  if (active_ == w) w->Event_Activate();
+}
+
+void Application::WindowClosed(Window* w) {
+  std::erase(zorder_, w);
+  if (active_ != w) return;
+  active_ = nullptr;
+  if (Window* next = FrontWindow()) WindowActivated(next);
+}
+
+void Application::WindowDestroyed(Window* w) {
+  std::erase(zorder_, w);
+  if (active_ == w) active_ = nullptr;
+}
+
+}  // namespace fw

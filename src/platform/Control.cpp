@@ -1,0 +1,60 @@
+#include "platform/Control.h"
+
+#include <QWidget>
+
+#include "platform/Window.h"
+#include "platform/qt/Peers.h"
+
+namespace fw {
+
+Control::Control(Window& owner) : owner_(owner) { owner_.AddControl(this); }
+
+Control::~Control() {
+  owner_.RemoveControl(this);
+  delete peer_;
+}
+
+void Control::AttachPeer(QWidget* peer) {
+  peer_ = peer;
+  if (!peer_) return;
+  if (QWidget* content = qt::ContentOf(owner_)) peer_->setParent(content);
+  peer_->setGeometry(left_, top_, width_, height_);
+  peer_->setVisible(visible_);
+  peer_->setEnabled(enabled_);
+  if (!helpTag_.empty()) peer_->setToolTip(QString::fromStdString(helpTag_));
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (peer_) peer_->setGeometry(left, top, width, height);
+}
+
+void Control::SetVisible(bool v) {
+  visible_ = v;
+  if (peer_) peer_->setVisible(v);
+}
+
+void Control::SetEnabled(bool v) {
+  enabled_ = v;
+  if (peer_) peer_->setEnabled(v);
+}
+
+void Control::SetHelpTag(const std::string& text) {
+  helpTag_ = text;
+  if (peer_) peer_->setToolTip(QString::fromStdString(text));
+}
+
+void Control::SetFocus() {
+  if (peer_) peer_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const { return peer_ && peer_->hasFocus(); }
+
+void Control::Refresh() {
+  if (peer_) peer_->update();
+}
+
+}  // namespace fw

@@ -1,0 +1,283 @@
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/Modal.h"
+#include "platform/WindowModal.h"
+#include "platform/qt/MenuMirror.h"
+#include "platform/qt/Peers.h"
+
+namespace fw {
+
+// ---- peer -------------------------------------------------------------------
+
+WindowPeer::WindowPeer(Window& owner) : owner_(owner), content_(new QWidget(this)) {
+  setCentralWidget(content_);
+  content_->installEventFilter(this);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  if (owner.Kind() == WindowKind::Floating) setWindowFlag(Qt::Tool, true);
+  if (owner.Kind() == WindowKind::Dialog) setWindowFlag(Qt::Dialog, true);
+}
+
+WindowPeer::~WindowPeer() = default;
+
+void WindowPeer::InstallMenuMirror() {
+  if (mirror_) return;
+  mirror_ = new MenuMirror(menuBar(), this);
+  mirror_->Rebuild(true);
+}
+
+void WindowPeer::closeEvent(QCloseEvent* event) {
+  // The model decides: it asks its owner and closes itself when allowed.
+  event->ignore();
+  owner_.PeerCloseRequested();
+}
+
+void WindowPeer::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_.PeerActivated();
+  QMainWindow::changeEvent(event);
+}
+
+void WindowPeer::ReportGeometry(bool resized) {
+  if (applying) return;
+  QRect g = content_->geometry();
+  QPoint topLeft = content_->mapToGlobal(QPoint(0, 0));
+  owner_.PeerGeometryChanged(topLeft.x(), topLeft.y(), g.width(), g.height(), resized);
+}
+
+void WindowPeer::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  ReportGeometry(false);
+}
+
+void WindowPeer::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ReportGeometry(true);
+}
+
+void WindowPeer::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  emit finished();
+}
+
+void WindowPeer::keyPressEvent(QKeyEvent* event) {
+  QMainWindow::keyPressEvent(event);
+}
+
+bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    QPoint p = e->position().toPoint();
+    if (owner_.Event_MouseDown(p.x(), p.y())) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+namespace qt {
+QWidget* WidgetOf(const Window& window) { return window.Peer(); }
+QWidget* ContentOf(const Window& window) { return window.Peer() ? window.Peer()->Content() : nullptr; }
+}  // namespace qt
+
+// ---- model ------------------------------------------------------------------
+
+Window::Window(WindowKind kind) : kind_(kind) {
+  peer_ = new WindowPeer(*this);
+  if (kind_ == WindowKind::Document) peer_->InstallMenuMirror();
+  SetBounds(left_, top_, width_, height_);
+}
+
+Window::~Window() {
+  if (Application* app = Application::Current()) app->WindowDestroyed(this);
+  for (Control* c : controls_) c->DropPeer();
+  delete peer_;
+}
+
+void Window::SetTitle(const std::string& title) {
+  title_ = title;
+  // "[*]" is where Qt shows the modified mark.
+  if (peer_) peer_->setWindowTitle(QString::fromStdString(title) + "[*]");
+}
+
+void Window::SetBounds(int left, int top, int width, int height) {
+  width = std::clamp(width, std::min(MinWidth, MaxWidth), MaxWidth);
+  height = std::clamp(height, std::min(MinHeight, MaxHeight), MaxHeight);
+  const bool resized = width != width_ || height != height_;
+  const bool moved = left != left_ || top != top_;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (peer_) {
+    peer_->applying = true;
+    int menuHeight = peer_->menuWidget() && peer_->menuWidget()->isVisible() ? peer_->menuWidget()->sizeHint().height() : 0;
+    peer_->resize(width, height + menuHeight);
+    peer_->move(left, top - menuHeight);
+    peer_->applying = false;
+  }
+  if (opened_ && resized) Event_Resized();
+  if (opened_ && moved) Event_Moved();
+}
+
+void Window::ApplySizeLimits() {
+  if (!peer_) return;
+  if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain) {
+    peer_->setFixedSize(width_, height_);
+    return;
+  }
+  peer_->setMinimumSize(MinWidth, MinHeight);
+  peer_->setMaximumSize(MaxWidth, MaxHeight);
+}
+
+void Window::EnsureOpened() {
+  if (opened_) return;
+  opened_ = true;
+  ApplySizeLimits();
+  Event_Open();
+}
+
+void Window::Show() {
+  if (closed_) return;
+  EnsureOpened();
+  if (closed_) return;  // the Open event may close the window
+  visible_ = true;
+  if (peer_) {
+    peer_->show();
+    if (QGuiApplication::platformName() != "offscreen") {
+      peer_->raise();
+      peer_->activateWindow();
+    }
+  }
+  if (Application* app = Application::Current()) app->WindowShown(this);
+}
+
+void Window::Hide() {
+  visible_ = false;
+  if (peer_) peer_->hide();
+  if (Application* app = Application::Current()) app->WindowClosed(this);
+}
+
+void Window::Close() {
+  if (closed_) return;
+  closed_ = true;
+  Event_Close();
+  visible_ = false;
+  for (Control* c : controls_) c->DropPeer();
+  if (peer_) {
+    WindowPeer* peer = peer_;
+    peer_ = nullptr;
+    peer->hide();
+    // Later: Close may run inside one of the peer's own event handlers.
+    peer->deleteLater();
+  }
+  if (Application* app = Application::Current()) app->WindowClosed(this);
+}
+
+bool Window::TryClose() {
+  if (closed_) return true;
+  if (Event_CancelClose(false)) return false;
+  Close();
+  return true;
+}
+
+void Window::SetModified(bool modified) {
+  modified_ = modified;
+  if (peer_) peer_->setWindowModified(modified);
+}
+
+void Window::Minimize() {
+  if (peer_) peer_->showMinimized();
+}
+
+bool Window::Minimized() const { return peer_ && peer_->isMinimized(); }
+
+void Window::ShowModal() {
+  Show();
+  WindowModal run(*this, nullptr);
+  Modal::Run(run);
+}
+
+void Window::ShowModalWithin(Window& parent) {
+  Show();
+  WindowModal run(*this, &parent);
+  Modal::Run(run);
+}
+
+void WindowModal::RunReal() {
+  WindowPeer* peer = window.Peer();
+  if (!peer || !window.Visible()) return;
+  // A sheet here is a dialog that blocks the whole program, not only its parent: the
+  // model keeps its own peer, so the peer cannot be handed to the parent's widget.
+  peer->setWindowModality(Qt::ApplicationModal);
+  peer->hide();
+  peer->show();
+  QEventLoop loop;
+  QObject::connect(peer, &WindowPeer::finished, &loop, &QEventLoop::quit);
+  QObject::connect(peer, &QObject::destroyed, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void Window::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
+  handlers_[itemName] = std::move(handler);
+}
+
+void Window::AddMenuArrayHandler(const std::string& itemName, std::function<bool(int)> handler) {
+  arrayHandlers_[itemName] = std::move(handler);
+}
+
+bool Window::HandleMenuItem(const std::string& itemName, int index) {
+  if (index >= 0) {
+    auto it = arrayHandlers_.find(itemName);
+    if (it != arrayHandlers_.end()) return it->second(index);
+  }
+  auto it = handlers_.find(itemName);
+  return it != handlers_.end() && it->second();
+}
+
+void Window::AddControl(Control* control) { controls_.push_back(control); }
+
+void Window::RemoveControl(Control* control) { std::erase(controls_, control); }
+
+Control* Window::FindControl(const std::string& name, int index) const {
+  for (Control* c : controls_)
+    if (c->Name == name && c->Index == index) return c;
+  return nullptr;
+}
+
+Control* Window::FocusedControl() const {
+  for (Control* c : controls_)
+    if (c->HasFocus()) return c;
+  return nullptr;
+}
+
+void Window::PeerActivated() {
+  if (Application* app = Application::Current()) app->WindowActivated(this);
+}
+
+void Window::PeerDeactivated() {}
+
+void Window::PeerGeometryChanged(int left, int top, int width, int height, bool resized) {
+  const bool moved = left != left_ || top != top_;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (!opened_) return;
+  if (resized) Event_Resized();
+  else if (moved) Event_Moved();
+}
+
+void Window::PeerCloseRequested() { TryClose(); }
+
+}  // namespace fw

@@ -1,0 +1,105 @@
+#include "platform/qt/MenuMirror.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Menu.h"
+
+namespace fw {
+unsigned MenuModelGeneration();
+
+namespace {
+std::vector<MenuMirror*>& Mirrors() {
+  static std::vector<MenuMirror*> all;
+  return all;
+}
+}  // namespace
+
+MenuMirror::MenuMirror(QMenuBar* bar, QObject* parent) : QObject(parent), bar_(bar) {
+  Mirrors().push_back(this);
+  connect(this, &QObject::destroyed, [this] { std::erase(Mirrors(), this); });
+}
+
+void MenuMirror::SyncAll() {
+  for (MenuMirror* m : Mirrors()) m->Sync();
+}
+
+void MenuMirror::RebuildAll() {
+  for (MenuMirror* m : Mirrors()) m->Rebuild();
+}
+
+void MenuMirror::Rebuild(bool force) {
+  if (!force && generation_ == MenuModelGeneration()) return;
+  generation_ = MenuModelGeneration();
+  items_.clear();
+  // Later, not now: a rebuild can start inside the triggered slot of an old action.
+  for (QMenu* old : topMenus_) {
+    bar_->removeAction(old->menuAction());
+    old->deleteLater();
+  }
+  topMenus_.clear();
+  Application* app = Application::Current();
+  if (!app || !app->Menus()) return;
+  for (const auto& top : app->Menus()->Root().Children()) {
+    QMenu* menu = bar_->addMenu(QString::fromStdString(top->Text));
+    topMenus_.push_back(menu);
+    items_[menu->menuAction()] = top.get();
+    // Menus are enabled from the model just before they show.
+    connect(menu, &QMenu::aboutToShow, this, [] {
+      if (Application* a = Application::Current()) a->RefreshMenus();
+    });
+    Build(menu, *top);
+  }
+  Sync();
+}
+
+void MenuMirror::Build(QMenu* menu, MenuItem& parent) {
+  for (const auto& child : parent.Children()) {
+    MenuItem* item = child.get();
+    if (item->IsSeparator()) {
+      items_[menu->addSeparator()] = item;
+      continue;
+    }
+    if (item->Count() > 0) {
+      QMenu* sub = menu->addMenu(QString::fromStdString(item->Text));
+      items_[sub->menuAction()] = item;
+      Build(sub, *item);
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromStdString(item->Text));
+    if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
+    switch (item->MenuRole) {
+      case MenuItem::Role::About: action->setMenuRole(QAction::AboutRole); break;
+      case MenuItem::Role::Preferences: action->setMenuRole(QAction::PreferencesRole); break;
+      case MenuItem::Role::Quit: action->setMenuRole(QAction::QuitRole); break;
+      case MenuItem::Role::Normal: action->setMenuRole(QAction::NoRole); break;
+    }
+    items_[action] = item;
+    connect(action, &QAction::triggered, this, [this, item] { Trigger(item); });
+  }
+}
+
+void MenuMirror::Sync() {
+  if (generation_ != MenuModelGeneration()) {
+    Rebuild();
+    return;
+  }
+  for (auto& [action, item] : items_) {
+    if (!item->IsSeparator()) action->setText(QString::fromStdString(item->Text));
+    action->setVisible(item->Visible);
+    action->setEnabled(item->Enabled || item->Count() > 0);
+    action->setCheckable(item->Checkable || item->Checked);
+    action->setChecked(item->Checked);
+  }
+}
+
+void MenuMirror::Trigger(MenuItem* item) {
+  if (Application* app = Application::Current()) app->ChooseMenuItem(item->Name, item->Index);
+}
+
+}  // namespace fw

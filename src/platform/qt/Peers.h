@@ -1,0 +1,52 @@
+#pragma once
+// Private to the platform layer: the Qt widgets that stand for fw windows.
+#include <QMainWindow>
+#include <QPointer>
+
+class QMenuBar;
+
+namespace fw {
+class Window;
+class MenuMirror;
+
+class WindowPeer : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit WindowPeer(Window& owner);
+  ~WindowPeer() override;
+
+  Window& Owner() const { return owner_; }
+  QWidget* Content() const { return content_; }
+  MenuMirror* Mirror() const { return mirror_; }
+  void InstallMenuMirror();
+  // Ignore the next geometry changes caused by our own calls.
+  bool applying = false;
+
+ signals:
+  void finished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ReportGeometry(bool resized);
+
+  Window& owner_;
+  QWidget* content_;
+  MenuMirror* mirror_ = nullptr;
+};
+
+namespace qt {
+// The widget of a window, or null once the window has closed.
+QWidget* WidgetOf(const Window& window);
+// Where a window's controls live.
+QWidget* ContentOf(const Window& window);
+}  // namespace qt
+
+}  // namespace fw
