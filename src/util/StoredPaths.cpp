@@ -7,6 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "util/Encodings.h"
+#include "util/FileNames.h"
 
 namespace {
 
@@ -118,16 +119,6 @@ std::optional<StoredPathRecord> DecodeStoredPath(std::string_view bytes) {
   return r;
 }
 
-std::string OldRecordPath(std::string_view bytes) {
-  for (size_t i = 0; i + 2 < bytes.size(); ++i) {
-    if (bytes[i] != 0 || bytes[i + 1] != 2 || bytes[i + 2] != 0) continue;
-    size_t length = i + 3 < bytes.size() ? static_cast<unsigned char>(bytes[i + 3]) : 0;
-    if (length == 0) continue;
-    return std::string(bytes.substr(i + 4, length));  // fewer when the record ends sooner
-  }
-  return std::string(bytes);
-}
-
 std::string gAlsPath_dc(std::string_view path) {
   if (path.empty()) return {};
   std::string plain = WithoutTrailingSlash(std::string(path));
@@ -148,11 +139,11 @@ std::string gAbsPath_dc(std::string_view record, bool pickFile) {
       if (auto found = Resolve(*r)) return *found;
       name = r->path;
     } else {
-      name = gEncUTF8alt(OldRecordPath(record), "Shift_JIS");
+      name = gEncUTF8alt(gAbsPath_ex(text), "Shift_JIS");
     }
   } else {
     // A record of the older kind still names its item: take it when it is there.
-    name = gEncUTF8alt(OldRecordPath(record), "Shift_JIS");
+    name = gEncUTF8alt(gAbsPath_ex(text), "Shift_JIS");
     if (!name.empty() && name.front() == '/' && name.find('\0') == std::string::npos) {
       if (auto id = IdentityOf(name)) return AsLocation(name, id->folder);
     }

@@ -27,6 +27,3 @@ std::string EncodeStoredPath(const StoredPathRecord& record);
 std::optional<StoredPathRecord> DecodeStoredPath(std::string_view bytes);
 // True when the bytes start like our record (even a damaged one).
 bool IsStoredPathRecord(std::string_view bytes);
-// The full path inside a record of the older kind (item tag 2 with a one-byte
-// length), or the whole text when none is found.
-std::string OldRecordPath(std::string_view bytes);

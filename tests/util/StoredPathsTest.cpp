@@ -87,8 +87,5 @@ TEST(StoredPaths, OldRecordsStillNameTheirItem) {
   const std::string path = base.string();
   std::string old = std::string("\0\0\0\x02\0", 5) + std::string(1, static_cast<char>(0)) + "junk";
   old += std::string("\0\x02\0", 3) + static_cast<char>(path.size()) + path + std::string("\0\0", 2);
-  EXPECT_EQ(OldRecordPath(old), path);
   EXPECT_EQ(gAbsPath_dc(old, false), path + "/");
-  EXPECT_EQ(OldRecordPath("no pattern"), "no pattern");
-  EXPECT_EQ(OldRecordPath(std::string("\0\x02\0\x09" "ab", 6)), "ab");  // fewer when it ends sooner
 }
