@@ -158,6 +158,10 @@ std::string ListBox::Cell(int row, int column) const { return std::string(CellVi
 
 std::string_view ListBox::CellView(int row, int column) const {
   if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (column == sortCopy_.column) {
+    uint32_t start = row == 0 ? 0 : sortCopy_.ends[row - 1];
+    return std::string_view(sortCopy_.text).substr(start, sortCopy_.ends[row] - start);
+  }
   return rows_[row].Cell(column);
 }
 
@@ -180,6 +184,10 @@ void ListBox::SetCellCheck(int row, int column, bool value) {
 
 std::string ListBox::CellTag(int row, int column) const {
   if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (column == sortCopy_.column) {
+    uint32_t start = row == 0 ? 0 : sortCopy_.tagEnds[row - 1];
+    return sortCopy_.tags.substr(start, sortCopy_.tagEnds[row] - start);
+  }
   return rows_[row].Tag(column);
 }
 
@@ -397,16 +405,27 @@ void ListBox::Sort() {
   int direction = sortDirections_[c];
   // The rows stay where they are while the owner compares them by index; the order
   // found is applied in one step at the end.
-  std::vector<int> order(ListCount());
+  const int n = ListCount();
+  sortCopy_.ends.resize(n);
+  sortCopy_.tagEnds.resize(n);
+  for (int r = 0; r < n; ++r) {
+    sortCopy_.text.append(rows_[r].Cell(c));
+    sortCopy_.ends[r] = static_cast<uint32_t>(sortCopy_.text.size());
+    if (!rows_[r].tags.empty()) sortCopy_.tags.append(rows_[r].Tag(c));
+    sortCopy_.tagEnds[r] = static_cast<uint32_t>(sortCopy_.tags.size());
+  }
+  sortCopy_.column = c;
+  std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     int result = 0;
     if (!Event_CompareRows(a, b, c, result)) {
-      int cmp = rows_[a].Cell(c).compare(rows_[b].Cell(c));
+      int cmp = CellView(a, c).compare(CellView(b, c));
       result = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
     }
     return direction * result < 0;
   });
+  sortCopy_ = SortColumnCopy();
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());
   for (int i : order) sorted.push_back(std::move(rows_[i]));

@@ -5,6 +5,7 @@
 // vertically by rows (the scroll position is the first row shown), paints only the
 // rows in view and raises its events to the owner, each returning whether the owner
 // took the event.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,6 +241,15 @@ class ListBox : public Control {
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
   bool repaintPending_ = false;
+  // While rows are sorted, the sort column's texts and tags are copied side by side,
+  // so the owner's comparisons read them from a few hundred kilobytes instead of
+  // chasing every row across memory.
+  struct SortColumnCopy {
+    int column = -1;
+    std::string text, tags;
+    std::vector<uint32_t> ends, tagEnds;
+  };
+  SortColumnCopy sortCopy_;
 };
 
 }  // namespace fw

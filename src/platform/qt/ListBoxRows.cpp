@@ -67,24 +67,37 @@ void Row::Truncate(int n) {
 
 void Row::Gather(const std::vector<int>& order) {
   if (text.empty() && checks.empty()) return;
-  std::string newText;
-  newText.reserve(text.size());
-  std::vector<uint32_t> newEnds(order.size());
-  std::vector<bool> newChecks(order.size(), false);
-  bool anyCheck = false;
+  // Built in scratch space reused from row to row, then copied back into the row's own
+  // buffers, which already have the room: a column move over 100,000 rows allocates
+  // almost nothing.
+  static thread_local std::string newText;
+  static thread_local std::vector<uint32_t> newEnds;
+  newText.clear();
+  newEnds.clear();
+  const int stored = static_cast<int>(ends.size());
+  uint32_t lastNonEmpty = 0;
   for (size_t k = 0; k < order.size(); ++k) {
-    newText.append(Cell(order[k]));
-    newEnds[k] = static_cast<uint32_t>(newText.size());
-    bool v = Check(order[k]);
-    newChecks[k] = v;
-    anyCheck = anyCheck || v;
+    int c = order[k];
+    if (c >= 0 && c < stored) {
+      uint32_t start = c == 0 ? 0 : ends[c - 1];
+      newText.append(text, start, ends[c] - start);
+    }
+    newEnds.push_back(static_cast<uint32_t>(newText.size()));
+    if (newText.size() > (k == 0 ? 0 : newEnds[k - 1])) lastNonEmpty = static_cast<uint32_t>(k + 1);
   }
-  text = std::move(newText);
-  ends = std::move(newEnds);
-  while (!ends.empty() && (ends.size() == 1 ? ends[0] == 0 : ends.back() == ends[ends.size() - 2]))
-    ends.pop_back();
-  if (anyCheck) checks = std::move(newChecks);
-  else checks.clear();
+  text.assign(newText);
+  ends.assign(newEnds.begin(), newEnds.begin() + lastNonEmpty);
+  if (!checks.empty()) {
+    std::vector<bool> newChecks(order.size(), false);
+    bool any = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+      bool v = Check(order[k]);
+      newChecks[k] = v;
+      any = any || v;
+    }
+    if (any) checks = std::move(newChecks);
+    else checks.clear();
+  }
 }
 
 }  // namespace fw::detail
