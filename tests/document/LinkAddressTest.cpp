@@ -33,6 +33,8 @@ TEST(LinkAddress, RefusesWhatIsNotAWebOrMailAddress) {
 TEST(LinkAddress, OtherSchemesOnlyEverBecomeWebAddresses) {
   for (const char* text : {"file:///etc/passwd", "smb://server/share"}) {
     auto got = LinkAddress(text);
-    if (got) EXPECT_EQ(got->rfind("http://", 0), 0u) << *got;
+    if (got) {
+      EXPECT_EQ(got->rfind("http://", 0), 0u) << *got;
+    }
   }
 }
