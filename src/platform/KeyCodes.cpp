@@ -73,6 +73,7 @@ struct State {
   Qt::KeyboardModifiers modifiers;
   int32_t chord = -1;
   bool composing = false;
+  bool contextual = false;
 };
 
 State& TheState() {
@@ -97,7 +98,12 @@ class InputTracker : public QObject {
         if (!e->isAutoRepeat()) s.chord = -1;
         break;
       }
-      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        s.modifiers = e->modifiers();
+        s.contextual = e->button() == Qt::RightButton;
+        break;
+      }
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
@@ -155,6 +161,7 @@ bool AsyncShiftKey() { return TheState().modifiers & Qt::ShiftModifier; }
 bool AsyncOptionKey() { return TheState().modifiers & Qt::AltModifier; }
 bool AsyncControlKey() { return TheState().modifiers & Qt::ControlModifier; }
 bool AsyncCommandKey() { return TheState().modifiers & Qt::MetaModifier; }
+bool IsContextualClick() { return TheState().contextual; }
 int32_t CurrentChord() { return TheState().chord; }
 int32_t KeyScript() { return TheState().composing ? 1 : 0; }
 

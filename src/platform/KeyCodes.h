@@ -39,6 +39,8 @@ bool AsyncShiftKey();
 bool AsyncOptionKey();   // Alt
 bool AsyncControlKey();  // Ctrl
 bool AsyncCommandKey();  // Meta
+// The last press was a contextual click (the right button).
+bool IsContextualClick();
 // The chord of the key being pressed now, -1 when none or when it has no code.
 int32_t CurrentChord();
 // 0 while keys arrive as plain typing; another value while an input method composes
