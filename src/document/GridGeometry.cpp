@@ -74,3 +74,30 @@ int FractionBytes(std::string_view text) {
   const size_t next = rest.find('.');
   return static_cast<int>(next == std::string_view::npos ? rest.size() : next);
 }
+
+TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
+                            bool composingHasStep) {
+  constexpr int32_t kMeta = 512, kAlt = 2048, kShift = 4096, kKeyZ = 6;
+  TypingKey t;
+  // Alt with a character key types the character the layout gives it.
+  const bool altCharacter = chord >= kAlt && chord < kAlt + 96;
+  if (!altCharacter && chord >= kMeta && chord < kShift) {
+    t.consumed = true;
+    t.txEnable = 0;
+    return t;
+  }
+  if (chord == kShift + kMeta + kKeyZ) {
+    t.txEnable = 0;
+    return t;
+  }
+  if (roman) {
+    t.openStep = true;
+  } else if (key == "\xE3\x80\x80") {  // the full-width space is a step of its own
+    t.openStep = true;
+    t.txEnable = 1;
+  } else if (!composingHasStep) {
+    t.openStep = true;
+    t.txEnableJ = 1;
+  }
+  return t;
+}

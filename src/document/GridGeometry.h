@@ -46,3 +46,17 @@ NavTarget FindNavigation(int32_t chord, const std::array<int32_t, 11>& keyCodes,
 // The length in bytes of the text between the first and the second "." of a cell; 0
 // when there is no point.
 int FractionBytes(std::string_view text);
+
+// What a key that is none of the navigation actions does to the edited cell's text
+// history: whether it is swallowed, whether it opens a new step, and how it sets the
+// two typing flags (unchanged where not said).
+struct TypingKey {
+  bool consumed = false;
+  bool openStep = false;
+  int txEnable = -1;   // -1 unchanged, 0 cleared, 1 set
+  int txEnableJ = -1;
+};
+// `chord` is the held chord (-1 none), `roman` whether keys arrive as plain typing,
+// `composingHasStep` whether the current input-method composition already has its step.
+TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
+                            bool composingHasStep);

@@ -85,3 +85,29 @@ TEST(GridGeometry, FractionBytesCountsBetweenTheFirstTwoPoints) {
   };
   for (auto c : cases) EXPECT_EQ(FractionBytes(c.text), c.bytes) << c.text;
 }
+
+TEST(GridGeometry, TypingKeysSwallowChordsAndOpenHistorySteps) {
+  struct {
+    int32_t chord; bool roman; const char* key; bool hasStep;
+    bool consumed, openStep; int tx, txJ;
+  } cases[] = {
+      {1024 + 8, true, "c", false, true, false, 0, -1},      // Ctrl+C never types
+      {512 + 8, true, "c", false, true, false, 0, -1},       // Meta+C
+      {1024 + 2048 + 0, true, "a", false, true, false, 0, -1},
+      {2048 + 122, true, "", false, true, false, 0, -1},     // Alt+F1
+      {2048 + 0, true, "å", false, false, true, -1, -1},     // Alt+letter types
+      {4096 + 512 + 6, true, "Z", false, false, false, 0, -1},
+      {4096 + 0, true, "A", false, false, true, -1, -1},     // Shift+letter types
+      {-1, true, "x", false, false, true, -1, -1},
+      {-1, false, "\xE3\x80\x80", true, false, true, 1, -1}, // full-width space
+      {-1, false, "k", false, false, true, -1, 1},           // first key of a composition
+      {-1, false, "a", true, false, false, -1, -1},          // later keys of it
+  };
+  for (auto c : cases) {
+    TypingKey t = ClassifyTypingKey(c.chord, c.roman, c.key, c.hasStep);
+    EXPECT_EQ(t.consumed, c.consumed) << c.chord << " " << c.key;
+    EXPECT_EQ(t.openStep, c.openStep) << c.chord << " " << c.key;
+    EXPECT_EQ(t.txEnable, c.tx) << c.chord << " " << c.key;
+    EXPECT_EQ(t.txEnableJ, c.txJ) << c.chord << " " << c.key;
+  }
+}
