@@ -41,6 +41,10 @@ MessageDialog::MessageDialog() {
 }
 
 DialogButton* MessageDialog::DismissalButton() {
+  // A caller may mark another button as the cancelling one (an alert whose default
+  // button is captioned as the safe choice); a visible marked button answers first.
+  for (DialogButton* b : {&CancelButton, &ActionButton, &AlternateButton})
+    if (b->Visible && b->Cancel) return b;
   if (CancelButton.Visible) return &CancelButton;
   if (AlternateButton.Visible && !ActionButton.Visible) return &AlternateButton;
   return &ActionButton;

@@ -1,0 +1,67 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/QtFont.h"
+
+namespace fw {
+
+namespace {
+constexpr const char* kSubstitute = "IPAGothic";
+constexpr int kDefaultSize = 12;
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  std::string lower = a;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower == b;
+}
+}  // namespace
+
+std::string DrawingFamily(const std::string& stored) {
+  if (stored.empty() || EqualsIgnoringCase(stored, "osaka") || EqualsIgnoringCase(stored, "system"))
+    return kSubstitute;
+  return stored;
+}
+
+namespace qt {
+QFont MakeFont(const std::string& family, double size, bool bold, bool italic, bool underline) {
+  QFont font(QString::fromStdString(DrawingFamily(family)));
+  const int pixels = size > 0 ? std::max(1, static_cast<int>(std::lround(size))) : kDefaultSize;
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+}  // namespace qt
+
+FontMetrics Metrics(const std::string& family, double size, bool bold, bool italic) {
+  const QFontMetrics fm(qt::MakeFont(family, size, bold, italic));
+  FontMetrics m;
+  m.TextAscent = fm.ascent();
+  m.TextDescent = fm.descent();
+  m.TextHeight = fm.lineSpacing();
+  return m;
+}
+
+int TextWidth(const std::string& text, const std::string& family, double size, bool bold,
+              bool italic) {
+  const QFontMetrics fm(qt::MakeFont(family, size, bold, italic));
+  return fm.horizontalAdvance(QString::fromStdString(text));
+}
+
+std::vector<std::string> FontFamilies() {
+  std::vector<std::string> out;
+  for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace fw

@@ -1,0 +1,27 @@
+#pragma once
+// Fonts by name: the family actually drawn for a stored name, a font's metrics and text
+// widths, and the installed families. Sizes are pixel sizes, as the layouts are in pixels.
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// The family drawn for a stored font name. Documents made elsewhere name "Osaka" or
+// "System"; they are drawn in IPAGothic while the stored name stays as it was.
+std::string DrawingFamily(const std::string& stored);
+
+struct FontMetrics {
+  int TextHeight = 0;  // line height: ascent + descent + leading
+  int TextAscent = 0;
+  int TextDescent = 0;
+};
+
+// Metrics of a stored font name at a size; size 0 or less means the default size 12.
+FontMetrics Metrics(const std::string& family, double size, bool bold = false, bool italic = false);
+int TextWidth(const std::string& text, const std::string& family, double size, bool bold = false,
+              bool italic = false);
+
+// Installed font families, sorted.
+std::vector<std::string> FontFamilies();
+
+}  // namespace fw
