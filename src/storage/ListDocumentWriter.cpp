@@ -115,3 +115,15 @@ std::string ListDocumentBytes(const ListDocument& doc) {
   });
   return bytes;
 }
+
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc) {
+  fw::AtomicFile out(file);
+  fw::FileResult result = out.Open();
+  if (!result) return result;
+  WriteListDocument(doc, [&out, &result](std::string_view chunk) {
+    result = out.Write(chunk);
+    return result.ok;
+  });
+  if (!result) return result;  // the temporary file goes with `out`
+  return out.Commit();
+}

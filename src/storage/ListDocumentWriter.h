@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
 #include "storage/ListDocument.h"
 
 // The settings 1 and 2 are written as the document's real column and row counts,
@@ -13,6 +15,12 @@
 // Returns false as soon as `put` does.
 bool WriteListDocument(const ListDocument& doc,
                        const std::function<bool(std::string_view chunk)>& put);
+
+// Replaces the file's data with the document. The old file stays exactly as it was
+// unless every byte was written; a symbolic link is followed and the old permissions
+// kept. The new file has none of the old one's type, creator or resources: the caller
+// writes them once this succeeded.
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc);
 
 // The whole data part in memory, for small documents and tests.
 std::string ListDocumentBytes(const ListDocument& doc);

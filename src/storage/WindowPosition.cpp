@@ -43,3 +43,21 @@ std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text) {
   if (text.empty()) return std::nullopt;
   return ScrollPosition{StoredInt32(Field(text, 1)), StoredInt32(Field(text, 2))};
 }
+
+std::optional<WindowBounds> ReadWindowBounds(const fw::FolderItem& file) {
+  const std::optional<std::string> text = file.Resource(std::string(kWindowPositionType), kWindowBoundsId);
+  return text ? DecodeWindowBounds(*text) : std::nullopt;
+}
+
+std::optional<ScrollPosition> ReadScrollPosition(const fw::FolderItem& file) {
+  const std::optional<std::string> text = file.Resource(std::string(kWindowPositionType), kScrollPositionId);
+  return text ? DecodeScrollPosition(*text) : std::nullopt;
+}
+
+bool WriteWindowPosition(fw::FolderItem& file, const WindowBounds& bounds,
+                         const ScrollPosition& scroll) {
+  const std::string type(kWindowPositionType);
+  const bool wroteBounds = file.SetResource(type, kWindowBoundsId, EncodeWindowBounds(bounds));
+  const bool wroteScroll = file.SetResource(type, kScrollPositionId, EncodeScrollPosition(scroll));
+  return wroteBounds && wroteScroll;
+}

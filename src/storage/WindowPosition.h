@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FolderItem.h"
+
 inline constexpr std::string_view kWindowPositionType = "WPos";
 inline constexpr int kWindowBoundsId = 128;
 inline constexpr int kScrollPositionId = 129;
@@ -29,3 +31,11 @@ std::string EncodeScrollPosition(const ScrollPosition& scroll);
 // A missing field reads as 0 (the toolbar as hidden); an empty text is no record.
 std::optional<WindowBounds> DecodeWindowBounds(std::string_view text);
 std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text);
+
+// The records of a file; nothing when the file has none (or its file system keeps no
+// resources).
+std::optional<WindowBounds> ReadWindowBounds(const fw::FolderItem& file);
+std::optional<ScrollPosition> ReadScrollPosition(const fw::FolderItem& file);
+// Both records at once; false when the file system refused them.
+bool WriteWindowPosition(fw::FolderItem& file, const WindowBounds& bounds,
+                         const ScrollPosition& scroll);
