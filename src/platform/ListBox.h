@@ -163,7 +163,7 @@ class ListBox : public Control {
   // Hit tests in list-box coordinates; -1 outside the rows or columns.
   int RowFromY(int y) const;
   int ColumnFromX(int x) const;
-  // Left edge of a column and top edge of a row in view (row at or after the first shown).
+  // Left edge of a column and top edge of a row, relative to the first row shown.
   int ColumnLeft(int column) const;
   int RowTop(int row) const;
 
@@ -250,6 +250,13 @@ class ListBox : public Control {
     std::vector<uint32_t> ends, tagEnds;
   };
   SortColumnCopy sortCopy_;
+  // Row positions: rows of the default height are placed by multiplication; once some
+  // rows have their own height, by a prefix sum of the heights, rebuilt when rows change.
+  int ownHeights_ = 0;
+  mutable std::vector<int64_t> tops_;
+  mutable bool topsValid_ = false;
+  int64_t RowOffset(int row) const;
+  void RowsChanged() { topsValid_ = false; }
 };
 
 }  // namespace fw
