@@ -13,6 +13,9 @@ struct FileType {
   std::string MacCreator;
 
   std::vector<std::string> ExtensionList() const;  // lower case, without dots
+  // Whether an open dialog filtered by this type offers the file: its Mac type matches,
+  // or its name ends in one of the extensions; the type "????" offers every file.
+  bool Accepts(const std::string& path) const;
 };
 
 }  // namespace fw

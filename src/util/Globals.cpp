@@ -8,7 +8,7 @@ std::array<Color, 21> gClr{};
 std::array<std::string, 11> gKeyItem{};
 std::array<int32_t, 11> gKeyCode{};
 std::vector<std::shared_ptr<ListWin>> gIwinS(1);
-std::array<std::array<int32_t, 2>, 101> gMenuStat{};
+std::vector<std::array<int32_t, 2>> gMenuStat(101);
 
 std::string gUsep1;
 std::string gUsep2;

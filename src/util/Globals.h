@@ -28,8 +28,9 @@ extern std::array<int32_t, 11> gKeyCode;
 extern std::vector<std::shared_ptr<ListWin>> gIwinS;
 
 // Per Window-menu slot: [slot][0] the window's index in gIwinS, [slot][1] its kind
-// (1 list document, 0 closed).
-extern std::array<std::array<int32_t, 2>, 101> gMenuStat;
+// (1 list document, 0 closed). Rows 0 to 100 exist from the start; the registry adds
+// rows when a session registers more windows than that.
+extern std::vector<std::array<int32_t, 2>> gMenuStat;
 
 // Separators and fixed texts, set once by InitVal.
 extern std::string gUsep1;     // character 11: between the fields of an undo record

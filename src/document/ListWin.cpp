@@ -1,0 +1,179 @@
+#include "document/ListWin.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "util/Caution.h"
+
+namespace {
+constexpr int kMinWidth = 420;  // the find window tells document windows by it
+}
+
+ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
+  MinWidth = kMinWidth;
+  SetBounds(100, 100, 640, 420);
+  SetTitle("名称未設定");
+  AddMenuHandlers();
+  Show();
+}
+
+ListWin::~ListWin() = default;
+
+bool ListWin::InitApp() {
+  if (!pIdxPath.empty() && !pImport) {
+    std::string why;
+    if (!LoadFile(why)) {
+      gCautionDlg1(nullptr, why.empty() ? "ファイルを開けませんでした。" : why, "");
+      return false;
+    }
+  }
+  if (pLF) {
+    gCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
+    SetModified(true);
+  }
+  return true;
+}
+
+bool ListWin::CloseWin() {
+  if (Modified()) {
+    const int32_t answer = gCautionDlg(this, 3, "保存する", "キャンセル", "保存しない",
+                                       "「" + Title() + "」は内容が変更されています。保存しますか？", "");
+    if (answer == 1) return true;
+    // A save that did not happen keeps the window, so nothing is lost unasked.
+    if (answer == 2 && !SaveDoc(false)) return true;
+  }
+  App().MenuDelDoc(pNo);
+  return false;
+}
+
+bool ListWin::Event_CancelClose(bool appQuitting) {
+  (void)appQuitting;
+  return CloseWin();
+}
+
+void ListWin::Event_Activate() {
+  App().MenuCheckDoc(pNo);
+  SwapCutPaste(true);
+}
+
+void ListWin::Event_Deactivate() { SwapCutPaste(false); }
+
+void ListWin::SwapCutPaste(bool windowActive) {
+  fw::MenuBar& bar = MenuBar1();
+  const struct {
+    const char* standard;
+    const char* own;
+    const char* shortcut;
+  } pairs[] = {{"EditCut", "EditCut2", "Ctrl+X"}, {"EditPaste", "EditPaste2", "Ctrl+V"}};
+  for (const auto& p : pairs) {
+    fw::MenuItem* standard = bar.Item(p.standard);
+    fw::MenuItem* own = bar.Item(p.own);
+    standard->Visible = !windowActive;
+    standard->Shortcut = windowActive ? "" : p.shortcut;
+    own->Visible = windowActive;
+    own->Shortcut = windowActive ? p.shortcut : "";
+  }
+  bar.Changed();
+}
+
+void ListWin::Event_EnableMenuItems() {
+  if (fw::MenuItem* close = FileClose()) close->Enabled = true;
+}
+
+void ListWin::AddMenuHandlers() {
+  const struct {
+    const char* name;
+    bool (ListWin::*handler)();
+  } handlers[] = {
+      {"TableAddCol", &ListWin::TableAddCol_Action},
+      {"TableAddRow", &ListWin::TableAddRow_Action},
+      {"TableDelRow", &ListWin::TableDelRow_Action},
+      {"TableDelCol", &ListWin::TableDelCol_Action},
+      {"TableInsCol", &ListWin::TableInsCol_Action},
+      {"TableInsRow", &ListWin::TableInsRow_Action},
+      {"TableDelAll", &ListWin::TableDelAll_Action},
+      {"TableGenCol", &ListWin::TableGenCol_Action},
+      {"TableGenRow", &ListWin::TableGenRow_Action},
+      {"OpSetCol", &ListWin::OpSetCol_Action},
+      {"OpSortA", &ListWin::OpSortA_Action},
+      {"OpSortD", &ListWin::OpSortD_Action},
+      {"OpAutoIns", &ListWin::OpAutoIns_Action},
+      {"TableDelAllRow", &ListWin::TableDelAllRow_Action},
+      {"FileClose", &ListWin::FileClose_Action},
+      {"FileSave", &ListWin::FileSave_Action},
+      {"FileSaveAs", &ListWin::FileSaveAs_Action},
+      {"FilePrint", &ListWin::FilePrint_Action},
+      {"OpClrCol", &ListWin::OpClrCol_Action},
+      {"OpClrAll", &ListWin::OpClrAll_Action},
+      {"OpSetDoc", &ListWin::OpSetDoc_Action},
+      {"OpFind", &ListWin::OpFind_Action},
+      {"OpFindNext", &ListWin::OpFindNext_Action},
+      {"FileExport", &ListWin::FileExport_Action},
+      {"OpSortAn", &ListWin::OpSortAn_Action},
+      {"OpSortDn", &ListWin::OpSortDn_Action},
+      {"EditCopy", &ListWin::EditCopy_Action},
+      {"EditClear", &ListWin::EditClear_Action},
+      {"OpCalc", &ListWin::OpCalc_Action},
+      {"OpResetColW", &ListWin::OpResetColW_Action},
+      {"OpSortColAn", &ListWin::OpSortColAn_Action},
+      {"OpSortColA", &ListWin::OpSortColA_Action},
+      {"OpSortColD", &ListWin::OpSortColD_Action},
+      {"OpSortColDn", &ListWin::OpSortColDn_Action},
+      {"EditPaste2", &ListWin::EditPaste2_Action},
+      {"WinBringAllFront", &ListWin::WinBringAllFront_Action},
+      {"WinCollapse", &ListWin::WinCollapse_Action},
+      {"WinZoom", &ListWin::WinZoom_Action},
+      {"ViewAppear", &ListWin::ViewAppear_Action},
+      {"EditUndo", &ListWin::EditUndo_Action},
+      {"EditRedo", &ListWin::EditRedo_Action},
+      {"EditCut2", &ListWin::EditCut2_Action},
+  };
+  for (const auto& h : handlers) AddMenuHandler(h.name, [this, fn = h.handler] { return (this->*fn)(); });
+}
+
+bool ListWin::FileClose_Action() {
+  TryClose();
+  return true;
+}
+
+// The document operations arrive with the grid, the file and the undo log.
+bool ListWin::TableAddCol_Action() { return false; }
+bool ListWin::TableAddRow_Action() { return false; }
+bool ListWin::TableDelRow_Action() { return false; }
+bool ListWin::TableDelCol_Action() { return false; }
+bool ListWin::TableInsCol_Action() { return false; }
+bool ListWin::TableInsRow_Action() { return false; }
+bool ListWin::TableDelAll_Action() { return false; }
+bool ListWin::TableGenCol_Action() { return false; }
+bool ListWin::TableGenRow_Action() { return false; }
+bool ListWin::OpSetCol_Action() { return false; }
+bool ListWin::OpSortA_Action() { return false; }
+bool ListWin::OpSortD_Action() { return false; }
+bool ListWin::OpAutoIns_Action() { return false; }
+bool ListWin::TableDelAllRow_Action() { return false; }
+bool ListWin::FileSave_Action() { return false; }
+bool ListWin::FileSaveAs_Action() { return false; }
+bool ListWin::FilePrint_Action() { return false; }
+bool ListWin::OpClrCol_Action() { return false; }
+bool ListWin::OpClrAll_Action() { return false; }
+bool ListWin::OpSetDoc_Action() { return false; }
+bool ListWin::OpFind_Action() { return false; }
+bool ListWin::OpFindNext_Action() { return false; }
+bool ListWin::FileExport_Action() { return false; }
+bool ListWin::OpSortAn_Action() { return false; }
+bool ListWin::OpSortDn_Action() { return false; }
+bool ListWin::EditCopy_Action() { return false; }
+bool ListWin::EditClear_Action() { return false; }
+bool ListWin::OpCalc_Action() { return false; }
+bool ListWin::OpResetColW_Action() { return false; }
+bool ListWin::OpSortColAn_Action() { return false; }
+bool ListWin::OpSortColA_Action() { return false; }
+bool ListWin::OpSortColD_Action() { return false; }
+bool ListWin::OpSortColDn_Action() { return false; }
+bool ListWin::EditPaste2_Action() { return false; }
+bool ListWin::WinBringAllFront_Action() { return false; }
+bool ListWin::WinCollapse_Action() { return false; }
+bool ListWin::WinZoom_Action() { return false; }
+bool ListWin::ViewAppear_Action() { return false; }
+bool ListWin::EditUndo_Action() { return false; }
+bool ListWin::EditRedo_Action() { return false; }
+bool ListWin::EditCut2_Action() { return false; }

@@ -1,0 +1,55 @@
+#pragma once
+// Replaces a file so that a reader sees either the old contents or all of the new:
+// the new bytes go to a fresh file beside the target and are renamed over it only when
+// every write and the sync succeeded. A failure leaves the old file and says why.
+//
+// Extended attributes of the old file (type, creator, resources) are not carried; the
+// caller writes them after the commit, or uses CopyExtendedAttributes beforehand.
+#include <string>
+#include <string_view>
+
+#include "platform/FolderItem.h"
+
+namespace fw {
+
+struct FileResult {
+  bool ok = true;
+  int code = 0;         // errno of the step that failed
+  std::string message;  // what failed and why, for the user
+  explicit operator bool() const { return ok; }
+  static FileResult Failure(int code, const std::string& step);
+};
+
+class AtomicFile {
+ public:
+  // A target that is a symbolic link is followed: the real file gets replaced and the
+  // link stays.
+  explicit AtomicFile(const FolderItem& target);
+  ~AtomicFile();  // an uncommitted file is abandoned
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  FileResult Open();
+  // After a failure every later write and the commit report that first failure.
+  FileResult Write(std::string_view bytes);
+  FileResult Commit();
+  void Abandon();
+
+  // The file that will be replaced, symbolic links resolved.
+  const FolderItem& Target() const { return target_; }
+  const std::string& TemporaryPath() const { return tempPath_; }
+
+  // Open, one write, commit.
+  static FileResult WriteFile(const FolderItem& target, std::string_view bytes);
+
+ private:
+  FileResult Remember(FileResult result);
+
+  FolderItem target_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool committed_ = false;
+  FileResult failure_;
+};
+
+}  // namespace fw

@@ -1,0 +1,50 @@
+#pragma once
+// One running program per user: a later launch hands its documents to the running one
+// over a local socket and ends. Only the same user's processes are heard: the socket
+// lives in the user's private runtime folder where there is one, its owner is checked
+// before connecting, and the peer's credentials are checked on every connection.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class SingleInstancePeer;
+
+class SingleInstance {
+ public:
+  using Receiver = std::function<void(const std::vector<std::string>& documents)>;
+
+  // socketPath "" picks the per-user default.
+  explicit SingleInstance(const std::string& socketPath = "");
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  const std::string& SocketPath() const { return path_; }
+
+  // Hands the documents (absolute paths) to a running instance. True when one took
+  // them; false when none runs.
+  bool HandOff(const std::vector<std::string>& documents);
+
+  // Becomes the running instance. Later launches' documents arrive on the event loop
+  // through the receiver (an empty list when a launch names none). False when the
+  // socket cannot be made; the program then simply runs alone.
+  bool Listen(Receiver receiver);
+
+  // Platform internals.
+  void Deliver(const std::string& message);
+
+ private:
+  std::string path_;
+  Receiver receiver_;
+  std::unique_ptr<SingleInstancePeer> peer_;
+};
+
+// The message a launch sends, and its reading; exposed for tests. A message that is not
+// ours reads as nothing.
+std::string EncodeHandOff(const std::vector<std::string>& documents);
+bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents);
+
+}  // namespace fw
