@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/TextInputDlg.h"
+#include "platform/Controls.h"
+#include "platform/FolderItem.h"
+#include "platform/Strings.h"
+#include "platform/TextStream.h"
+#include "platform/WindowModal.h"
 #include "support/ModalAnswerer.h"
-#include "tests/document/RowColFixture.h"
+#include "document/RowColFixture.h"
 
 using namespace rowcol;
 
@@ -81,8 +86,12 @@ TEST(Rows, GenerateTakesOneTo9999) {
     Menu(*w, "TableGenRow");
     EXPECT_EQ(w->ListBox1->ListCount(), 1 + c.added) << (c.text ? c.text : "cancel");
     EXPECT_EQ(Records(*w), before + (c.added ? 1 : 0));
-    if (c.added) EXPECT_EQ(LastRecord(*w), Record(22, {std::to_string(c.added)}));
-    if (c.message) EXPECT_EQ(seen, "一回に作成できる行は1〜9999行です。");
+    if (c.added) {
+      EXPECT_EQ(LastRecord(*w), Record(22, {std::to_string(c.added)}));
+    }
+    if (c.message) {
+      EXPECT_EQ(seen, "一回に作成できる行は1〜9999行です。");
+    }
     EXPECT_EQ(w->Modified(), c.added > 0);
     EXPECT_FALSE(w->pActiveSheet);
   }
