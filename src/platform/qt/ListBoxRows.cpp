@@ -79,6 +79,9 @@ void Row::Gather(const std::vector<int>& order) {
     int c = order[k];
     if (c >= 0 && c < stored) total += ends[c] - (c == 0 ? 0 : ends[c - 1]);
   }
+  // The cells may be read in any order; fetching the row front to back first keeps a
+  // reversed or shuffled order from waiting on memory line by line.
+  for (size_t off = 0; off < text.size(); off += 64) __builtin_prefetch(text.data() + off);
   newText.resize(total);
   newEnds.resize(n);
   char* out = newText.data();
@@ -89,12 +92,19 @@ void Row::Gather(const std::vector<int>& order) {
       uint32_t start = c == 0 ? 0 : ends[c - 1];
       uint32_t length = ends[c] - start;
       if (length) {
-        // Cells are short; a plain loop beats a library call for a few bytes.
+        // Cells are short: words, then the last bytes, beat a library call each.
         const char* from = text.data() + start;
-        if (length <= 32) {
-          for (uint32_t i = 0; i < length; ++i) out[at + i] = from[i];
+        char* to = out + at;
+        if (length <= 64) {
+          uint32_t i = 0;
+          for (; i + 8 <= length; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, from + i, 8);
+            std::memcpy(to + i, &word, 8);
+          }
+          for (; i < length; ++i) to[i] = from[i];
         } else {
-          std::memcpy(out + at, from, length);
+          std::memcpy(to, from, length);
         }
         at += length;
         lastNonEmpty = static_cast<uint32_t>(k + 1);
