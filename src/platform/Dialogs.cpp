@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringList>
 
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
@@ -129,35 +130,51 @@ std::string FileDialog::Kind() const {
   return "FileDialog";
 }
 
-void FileDialog::RunReal() {
-  QStringList filters;
-  QStringList all;
-  for (const auto& type : Filter) {
-    QStringList patterns;
-    for (const auto& ext : type.ExtensionList()) patterns << "*." + QString::fromStdString(ext);
-    if (patterns.isEmpty()) patterns << "*";
-    all << patterns;
-    filters << QString::fromStdString(type.Name) + " (" + patterns.join(' ') + ")";
+namespace {
+// Offers a file when any of the dialog's types accepts it, by Mac type or by extension,
+// so that a document saved without its extension still shows.
+class FileTypeProxy : public QSortFilterProxyModel {
+ public:
+  explicit FileTypeProxy(const std::vector<FileType>& types) : types_(types) {}
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!model || types_.empty()) return true;
+    QModelIndex index = model->index(row, 0, parent);
+    if (model->isDir(index)) return true;
+    std::string path = model->filePath(index).toStdString();
+    for (const auto& type : types_)
+      if (type.Accepts(path)) return true;
+    return false;
   }
-  if (filters.size() > 1) filters.prepend("すべての書類 (" + all.join(' ') + ")");
-  QString title = QString::fromStdString(Title);
-  QString folder = QString::fromStdString(InitialFolder);
-  QString chosen;
+
+ private:
+  std::vector<FileType> types_;
+};
+}  // namespace
+
+void FileDialog::RunReal() {
+  QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(InitialFolder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   switch (DialogKind) {
     case FileDialogKind::Open:
-      chosen = QFileDialog::getOpenFileName(nullptr, title, folder, filters.join(";;"));
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      dialog.setProxyModel(new FileTypeProxy(Filter));
       break;
-    case FileDialogKind::Save: {
-      QString start = folder.isEmpty() ? QString::fromStdString(SuggestedName)
-                                       : folder + "/" + QString::fromStdString(SuggestedName);
-      chosen = QFileDialog::getSaveFileName(nullptr, title, start, filters.join(";;"));
+    case FileDialogKind::Save:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.selectFile(QString::fromStdString(SuggestedName));
       break;
-    }
     case FileDialogKind::Folder:
-      chosen = QFileDialog::getExistingDirectory(nullptr, title, folder);
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
       break;
   }
-  Result = chosen.toStdString();
+  if (!PromptText.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(PromptText));
+  Result.clear();
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    Result = dialog.selectedFiles().first().toStdString();
 }
 
 namespace {

@@ -154,10 +154,8 @@ void Window::Show() {
   visible_ = true;
   if (peer_) {
     peer_->show();
-    if (QGuiApplication::platformName() != "offscreen") {
-      peer_->raise();
-      peer_->activateWindow();
-    }
+    if (QGuiApplication::platformName() != "offscreen") peer_->raise();
+    peer_->activateWindow();
   }
   if (Application* app = Application::Current()) app->WindowShown(this);
 }

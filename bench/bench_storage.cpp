@@ -1,0 +1,73 @@
+// Saving and opening a large list document: 100,000 rows of 20 columns of short
+// Japanese text, about 28 MB on disk.
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/FolderItem.h"
+#include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
+
+namespace {
+
+constexpr size_t kRows = 100000;
+constexpr size_t kColumns = 20;
+
+const ListDocument& LargeDocument() {
+  static const ListDocument doc = [] {
+    const char* words[] = {"東京", "データ", "品名", "かな", "見出し", "住所", "備考"};
+    ListDocument d;
+    d.prefS[0] = "Osaka";
+    d.SetSize(kColumns, kRows);
+    for (size_t c = 0; c < kColumns; ++c) d.columns[c] = {100 << 16, "列" + std::to_string(c), 0};
+    for (size_t r = 0; r < kRows; ++r) {
+      d.rowHeights[r] = 18;
+      for (size_t c = 0; c < kColumns; ++c)
+        d.Cell(r, c) = words[(r + c) % 7] + std::to_string(r % 1000);
+    }
+    return d;
+  }();
+  return doc;
+}
+
+std::string BenchPath() {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-large.zlv";
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+void BM_SaveLargeDocument(benchmark::State& state) {
+  const ListDocument& doc = LargeDocument();
+  const fw::FolderItem file(BenchPath());
+  for (auto _ : state) {
+    if (!SaveListDocument(file, doc)) state.SkipWithError("save failed");
+  }
+  state.counters["MB"] = static_cast<double>(file.Length()) / (1 << 20);
+}
+BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond);
+
+// Run alone (--benchmark_filter=Open) for a peak that is the opening's own.
+void BM_OpenLargeDocument(benchmark::State& state) {
+  const std::string path = BenchPath();
+  if (!fw::FolderItem(path).Exists()) {
+    std::string bytes = ListDocumentBytes(LargeDocument());
+    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
+  }
+  for (auto _ : state) {
+    ListDocumentRead read = LoadListDocument(path);
+    if (!read || read.document.RowCount() != kRows) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace

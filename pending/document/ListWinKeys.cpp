@@ -1,0 +1,80 @@
+// Every key pressed in the grid, its editor or the hidden field comes through one
+// handler: the eight assignable navigation keys, the chords that never reach a cell,
+// and the keystrokes that open a step of the edited cell's text history.
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/GridGeometry.h"
+#include "document/ListWin.h"
+#include "platform/Controls.h"
+#include "platform/KeyCodes.h"
+#include "platform/ScrollBar.h"
+#include "platform/ListBox.h"
+#include "prefs/GetKeyCode.h"
+#include "util/Globals.h"
+
+namespace {
+
+constexpr int32_t kReturn = 36;
+
+}  // namespace
+
+bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const std::string& key) {
+  return xCellKeyDown("DmyField", key, row, column);
+}
+
+bool ListWin::ListBox1_KeyDown(const std::string& key) {
+  return xCellKeyDown("DmyField", key, pPosCellRow, pPosCellCol);
+}
+
+bool ListWin::DmyField_KeyDown(const std::string& key) {
+  return xCellKeyDown("DmyField", key, pPosCellRow, pPosCellCol);
+}
+
+bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, int32_t row,
+                           int32_t column) {
+  (void)source;
+  ListBoxEx& grid = *ListBox1;
+  if (fw::CellEditor* editor = grid.ActiveCell()) {
+    // Any selection collapses to its start before the key acts.
+    editor->SetSelStart(editor->SelStart());
+    editor->SetSelLength(0);
+  }
+  const int32_t code = gGetKeyCode();
+  const bool roman = fw::Keyboard::KeyScript() == 0;
+  pUndoTxEnable = roman;
+
+  // A Return that commits an input-method conversion is typing, not navigation.
+  if (code == kReturn && key != "\r") {
+    pUndoTxEnable = true;
+    pUndoTxEnableJ = false;
+    return false;
+  }
+
+  const int32_t columns = static_cast<int32_t>(grid.ColumnWidth.size());
+  const NavTarget nav = FindNavigation(code, gKeyCode, row, column, grid.ListCount(), columns);
+  if (nav.action >= 0) {
+    if (!nav.moves) return true;
+    pPosCellRow = nav.row;
+    pPosCellCol = nav.col;
+    if (CellKind(nav.col) == 1) {
+      // A checkbox cell has no editor: the hidden field keeps the keyboard so the
+      // next navigation key moves on from here.
+      DmyField->SetFocus();
+      pCheckBox = true;
+      ListBox1Refresh(-1, -1, 0, 0);
+    } else {
+      grid.EditCell(nav.row, nav.col);
+      SetCellProp(nav.row, nav.col, 0, 0);
+    }
+    hscrollbar->SetValue(grid.ScrollPositionX());
+    head->DrawCanvas();
+    yUndoInit();
+    return true;
+  }
+
+  const TypingKey typing = ClassifyTypingKey(code, roman, key, pUndoTxEnableJ);
+  if (typing.openStep) yUndoAppend();
+  if (typing.txEnable >= 0) pUndoTxEnable = typing.txEnable == 1;
+  if (typing.txEnableJ >= 0) pUndoTxEnableJ = typing.txEnableJ == 1;
+  return typing.consumed;
+}

@@ -1,0 +1,85 @@
+// The pointer over the grid: the status line, the pointer shape over link cells, a press
+// outside the cells, and the grid's contextual menu.
+#include <numeric>
+
+#include "controls/ListBoxEx.h"
+#include "document/GridGeometry.h"
+#include "document/ListWin.h"
+#include "platform/Controls.h"
+#include "platform/Cursor.h"
+#include "platform/KeyCodes.h"
+#include "platform/Menu.h"
+#include "platform/ScrollBar.h"
+#include "settings/ListWinExec.h"
+
+bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y) {
+  ListBoxEx& grid = *ListBox1;
+  if (pEditCell && fw::Keyboard::IsContextualClick()) {
+    fw::MenuItem& root = ContextualMenu1.Root();
+    while (root.Count() > 0) root.Remove(root.Child(0));
+    // The link item opens the cell under the pointer, which is what the user pointed at.
+    pLinkRow = pPosY - 1;
+    pLinkCol = pPosX - 1;
+    if (pPosX >= 1 && CellKind(pPosX - 1) == 2) ContextualMenu1.AddItem("アクセス");
+    ContextualMenu1.AddItem("行を選択");
+    ContextualMenu1.AddItem("列を選択");
+    if (fw::MenuItem* chosen = ContextualMenu1.Popup()) ContextualMenu1_Action(chosen->Text);
+  }
+  const int64_t W = std::accumulate(grid.ColumnWidth.begin(), grid.ColumnWidth.end(), int64_t{0});
+  const int64_t H = static_cast<int64_t>(grid.ListCount() - grid.ScrollPosition()) * grid.RowHeight();
+  if (x > W || y > H) UnselectCell(true);
+  return false;
+}
+
+void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
+  ListBoxEx& grid = *ListBox1;
+  if (grid.ColumnWidth.empty()) return;
+  int32_t row = PointerRow(y, grid.ScrollPosition(), grid.DefaultRowHeight());
+  int32_t column = -1;
+  if (row > grid.ListCount() || x > grid.totWidth) {
+    row = -1;
+    fw::ApplyCursor(grid.Peer(), fw::MouseCursor::Arrow);
+  } else {
+    column = PointerColumn(x + hscrollbar->Value(), grid.ColumnWidth);
+  }
+  if (row != pPosY || column != pPosX) {
+    StaticText1->SetText(StatusText(column, row, pRCinfo));
+    if (row != -1) {
+      const bool finger = CellKind(column - 1) == 2 && !grid.CellView(row - 1, column - 1).empty() &&
+                          fw::Keyboard::AsyncOptionKey();
+      fw::ApplyCursor(grid.Peer(), finger ? fw::MouseCursor::PointingFinger : fw::MouseCursor::Arrow);
+    }
+  }
+  pPosX = column;
+  pPosY = row;
+}
+
+void ListWin::ListBox1_MouseExit() { StaticText1->SetText(StatusText(-1, -1, pRCinfo)); }
+
+void ListWin::ContextualMenu1_Action(const std::string& item) {
+  if (item == "列設定...") {
+    ShowColPrefDlg();
+  } else if (item == "自動挿入...") {
+    ShowAutoInsDlg();
+  } else if (item == "列の値を合計") {
+    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  } else if (item == "昇順にソート") {
+    SortA(true);
+  } else if (item == "昇順にソート（数値）") {
+    SortA(false);
+  } else if (item == "降順にソート") {
+    SortD(true);
+  } else if (item == "降順にソート（数値）") {
+    SortD(false);
+  } else if (item == "全てチェックする") {
+    CheckAllCell(true);
+  } else if (item == "全てクリアする") {
+    CheckAllCell(false);
+  } else if (item == "行を選択") {
+    SelRowCol("row");
+  } else if (item == "列を選択") {
+    SelRowCol("col");
+  } else if (item == "アクセス") {
+    if (pLinkRow >= 0 && pLinkCol >= 0) ExecInetAction(pLinkRow, pLinkCol);
+  }
+}

@@ -1,0 +1,53 @@
+#include "history/UndoFolder.h"
+
+#include <cstdio>
+
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolder.h"
+
+const char* const kTempFolderFailed = "Can not Create Temp Folder.";
+const char* const kTempFileFailed = "Can not Create Temp File.";
+const char* const kTempStreamFailed = "Can not Create Temp Stream.";
+const char* const kTempFileOpenFailed = "Can not Open Temp File.";
+const char* const kTempStreamOpenFailed = "Can not Open Temp Stream.";
+
+std::string UndoStamp(const fw::Date& when) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", when.Year, when.Month, when.Day,
+                when.Hour, when.Minute, when.Second);
+  return stamp;
+}
+
+bool UndoFolder::Create() {
+  // The stamp keeps the folder recognisable; the random tail keeps it ours alone.
+  folder_ = fw::MakeTemporaryFolder("zelvo-" + UndoStamp(fw::Date::Now()) + "-");
+  if (!Exists()) {
+    fw::MsgBox(kTempFolderFailed);
+    return false;
+  }
+  return true;
+}
+
+bool UndoFolder::Exists() const { return folder_.IsValid() && folder_.Directory(); }
+
+fw::FolderItem UndoFolder::NewSnapshot() const {
+  if (!Exists()) {
+    fw::MsgBox(kTempFileFailed);
+    return fw::FolderItem();
+  }
+  fw::FolderItem file = fw::MakeTemporaryFile(UndoStamp(fw::Date::Now()) + "-", folder_);
+  if (!file.IsValid()) fw::MsgBox(kTempStreamFailed);
+  return file;
+}
+
+fw::FolderItem UndoFolder::SnapshotAt(const std::string& path) {
+  fw::FolderItem file = path.empty() ? fw::FolderItem() : fw::FolderItem(path);
+  if (!file.IsValid()) fw::MsgBox(kTempFileOpenFailed);
+  return file;
+}
+
+void UndoFolder::Remove() {
+  if (!folder_.IsValid()) return;
+  fw::DeleteTree(folder_);
+  folder_ = fw::FolderItem();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A document window's operation log: one record per change the user made, an index that
+// separates what is applied from what has been undone, and the rules by which Undo and
+// Redo walk it. The log knows nothing of windows; what it needs of one (recording,
+// the text history of the edited cell, the replay of a record) comes through UndoHost.
+//
+// A record is the operation code in decimal, gUsep1, then the payload fields joined by
+// gUsep1. Records only ever get overwritten, never removed: those above the redo range
+// stay as stale records until a later record lands on them.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Codes the log itself gives meaning to; every other code belongs to the operation
+// that records it.
+constexpr int32_t kUndoStart = 0;
+constexpr int32_t kUndoCellText = 1;  // the text history of one edited cell
+constexpr int32_t kUndoCellFocus = 2;
+constexpr int32_t kUndoCellLeave = 3;
+constexpr int32_t kUndoCellCheck = 4;
+constexpr int32_t kUndoTextMarker = 1111;  // text undo was entered at the newest end
+
+// Menu captions of the Undo and Redo items; a record's label goes in front of them.
+extern const char* const kUndoCaption;  // "取り消す"
+extern const char* const kRedoCaption;  // "やり直す"
+
+// What the Undo and Redo requests need of the window around the log.
+class UndoHost {
+ public:
+  virtual ~UndoHost() = default;
+  // Records through the window, which ends the editing of a cell first for codes above 10.
+  virtual void AddUndo(int32_t code, const std::string& payload) = 0;
+  // Writes the edited cell's text history to a new snapshot and returns its path ("" on failure).
+  virtual std::string SaveCellText() = 0;
+  // Slot of the current state of the text history and the last slot Redo can reach.
+  virtual int32_t TextIndex() const = 0;
+  virtual int32_t TextLimit() const = 0;
+  // One step through the text history; each sets pUndoMode to 0 when there is no further state.
+  virtual void UndoTextStep() = 0;
+  virtual void RedoTextStep() = 0;
+  // Replays the record at pUndoOpIndex (through UndoLog::Replay).
+  virtual void UndoRecord() = 0;
+  virtual void RedoRecord() = 0;
+  // Clears the document's changed mark.
+  virtual void MarkUnchanged() = 0;
+};
+
+class UndoLog {
+ public:
+  // The records; element 0 is the start record once the window is set up.
+  std::vector<std::string> pUndoOp;
+  // Number of applied records: the next record is written here.
+  int32_t pUndoOpIndex = 0;
+  // End of the redo range: records pUndoOpIndex .. pUndoOpLimit - 1 can be redone.
+  int32_t pUndoOpLimit = 0;
+  // True while a record is replayed; nothing is recorded meanwhile.
+  bool pUndoOpEnable = false;
+  // Code of the record last added or replayed; 1 also means Undo and Redo step through
+  // the edited cell's text history.
+  int32_t pUndoMode = 0;
+  bool pUndoEnblU = false;
+  bool pUndoEnblR = false;
+  // The text history was just saved on entering text undo: drop the next code 1 once.
+  bool pUndoTxFlg = false;
+
+  static std::string MakeRecord(int32_t code, const std::string& payload);
+  // Field n (from 1, the code being field 1) of a record; "" when it has no such field.
+  static std::string Field(const std::string& record, int n);
+  static int32_t CodeOf(const std::string& record);
+
+  // Code and fields of the record at index i; 0 and "" outside the log.
+  int32_t CodeAt(int32_t i) const;
+  std::string FieldAt(int32_t i, int n) const;
+  // The record being replayed, or the one a replay body reads.
+  const std::string& Current() const;
+
+  // Writes a record unless a replay runs or the record is a dropped text history.
+  // Returns whether it was written.
+  bool Add(int32_t code, const std::string& payload);
+
+  // The Undo and Redo requests of the Edit menu.
+  void Undo(UndoHost& host);
+  void Redo(UndoHost& host);
+
+  // The frame around every replay of the record at pUndoOpIndex: body gets its code.
+  void Replay(bool undo, UndoHost& host, const std::function<void(int32_t code)>& body);
+
+  // The label of the record pUndoOpIndex - offset, as the menu shows it in front of its
+  // caption; "" for the log's own records, unknown codes and places outside the log.
+  std::string Label(int32_t offset, int32_t textIndex, int32_t textLimit) const;
+  std::string UndoMenuText(int32_t textIndex, int32_t textLimit) const;
+  std::string RedoMenuText(int32_t textIndex, int32_t textLimit) const;
+
+  // The label of an operation code; "" for codes without one.
+  static std::string LabelOf(int32_t code);
+};

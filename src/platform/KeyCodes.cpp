@@ -1,0 +1,170 @@
+#include "platform/KeyCodes.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPointer>
+
+#include <unordered_map>
+
+namespace fw {
+
+namespace {
+
+// Keys of the main block, by their place on a US keyboard. Shifted punctuation maps
+// to the key that types it, since Qt reports the produced symbol.
+const std::unordered_map<int32_t, int32_t>& MainKeys() {
+  static const std::unordered_map<int32_t, int32_t> table = {
+      {Qt::Key_A, 0},   {Qt::Key_S, 1},   {Qt::Key_D, 2},   {Qt::Key_F, 3},
+      {Qt::Key_H, 4},   {Qt::Key_G, 5},   {Qt::Key_Z, 6},   {Qt::Key_X, 7},
+      {Qt::Key_C, 8},   {Qt::Key_V, 9},   {Qt::Key_B, 11},  {Qt::Key_Q, 12},
+      {Qt::Key_W, 13},  {Qt::Key_E, 14},  {Qt::Key_R, 15},  {Qt::Key_Y, 16},
+      {Qt::Key_T, 17},  {Qt::Key_1, 18},  {Qt::Key_2, 19},  {Qt::Key_3, 20},
+      {Qt::Key_4, 21},  {Qt::Key_6, 22},  {Qt::Key_5, 23},  {Qt::Key_Equal, 24},
+      {Qt::Key_9, 25},  {Qt::Key_7, 26},  {Qt::Key_Minus, 27}, {Qt::Key_8, 28},
+      {Qt::Key_0, 29},  {Qt::Key_BracketRight, 30}, {Qt::Key_O, 31}, {Qt::Key_U, 32},
+      {Qt::Key_BracketLeft, 33}, {Qt::Key_I, 34}, {Qt::Key_P, 35}, {Qt::Key_Return, 36},
+      {Qt::Key_L, 37},  {Qt::Key_J, 38},  {Qt::Key_Apostrophe, 39}, {Qt::Key_K, 40},
+      {Qt::Key_Semicolon, 41}, {Qt::Key_Backslash, 42}, {Qt::Key_Comma, 43},
+      {Qt::Key_Slash, 44}, {Qt::Key_N, 45}, {Qt::Key_M, 46}, {Qt::Key_Period, 47},
+      {Qt::Key_Tab, 48}, {Qt::Key_Backtab, 48}, {Qt::Key_Space, 49},
+      {Qt::Key_QuoteLeft, 50}, {Qt::Key_Backspace, 51}, {Qt::Key_Escape, 53},
+      // Shifted symbols of the US layout.
+      {Qt::Key_Exclam, 18}, {Qt::Key_At, 19}, {Qt::Key_NumberSign, 20},
+      {Qt::Key_Dollar, 21}, {Qt::Key_Percent, 23}, {Qt::Key_AsciiCircum, 22},
+      {Qt::Key_Ampersand, 26}, {Qt::Key_Asterisk, 28}, {Qt::Key_ParenLeft, 25},
+      {Qt::Key_ParenRight, 29}, {Qt::Key_Underscore, 27}, {Qt::Key_Plus, 24},
+      {Qt::Key_BraceLeft, 33}, {Qt::Key_BraceRight, 30}, {Qt::Key_Bar, 42},
+      {Qt::Key_Colon, 41}, {Qt::Key_QuoteDbl, 39}, {Qt::Key_Less, 43},
+      {Qt::Key_Greater, 47}, {Qt::Key_Question, 44}, {Qt::Key_AsciiTilde, 50},
+      // Japanese keyboard keys.
+      {Qt::Key_yen, 93}, {Qt::Key_Eisu_toggle, 102}, {Qt::Key_Kana_Lock, 104},
+      {Qt::Key_Hiragana_Katakana, 104},
+      // Function and editing keys.
+      {Qt::Key_Enter, 76}, {Qt::Key_Help, 114}, {Qt::Key_Insert, 114},
+      {Qt::Key_Home, 115}, {Qt::Key_PageUp, 116}, {Qt::Key_Delete, 117},
+      {Qt::Key_End, 119}, {Qt::Key_PageDown, 121}, {Qt::Key_Left, 123},
+      {Qt::Key_Right, 124}, {Qt::Key_Down, 125}, {Qt::Key_Up, 126},
+      {Qt::Key_F1, 122}, {Qt::Key_F2, 120}, {Qt::Key_F3, 99},  {Qt::Key_F4, 118},
+      {Qt::Key_F5, 96},  {Qt::Key_F6, 97},  {Qt::Key_F7, 98},  {Qt::Key_F8, 100},
+      {Qt::Key_F9, 101}, {Qt::Key_F10, 109}, {Qt::Key_F11, 103}, {Qt::Key_F12, 111},
+      {Qt::Key_F13, 105}, {Qt::Key_F14, 107}, {Qt::Key_F15, 113}, {Qt::Key_F16, 106},
+      {Qt::Key_F17, 64}, {Qt::Key_F18, 79}, {Qt::Key_F19, 80}, {Qt::Key_F20, 90},
+  };
+  return table;
+}
+
+// The numeric keypad, where Qt reports the same keys as the main block.
+const std::unordered_map<int32_t, int32_t>& PadKeys() {
+  static const std::unordered_map<int32_t, int32_t> table = {
+      {Qt::Key_Period, 65}, {Qt::Key_Comma, 95}, {Qt::Key_Asterisk, 67},
+      {Qt::Key_Plus, 69},   {Qt::Key_Clear, 71}, {Qt::Key_Slash, 75},
+      {Qt::Key_Enter, 76},  {Qt::Key_Minus, 78}, {Qt::Key_Equal, 81},
+      {Qt::Key_0, 82}, {Qt::Key_1, 83}, {Qt::Key_2, 84}, {Qt::Key_3, 85},
+      {Qt::Key_4, 86}, {Qt::Key_5, 87}, {Qt::Key_6, 88}, {Qt::Key_7, 89},
+      {Qt::Key_8, 91}, {Qt::Key_9, 92},
+  };
+  return table;
+}
+
+struct State {
+  Qt::KeyboardModifiers modifiers;
+  int32_t chord = -1;
+  bool composing = false;
+  bool contextual = false;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+class InputTracker : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    State& s = TheState();
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        s.modifiers = e->modifiers();
+        s.chord = ChordCode(e->key(), static_cast<int32_t>(e->modifiers().toInt()));
+        break;
+      }
+      case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        s.modifiers = e->modifiers();
+        if (!e->isAutoRepeat()) s.chord = -1;
+        break;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        s.modifiers = e->modifiers();
+        s.contextual = e->button() == Qt::RightButton;
+        break;
+      }
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        s.modifiers = static_cast<QMouseEvent*>(event)->modifiers();
+        break;
+      case QEvent::InputMethod: {
+        auto* e = static_cast<QInputMethodEvent*>(event);
+        s.composing = !e->preeditString().isEmpty();
+        break;
+      }
+      case QEvent::ApplicationDeactivate:
+        s.chord = -1;
+        s.modifiers = Qt::NoModifier;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+int32_t MacVirtualKey(int32_t qtKey, bool keypad) {
+  if (keypad) {
+    auto it = PadKeys().find(qtKey);
+    if (it != PadKeys().end()) return it->second;
+  }
+  auto it = MainKeys().find(qtKey);
+  return it == MainKeys().end() ? -1 : it->second;
+}
+
+int32_t ChordCode(int32_t qtKey, int32_t qtModifiers) {
+  int32_t vk = MacVirtualKey(qtKey, (qtModifiers & kQtKeypad) != 0);
+  if (vk < 0) return -1;
+  if (qtModifiers & kQtMeta) vk += kChordMeta;
+  if (qtModifiers & kQtCtrl) vk += kChordCtrl;
+  if (qtModifiers & kQtAlt) vk += kChordAlt;
+  // Qt reports Shift+Tab as Backtab, sometimes without the Shift bit.
+  if ((qtModifiers & kQtShift) || qtKey == Qt::Key_Backtab) vk += kChordShift;
+  return vk;
+}
+
+namespace Keyboard {
+
+void Track() {
+  static QPointer<QObject> tracker;
+  if (tracker || !QCoreApplication::instance()) return;
+  tracker = new InputTracker;
+  tracker->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(tracker);
+}
+
+bool AsyncShiftKey() { return TheState().modifiers & Qt::ShiftModifier; }
+bool AsyncOptionKey() { return TheState().modifiers & Qt::AltModifier; }
+bool AsyncControlKey() { return TheState().modifiers & Qt::ControlModifier; }
+bool AsyncCommandKey() { return TheState().modifiers & Qt::MetaModifier; }
+bool IsContextualClick() { return TheState().contextual; }
+int32_t CurrentChord() { return TheState().chord; }
+int32_t KeyScript() { return TheState().composing ? 1 : 0; }
+
+}  // namespace Keyboard
+
+}  // namespace fw

@@ -1,0 +1,51 @@
+#pragma once
+// Key chords as the program stores them: the key's Mac virtual key code in bits 0 to 7,
+// plus 512 for Meta (the Command key's place), 1024 for Ctrl, 2048 for Alt (Option)
+// and 4096 for Shift. Stored key assignments use these numbers, so a Linux keyboard is
+// read through a table from Qt's keys to those codes.
+#include <cstdint>
+
+namespace fw {
+
+enum : int32_t {
+  kChordMeta = 512,
+  kChordCtrl = 1024,
+  kChordAlt = 2048,
+  kChordShift = 4096,
+};
+
+// Qt's modifier bits, passed as plain integers so callers need no Qt header.
+enum : int32_t {
+  kQtShift = 0x02000000,
+  kQtCtrl = 0x04000000,
+  kQtAlt = 0x08000000,
+  kQtMeta = 0x10000000,
+  kQtKeypad = 0x20000000,
+};
+
+// The virtual key code of a Qt key (Qt::Key value) with its keypad flag, or -1 for a
+// key that has none, and for the modifier keys themselves.
+int32_t MacVirtualKey(int32_t qtKey, bool keypad = false);
+
+// The chord code of a key with Qt modifier bits, or -1 when the key has no code.
+int32_t ChordCode(int32_t qtKey, int32_t qtModifiers);
+
+// The modifiers held, kept from the input events the application receives (the mouse
+// and key events carry them), so that a click handler can ask whether Shift is down.
+namespace Keyboard {
+// Starts following the application's input events; safe to call many times.
+void Track();
+bool AsyncShiftKey();
+bool AsyncOptionKey();   // Alt
+bool AsyncControlKey();  // Ctrl
+bool AsyncCommandKey();  // Meta
+// The last press was a contextual click (the right button).
+bool IsContextualClick();
+// The chord of the key being pressed now, -1 when none or when it has no code.
+int32_t CurrentChord();
+// 0 while keys arrive as plain typing; another value while an input method composes
+// text (the Roman script versus any other, as the stored rules put it).
+int32_t KeyScript();
+}  // namespace Keyboard
+
+}  // namespace fw

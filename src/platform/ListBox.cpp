@@ -1,0 +1,569 @@
+#include "platform/ListBox.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+#include "platform/Picture.h"
+#include "platform/qt/ListBoxRows.h"
+#include "platform/qt/ListBoxView.h"
+
+namespace fw {
+
+using detail::CellAttr;
+using detail::Row;
+
+namespace {
+constexpr int A(CellAttr a) { return static_cast<int>(a); }
+// For these a value of 0 means "as the column says".
+bool ZeroMeansColumn(int attr) {
+  return attr == A(CellAttr::Type) || attr == A(CellAttr::Alignment) ||
+         attr == A(CellAttr::BorderRight) || attr == A(CellAttr::BorderBottom);
+}
+constexpr int kDefaultColumnWidth = 100;
+}  // namespace
+
+ListBox::ListBox(Window& owner) : Control(owner) {
+  columnAttrs_.assign(detail::kCellAttrCount, std::vector<int>(1, 0));
+  headings_.assign(1, "");
+  sortDirections_.assign(1, 1);
+  SetColumnWidths("100");
+  view_ = new ListBoxView(*this);
+  AttachPeer(view_);
+}
+
+ListBox::~ListBox() = default;
+
+void ListBox::DropPeer() {
+  view_ = nullptr;
+  editRow_ = editColumn_ = -1;
+  Control::DropPeer();
+}
+
+// ---- columns ----
+
+void ListBox::SetColumnCount(int count) {
+  count = std::max(0, count);
+  if (count < columnCount_)
+    for (Row& row : rows_) row.Truncate(count);
+  if (count < columnCount_ && overrides_ > 0) {
+    overrides_ = 0;
+    for (const Row& row : rows_) overrides_ += static_cast<int>(row.formats.size());
+  }
+  columnCount_ = count;
+  headings_.resize(count);
+  for (auto& attr : columnAttrs_) attr.resize(count, 0);
+  sortDirections_.resize(count, 1);
+  if (headingIndex_ >= count) headingIndex_ = -1;
+  if (editColumn_ >= count) CloseEditor();
+  Redraw();
+}
+
+void ListBox::SetColumnWidths(const std::string& widths) {
+  columnWidths_ = widths;
+  widths_.clear();
+  size_t start = 0;
+  while (start <= widths.size()) {
+    size_t comma = widths.find(',', start);
+    if (comma == std::string::npos) comma = widths.size();
+    std::string_view piece(widths.data() + start, comma - start);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    int value = kDefaultColumnWidth;
+    if (!piece.empty()) {
+      auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+      if (ec != std::errc()) value = kDefaultColumnWidth;
+    }
+    widths_.push_back(std::max(0, value));
+    start = comma + 1;
+  }
+  Redraw();
+}
+
+int ListBox::ColumnWidthPixels(int column) const {
+  if (column < 0 || column >= columnCount_) return 0;
+  return column < static_cast<int>(widths_.size()) ? widths_[column] : kDefaultColumnWidth;
+}
+
+std::string ListBox::Heading(int column) const {
+  return column >= 0 && column < columnCount_ ? headings_[column] : std::string();
+}
+
+void ListBox::SetHeading(int column, const std::string& text) {
+  if (column >= 0 && column < columnCount_) headings_[column] = text;
+}
+
+// ---- rows ----
+
+int ListBox::ListCount() const { return static_cast<int>(rows_.size()); }
+
+void ListBox::AddRow() {
+  rows_.emplace_back();
+  lastIndex_ = ListCount() - 1;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::AddRows(int count) {
+  if (count <= 0) return;
+  rows_.resize(rows_.size() + count);
+  lastIndex_ = ListCount() - 1;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::InsertRow(int row) {
+  if (row < 0) return;
+  if (row >= ListCount()) {
+    AddRow();
+    return;
+  }
+  if (editRow_ >= row) CloseEditor();
+  rows_.insert(rows_.begin() + row, Row());
+  lastIndex_ = row;
+  if (listIndex_ >= row) ++listIndex_;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::RemoveRow(int row) {
+  if (row < 0 || row >= ListCount()) return;
+  if (editRow_ >= row) CloseEditor();
+  overrides_ -= static_cast<int>(rows_[row].formats.size());
+  rows_.erase(rows_.begin() + row);
+  if (listIndex_ == row) listIndex_ = -1;
+  else if (listIndex_ > row) --listIndex_;
+  if (lastIndex_ >= ListCount()) lastIndex_ = ListCount() - 1;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::DeleteAllRows() {
+  CloseEditor();
+  rows_.clear();
+  rows_.shrink_to_fit();
+  overrides_ = 0;
+  listIndex_ = lastIndex_ = -1;
+  scrollRow_ = 0;
+  UpdateScrollRange();
+  Redraw();
+}
+
+// ---- cells ----
+
+std::string ListBox::Cell(int row, int column) const { return std::string(CellView(row, column)); }
+
+std::string_view ListBox::CellView(int row, int column) const {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  return rows_[row].Cell(column);
+}
+
+void ListBox::SetCell(int row, int column, std::string_view text) {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  rows_[row].SetCell(column, text);
+  InvalidateCell(row, column);
+}
+
+bool ListBox::CellCheck(int row, int column) const {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return false;
+  return rows_[row].Check(column);
+}
+
+void ListBox::SetCellCheck(int row, int column, bool value) {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  rows_[row].SetCheck(column, value);
+  InvalidateCell(row, column);
+}
+
+std::string ListBox::CellTag(int row, int column) const {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  return rows_[row].Tag(column);
+}
+
+void ListBox::SetCellTag(int row, int column, const std::string& tag) {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  rows_[row].SetTag(column, tag);
+}
+
+int ListBox::CellAttr(int row, int column, int attr) const {
+  if (column < 0 || column >= columnCount_) return 0;
+  if (overrides_ > 0 && row >= 0 && row < ListCount()) {
+    for (const auto& f : rows_[row].formats)
+      if (f.column == column && f.attr == attr) return f.value;
+  }
+  return columnAttrs_[attr][column];
+}
+
+void ListBox::SetCellAttr(int row, int column, int attr, int value) {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  auto& formats = rows_[row].formats;
+  auto it = std::find_if(formats.begin(), formats.end(), [&](const detail::CellOverride& f) {
+    return f.column == column && f.attr == attr;
+  });
+  // A cell's value equal to its column's, or "default", needs no entry of its own.
+  bool asColumn = value == columnAttrs_[attr][column] || (value == 0 && ZeroMeansColumn(attr));
+  if (asColumn) {
+    if (it != formats.end()) {
+      formats.erase(it);
+      --overrides_;
+    }
+  } else if (it != formats.end()) {
+    it->value = value;
+  } else {
+    formats.push_back({column, attr, value});
+    ++overrides_;
+  }
+  InvalidateCell(row, column);
+}
+
+void ListBox::SetColumnAttr(int column, int attr, int value) {
+  if (column < 0 || column >= columnCount_) return;
+  columnAttrs_[attr][column] = value;
+  if (overrides_ > 0) {
+    for (Row& row : rows_) {
+      size_t before = row.formats.size();
+      std::erase_if(row.formats, [&](const detail::CellOverride& f) {
+        return f.column == column && f.attr == attr;
+      });
+      overrides_ -= static_cast<int>(before - row.formats.size());
+    }
+  }
+  Redraw();
+}
+
+int ListBox::CellType(int r, int c) const { return CellAttr(r, c, A(CellAttr::Type)); }
+void ListBox::SetCellType(int r, int c, int v) { SetCellAttr(r, c, A(CellAttr::Type), v); }
+int ListBox::CellAlignment(int r, int c) const { return CellAttr(r, c, A(CellAttr::Alignment)); }
+void ListBox::SetCellAlignment(int r, int c, int v) { SetCellAttr(r, c, A(CellAttr::Alignment), v); }
+int ListBox::CellAlignmentOffset(int r, int c) const {
+  return CellAttr(r, c, A(CellAttr::AlignmentOffset));
+}
+void ListBox::SetCellAlignmentOffset(int r, int c, int v) {
+  SetCellAttr(r, c, A(CellAttr::AlignmentOffset), v);
+}
+bool ListBox::CellBold(int r, int c) const { return CellAttr(r, c, A(CellAttr::Bold)) != 0; }
+void ListBox::SetCellBold(int r, int c, bool v) { SetCellAttr(r, c, A(CellAttr::Bold), v); }
+bool ListBox::CellItalic(int r, int c) const { return CellAttr(r, c, A(CellAttr::Italic)) != 0; }
+void ListBox::SetCellItalic(int r, int c, bool v) { SetCellAttr(r, c, A(CellAttr::Italic), v); }
+bool ListBox::CellUnderline(int r, int c) const {
+  return CellAttr(r, c, A(CellAttr::Underline)) != 0;
+}
+void ListBox::SetCellUnderline(int r, int c, bool v) {
+  SetCellAttr(r, c, A(CellAttr::Underline), v);
+}
+int ListBox::CellBorderRight(int r, int c) const { return CellAttr(r, c, A(CellAttr::BorderRight)); }
+void ListBox::SetCellBorderRight(int r, int c, int v) {
+  SetCellAttr(r, c, A(CellAttr::BorderRight), v);
+}
+int ListBox::CellBorderBottom(int r, int c) const {
+  return CellAttr(r, c, A(CellAttr::BorderBottom));
+}
+void ListBox::SetCellBorderBottom(int r, int c, int v) {
+  SetCellAttr(r, c, A(CellAttr::BorderBottom), v);
+}
+int ListBox::ColumnType(int c) const { return CellAttr(-1, c, A(CellAttr::Type)); }
+void ListBox::SetColumnType(int c, int v) { SetColumnAttr(c, A(CellAttr::Type), v); }
+void ListBox::SetColumnAlignment(int c, int v) { SetColumnAttr(c, A(CellAttr::Alignment), v); }
+void ListBox::SetColumnAlignmentOffset(int c, int v) {
+  SetColumnAttr(c, A(CellAttr::AlignmentOffset), v);
+}
+void ListBox::SetColumnBold(int c, bool v) { SetColumnAttr(c, A(CellAttr::Bold), v); }
+void ListBox::SetColumnItalic(int c, bool v) { SetColumnAttr(c, A(CellAttr::Italic), v); }
+void ListBox::SetColumnUnderline(int c, bool v) { SetColumnAttr(c, A(CellAttr::Underline), v); }
+void ListBox::SetColumnBorderRight(int c, int v) { SetColumnAttr(c, A(CellAttr::BorderRight), v); }
+void ListBox::SetColumnBorderBottom(int c, int v) {
+  SetColumnAttr(c, A(CellAttr::BorderBottom), v);
+}
+
+void ListBox::RotateColumnCells(int from, int to) {
+  if (from < 0 || to < 0 || from >= columnCount_ || to >= columnCount_ || from == to) return;
+  std::vector<int> order(columnCount_);
+  std::iota(order.begin(), order.end(), 0);
+  if (from < to) std::rotate(order.begin() + from, order.begin() + from + 1, order.begin() + to + 1);
+  else std::rotate(order.begin() + to, order.begin() + from, order.begin() + from + 1);
+  PermuteColumnCells(order);
+}
+
+void ListBox::PermuteColumnCells(const std::vector<int>& order) {
+  if (static_cast<int>(order.size()) != columnCount_) return;
+  CloseEditor();
+  for (Row& row : rows_) row.Gather(order);
+  Redraw();
+}
+
+void ListBox::ClearColumnCells(int column, bool checksToo) {
+  if (column < 0 || column >= columnCount_) return;
+  for (Row& row : rows_) {
+    row.SetCell(column, {});
+    if (checksToo) row.SetCheck(column, false);
+  }
+  Redraw();
+}
+
+// ---- font, heights, selection, scrolling ----
+
+void ListBox::SetTextFont(const std::string& font) {
+  textFont_ = font;
+  Redraw();
+}
+
+void ListBox::SetTextSize(int size) {
+  textSize_ = size;
+  Redraw();
+}
+
+void ListBox::SetDefaultRowHeight(int height) {
+  defaultRowHeight_ = std::max(1, height);
+  UpdateScrollRange();
+  Redraw();
+}
+
+int ListBox::RowHeightAt(int row) const {
+  if (row >= 0 && row < ListCount() && rows_[row].height > 0) return rows_[row].height;
+  return defaultRowHeight_;
+}
+
+void ListBox::SetRowHeightAt(int row, int height) {
+  if (row < 0 || row >= ListCount()) return;
+  rows_[row].height = std::max(0, height);
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::SetListIndex(int row) {
+  if (row < -1 || row >= ListCount()) row = -1;
+  if (row == listIndex_) return;
+  listIndex_ = row;
+  Redraw();
+  Event_Change();
+}
+
+int ListBox::ScrollPositionMax() const {
+  int viewHeight = view_ ? view_->viewport()->height() : Height();
+  int used = 0, row = ListCount();
+  // Walk back from the end only as far as one screen of rows.
+  while (row > 0) {
+    int h = RowHeightAt(row - 1);
+    if (used + h > viewHeight) break;
+    used += h;
+    --row;
+  }
+  return row;
+}
+
+void ListBox::SetScrollPosition(int row) {
+  row = std::clamp(row, 0, std::max(0, ScrollPositionMax()));
+  if (row == scrollRow_) return;
+  scrollRow_ = row;
+  if (view_) view_->SyncScrollBar();
+  Redraw();
+}
+
+void ListBox::SetScrollPositionX(int x) {
+  x = std::max(0, x);
+  if (x == scrollX_) return;
+  scrollX_ = x;
+  if (view_) view_->PlaceEditor();
+  Redraw();
+}
+
+void ListBox::UpdateScrollRange() {
+  if (scrollRow_ > ScrollPositionMax()) scrollRow_ = std::max(0, ScrollPositionMax());
+  if (view_) view_->SyncScrollBar();
+}
+
+// ---- sorting ----
+
+int ListBox::ColumnSortDirection(int column) const {
+  return column >= 0 && column < columnCount_ ? sortDirections_[column] : 1;
+}
+
+void ListBox::SetColumnSortDirection(int column, int direction) {
+  if (column >= 0 && column < columnCount_) sortDirections_[column] = direction < 0 ? -1 : 1;
+}
+
+void ListBox::SetHeadingIndex(int column) {
+  headingIndex_ = column >= 0 && column < columnCount_ ? column : -1;
+  if (headingIndex_ >= 0) Sort();
+}
+
+void ListBox::Sort() {
+  int c = headingIndex_;
+  if (c < 0 || ListCount() < 2) return;
+  CloseEditor();
+  int direction = sortDirections_[c];
+  // The rows stay where they are while the owner compares them by index; the order
+  // found is applied in one step at the end.
+  std::vector<int> order(ListCount());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    int result = 0;
+    if (!Event_CompareRows(a, b, c, result)) {
+      int cmp = rows_[a].Cell(c).compare(rows_[b].Cell(c));
+      result = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+    }
+    return direction * result < 0;
+  });
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (int i : order) sorted.push_back(std::move(rows_[i]));
+  rows_.swap(sorted);
+  Redraw();
+}
+
+// ---- editing ----
+
+void ListBox::EditCell(int row, int column) {
+  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_ || !view_) return;
+  CloseEditor();
+  // Bring the row into view first so the editor lands on it.
+  if (row < scrollRow_) SetScrollPosition(row);
+  else if (RowTop(row) + RowHeightAt(row) > view_->viewport()->height())
+    SetScrollPosition(row);
+  editRow_ = row;
+  editColumn_ = column;
+  view_->OpenEditor(Cell(row, column));
+  Event_CellGotFocus(row, column);
+}
+
+CellEditor* ListBox::ActiveCell() const {
+  return editRow_ >= 0 && view_ ? view_->Editor() : nullptr;
+}
+
+void ListBox::CloseEditor() {
+  if (editRow_ < 0 || !view_) return;
+  std::string text = view_->Editor()->Text();
+  view_->HideEditor();
+  PeerEditorClosed(text);
+}
+
+void ListBox::PeerEditorClosed(const std::string& text) {
+  int r = editRow_, c = editColumn_;
+  if (r < 0) return;
+  editRow_ = editColumn_ = -1;
+  bool changed = text != CellView(r, c);
+  SetCell(r, c, text);
+  Event_CellLostFocus(r, c);
+  if (changed) Event_CellAction(r, c);
+  Redraw();
+}
+
+void ListBox::PeerEditorTextChanged() {
+  if (editRow_ >= 0) Event_CellTextChange(editRow_, editColumn_);
+}
+
+// ---- geometry ----
+
+void ListBox::InvalidateCell(int row, int column) {
+  (void)row;
+  (void)column;
+  // A cell's rectangle is cheap to find, but repainting the view coalesces anyway.
+  Redraw();
+}
+
+int ListBox::RowFromY(int y) const {
+  if (y < 0) return -1;
+  int top = 0;
+  for (int r = scrollRow_; r < ListCount(); ++r) {
+    int h = RowHeightAt(r);
+    if (y < top + h) return r;
+    top += h;
+  }
+  return -1;
+}
+
+int ListBox::ColumnFromX(int x) const {
+  int left = -scrollX_;
+  for (int c = 0; c < columnCount_; ++c) {
+    int w = ColumnWidthPixels(c);
+    if (x >= left && x < left + w) return c;
+    left += w;
+  }
+  return -1;
+}
+
+int ListBox::ColumnLeft(int column) const {
+  int left = -scrollX_;
+  for (int c = 0; c < column && c < columnCount_; ++c) left += ColumnWidthPixels(c);
+  return left;
+}
+
+int ListBox::RowTop(int row) const {
+  int top = 0;
+  if (row >= scrollRow_)
+    for (int r = scrollRow_; r < row; ++r) top += RowHeightAt(r);
+  else
+    for (int r = row; r < scrollRow_; ++r) top -= RowHeightAt(r);
+  return top;
+}
+
+void ListBox::Redraw() {
+  // Bulk fills set thousands of cells; one pending repaint covers them all.
+  if (view_ && !repaintPending_) {
+    repaintPending_ = true;
+    view_->viewport()->update();
+  }
+}
+
+// ---- events ----
+
+bool ListBox::Event_CellBackgroundPaint(Graphics& g, int row, int column) {
+  return CellBackgroundPaint && CellBackgroundPaint(g, row, column);
+}
+bool ListBox::Event_CellTextPaint(Graphics& g, int row, int column, int x, int y) {
+  return CellTextPaint && CellTextPaint(g, row, column, x, y);
+}
+bool ListBox::Event_CompareRows(int row1, int row2, int column, int& result) {
+  return CompareRows && CompareRows(row1, row2, column, result);
+}
+bool ListBox::Event_CellClick(int row, int column, int x, int y) {
+  return CellClick && CellClick(row, column, x, y);
+}
+bool ListBox::Event_CellKeyDown(int row, int column, const std::string& key) {
+  return CellKeyDown && CellKeyDown(row, column, key);
+}
+bool ListBox::Event_KeyDown(const std::string& key) { return KeyDown && KeyDown(key); }
+void ListBox::Event_CellGotFocus(int row, int column) {
+  if (CellGotFocus) CellGotFocus(row, column);
+}
+void ListBox::Event_CellLostFocus(int row, int column) {
+  if (CellLostFocus) CellLostFocus(row, column);
+}
+void ListBox::Event_CellTextChange(int row, int column) {
+  if (CellTextChange) CellTextChange(row, column);
+}
+void ListBox::Event_CellAction(int row, int column) {
+  if (CellAction) CellAction(row, column);
+}
+void ListBox::Event_Change() {
+  if (Change) Change();
+}
+void ListBox::Event_Open() {
+  if (Open) Open();
+}
+bool ListBox::Event_MouseDown(int x, int y) { return MouseDown && MouseDown(x, y); }
+void ListBox::Event_MouseMove(int x, int y) {
+  if (MouseMove) MouseMove(x, y);
+}
+void ListBox::Event_MouseExit() {
+  if (MouseExit) MouseExit();
+}
+
+void ListBox::PeerMousePressed(int x, int y) {
+  if (Event_MouseDown(x, y)) return;
+  int r = RowFromY(y), c = ColumnFromX(x);
+  if (r < 0 || c < 0) return;
+  if (Event_CellClick(r, c, x - ColumnLeft(c), y - RowTop(r))) return;
+  // The list box's own action: a checkbox cell toggles, any other cell selects its row.
+  if (CellType(r, c) == TypeCheckBox) {
+    SetCellCheck(r, c, !CellCheck(r, c));
+    Event_CellAction(r, c);
+  } else {
+    SetListIndex(r);
+  }
+}
+
+}  // namespace fw

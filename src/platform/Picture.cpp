@@ -1,0 +1,60 @@
+#include "platform/Picture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace fw {
+
+struct Picture::Impl {
+  QImage image;
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<fw::Graphics> graphics;
+};
+
+Picture::Picture(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+  impl_->image.fill(Qt::white);
+}
+
+Picture::~Picture() {
+  impl_->graphics.reset();
+  impl_->painter.reset();
+}
+
+std::unique_ptr<Picture> Picture::Open(const std::string& path) {
+  QImage image;
+  if (!image.load(QString::fromStdString(path))) return nullptr;
+  auto picture = std::make_unique<Picture>(image.width(), image.height());
+  picture->impl_->image = image.convertToFormat(QImage::Format_RGB32);
+  return picture;
+}
+
+int Picture::Width() const { return impl_->image.width(); }
+int Picture::Height() const { return impl_->image.height(); }
+
+fw::Graphics& Picture::Graphics() {
+  if (!impl_->graphics) {
+    impl_->painter = std::make_unique<QPainter>(&impl_->image);
+    impl_->graphics = std::make_unique<fw::Graphics>(impl_->painter.get(), Width(), Height());
+  }
+  return *impl_->graphics;
+}
+
+const QImage& Picture::Image() const {
+  // Raster painting writes straight into the pixels, so they can be read while the
+  // picture's own painter stays open.
+  return impl_->image;
+}
+
+Color Picture::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {};
+  QRgb p = impl_->image.pixel(x, y);
+  return {qRed(p), qGreen(p), qBlue(p)};
+}
+
+bool Picture::SaveAsPNG(const std::string& path) const {
+  return impl_->image.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace fw

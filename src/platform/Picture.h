@@ -1,0 +1,38 @@
+#pragma once
+// An off-screen picture: white when made, drawn into through its Graphics, drawn onto
+// controls and other pictures, read from and written to PNG files.
+#include <memory>
+#include <string>
+
+#include "platform/Graphics.h"
+
+class QImage;
+
+namespace fw {
+
+class Picture {
+ public:
+  Picture(int width, int height);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // A picture read from a file; null when it is missing or unreadable.
+  static std::unique_ptr<Picture> Open(const std::string& path);
+
+  int Width() const;
+  int Height() const;
+  // The picture's own drawing context, alive as long as the picture.
+  fw::Graphics& Graphics();
+  Color Pixel(int x, int y) const;
+  bool SaveAsPNG(const std::string& path) const;
+
+  // Platform internals: the pixels, with any drawing in progress finished.
+  const QImage& Image() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fw

@@ -1,0 +1,192 @@
+#include "platform/qt/ListBoxView.h"
+
+#include <QFocusEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/Fonts.h"
+#include "platform/Graphics.h"
+#include "platform/ListBox.h"
+#include "platform/qt/Keys.h"
+
+namespace fw {
+
+namespace {
+
+// Editor positions count characters; Qt counts UTF-16 units.
+int ToUnits(const QString& s, int chars) {
+  int units = 0;
+  for (int i = 0; i < chars && units < s.size(); ++i)
+    units += (s.at(units).isHighSurrogate() && units + 1 < s.size()) ? 2 : 1;
+  return units;
+}
+
+int ToChars(const QString& s, int units) {
+  int chars = 0;
+  for (int i = 0; i < units && i < s.size(); ++i)
+    if (!s.at(i).isLowSurrogate()) ++chars;
+  return chars;
+}
+
+class LineCellEditor : public CellEditor {
+ public:
+  explicit LineCellEditor(QLineEdit* line) : line_(line) {}
+  std::string Text() const override { return line_->text().toStdString(); }
+  void SetText(const std::string& text) override { line_->setText(QString::fromStdString(text)); }
+  int SelStart() const override {
+    int units = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return ToChars(line_->text(), units);
+  }
+  void SetSelStart(int pos) override {
+    line_->deselect();
+    line_->setCursorPosition(ToUnits(line_->text(), std::max(0, pos)));
+  }
+  int SelLength() const override {
+    return line_->hasSelectedText() ? static_cast<int>(line_->selectedText().toStdU32String().size())
+                                    : 0;
+  }
+  void SetSelLength(int length) override {
+    QString s = line_->text();
+    int startChars = SelStart();
+    int start = ToUnits(s, startChars);
+    int end = ToUnits(s, startChars + std::max(0, length));
+    if (end > start) line_->setSelection(start, end - start);
+    else line_->setCursorPosition(start);
+  }
+  std::string SelText() const override { return line_->selectedText().toStdString(); }
+  void SetSelText(const std::string& text) override { line_->insert(QString::fromStdString(text)); }
+  int Alignment() const override { return alignment_; }
+  void SetAlignment(int alignment) override {
+    alignment_ = alignment;
+    Qt::Alignment a = alignment == 2 ? Qt::AlignHCenter : alignment == 3 ? Qt::AlignRight : Qt::AlignLeft;
+    line_->setAlignment(a | Qt::AlignVCenter);
+  }
+
+ private:
+  QLineEdit* line_;
+  int alignment_ = 0;
+};
+
+}  // namespace
+
+ListBoxView::ListBoxView(ListBox& owner)
+    : owner_(owner), line_(new QLineEdit(viewport())) {
+  setFrameShape(QFrame::Box);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  viewport()->setAutoFillBackground(false);
+  line_->setFrame(false);
+  line_->hide();
+  line_->installEventFilter(this);
+  editor_ = std::make_unique<LineCellEditor>(line_);
+  connect(line_, &QLineEdit::textChanged, this, [this] {
+    if (!syncing_) owner_.PeerEditorTextChanged();
+  });
+}
+
+ListBoxView::~ListBoxView() = default;
+
+void ListBoxView::OpenEditor(const std::string& text) {
+  syncing_ = true;
+  line_->setText(QString::fromStdString(text));
+  syncing_ = false;
+  editor_->SetAlignment(0);
+  PlaceEditor();
+  line_->show();
+  line_->setFocus(Qt::OtherFocusReason);
+  line_->setCursorPosition(line_->text().size());
+}
+
+void ListBoxView::PlaceEditor() {
+  int r = owner_.EditRow(), c = owner_.EditColumn();
+  if (r < 0) return;
+  QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
+  font.setPixelSize(std::max(1, owner_.TextSize()));
+  line_->setFont(font);
+  line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), owner_.ColumnWidthPixels(c),
+                     owner_.RowHeightAt(r));
+}
+
+void ListBoxView::HideEditor() {
+  syncing_ = true;
+  bool hadFocus = line_->hasFocus();
+  line_->hide();
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
+  syncing_ = false;
+}
+
+void ListBoxView::SyncScrollBar() {
+  syncing_ = true;
+  QScrollBar* bar = verticalScrollBar();
+  int max = std::max(0, owner_.ScrollPositionMax());
+  bar->setRange(0, max);
+  int avg = std::max(1, owner_.DefaultRowHeight());
+  bar->setPageStep(std::max(1, viewport()->height() / avg));
+  bar->setSingleStep(1);
+  bar->setValue(owner_.ScrollPosition());
+  syncing_ = false;
+  PlaceEditor();
+}
+
+void ListBoxView::paintEvent(QPaintEvent*) {
+  owner_.PeerPainted();
+  QPainter painter(viewport());
+  Graphics g(&painter, viewport()->width(), viewport()->height());
+  owner_.PaintRows(g, viewport()->width(), viewport()->height());
+}
+
+void ListBoxView::mousePressEvent(QMouseEvent* event) {
+  // Taking the focus first ends an edit in another cell before the click is seen.
+  if (line_->isVisible()) owner_.CloseEditor();
+  setFocus(Qt::MouseFocusReason);
+  QPoint p = event->position().toPoint();
+  owner_.PeerMousePressed(p.x(), p.y());
+}
+
+void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
+  QPoint p = event->position().toPoint();
+  owner_.Event_MouseMove(p.x(), p.y());
+}
+
+void ListBoxView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void ListBoxView::leaveEvent(QEvent*) { owner_.Event_MouseExit(); }
+
+void ListBoxView::keyPressEvent(QKeyEvent* event) {
+  if (owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ListBoxView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  SyncScrollBar();
+}
+
+void ListBoxView::scrollContentsBy(int, int) {
+  if (syncing_) return;
+  owner_.SetScrollPosition(verticalScrollBar()->value());
+}
+
+bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == line_) {
+    if (event->type() == QEvent::KeyPress && owner_.EditRow() >= 0) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
+        return true;
+    } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
+      // Losing the focus to another window or a menu keeps the edit open.
+      auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        owner_.CloseEditor();
+    }
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace fw

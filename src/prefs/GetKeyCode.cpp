@@ -1,0 +1,5 @@
+#include "prefs/GetKeyCode.h"
+
+#include "platform/KeyCodes.h"
+
+int32_t gGetKeyCode() { return fw::Keyboard::CurrentChord(); }

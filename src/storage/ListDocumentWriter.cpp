@@ -1,0 +1,129 @@
+#include "storage/ListDocumentWriter.h"
+
+#include "platform/Strings.h"
+#include "storage/CellText.h"
+
+namespace {
+
+constexpr size_t kChunkSize = size_t(1) << 20;
+
+class ChunkedOutput {
+ public:
+  explicit ChunkedOutput(const std::function<bool(std::string_view)>& put) : put_(put) {
+    buffer_.reserve(kChunkSize + 256);
+  }
+
+  void Int32(int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    Bytes(std::string_view(bytes, 4));
+  }
+  // The caller keeps the text within 255 bytes.
+  void LengthByteString(std::string_view text) {
+    buffer_.push_back(static_cast<char>(static_cast<unsigned char>(text.size())));
+    Bytes(text);
+  }
+  void CountedText(std::string_view text) {
+    Int32(static_cast<int32_t>(text.size()));
+    Bytes(text);
+  }
+  void Bytes(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kChunkSize) Flush();
+  }
+  bool Finish() {
+    Flush();
+    return ok_;
+  }
+
+ private:
+  void Flush() {
+    if (ok_ && !buffer_.empty()) ok_ = put_(buffer_);
+    buffer_.clear();
+  }
+
+  const std::function<bool(std::string_view)>& put_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+// Cells and headings pass through the file's encoding; most are plain ASCII, which is
+// written as it is without a copy.
+void WriteText(ChunkedOutput& out, const std::string& text) {
+  if (CellTextIsPlain(text)) {
+    out.CountedText(text);
+  } else {
+    out.CountedText(CellTextToFile(text));
+  }
+}
+
+std::string SettingText(int index, int32_t value) {
+  // These eight are stored through a digits-only mask; readers take any text back as
+  // its number, so only the look of the bytes differs from the others.
+  if (index >= 31 && index <= 38) return fw::Format(value, "########");
+  return std::to_string(value);
+}
+
+}  // namespace
+
+std::string_view ListDocumentStringSetting(std::string_view text) {
+  if (text.size() <= 255) return text;
+  size_t cut = 255;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
+bool WriteListDocument(const ListDocument& doc,
+                       const std::function<bool(std::string_view)>& put) {
+  ChunkedOutput out(put);
+  const size_t columns = doc.ColumnCount();
+  // Without columns there is no row to store: the data part ends after the settings.
+  const size_t rows = columns ? doc.RowCount() : 0;
+
+  out.LengthByteString(kListDocumentHead);
+  out.Int32(kListDocumentPrefCount);
+  for (int i = 0; i < kListDocumentPrefCount; ++i) {
+    int32_t value = doc.pref[i];
+    if (i == 1) value = static_cast<int32_t>(columns);
+    if (i == 2) value = static_cast<int32_t>(rows);
+    out.LengthByteString(SettingText(i, value));
+  }
+  out.Int32(kListDocumentPrefSCount);
+  for (const std::string& text : doc.prefS) out.LengthByteString(ListDocumentStringSetting(text));
+
+  if (columns) {
+    for (const ListDocumentColumn& column : doc.columns) {
+      out.Int32(column.info);
+      WriteText(out, column.heading);
+    }
+    for (const ListDocumentColumn& column : doc.columns) out.Int32(column.color);
+    const size_t count = rows * columns;
+    for (size_t i = 0; i < count && i < doc.cells.size(); ++i) WriteText(out, doc.cells[i]);
+    // A document whose cell list is short still writes one text per cell.
+    for (size_t i = doc.cells.size(); i < count; ++i) out.CountedText({});
+    for (size_t r = 0; r < rows; ++r) out.Int32(doc.rowHeights[r]);
+  }
+  return out.Finish();
+}
+
+std::string ListDocumentBytes(const ListDocument& doc) {
+  std::string bytes;
+  WriteListDocument(doc, [&bytes](std::string_view chunk) {
+    bytes.append(chunk);
+    return true;
+  });
+  return bytes;
+}
+
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc) {
+  fw::AtomicFile out(file);
+  fw::FileResult result = out.Open();
+  if (!result) return result;
+  WriteListDocument(doc, [&out, &result](std::string_view chunk) {
+    result = out.Write(chunk);
+    return result.ok;
+  });
+  if (!result) return result;  // the temporary file goes with `out`
+  return out.Commit();
+}

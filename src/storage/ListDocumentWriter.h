@@ -1,0 +1,30 @@
+#pragma once
+// Writes a list document's data part. The bytes go out in chunks, so a large document
+// never exists twice in memory; saving to a file goes through a temporary file beside
+// it that replaces the old one only when everything was written.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
+#include "storage/ListDocument.h"
+
+// The settings 1 and 2 are written as the document's real column and row counts,
+// whatever the document holds there, so that the counts always match what follows.
+// Returns false as soon as `put` does.
+bool WriteListDocument(const ListDocument& doc,
+                       const std::function<bool(std::string_view chunk)>& put);
+
+// Replaces the file's data with the document. The old file stays exactly as it was
+// unless every byte was written; a symbolic link is followed and the old permissions
+// kept. The new file has none of the old one's type, creator or resources: the caller
+// writes them once this succeeded.
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc);
+
+// The whole data part in memory, for small documents and tests.
+std::string ListDocumentBytes(const ListDocument& doc);
+
+// A string setting as it is stored: at most 255 bytes, cut before a character that
+// would not fit whole.
+std::string_view ListDocumentStringSetting(std::string_view text);

@@ -1,0 +1,63 @@
+#include "storage/WindowPosition.h"
+
+#include "storage/StoredNumber.h"
+
+namespace {
+
+// Field n (from 1) of a TAB-separated text; empty when the text has fewer.
+std::string_view Field(std::string_view text, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) {
+    const size_t tab = text.find('\t', start);
+    if (tab == std::string_view::npos) return {};
+    start = tab + 1;
+  }
+  const size_t end = text.find('\t', start);
+  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+}  // namespace
+
+std::string EncodeWindowBounds(const WindowBounds& bounds) {
+  return std::to_string(bounds.left) + '\t' + std::to_string(bounds.top) + '\t' +
+         std::to_string(bounds.width) + '\t' + std::to_string(bounds.height) + '\t' +
+         (bounds.toolbarVisible ? "1" : "0");
+}
+
+std::string EncodeScrollPosition(const ScrollPosition& scroll) {
+  return std::to_string(scroll.x) + '\t' + std::to_string(scroll.y);
+}
+
+std::optional<WindowBounds> DecodeWindowBounds(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  WindowBounds bounds;
+  bounds.left = StoredInt32(Field(text, 1));
+  bounds.top = StoredInt32(Field(text, 2));
+  bounds.width = StoredInt32(Field(text, 3));
+  bounds.height = StoredInt32(Field(text, 4));
+  bounds.toolbarVisible = StoredInt32(Field(text, 5)) >= 1;
+  return bounds;
+}
+
+std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return ScrollPosition{StoredInt32(Field(text, 1)), StoredInt32(Field(text, 2))};
+}
+
+std::optional<WindowBounds> ReadWindowBounds(const fw::FolderItem& file) {
+  const std::optional<std::string> text = file.Resource(std::string(kWindowPositionType), kWindowBoundsId);
+  return text ? DecodeWindowBounds(*text) : std::nullopt;
+}
+
+std::optional<ScrollPosition> ReadScrollPosition(const fw::FolderItem& file) {
+  const std::optional<std::string> text = file.Resource(std::string(kWindowPositionType), kScrollPositionId);
+  return text ? DecodeScrollPosition(*text) : std::nullopt;
+}
+
+bool WriteWindowPosition(fw::FolderItem& file, const WindowBounds& bounds,
+                         const ScrollPosition& scroll) {
+  const std::string type(kWindowPositionType);
+  const bool wroteBounds = file.SetResource(type, kWindowBoundsId, EncodeWindowBounds(bounds));
+  const bool wroteScroll = file.SetResource(type, kScrollPositionId, EncodeScrollPosition(scroll));
+  return wroteBounds && wroteScroll;
+}

@@ -1,0 +1,200 @@
+#include "util/CsvFields.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kQuote = '"';
+
+struct Span {
+  size_t begin, end;
+};
+
+// Finds the separator at or after `from`; npos when there is none.
+inline size_t FindSep(std::string_view line, std::string_view sep, size_t from) {
+  if (sep.size() == 1) {
+    const void* p = std::memchr(line.data() + from, sep[0], line.size() - from);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - line.data()) : std::string_view::npos;
+  }
+  return line.find(sep, from);
+}
+
+// Quotes outside the quoted form: each doubled quote stands for one, the others go.
+void AppendLoose(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kQuote) {
+      out.push_back(text[i]);
+    } else if (i + 1 < text.size() && text[i + 1] == kQuote) {
+      out.push_back(kQuote);
+      ++i;
+    }
+  }
+}
+
+// The older handling, for the rest of a line that is not in the quoted form: the
+// line is cut at every separator; a piece with an odd number of quotes swallows the
+// pieces after it until the quotes balance, unless the next piece is a complete quoted
+// text of its own.
+void CutLoose(std::string_view line, std::string_view sep, size_t from, std::vector<Span>& out) {
+  std::vector<Span> pieces;
+  std::vector<size_t> quotes;
+  for (size_t pos = from;;) {
+    size_t s = pos == line.size() ? std::string_view::npos : FindSep(line, sep, pos);
+    size_t end = s == std::string_view::npos ? line.size() : s;
+    pieces.push_back({pos, end});
+    quotes.push_back(static_cast<size_t>(std::count(line.begin() + pos, line.begin() + end, kQuote)));
+    if (s == std::string_view::npos) break;
+    pos = s + sep.size();
+  }
+  const size_t last = pieces.size() - 1;
+  for (size_t i = 0; i <= last;) {
+    if (quotes[i] % 2 == 0) {
+      out.push_back(pieces[i++]);
+      continue;
+    }
+    Span joined = pieces[i];
+    size_t count = quotes[i];
+    ++i;
+    while (i <= last) {
+      if (quotes[i] > 0 && quotes[i] % 2 == 0) break;  // left for the outer loop
+      joined.end = pieces[i].end;
+      count += quotes[i];
+      ++i;
+      if (count % 2 == 0) break;
+    }
+    out.push_back(joined);
+  }
+}
+
+// Cuts the line into field spans. A field in the quoted form keeps its quotes in the
+// span; the first field that is not in that form hands the rest of the line to the
+// older handling.
+void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields) {
+  size_t pos = 0;
+  for (;;) {
+    if (pos < line.size() && line[pos] == kQuote) {
+      size_t i = pos + 1;
+      for (;;) {
+        const void* q = std::memchr(line.data() + i, kQuote, line.size() - i);
+        if (!q) {  // unclosed: the rest of the line
+          fields.push_back({pos, line.size()});
+          return;
+        }
+        i = static_cast<size_t>(static_cast<const char*>(q) - line.data());
+        if (i + 1 < line.size() && line[i + 1] == kQuote) {
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      size_t after = i + 1;  // just past the closing quote
+      if (after == line.size()) {
+        fields.push_back({pos, after});
+        return;
+      }
+      if (line.compare(after, sep.size(), sep) == 0) {
+        fields.push_back({pos, after});
+        pos = after + sep.size();
+        continue;
+      }
+      CutLoose(line, sep, pos, fields);
+      return;
+    }
+    size_t s = FindSep(line, sep, pos);
+    size_t end = s == std::string_view::npos ? line.size() : s;
+    if (std::memchr(line.data() + pos, kQuote, end - pos)) {
+      CutLoose(line, sep, pos, fields);
+      return;
+    }
+    fields.push_back({pos, end});
+    if (s == std::string_view::npos) return;
+    pos = s + sep.size();
+  }
+}
+
+}  // namespace
+
+std::string gEscapeStringDQ(std::string_view field) {
+  if (field.find(kQuote) == std::string_view::npos) return std::string(field);
+  std::string out;
+  out.reserve(field.size());
+  if (field[0] == kQuote) {
+    // The quoted form, closed at the very end or not at all: the quotes around go,
+    // doubled quotes inside stand for one.
+    size_t i = 1;
+    while (i < field.size()) {
+      if (field[i] != kQuote) {
+        ++i;
+      } else if (i + 1 < field.size() && field[i + 1] == kQuote) {
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    if (i >= field.size() - 1) {
+      AppendLoose(out, field.substr(1, std::min(i, field.size()) - 1));
+      return out;
+    }
+  }
+  AppendLoose(out, field);
+  return out;
+}
+
+std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_view separator) {
+  std::vector<std::string> out;
+  if (separator.empty()) {
+    out.emplace_back(line);
+    return out;
+  }
+  std::vector<Span> spans;
+  Cut(line, separator, spans);
+  out.reserve(spans.size());
+  for (const Span& s : spans) out.emplace_back(line.substr(s.begin, s.end - s.begin));
+  return out;
+}
+
+std::vector<std::string> gEscapeString(std::string_view line, std::string_view separator, bool cutZeros) {
+  std::vector<std::string> out;
+  std::vector<Span> spans;
+  if (separator.empty()) spans.push_back({0, line.size()});
+  else Cut(line, separator, spans);
+  out.reserve(spans.size());
+  for (const Span& s : spans) {
+    std::string_view raw = line.substr(s.begin, s.end - s.begin);
+    out.push_back(gEscapeStringDQ(raw));
+    if (cutZeros) out.back() = gEscapeStringZero(out.back());
+  }
+  return out;
+}
+
+std::string gEscapeStringZero(std::string_view field) {
+  size_t i = 0;
+  bool negative = false, sign = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    sign = true;
+    negative = field[i] == '-';
+    ++i;
+  }
+  size_t intBegin = i;
+  while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+  std::string_view intPart = field.substr(intBegin, i - intBegin);
+  std::string_view fracPart;
+  if (i < field.size() && field[i] == '.') {
+    size_t f = ++i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    fracPart = field.substr(f, i - f);
+  }
+  if (i != field.size() || (intPart.empty() && fracPart.empty())) return std::string(field);
+
+  intPart.remove_prefix(std::min(intPart.find_first_not_of('0'), intPart.size()));
+  while (!fracPart.empty() && fracPart.back() == '0') fracPart.remove_suffix(1);
+  if (intPart.empty() && fracPart.empty()) return sign ? std::string(field) : std::string("0");
+
+  std::string out;
+  if (negative) out.push_back('-');
+  if (intPart.empty()) out.push_back('0');
+  else out.append(intPart);
+  if (!fracPart.empty()) out.append(".").append(fracPart);
+  return out;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Cutting one line of delimited text into fields under the new import rules: quoted
+// fields read as CSV does (a field that starts with a double quote runs to its closing
+// quote, separators inside are data, a doubled quote is one quote), with the chosen
+// separator. Lines outside that form keep the older handling: a quote inside an
+// unquoted field is dropped, and an unclosed quote takes the rest of the line.
+// Everything is linear in the line's length.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fields of `line`, unquoted, and cleaned of superfluous zeros when `cutZeros`.
+std::vector<std::string> gEscapeString(std::string_view line, std::string_view separator, bool cutZeros);
+// The fields of `line` as they stand in it, double quotes still in place.
+std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_view separator);
+// One field as gEscapeStringSep gives it, unquoted.
+std::string gEscapeStringDQ(std::string_view field);
+// A field that is wholly a decimal number (optional sign, digits, optional point and
+// digits) without superfluous zeros, as text so that no digit is lost; any other
+// field unchanged. A zero with a sign stays as it is.
+std::string gEscapeStringZero(std::string_view field);

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "document/LinkAddress.h"
+
+TEST(LinkAddress, SchemesStayMailGetsMailtoOthersGetHttp) {
+  struct { const char* text; const char* address; } cases[] = {
+      {"http://example.com/a?b=1", "http://example.com/a?b=1"},
+      {"https://example.com", "https://example.com"},
+      {"ftp://files.example.com/x", "ftp://files.example.com/x"},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"someone@example.com", "mailto:someone@example.com"},
+      {"www.example.com", "http://www.example.com"},
+      {"example.jp/パス", "http://example.jp/%E3%83%91%E3%82%B9"},
+  };
+  for (auto c : cases) {
+    auto got = LinkAddress(c.text);
+    ASSERT_TRUE(got.has_value()) << c.text;
+    EXPECT_EQ(*got, c.address) << c.text;
+  }
+}
+
+TEST(LinkAddress, RefusesWhatIsNotAWebOrMailAddress) {
+  const char* refused[] = {
+      "",                              // nothing to open
+      "javascript:alert(1)",           // http://javascript:alert(1): not a port
+      "http://exa\nmple.com",          // control characters never pass
+      "http://example.com/\x1b[0m",
+      "www.example.com; rm -rf ~",     // a space is not part of an address
+  };
+  for (const char* text : refused) EXPECT_FALSE(LinkAddress(text).has_value()) << text;
+}
+
+TEST(LinkAddress, OtherSchemesOnlyEverBecomeWebAddresses) {
+  for (const char* text : {"file:///etc/passwd", "smb://server/share"}) {
+    auto got = LinkAddress(text);
+    if (got) {
+      EXPECT_EQ(got->rfind("http://", 0), 0u) << *got;
+    }
+  }
+}

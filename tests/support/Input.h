@@ -1,0 +1,39 @@
+#pragma once
+// Sends a user's clicks and keys to the real widgets behind fw controls and windows,
+// so that tests go through the same event paths as a person at the keyboard.
+#include <string>
+
+namespace fw {
+class Control;
+class Window;
+}  // namespace fw
+
+namespace zelvotest {
+
+enum Modifier { NoMod = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
+
+// Points are in the control's own coordinates; the event goes to the child widget
+// under the point (a scroll area's viewport, say).
+void Click(fw::Control& control, int x, int y, int modifiers = NoMod);
+void DoubleClick(fw::Control& control, int x, int y, int modifiers = NoMod);
+void RightClick(fw::Control& control, int x, int y);
+void Press(fw::Control& control, int x, int y, int modifiers = NoMod);
+void Move(fw::Control& control, int x, int y, bool buttonDown);
+void Release(fw::Control& control, int x, int y, int modifiers = NoMod);
+
+// A key by name ("Return", "Tab", "Escape", "Left", "Right", "Up", "Down", "Home",
+// "End", "PageUp", "PageDown", "Backspace", "Delete", "F1".., or one character) sent to
+// the widget that has the focus in the control's window, or to the control itself.
+void Key(fw::Control& control, const std::string& key, int modifiers = NoMod);
+void Key(fw::Window& window, const std::string& key, int modifiers = NoMod);
+// Types text as committed input (an input method's result included).
+void Type(fw::Control& control, const std::string& utf8);
+void Type(fw::Window& window, const std::string& utf8);
+
+// Lets queued events and timers run.
+void ProcessEvents(int milliseconds = 0);
+
+// Saves what the window shows as PNG; false when it has no widget.
+bool Grab(fw::Window& window, const std::string& pngPath);
+
+}  // namespace zelvotest
