@@ -42,16 +42,16 @@ void WindowPeer::InstallMenuMirror() {
 void WindowPeer::closeEvent(QCloseEvent* event) {
   // The model decides: it asks its owner and closes itself when allowed.
   event->ignore();
-  owner_.PeerCloseRequested();
+  if (!detached) owner_.PeerCloseRequested();
 }
 
 void WindowPeer::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_.PeerActivated();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !detached) owner_.PeerActivated();
   QMainWindow::changeEvent(event);
 }
 
 void WindowPeer::ReportGeometry(bool resized) {
-  if (applying) return;
+  if (applying || detached) return;
   QRect g = content_->geometry();
   QPoint topLeft = content_->mapToGlobal(QPoint(0, 0));
   owner_.PeerGeometryChanged(topLeft.x(), topLeft.y(), g.width(), g.height(), resized);
@@ -77,7 +77,7 @@ void WindowPeer::keyPressEvent(QKeyEvent* event) {
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
+  if (watched == content_ && event->type() == QEvent::MouseButtonPress && !detached) {
     auto* e = static_cast<QMouseEvent*>(event);
     QPoint p = e->position().toPoint();
     if (owner_.Event_MouseDown(p.x(), p.y())) return true;
@@ -175,6 +175,7 @@ void Window::Close() {
   if (peer_) {
     WindowPeer* peer = peer_;
     peer_ = nullptr;
+    peer->detached = true;
     peer->hide();
     // Later: Close may run inside one of the peer's own event handlers.
     peer->deleteLater();

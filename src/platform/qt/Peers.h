@@ -21,6 +21,9 @@ class WindowPeer : public QMainWindow {
   void InstallMenuMirror();
   // Ignore the next geometry changes caused by our own calls.
   bool applying = false;
+  // Set when the window closes: the peer waits for its deferred deletion and may
+  // outlive its owner, so it must not report to it any more.
+  bool detached = false;
 
  signals:
   void finished();
