@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "history/ListWinUndo.h"
 #include "util/Caution.h"
 
 namespace {
@@ -19,6 +20,7 @@ ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
 ListWin::~ListWin() = default;
 
 bool ListWin::InitApp() {
+  InitUndo();
   if (!pIdxPath.empty() && !pImport) {
     std::string why;
     if (!LoadFile(why)) {
@@ -41,6 +43,7 @@ bool ListWin::CloseWin() {
     // A save that did not happen keeps the window, so nothing is lost unasked.
     if (answer == 2 && !SaveDoc(false)) return true;
   }
+  RemoveTempFolder();
   App().MenuDelDoc(pNo);
   return false;
 }
@@ -77,6 +80,7 @@ void ListWin::SwapCutPaste(bool windowActive) {
 
 void ListWin::Event_EnableMenuItems() {
   if (fw::MenuItem* close = FileClose()) close->Enabled = true;
+  EnableUndoRedoItems();
 }
 
 void ListWin::AddMenuHandlers() {
@@ -174,6 +178,4 @@ bool ListWin::WinBringAllFront_Action() { return false; }
 bool ListWin::WinCollapse_Action() { return false; }
 bool ListWin::WinZoom_Action() { return false; }
 bool ListWin::ViewAppear_Action() { return false; }
-bool ListWin::EditUndo_Action() { return false; }
-bool ListWin::EditRedo_Action() { return false; }
 bool ListWin::EditCut2_Action() { return false; }

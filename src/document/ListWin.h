@@ -4,9 +4,15 @@
 // file, the undo log and the settings each keep their state in an object of their own
 // subsystem that the window owns, and define their methods in their own folders.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Window.h"
+
+class ListWinUndo;
+namespace fw {
+class MenuItem;
+}
 
 class ListWin : public fw::Window {
  public:
@@ -91,6 +97,21 @@ class ListWin : public fw::Window {
   bool EditUndo_Action();
   bool EditRedo_Action();
   bool EditCut2_Action();
+
+  // The operation log, its Undo and Redo items and the folder of its snapshots
+  // (history/ListWinUndo.cpp).
+  std::unique_ptr<ListWinUndo> undo;
+  void InitUndo();
+  void RemoveTempFolder();
+  void yyAddUndo(int32_t code, const std::string& payload);
+  void yyAddUndo2(int32_t code, const std::string& payload);
+  void yyEditUndoOp();
+  void yyEditRedoOp();
+  std::string yyUndoLabel(int32_t offset);
+  fw::MenuItem* EditUndo();
+  fw::MenuItem* EditRedo();
+  // Enables the Undo and Redo items and names what they would undo and redo.
+  void EnableUndoRedoItems();
 
  private:
   // Cut and paste reach the window's own items while it is active, and the standard

@@ -36,7 +36,7 @@ TEST(ListDocumentReader, HandWrittenDocumentOpensToTheExpectedGrid) {
   EXPECT_EQ(doc.columns[0].heading, "見出し");
   EXPECT_EQ(doc.columns[0].color, 0xFF0000);
   EXPECT_EQ(doc.columns[1].heading, "");
-  EXPECT_EQ(doc.cells, (std::vector<std::string>{"true", "abc", "false", "名前"}));
+  EXPECT_EQ(Cells(doc), (std::vector<std::string>{"true", "abc", "false", "名前"}));
   // The second row was stored without a height and takes the first row's.
   EXPECT_EQ(doc.rowHeights, (std::vector<int32_t>{18, 18}));
 }
@@ -75,7 +75,7 @@ TEST(ListDocumentReader, LineFeedsAreRemovedAndReported) {
   const ListDocumentRead read = ReadListDocument(bytes);
   ASSERT_TRUE(read);
   EXPECT_EQ(read.document.columns[0].heading, "ab");
-  EXPECT_EQ(read.document.cells, (std::vector<std::string>{"x\r", "y"}));
+  EXPECT_EQ(Cells(read.document), (std::vector<std::string>{"x\r", "y"}));
   EXPECT_TRUE(read.document.lineFeedRemoved);
   EXPECT_FALSE(ReadListDocument(SmallDocumentBytes()).document.lineFeedRemoved);
 }

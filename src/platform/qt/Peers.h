@@ -15,15 +15,14 @@ class WindowPeer : public QMainWindow {
   explicit WindowPeer(Window& owner);
   ~WindowPeer() override;
 
-  Window& Owner() const { return owner_; }
+  // Null once the model let go of this widget (closed, waiting for deletion).
+  Window* Owner() const { return owner_; }
+  void Orphan() { owner_ = nullptr; }
   QWidget* Content() const { return content_; }
   MenuMirror* Mirror() const { return mirror_; }
   void InstallMenuMirror();
   // Ignore the next geometry changes caused by our own calls.
   bool applying = false;
-  // Set when the window closes: the peer waits for its deferred deletion and may
-  // outlive its owner, so it must not report to it any more.
-  bool detached = false;
 
  signals:
   void finished();
@@ -40,7 +39,7 @@ class WindowPeer : public QMainWindow {
  private:
   void ReportGeometry(bool resized);
 
-  Window& owner_;
+  Window* owner_;
   QWidget* content_;
   MenuMirror* mirror_ = nullptr;
 };
