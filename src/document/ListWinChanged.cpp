@@ -66,7 +66,7 @@ bool ListWin::CloseWin() {
     if (answer == 2) {
       // A save that was cancelled or failed keeps the window and its changes, so
       // nothing is lost without the user choosing 保存しない.
-      if (!SaveFile(false)) return true;
+      if (!SaveDoc(false)) return true;
       SaveFileRscs(true);
     } else {
       SaveFileRscs(false);
