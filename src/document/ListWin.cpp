@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "controls/ListBoxEx.h"
 #include "controls/CanvasHeader.h"
+#include "history/ListWinUndo.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
@@ -66,6 +67,7 @@ void ListWin::SwapCutPaste(bool windowActive) {
 
 void ListWin::Event_EnableMenuItems() {
   if (fw::MenuItem* close = FileClose()) close->Enabled = true;
+  EnableUndoRedoItems();
 }
 
 void ListWin::AddMenuHandlers() {

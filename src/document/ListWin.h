@@ -17,6 +17,7 @@
 
 class CanvasHeader;
 class ListBoxEx;
+class ListWinUndo;
 namespace fw {
 class Canvas;
 class Graphics;
@@ -243,6 +244,7 @@ class ListWin : public fw::Window {
 
   // ---- The operation log, its Undo and Redo items and the folder of its snapshots
   // (history/ListWinUndo.cpp).
+  std::unique_ptr<ListWinUndo> undo;
   void InitUndo();
   void RemoveTempFolder();
   void yyAddUndo(int32_t code, const std::string& payload);

@@ -5,18 +5,6 @@
 #include "document/ListWin.h"
 
 // The operation log.
-void ListWin::InitUndo() {}
-void ListWin::RemoveTempFolder() {}
-void ListWin::yyAddUndo(int32_t, const std::string&) {}
-void ListWin::yyAddUndo2(int32_t, const std::string&) {}
-void ListWin::yyEditUndoOp() {}
-void ListWin::yyEditRedoOp() {}
-std::string ListWin::yyUndoLabel(int32_t) { return ""; }
-fw::MenuItem* ListWin::EditUndo() { return nullptr; }
-fw::MenuItem* ListWin::EditRedo() { return nullptr; }
-void ListWin::EnableUndoRedoItems() {}
-bool ListWin::EditUndo_Action() { return false; }
-bool ListWin::EditRedo_Action() { return false; }
 bool ListWin::UndoReplaying() const { return false; }
 void ListWin::SetUndoMode(int32_t) {}
 std::string ListWin::yyTextSave(int32_t, int32_t) { return ""; }

@@ -23,7 +23,7 @@ namespace fw {
 
 // ---- peer -------------------------------------------------------------------
 
-WindowPeer::WindowPeer(Window& owner) : owner_(owner), content_(new QWidget(this)) {
+WindowPeer::WindowPeer(Window& owner) : owner_(&owner), content_(new QWidget(this)) {
   setCentralWidget(content_);
   content_->installEventFilter(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -42,19 +42,19 @@ void WindowPeer::InstallMenuMirror() {
 void WindowPeer::closeEvent(QCloseEvent* event) {
   // The model decides: it asks its owner and closes itself when allowed.
   event->ignore();
-  owner_.PeerCloseRequested();
+  if (owner_) owner_->PeerCloseRequested();
 }
 
 void WindowPeer::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) owner_.PeerActivated();
+  if (owner_ && event->type() == QEvent::ActivationChange && isActiveWindow()) owner_->PeerActivated();
   QMainWindow::changeEvent(event);
 }
 
 void WindowPeer::ReportGeometry(bool resized) {
-  if (applying) return;
+  if (applying || !owner_) return;
   QRect g = content_->geometry();
   QPoint topLeft = content_->mapToGlobal(QPoint(0, 0));
-  owner_.PeerGeometryChanged(topLeft.x(), topLeft.y(), g.width(), g.height(), resized);
+  owner_->PeerGeometryChanged(topLeft.x(), topLeft.y(), g.width(), g.height(), resized);
 }
 
 void WindowPeer::moveEvent(QMoveEvent* event) {
@@ -80,7 +80,7 @@ bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     QPoint p = e->position().toPoint();
-    if (owner_.Event_MouseDown(p.x(), p.y())) return true;
+    if (owner_ && owner_->Event_MouseDown(p.x(), p.y())) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -175,6 +175,8 @@ void Window::Close() {
   if (peer_) {
     WindowPeer* peer = peer_;
     peer_ = nullptr;
+    // The widget may outlive this object until its deletion runs; nothing may reach back.
+    peer->Orphan();
     peer->hide();
     // Later: Close may run inside one of the peer's own event handlers.
     peer->deleteLater();

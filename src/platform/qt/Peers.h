@@ -15,7 +15,9 @@ class WindowPeer : public QMainWindow {
   explicit WindowPeer(Window& owner);
   ~WindowPeer() override;
 
-  Window& Owner() const { return owner_; }
+  // Null once the model let go of this widget (closed, waiting for deletion).
+  Window* Owner() const { return owner_; }
+  void Orphan() { owner_ = nullptr; }
   QWidget* Content() const { return content_; }
   MenuMirror* Mirror() const { return mirror_; }
   void InstallMenuMirror();
@@ -37,7 +39,7 @@ class WindowPeer : public QMainWindow {
  private:
   void ReportGeometry(bool resized);
 
-  Window& owner_;
+  Window* owner_;
   QWidget* content_;
   MenuMirror* mirror_ = nullptr;
 };
