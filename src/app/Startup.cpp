@@ -1,20 +1,39 @@
 #include "app/Startup.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Menu.h"
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "platform/FolderItem.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
+#include "util/FileTypes.h"
+
+std::unique_ptr<class App> StartApplication() {
+  FileTypes::Initialize();
+  auto app = std::make_unique<class App>();
+  app->SetMenuBar(BuildMenuBar1());
+  ApplicationAddMenuHandlers();
+  app->CreateDefaultWindow();
+  return app;
+}
 
 int RunApplication(int argc, char** argv) {
-  fw::Application app;
-  auto bar = std::make_shared<fw::MenuBar>();
-  auto* file = bar->Root().Append(std::make_unique<fw::MenuItem>("FileMenu", "ファイル"));
-  auto* quit = file->Append(std::make_unique<fw::MenuItem>("FileQuit", "終了"));
-  quit->Shortcut = "Ctrl+Q";
-  quit->MenuRole = fw::MenuItem::Role::Quit;
-  app.SetMenuBar(bar);
-  std::vector<std::string> documents(argv + 1, argv + argc);
-  return app.Run(documents);
+  // Paths are made absolute here: the running program has another current folder.
+  std::vector<std::string> documents;
+  for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
+
+  fw::SingleInstance instance;
+  if (instance.HandOff(documents)) return 0;
+
+  std::unique_ptr<class App> app = StartApplication();
+  instance.Listen([&app](const std::vector<std::string>& handed) {
+    if (handed.empty()) {
+      if (fw::Window* front = app->FrontWindow()) front->Show();
+      return;
+    }
+    for (const auto& path : handed) app->Event_OpenDocument(path);
+  });
+  return app->Run(documents);
 }

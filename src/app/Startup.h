@@ -1,4 +1,13 @@
 #pragma once
-// Brings the program up: the file-type table, the application object, its menu bar,
-// and the event loop. Returns the exit code.
+// Brings the program up: the file-type table, the application object with its menu
+// bar, handlers and default window, then the event loop. A launch while the program
+// already runs hands its documents over and ends. Returns the exit code.
+#include <memory>
+
+class App;
+
 int RunApplication(int argc, char** argv);
+
+// The start-up routine without the event loop: file types, the application object
+// (made the current application), its menu bar, its handlers and the default window.
+std::unique_ptr<class App> StartApplication();

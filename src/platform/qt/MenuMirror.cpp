@@ -91,6 +91,11 @@ void MenuMirror::Sync() {
   }
   for (auto& [action, item] : items_) {
     if (!item->IsSeparator()) action->setText(QString::fromStdString(item->Text));
+    // Shortcuts move between items at run time (the cut and paste pairs).
+    if (!item->IsSeparator() && item->Count() == 0) {
+      QKeySequence shortcut(QString::fromStdString(item->Shortcut));
+      if (action->shortcut() != shortcut) action->setShortcut(shortcut);
+    }
     action->setVisible(item->Visible);
     action->setEnabled(item->Enabled || item->Count() > 0);
     action->setCheckable(item->Checkable || item->Checked);
