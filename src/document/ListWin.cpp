@@ -2,17 +2,17 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "controls/ListBoxEx.h"
+#include "controls/CanvasHeader.h"
 #include "history/ListWinUndo.h"
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+#include "platform/ScrollBar.h"
 #include "util/Caution.h"
 
-namespace {
-constexpr int kMinWidth = 420;  // the find window tells document windows by it
-}
-
 ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
-  MinWidth = kMinWidth;
-  SetBounds(100, 100, 640, 420);
   SetTitle("名称未設定");
+  BuildControls();
   AddMenuHandlers();
   Show();
 }
@@ -21,6 +21,9 @@ ListWin::~ListWin() = default;
 
 bool ListWin::InitApp() {
   InitUndo();
+  InitVal();
+  InitPref();
+  InitList();
   if (!pIdxPath.empty() && !pImport) {
     std::string why;
     if (!LoadFile(why)) {
@@ -28,29 +31,13 @@ bool ListWin::InitApp() {
       return false;
     }
   }
+  InitToolbarStat();
+  InitClass();
   if (pLF) {
-    gCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
-    SetModified(true);
+    pCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
+    wChanged(true);
   }
   return true;
-}
-
-bool ListWin::CloseWin() {
-  if (Modified()) {
-    const int32_t answer = gCautionDlg(this, 3, "保存する", "キャンセル", "保存しない",
-                                       "「" + Title() + "」は内容が変更されています。保存しますか？", "");
-    if (answer == 1) return true;
-    // A save that did not happen keeps the window, so nothing is lost unasked.
-    if (answer == 2 && !SaveDoc(false)) return true;
-  }
-  RemoveTempFolder();
-  App().MenuDelDoc(pNo);
-  return false;
-}
-
-bool ListWin::Event_CancelClose(bool appQuitting) {
-  (void)appQuitting;
-  return CloseWin();
 }
 
 void ListWin::Event_Activate() {

@@ -3,16 +3,30 @@
 // it, registers it in the Window menu and relies on the contract below; the grid, the
 // file, the undo log and the settings each keep their state in an object of their own
 // subsystem that the window owns, and define their methods in their own folders.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/FolderItem.h"
+#include "platform/Menu.h"
+#include "platform/System.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 
+class CanvasHeader;
+class ListBoxEx;
 class ListWinUndo;
 namespace fw {
+class Canvas;
+class Graphics;
+class Label;
 class MenuItem;
-}
+class PushButton;
+class ScrollBar;
+class TextField;
+}  // namespace fw
 
 class ListWin : public fw::Window {
  public:
@@ -98,7 +112,137 @@ class ListWin : public fw::Window {
   bool EditRedo_Action();
   bool EditCut2_Action();
 
-  // The operation log, its Undo and Redo items and the folder of its snapshots
+  // ---- The window's controls, created by BuildControls at their places.
+  std::unique_ptr<CanvasHeader> head;
+  fw::ContextMenu ContextualMenu1;
+  std::unique_ptr<fw::ScrollBar> hscrollbar;
+  std::unique_ptr<fw::Canvas> CanvasHmov;
+  std::unique_ptr<ListBoxEx> ListBox1;
+  std::unique_ptr<fw::TextField> DmyField;
+  std::unique_ptr<fw::Canvas> Canvas1;
+  std::unique_ptr<fw::Label> StaticText1;
+  std::unique_ptr<fw::PushButton> BevelButton1;
+  fw::Timer Timer1;
+
+  // ---- Document state.
+  bool pChanged = false;
+  fw::Date pDateC, pDateM;
+  std::array<int32_t, 51> pPref{};
+  std::array<std::string, 21> pPrefS{};
+  std::vector<int32_t> pRinfo;
+  std::string pRCinfo = "0列 x 0行";
+
+  // ---- Interaction state: anchor, current cell, block, pointer.
+  int32_t pPosRow = -1, pPosCol = -1;
+  int32_t pPosCellRow = -1, pPosCellCol = -1;
+  int32_t pPosX = 0, pPosY = 0;
+  int32_t pRow = 0, pColumn = 0;
+  bool pHighLight = false;
+  int32_t pHighStRow = 0, pHighStCol = 0, pHighEdRow = 0, pHighEdCol = 0;
+  int32_t pHighH = 0, pHighW = 0;
+  bool pEditCell = false;
+  bool pCellGefFocus = false;
+  bool pCheckBox = false;
+  int32_t pMultiCheck = -1;
+  bool pRCsel = false;
+  int32_t pCellSst = 0, pCellSlen = 0;
+  bool pActive = false;
+  bool pActiveSheet = false;
+  bool pEditCellActivate = false;
+  bool pResized = false;
+  int32_t pWinTop = -999;
+  bool pToolBarAppear = false;
+
+  // ---- Text history of the edited cell.
+  std::vector<std::string> pUndoTxStr{""};
+  std::vector<int32_t> pUndoTxCrt{0};
+  int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;
+  bool pUndoTxEnable = false, pUndoTxEnableJ = false;
+
+  // ---- Set-up.
+  void BuildControls();
+  void InitVal();
+  void InitPref();
+  void InitList();
+  void InitClass();
+  void ListBox1Refresh(int32_t a, int32_t b, int32_t c, int32_t d);
+  void Event_Open() override;
+  void Event_Resized() override;
+  void Event_Moved() override;
+
+  // ---- Changed state, cautions, refresh timer.
+  void wChanged(bool changed);
+  void SetWindowModified(fw::Window& window, bool changed);
+  void SetDone();
+  void SetChanged(bool changed);
+  void pCautionDlg1(fw::Window* parent, const std::string& message, const std::string& explanation);
+  int32_t pCautionDlg(fw::Window* parent, int32_t buttons, const std::string& action,
+                      const std::string& cancel, const std::string& alternate,
+                      const std::string& message, const std::string& explanation);
+  void Timer1_Action();
+
+  // ---- Painting and the info bar.
+  bool ListBox1_CellBackgroundPaint(fw::Graphics& g, int32_t row, int32_t column);
+  bool ListBox1_CellTextPaint(fw::Graphics& g, int32_t row, int32_t column, int32_t x, int32_t y);
+  void Canvas1_Paint(fw::Graphics& g);
+  bool Canvas1_MouseDown(int32_t x, int32_t y);
+  void Canvas1_MouseUp(int32_t x, int32_t y);
+
+  // ---- Cells: clicks, editing, focus.
+  bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+  void ListBox1_CellAction(int32_t row, int32_t column);
+  void ListBox1_CellGotFocus(int32_t row, int32_t column);
+  void ListBox1_CellLostFocus(int32_t row, int32_t column);
+  void ListBox1_CellTextChange(int32_t row, int32_t column);
+  void ListBox1_Change();
+  void ListBox1_Open();
+  void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
+  int32_t SetCellAlign(int32_t column);
+  void SetCellPropClear();
+  void UnselectCell(bool clearHeading);
+  void UnselectCell2(bool clearHeading);
+  void ExecInetAction(int32_t row, int32_t column);
+  void SetPeriodExpansion(int32_t column);
+
+  // ---- Keys.
+  bool ListBox1_CellKeyDown(int32_t row, int32_t column, const std::string& key);
+  bool ListBox1_KeyDown(const std::string& key);
+  bool DmyField_KeyDown(const std::string& key);
+  bool xCellKeyDown(const std::string& source, const std::string& key, int32_t row, int32_t column);
+
+  // ---- Block, row and column selection.
+  void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+  void SelRowCol(const std::string& which);
+  int32_t GetListColNo(int32_t x);
+
+  // ---- Pointer, status line, contextual menu.
+  bool ListBox1_MouseDown(int32_t x, int32_t y);
+  void ListBox1_MouseMove(int32_t x, int32_t y);
+  void ListBox1_MouseExit();
+  void ContextualMenu1_Action(const std::string& item);
+
+  // ---- Text history steps of the edited cell.
+  void yUndoInit();
+  void yUndo();
+  void yUndoAppend();
+
+  // ---- Operations of other areas that these handlers call.
+  void SortA(bool textOrder);
+  void SortD(bool textOrder);
+  void CheckAllCell(bool value);
+  void ShowColPrefDlg();
+  void ShowAutoInsDlg();
+  void EnableToolbarItems();
+  void InitToolbarStat();
+
+  // ---- Small helpers of these handlers.
+  int32_t CellKind(int32_t column) const;
+  int32_t CaretAtX(int32_t row, int32_t column, int32_t x);
+  // The link the contextual menu's "アクセス" opens: the cell under the pointer when the
+  // menu was opened.
+  int32_t pLinkRow = -1, pLinkCol = -1;
+
+  // ---- The operation log, its Undo and Redo items and the folder of its snapshots
   // (history/ListWinUndo.cpp).
   std::unique_ptr<ListWinUndo> undo;
   void InitUndo();
@@ -112,6 +256,23 @@ class ListWin : public fw::Window {
   fw::MenuItem* EditRedo();
   // Enables the Undo and Redo items and names what they would undo and redo.
   void EnableUndoRedoItems();
+  // True while the log replays a record: nothing is recorded meanwhile.
+  bool UndoReplaying() const;
+  void SetUndoMode(int32_t mode);
+  // Writes the edited cell's text history to a new snapshot; its path, "" on failure.
+  std::string yyTextSave(int32_t row, int32_t column);
+
+  // ---- The file's resource part and the header gestures, defined by their own areas.
+  void SaveFileRscs(bool force);
+  fw::FolderItem pDoc;
+  bool head_MouseDown(int32_t x, int32_t y);
+  void head_MouseUp(int32_t x, int32_t y);
+  void head_MouseDrag(int32_t x, int32_t y);
+  void hscrollbar_ValueChanged();
+  void hscrollbar_Open();
+  void CanvasHmov_Paint(fw::Graphics& g);
+  bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t& result);
+  bool ToolbarShown();
 
  private:
   // Cut and paste reach the window's own items while it is active, and the standard

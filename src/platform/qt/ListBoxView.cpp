@@ -1,5 +1,6 @@
 #include "platform/qt/ListBoxView.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -142,8 +143,9 @@ void ListBoxView::paintEvent(QPaintEvent*) {
 }
 
 void ListBoxView::mousePressEvent(QMouseEvent* event) {
-  // Taking the focus first ends an edit in another cell before the click is seen.
-  if (line_->isVisible()) owner_.CloseEditor();
+  // Taking the focus first ends an edit in another cell before the click is seen. A
+  // contextual click leaves the edit open: the owner's menu belongs to the edited cell.
+  if (line_->isVisible() && event->button() != Qt::RightButton) owner_.CloseEditor();
   setFocus(Qt::MouseFocusReason);
   QPoint p = event->position().toPoint();
   owner_.PeerMousePressed(p.x(), p.y());
@@ -180,9 +182,11 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
       if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
         return true;
     } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
-      // Losing the focus to another window or a menu keeps the edit open.
+      // Losing the focus to another window or a menu keeps the edit open, and so does a
+      // press on the grid itself: its press handler decides (a contextual click keeps it).
       auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      const bool pressOnGrid = reason == Qt::MouseFocusReason && QApplication::focusWidget() == this;
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !pressOnGrid)
         owner_.CloseEditor();
     }
   }

@@ -57,7 +57,9 @@ void ListWin::Timer1_Action() {
 }
 
 bool ListWin::CloseWin() {
-  if (pChanged) {
+  // The title bar's mark is what the user sees; wChanged keeps pChanged equal to it,
+  // and the log's return to the start clears the mark alone.
+  if (Modified()) {
     const int32_t answer =
         pCautionDlg(this, 3, "保存する", "キャンセル", "保存しない",
                     "「" + Title() + "」は内容が変更されています。保存しますか？",
@@ -66,7 +68,7 @@ bool ListWin::CloseWin() {
     if (answer == 2) {
       // A save that was cancelled or failed keeps the window and its changes, so
       // nothing is lost without the user choosing 保存しない.
-      if (!SaveFile(false)) return true;
+      if (!SaveDoc(false)) return true;
       SaveFileRscs(true);
     } else {
       SaveFileRscs(false);

@@ -9,7 +9,6 @@
 #include "platform/KeyCodes.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
-#include "settings/ListWinExec.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
 
@@ -164,8 +163,7 @@ void ListWin::InitList() {
 }
 
 void ListWin::InitClass() {
-  pLw->pPref = pPref;
-  pLw->pPrefS = pPrefS;
+  // The settings object receives pPref and pPrefS here once the settings area exists.
   head->BgImage = pPref[20];
 }
 

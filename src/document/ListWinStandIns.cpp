@@ -1,0 +1,32 @@
+// Stands in for the window methods that other areas define, until they arrive: the
+// operation log, the file's resource part, the header gestures, sorting, the settings
+// dialogs and the toolbar. Each does nothing, which is what the window did before
+// those areas existed; an area that lands removes its lines here.
+#include "document/ListWin.h"
+
+// The operation log.
+bool ListWin::UndoReplaying() const { return false; }
+void ListWin::SetUndoMode(int32_t) {}
+std::string ListWin::yyTextSave(int32_t, int32_t) { return ""; }
+
+// The file's resource part.
+void ListWin::SaveFileRscs(bool) {}
+
+// Header gestures and horizontal scrolling.
+bool ListWin::head_MouseDown(int32_t, int32_t) { return false; }
+void ListWin::head_MouseUp(int32_t, int32_t) {}
+void ListWin::head_MouseDrag(int32_t, int32_t) {}
+void ListWin::hscrollbar_ValueChanged() {}
+void ListWin::hscrollbar_Open() {}
+void ListWin::CanvasHmov_Paint(fw::Graphics&) {}
+
+// Sorting, checking a whole column, the settings dialogs and the toolbar.
+bool ListWin::ListBox1_CompareRows(int32_t, int32_t, int32_t, int32_t&) { return false; }
+void ListWin::SortA(bool) {}
+void ListWin::SortD(bool) {}
+void ListWin::CheckAllCell(bool) {}
+void ListWin::ShowColPrefDlg() {}
+void ListWin::ShowAutoInsDlg() {}
+void ListWin::EnableToolbarItems() {}
+void ListWin::InitToolbarStat() {}
+bool ListWin::ToolbarShown() { return false; }

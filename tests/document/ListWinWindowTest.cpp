@@ -1,0 +1,248 @@
+// A document window made as the shell makes it and driven as a user drives it: clicks,
+// keys and typed text go to the real widgets.
+#include <array>
+#include <string>
+
+#include "app/ShellFixture.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "platform/Controls.h"
+#include "platform/Menu.h"
+#include "support/Input.h"
+#include "support/ModalAnswerer.h"
+#include "util/Globals.h"
+
+namespace {
+
+using zelvotest::Alt;
+using zelvotest::Ctrl;
+using zelvotest::Dialogs;
+using zelvotest::NoMod;
+using zelvotest::Shift;
+
+// The assignments a fresh key file gives: Ctrl+Home, Ctrl+Alt+Home, Ctrl+Alt+End,
+// Ctrl+End, Shift+Return, Return, Shift+Tab, Tab.
+constexpr std::array<int32_t, 11> kDefaultKeys{1024 + 115, 3072 + 115, 3072 + 119, 1024 + 119,
+                                               4096 + 36,  36,         4096 + 48,  48};
+
+// A column's settings: width, alignment, digits, automatic digits, colour, bold,
+// italic, underline, kind, heading.
+std::string Settings(int kind, const std::string& heading) {
+  const std::string t = gUsep2;
+  return "100" + t + "0" + t + "0" + t + "false" + t + "0" + t + "0" + t + "0" + t + "false" +
+         t + "false" + t + "false" + t + std::to_string(kind) + t + heading;
+}
+
+using Block = std::array<int32_t, 4>;
+Block BlockOf(const ListWin& w) { return {w.pHighStRow, w.pHighStCol, w.pHighEdRow, w.pHighEdCol}; }
+
+class ListWinWindowTest : public zelvotest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    gKeyCode = kDefaultKeys;
+  }
+
+  // A new document from the File menu with `columns` columns (kinds by index) and rows.
+  ListWin& NewDoc(const std::vector<int>& kinds, int rows) {
+    app->ChooseMenuItem("FileNew");
+    ListWin& w = Doc(app->pWcnt - 1);
+    ListBoxEx& grid = *w.ListBox1;
+    for (size_t c = 0; c < kinds.size(); ++c) {
+      const std::string s = Settings(kinds[c], "列" + std::to_string(c + 1));
+      if (c == 0) grid.AddColumn0(s, "");
+      else grid.AddColumn(s, "");
+    }
+    grid.AddRows(rows);
+    w.head->Column = !kinds.empty();
+    w.SetDone();
+    w.wChanged(false);
+    zelvotest::ProcessEvents();
+    return w;
+  }
+
+  // A point inside a cell, in the grid control's own coordinates (its frame is 1 pixel).
+  static void ClickCell(ListWin& w, int row, int column, int modifiers = NoMod) {
+    const ListBoxEx& grid = *w.ListBox1;
+    zelvotest::Click(grid_(w), grid.ColumnLeft(column) + 6, grid.RowTop(row) + 4, modifiers);
+  }
+  static fw::Control& grid_(ListWin& w) { return *w.ListBox1; }
+  static void Key(ListWin& w, const std::string& key, int modifiers = NoMod) {
+    zelvotest::Key(w, key, modifiers);
+  }
+};
+
+TEST_F(ListWinWindowTest, ANewWindowShowsItsControlsAndAnEmptyDocument) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  EXPECT_EQ(w.StaticText1->Text(), "[0,0] 0列 x 0行");
+  EXPECT_FALSE(w.head->Column);
+  EXPECT_EQ(w.head->mylist, w.ListBox1.get());
+  EXPECT_EQ(w.MinWidth, 420);
+  EXPECT_EQ(w.pPref[5], 100);
+  EXPECT_FALSE(w.Modified());
+  // The status line of a document with columns and rows follows the pointer.
+  ListWin& d = NewDoc({0, 0, 0}, 10);
+  EXPECT_EQ(d.StaticText1->Text(), "[0,0] 3列 x 10行");
+  const int h = d.ListBox1->DefaultRowHeight();
+  const struct { int x, y; const char* status; } moves[] = {
+      {150, h / 2, "[2,1] 3列 x 10行"},
+      {250, h * 2 + 1, "[3,3] 3列 x 10行"},
+      {150, h * 10 + 2, "[-,-] 3列 x 10行"},  // below the last row
+      {330, h / 2, "[-,-] 3列 x 10行"},       // right of the last column
+      {5, h / 2, "[1,1] 3列 x 10行"},
+  };
+  for (const auto& m : moves) {
+    zelvotest::Move(*d.ListBox1, m.x + 1, m.y + 1, false);
+    EXPECT_EQ(d.StaticText1->Text(), m.status) << m.x << "," << m.y;
+  }
+  d.ListBox1_MouseExit();
+  EXPECT_EQ(d.StaticText1->Text(), "[-,-] 3列 x 10行");
+}
+
+TEST_F(ListWinWindowTest, TypingAndTheEightKeysMoveTheEditedCell) {
+  ListWin& w = NewDoc({0, 0, 1}, 5);  // the last column holds checkboxes
+  ListBoxEx& grid = *w.ListBox1;
+  ClickCell(w, 1, 1);
+  ASSERT_NE(grid.ActiveCell(), nullptr);
+  Key(w, "a");
+  Key(w, "b");
+  zelvotest::Type(w, "日本");  // committed by the input method
+  EXPECT_TRUE(w.Modified());
+  const struct { const char* key; int mods; int row, col; } steps[] = {
+      {"Return", NoMod, 2, 1},
+      {"Return", Shift, 1, 1},
+      {"Tab", NoMod, 1, 2},              // into the checkbox column: no editor
+      {"Tab", NoMod, 1, 2},              // last column: nothing moves
+      {"Tab", Shift, 1, 1},              // out of it again
+      {"End", Ctrl, 4, 2},
+      {"Return", NoMod, 4, 2},           // last row
+      {"Home", Ctrl | Alt, 0, 2},
+      {"Return", Shift, 0, 2},           // first row
+      {"End", Ctrl | Alt, 4, 0},
+      {"Tab", Shift, 4, 0},              // first column
+      {"Home", Ctrl, 0, 0},
+  };
+  for (const auto& s : steps) {
+    Key(w, s.key, s.mods);
+    const std::string what = std::string(s.key) + "/" + std::to_string(s.mods);
+    EXPECT_EQ(w.pPosCellRow, s.row) << what;
+    EXPECT_EQ(w.pPosCellCol, s.col) << what;
+    // A checkbox cell opens no editor; the hidden field keeps the keyboard.
+    const bool check = s.col == 2;
+    if (check) {
+      EXPECT_TRUE(w.pCheckBox) << what;
+      EXPECT_EQ(grid.ActiveCell(), nullptr) << what;
+    } else {
+      EXPECT_EQ(grid.EditRow(), s.row) << what;
+      EXPECT_EQ(grid.EditColumn(), s.col) << what;
+    }
+  }
+  EXPECT_EQ(grid.Cell(1, 1), "ab日本");
+  EXPECT_EQ(grid.ListCount(), 5);  // no key adds rows or columns
+  EXPECT_EQ(grid.ColumnCount(), 3);
+}
+
+TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
+  ListWin& empty = NewDoc({0, 0}, 0);
+  for (const char* key : {"Home", "End"}) Key(empty, key, Ctrl);
+  EXPECT_EQ(empty.pPosCellRow, -1);
+  EXPECT_EQ(empty.ListBox1->ActiveCell(), nullptr);
+
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 1, 1);
+  // A press below the last row ends the cell; Return and Tab then find no cell.
+  zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 3 + 20);
+  EXPECT_EQ(w.pPosCellRow, -1);
+  Key(w, "Return");
+  Key(w, "Tab");
+  EXPECT_EQ(w.pPosCellRow, -1);
+  Key(w, "Home", Ctrl);
+  EXPECT_EQ((std::array{w.pPosCellRow, w.pPosCellCol}), (std::array{0, 0}));
+}
+
+TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColumns) {
+  ListWin& w = NewDoc({0, 0, 0, 0, 0}, 6);
+  ClickCell(w, 5, 4);
+  ClickCell(w, 2, 1, Shift);
+  EXPECT_TRUE(w.pHighLight);
+  EXPECT_EQ(BlockOf(w), (Block{2, 1, 5, 4}));
+  ClickCell(w, 3, 2);
+  EXPECT_FALSE(w.pHighLight);
+
+  const struct { const char* item; Block block; } picks[] = {
+      {"行を選択", {3, 0, 3, 4}},
+      {"列を選択", {0, 2, 5, 2}},
+  };
+  for (const auto& p : picks) {
+    ClickCell(w, 3, 2);
+    Dialogs().Expect("ContextMenu", [&](fw::ModalDialog& d) {
+      auto& menu = static_cast<fw::ContextMenuRun&>(d);
+      ASSERT_EQ(menu.Root.Count(), 2);  // no link column: no "アクセス"
+      menu.Choose(p.item);
+    });
+    // The menu acts on the clicked cell, wherever the contextual click lands.
+    const ListBoxEx& grid = *w.ListBox1;
+    zelvotest::RightClick(*w.ListBox1, grid.ColumnLeft(3) + 6, grid.RowTop(1) + 4);
+    EXPECT_TRUE(w.pHighLight) << p.item;
+    EXPECT_EQ(BlockOf(w), p.block) << p.item;
+  }
+  // A click outside the cells clears the block.
+  zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);
+  EXPECT_FALSE(w.pHighLight);
+}
+
+TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
+  ListWin& w = NewDoc({0, 1}, 3);
+  const UndoLog& log = w.undo->log;
+  const int32_t start = log.pUndoOpIndex;
+  ClickCell(w, 0, 0);  // focus: code 2
+  Key(w, "x");
+  Key(w, "Return");    // the text history (code 1), then the next cell's focus (code 2)
+  EXPECT_EQ(log.pUndoOpIndex, start + 3);
+  EXPECT_EQ(log.pUndoOpLimit, log.pUndoOpIndex);
+  EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start]), 2);
+  EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start + 1]), 1);
+  ClickCell(w, 2, 1);  // a checkbox toggles: code 4
+  EXPECT_TRUE(w.ListBox1->CellCheck(2, 1));
+  EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 1]), 4);
+  app->RefreshMenus();
+  EXPECT_EQ(w.EditUndo()->Text, "セルチェックを取り消す");
+  EXPECT_TRUE(w.EditUndo()->Enabled);
+  EXPECT_FALSE(w.EditRedo()->Enabled);
+  const int32_t before = log.pUndoOpIndex;
+  app->ChooseMenuItem("EditUndo");
+  app->RefreshMenus();
+  EXPECT_EQ(log.pUndoOpIndex, before - 1);
+  EXPECT_EQ(log.pUndoOpLimit, before);
+  EXPECT_TRUE(w.EditRedo()->Enabled);
+  EXPECT_EQ(w.EditRedo()->Text, "セルチェックをやり直す");
+}
+
+TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
+  const struct { int answer; bool staysOpen; } cases[] = {
+      {1, true},   // キャンセル
+      {2, true},   // 保存する, but the document was not saved: nothing is lost
+      {0, false},  // 保存しない
+  };
+  for (const auto& c : cases) {
+    ListWin& w = NewDoc({0}, 2);
+    ClickCell(w, 0, 0);
+    Key(w, "z");
+    std::string message;
+    Dialogs().ExpectMessage(c.answer, &message);
+    // Saving is not there yet: 保存する finds the document unsaved.
+    app->ChooseMenuItem("FileClose");
+    EXPECT_EQ(message, "「名称未設定」は内容が変更されています。保存しますか？");
+    EXPECT_EQ(!w.IsClosed(), c.staysOpen) << c.answer;
+    if (c.staysOpen) {
+      EXPECT_TRUE(w.Modified());
+      ASSERT_NE(w.ListBox1->ActiveCell(), nullptr);
+      EXPECT_EQ(w.ListBox1->ActiveCell()->Text(), "z");
+    }
+  }
+}
+
+}  // namespace
