@@ -40,13 +40,6 @@ bool ListWin::InitApp() {
   return true;
 }
 
-void ListWin::Event_Activate() {
-  App().MenuCheckDoc(pNo);
-  SwapCutPaste(true);
-}
-
-void ListWin::Event_Deactivate() { SwapCutPaste(false); }
-
 void ListWin::SwapCutPaste(bool windowActive) {
   fw::MenuBar& bar = MenuBar1();
   const struct {
@@ -63,11 +56,6 @@ void ListWin::SwapCutPaste(bool windowActive) {
     own->Shortcut = windowActive ? p.shortcut : "";
   }
   bar.Changed();
-}
-
-void ListWin::Event_EnableMenuItems() {
-  if (fw::MenuItem* close = FileClose()) close->Enabled = true;
-  EnableUndoRedoItems();
 }
 
 void ListWin::AddMenuHandlers() {
@@ -126,43 +114,19 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// The document operations arrive with the grid, the file and the undo log.
-bool ListWin::TableAddCol_Action() { return false; }
-bool ListWin::TableAddRow_Action() { return false; }
-bool ListWin::TableDelRow_Action() { return false; }
-bool ListWin::TableDelCol_Action() { return false; }
-bool ListWin::TableInsCol_Action() { return false; }
-bool ListWin::TableInsRow_Action() { return false; }
-bool ListWin::TableDelAll_Action() { return false; }
-bool ListWin::TableGenCol_Action() { return false; }
-bool ListWin::TableGenRow_Action() { return false; }
+// Saving, printing, finding, export, the clipboard and the settings dialogs arrive with
+// their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
-bool ListWin::OpSortA_Action() { return false; }
-bool ListWin::OpSortD_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
-bool ListWin::TableDelAllRow_Action() { return false; }
 bool ListWin::FileSave_Action() { return false; }
 bool ListWin::FileSaveAs_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
-bool ListWin::OpClrCol_Action() { return false; }
-bool ListWin::OpClrAll_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::OpFind_Action() { return false; }
 bool ListWin::OpFindNext_Action() { return false; }
 bool ListWin::FileExport_Action() { return false; }
-bool ListWin::OpSortAn_Action() { return false; }
-bool ListWin::OpSortDn_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }
-bool ListWin::OpResetColW_Action() { return false; }
-bool ListWin::OpSortColAn_Action() { return false; }
-bool ListWin::OpSortColA_Action() { return false; }
-bool ListWin::OpSortColD_Action() { return false; }
-bool ListWin::OpSortColDn_Action() { return false; }
 bool ListWin::EditPaste2_Action() { return false; }
-bool ListWin::WinBringAllFront_Action() { return false; }
-bool ListWin::WinCollapse_Action() { return false; }
-bool ListWin::WinZoom_Action() { return false; }
-bool ListWin::ViewAppear_Action() { return false; }
 bool ListWin::EditCut2_Action() { return false; }

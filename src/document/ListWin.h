@@ -274,7 +274,73 @@ class ListWin : public fw::Window {
   bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t& result);
   bool ToolbarShown();
 
+  // Clipboard and toolbar services the menus call (defined by their areas).
+  bool EditMenuCutX();
+  bool EditMenuPasteX();
+  void SetToolbarShown(bool shown);
+
+  // ---- Rows and columns, sorting, widths, header gestures, menus (their own files).
+  void ListAddRow(const std::string& rowText);
+  void ListInsRow(const std::string& rowText);
+  void ListRemoveRow();
+  void ListGenRow();
+  void ListDelAllRow();
+  void ListDelAll();
+  void ListDelAll2();
+  std::string ListRemoveRowUndo(int32_t row);
+  std::string yyColRowSave(bool withSettings);
+  void ListAddCol(const std::string& settings, const std::string& cells);
+  void ListGenCol();
+  void ListInsCol(const std::string& settings, const std::string& cells);
+  void ListRemoveCol();
+  void ListClearCol();
+  void ListClearAll();
+  void ListFillCol(const std::string& values);
+  std::string ListRemoveColUndo();
+  std::string ListRemoveColUndo2(int32_t column);
+  std::string ListRemoveColUndo3(int32_t column);
+  std::string yyCellSave();
+  void SortTagRow(int32_t column, const std::string& orderText);
+  std::string SortTagRowSet(const std::vector<int32_t>& order);
+  void SortCol(bool ascending, bool numeric);
+  std::string SortTagColSet(const std::vector<int32_t>& order);
+  void SortTagCol(const std::string& orderText);
+  void ResetColWidth();
+  void ResetColWidth2(const std::string& width);
+  void ResetColWidth3(const std::string& widths);
+  void ListMoveCol(int32_t source, int32_t target);
+  void head_ResizeStart();
+  // The document's columns (0 while it has none) and the selected one within them.
+  int32_t DocColumnCount() const;
+  int32_t SelectedColumn() const;
+  // Header drag state.
+  bool pColMov = false;
+  int32_t pXdwn = 0, pXdif = 0, pXscr = 0;
+  bool pContext = false;
+  std::string pPrevCW;
+  bool pPrevCWflg = false;
+  // Row sort state read by the row comparison.
+  bool pSort = false;
+  // Zoom state.
+  bool pZoom = false;
+  int32_t pZoomX = 0, pZoomY = 0, pZoomW = 0, pZoomH = 0;
+
  private:
+  void SortRows(bool textOrder, bool ascending);
+  void ApplyRowOrder(int32_t column, const std::vector<int32_t>& order);
+  void FillRow(int32_t row, const std::string& rowText);
+  void AppendRowHeights(int32_t count);
+  void AddOneColumn(const std::string& settings, const std::string& cells);
+  void EmptyEditor();
+  void ShowHeaderMenu(int32_t column);
+  void ApplyColumnWidths(const std::vector<int32_t>& widths);
+  std::vector<int32_t> CurrentColumnWidths() const;
+  // A new snapshot file of the window's undo folder; invalid after telling the user.
+  fw::FolderItem NewUndoSnapshot();
+  void UndoSnapshotFailed();
+  // Ranks of the rows while the list box applies a worked-out order.
+  std::vector<int32_t> sortRanks_;
+
   // Cut and paste reach the window's own items while it is active, and the standard
   // items of text fields otherwise.
   void SwapCutPaste(bool windowActive);

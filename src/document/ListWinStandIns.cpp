@@ -1,6 +1,6 @@
 // Stands in for the window methods that other areas define, until they arrive: the
-// operation log, the file's resource part, the header gestures, sorting, the settings
-// dialogs and the toolbar. Each does nothing, which is what the window did before
+// operation log, the file's resource part, the settings dialogs, the clipboard and the
+// toolbar. Each does nothing, which is what the window did before
 // those areas existed; an area that lands removes its lines here.
 #include "document/ListWin.h"
 
@@ -12,21 +12,16 @@ std::string ListWin::yyTextSave(int32_t, int32_t) { return ""; }
 // The file's resource part.
 void ListWin::SaveFileRscs(bool) {}
 
-// Header gestures and horizontal scrolling.
-bool ListWin::head_MouseDown(int32_t, int32_t) { return false; }
-void ListWin::head_MouseUp(int32_t, int32_t) {}
-void ListWin::head_MouseDrag(int32_t, int32_t) {}
-void ListWin::hscrollbar_ValueChanged() {}
-void ListWin::hscrollbar_Open() {}
-void ListWin::CanvasHmov_Paint(fw::Graphics&) {}
-
-// Sorting, checking a whole column, the settings dialogs and the toolbar.
-bool ListWin::ListBox1_CompareRows(int32_t, int32_t, int32_t, int32_t&) { return false; }
-void ListWin::SortA(bool) {}
-void ListWin::SortD(bool) {}
-void ListWin::CheckAllCell(bool) {}
+// The settings dialogs.
 void ListWin::ShowColPrefDlg() {}
 void ListWin::ShowAutoInsDlg() {}
+
+// The clipboard: nothing to paste yet.
+bool ListWin::EditMenuPasteX() { return false; }
+
+// The toolbar. Until the window has one, whether it shows is the window's own flag, so
+// that the View item and the zoom follow what the user last chose.
 void ListWin::EnableToolbarItems() {}
 void ListWin::InitToolbarStat() {}
-bool ListWin::ToolbarShown() { return false; }
+bool ListWin::ToolbarShown() { return pToolBarAppear; }
+void ListWin::SetToolbarShown(bool shown) { pToolBarAppear = shown; }

@@ -109,10 +109,6 @@ bool ListWin::TableInsRow_Action() { ListInsRow(""); return false; }
 bool ListWin::TableDelRow_Action() { ListRemoveRow(); return false; }
 bool ListWin::TableDelAllRow_Action() { ListDelAllRow(); return false; }
 bool ListWin::TableDelAll_Action() { ListDelAll(); return false; }
-bool ListWin::OpSetDoc_Action() { ShowDocPrefDlg(); return false; }
-bool ListWin::OpSetCol_Action() { ShowColPrefDlg(); return false; }
-bool ListWin::OpAutoIns_Action() { ShowAutoInsDlg(); return false; }
-bool ListWin::OpCalc_Action() { Calc(); return false; }
 bool ListWin::OpSortColA_Action() { SortCol(true, false); return false; }
 bool ListWin::OpSortColAn_Action() { SortCol(true, true); return false; }
 bool ListWin::OpSortColD_Action() { SortCol(false, false); return false; }
