@@ -173,6 +173,7 @@ bool CanvasHeader::Event_MouseDown(int x, int y) {
   if (ResizeMode) {
     lastx = x;
     lasty = y;
+    if (ResizeStart) ResizeStart();
     return true;
   }
   HandleClick(x, y);

@@ -2,6 +2,7 @@
 // The owner-drawn column header above the document grid: draws the headings over
 // their columns, selects a column on a press and resizes a column by its right border;
 // every other press, drag and release goes on to the window.
+#include <functional>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -27,6 +28,8 @@ class CanvasHeader : public fw::Canvas {
   int kind = 0;
   bool resized = false;
   int BgImage = 0;
+  // Raised when a press lands on a column border, before the drag changes any width.
+  std::function<void()> ResizeStart;
 
   void Event_MouseUp(int x, int y) override;
   void Event_Paint(fw::Graphics& g) override;

@@ -28,6 +28,7 @@ void ListWin::BuildControls() {
   head->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
   head->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
   head->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
+  head->ResizeStart = [this] { head_ResizeStart(); };
 
   hscrollbar = std::make_unique<fw::ScrollBar>(*this, true);
   hscrollbar->Name = "hscrollbar";

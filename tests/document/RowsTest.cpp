@@ -1,121 +1,151 @@
-#include <gtest/gtest.h>
+// The row commands of the Table menu on small documents: where rows go, what each
+// records, the count dialog's limits, and the snapshots of the two "delete all" commands.
+#include <functional>
+#include <utility>
 
-#include "app/TextInputDlg.h"
-#include "platform/Controls.h"
+#include "document/MenusFixture.h"
 #include "platform/FolderItem.h"
 #include "platform/Strings.h"
 #include "platform/TextStream.h"
-#include "platform/WindowModal.h"
-#include "support/ModalAnswerer.h"
-#include "document/RowColFixture.h"
 
-using namespace rowcol;
-
+namespace rowcol {
 namespace {
 
-// Answers the count dialog with a text, or cancels it when text is null.
-void ExpectCount(const char* text) {
-  zelvotest::Dialogs().Expect("Window", [text](fw::ModalDialog& d) {
-    auto& dlg = static_cast<class TextInputDlg&>(static_cast<fw::WindowModal&>(d).window);
-    if (text) {
-      dlg.EditField1.SetText(text);
-      dlg.PushButton2_Action();
-    } else {
-      dlg.PushButton1_Action();
-    }
-    d.answered = true;
-  });
-}
+using RowsTest = DocTest;
 
-}  // namespace
+TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
+  ListWin& w = NewDoc({"a", "☑b"}, 3);
+  ListBoxEx& g = *w.ListBox1;
 
-TEST(Rows, AddInsertRemoveFillRowsAndRecordEach) {
-  auto w = MakeDoc({"a", "☑b"}, 3);
-  ListBoxEx& g = *w->ListBox1;
-
-  Menu(*w, "TableAddRow");
+  Choose("TableAddRow");
   EXPECT_EQ(g.ListCount(), 4);
   EXPECT_EQ(g.Cell(3, 0), "");
   EXPECT_FALSE(g.CellCheck(3, 1));
-  EXPECT_EQ(LastRecord(*w), Record(21, {""}));
-  EXPECT_EQ(w->StaticText1->Text(), "[0,0] 2列 x 4行");
-  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(LastRecord(w), Record(21, {""}));
+  EXPECT_EQ(w.StaticText1->Text(), "[0,0] 2列 x 4行");
+  EXPECT_TRUE(w.Modified());
 
-  w->ListAddRow(std::string("word") + gUsep2 + "true");  // as the undo of a removal passes it
+  // The undo of a removal passes the row back as text.
+  w.ListAddRow(Tabbed({"word", "true"}));
   EXPECT_EQ(g.Cell(4, 0), "word");
   EXPECT_TRUE(g.CellCheck(4, 1));
-  w->ListAddRow("1");  // fewer fields than columns; "1" is no "true"
+  w.ListAddRow("1");  // fewer fields than columns; "1" is no "true"
   EXPECT_FALSE(g.CellCheck(5, 1));
 
-  g.SetListIndex(1);
-  Menu(*w, "TableInsRow");
-  EXPECT_EQ(g.Cell(1, 0), "");
-  EXPECT_EQ(g.Cell(2, 0), "1,0");
-  EXPECT_EQ(LastRecord(*w), Record(23, {"1"}));
+  // Inserting while a cell of row 1 is edited puts the row before it.
+  zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
+  ASSERT_EQ(w.pPosCellRow, 1);
+  Choose("TableInsRow");
+  EXPECT_EQ(Column(w, 0)[1], "");
+  EXPECT_EQ(Column(w, 0)[2], "1,0");
+  EXPECT_EQ(LastRecord(w), Record(23, {"1"}));
   EXPECT_EQ(g.myRowHeight.size(), static_cast<size_t>(g.ListCount()));
 
-  g.SetListIndex(-1);
-  Menu(*w, "TableInsRow");  // nothing selected, nothing edited: at the end
-  EXPECT_EQ(LastRecord(*w), Record(21, {""}));
+  // A user never keeps a selected row: removing asks for one and records nothing.
+  const int before = Records(w);
+  ExpectCaution("削除したい行を選択して下さい。");
+  Choose("TableDelRow");
+  EXPECT_EQ(Records(w), before);
+  EXPECT_EQ(g.ListCount(), 7);
 
-  g.SetCellCheck(2, 1, true);
-  g.SetListIndex(2);
-  Menu(*w, "TableDelRow");
-  EXPECT_EQ(LastRecord(*w), Record(24, {std::string("2") + gUsep1 + "1,0" + gUsep2 + "true"}));
-  EXPECT_EQ(g.Cell(2, 0), "2,0");
+  // The log selects the row it removes or inserts before (the grid's change event
+  // would otherwise drop the selection at once).
+  auto change = std::exchange(g.Change, nullptr);
+  g.SetCellCheck(3, 1, true);
+  g.SetListIndex(3);
+  Choose("TableDelRow");
+  EXPECT_EQ(LastRecord(w), Record(24, {"3", Tabbed({"2,0", "true"})}));
+  EXPECT_EQ(g.Cell(3, 0), "");  // the row added first now follows
+  EXPECT_EQ(g.myRowHeight.size(), static_cast<size_t>(g.ListCount()));
+  g.SetListIndex(0);
+  Choose("TableInsRow");
+  EXPECT_EQ(LastRecord(w), Record(23, {"0"}));
+  EXPECT_EQ(g.Cell(1, 0), "0,0");
+  g.Change = change;
 
-  int before = Records(*w);
+  // Nothing selected, nothing edited: at the end, recorded as an added row.
   g.SetListIndex(-1);
-  std::string seen;
-  zelvotest::Dialogs().ExpectMessage(2, &seen);
-  Menu(*w, "TableDelRow");
-  EXPECT_EQ(seen, "削除したい行を選択して下さい。");
-  EXPECT_EQ(Records(*w), before);
+  w.UnselectCell(false);
+  Choose("TableInsRow");
+  EXPECT_EQ(LastRecord(w), Record(21, {""}));
+  EXPECT_EQ(g.Cell(g.LastIndex(), 0), "");
 }
 
-TEST(Rows, GenerateTakesOneTo9999) {
-  struct Case { const char* text; int added; bool message; };
+TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {
+  struct Case {
+    const char* text;  // null cancels
+    int added;
+    bool message;
+  };
   const Case cases[] = {{"9999", 9999, false}, {"3", 3, false}, {"10000", 0, true}, {"0", 0, true},
                         {"", 0, true},         {"abc", 0, true}, {"-2", 0, false}, {nullptr, 0, false}};
   for (const Case& c : cases) {
-    auto w = MakeDoc({"a"}, 1);
-    int before = Records(*w);
-    ExpectCount(c.text);
-    std::string seen;
-    if (c.message) zelvotest::Dialogs().ExpectMessage(2, &seen);
-    Menu(*w, "TableGenRow");
-    EXPECT_EQ(w->ListBox1->ListCount(), 1 + c.added) << (c.text ? c.text : "cancel");
-    EXPECT_EQ(Records(*w), before + (c.added ? 1 : 0));
+    const std::string what = c.text ? c.text : "cancel";
+    ListWin& w = NewDoc({"a"}, 1);
+    const int before = Records(w);
+    AnswerCount(c.text);
+    if (c.message) ExpectCaution("一回に作成できる行は1〜9999行です。");
+    Choose("TableGenRow");
+    EXPECT_EQ(w.ListBox1->ListCount(), 1 + c.added) << what;
+    EXPECT_EQ(w.ListBox1->myRowHeight.size(), static_cast<size_t>(1 + c.added)) << what;
     if (c.added) {
-      EXPECT_EQ(LastRecord(*w), Record(22, {std::to_string(c.added)}));
+      EXPECT_EQ(LastRecord(w), Record(22, {std::to_string(c.added)})) << what;
+    } else {
+      EXPECT_EQ(Records(w), before) << what;
     }
-    if (c.message) {
-      EXPECT_EQ(seen, "一回に作成できる行は1〜9999行です。");
-    }
-    EXPECT_EQ(w->Modified(), c.added > 0);
-    EXPECT_FALSE(w->pActiveSheet);
+    EXPECT_EQ(w.Modified(), c.added > 0) << what;
+    EXPECT_FALSE(w.pActiveSheet) << what;
   }
 }
 
-TEST(Rows, DeleteAllRowsAndEverythingKeepASnapshot) {
-  auto w = MakeDoc({"a", "b"}, 3);
-  Menu(*w, "TableDelAllRow");
-  EXPECT_EQ(w->ListBox1->ListCount(), 0);
-  EXPECT_EQ(Headings(*w), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(w->StaticText1->Text(), "[0,0] 2列 x 0行");
-  std::string path = fw::NthField(LastRecord(*w), gUsep1, 2);
-  EXPECT_EQ(fw::NthField(LastRecord(*w), gUsep1, 1), "28");
-  auto in = fw::TextInputStream::Open(fw::FolderItem(path));
+TEST_F(RowsTest, DeletingAllRowsOrEverythingKeepsASnapshotFirst) {
+  ListWin& w = NewDoc({"a", "b"}, 3);
+  Choose("TableDelAllRow");
+  EXPECT_EQ(w.ListBox1->ListCount(), 0);
+  EXPECT_TRUE(w.ListBox1->myRowHeight.empty());
+  EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(w.StaticText1->Text(), "[0,0] 2列 x 0行");
+  EXPECT_EQ(UndoLog::CodeOf(LastRecord(w)), 28);
+  auto in = fw::TextInputStream::Open(fw::FolderItem(UndoLog::Field(LastRecord(w), 2)));
   ASSERT_TRUE(in);
   EXPECT_EQ(in->ReadAll(), "2\n3\n0,0\t0,1\n1,0\t1,1\n2,0\t2,1\n");
 
-  auto v = MakeDoc({"a", "b"}, 2);
-  v->ListBox1->myHeadingIndex = 1;
-  Menu(*v, "TableDelAll");
-  EXPECT_EQ(fw::NthField(LastRecord(*v), gUsep1, 1), "29");
-  EXPECT_EQ(v->StaticText1->Text(), "[0,0] 0列 x 0行");
-  EXPECT_FALSE(v->head->Column);
-  EXPECT_EQ(v->ListBox1->ColumnCount(), 1);
-  EXPECT_EQ(v->ListBox1->myHeadingIndex, -1);
-  EXPECT_TRUE(v->Modified());
+  ListWin& v = NewDoc({"a", "☑b"}, 1);
+  v.ListBox1->SetCellCheck(0, 1, true);
+  SelectColumn(v, 1);
+  Choose("TableDelAll");
+  EXPECT_EQ(UndoLog::CodeOf(LastRecord(v)), 29);
+  in = fw::TextInputStream::Open(fw::FolderItem(UndoLog::Field(LastRecord(v), 2)));
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadAll(), "2\n1\n" + Tabbed({"100", "0", "0", "false", "0", "0", "0", "false", "false", "false", "0", "a"}) +
+                               "\n" + Tabbed({"100", "0", "0", "false", "0", "0", "0", "false", "false", "false", "1", "☑b"}) +
+                               "\n" + Tabbed({"0,0", "true"}) + "\n");
+  EXPECT_EQ(v.StaticText1->Text(), "[0,0] 0列 x 0行");
+  EXPECT_FALSE(v.head->Column);
+  EXPECT_EQ(v.ListBox1->ColumnCount(), 1);
+  EXPECT_EQ(v.ListBox1->myHeadingIndex, -1);
+  EXPECT_TRUE(v.Modified());
+  // Only the columns are offered again.
+  EXPECT_TRUE(Enabled("TableAddCol"));
+  EXPECT_FALSE(Enabled("TableAddRow"));
 }
+
+TEST_F(RowsTest, WithoutItsSnapshotNothingIsDeleted) {
+  for (const char* item : {"TableDelAllRow", "TableDelAll", "OpClrAll"}) {
+    ListWin& w = NewDoc({"a", "b"}, 2);
+    w.undo->pUndoTempFolder.Remove();
+    const int before = Records(w);
+    std::string seen;
+    zelvotest::Dialogs().ExpectMsgBox(&seen);
+    Choose(item);
+    EXPECT_EQ(seen, "Can not Create Temp File.") << item;
+    EXPECT_EQ(Records(w), before) << item;
+    EXPECT_EQ(w.ListBox1->ListCount(), 2) << item;
+    EXPECT_EQ(Column(w, 1), (std::vector<std::string>{"0,1", "1,1"})) << item;
+    EXPECT_TRUE(w.head->Column) << item;
+    EXPECT_FALSE(w.Modified()) << item;
+  }
+}
+
+}  // namespace
+}  // namespace rowcol
