@@ -338,6 +338,9 @@ class ListWin : public fw::Window {
   // A new snapshot file of the window's undo folder; invalid after telling the user.
   fw::FolderItem NewUndoSnapshot();
   void UndoSnapshotFailed();
+  // A cell as undo records keep it: a checkbox as "true" or "false", the cell being
+  // typed in as its editor shows it.
+  std::string RecordedCell(int32_t row, int32_t column);
   // Ranks of the rows while the list box applies a worked-out order.
   std::vector<int32_t> sortRanks_;
 

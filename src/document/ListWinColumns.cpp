@@ -37,6 +37,15 @@ int32_t ListWin::SelectedColumn() const {
   return c >= 0 && c < DocColumnCount() ? c : -1;
 }
 
+std::string ListWin::RecordedCell(int32_t row, int32_t column) {
+  if (CellKind(column) == 1) return gConvBS(ListBox1->CellCheck(row, column), true);
+  // The editor's text reaches the cell only when the editing ends, which may come after
+  // the record is taken; an undo has to give back what the user saw.
+  if (fw::CellEditor* editor = ListBox1->ActiveCell())
+    if (ListBox1->EditRow() == row && ListBox1->EditColumn() == column) return editor->Text();
+  return ListBox1->Cell(row, column);
+}
+
 void ListWin::AddOneColumn(const std::string& settings, const std::string& cells) {
   if (!head->Column) {
     ListBox1->AddColumn0(settings, cells);
@@ -124,14 +133,10 @@ std::string ListWin::ListRemoveColUndo2(int32_t c) {
 
 std::string ListWin::ListRemoveColUndo3(int32_t c) {
   std::string text;
-  bool check = CellKind(c) == 1;
   int32_t rows = ListBox1->ListCount();
   for (int32_t r = 0; r < rows; ++r) {
     if (r > 0) text += gUsep2;
-    if (check)
-      text += gConvBS(ListBox1->CellCheck(r, c), true);
-    else
-      text += ListBox1->CellView(r, c);
+    text += RecordedCell(r, c);
   }
   return text;
 }
@@ -175,7 +180,7 @@ std::string ListWin::yyCellSave() {
   int32_t rows = ListBox1->ListCount(), columns = DocColumnCount();
   for (int32_t r = 0; ok && r < rows; ++r) {
     for (int32_t c = 0; ok && c < columns; ++c) {
-      std::string value = CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(r, c), true) : ListBox1->Cell(r, c);
+      std::string value = RecordedCell(r, c);
       ok = out->WriteInt32(static_cast<int32_t>(value.size())) && out->Write(value);
     }
   }

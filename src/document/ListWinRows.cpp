@@ -78,7 +78,7 @@ std::string ListWin::ListRemoveRowUndo(int32_t row) {
   int32_t columns = DocColumnCount();
   for (int32_t c = 0; c < columns; ++c) {
     if (c > 0) text += gUsep2;
-    text += CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(row, c), true) : ListBox1->Cell(row, c);
+    text += RecordedCell(row, c);
   }
   return text;
 }
@@ -175,7 +175,7 @@ std::string ListWin::yyColRowSave(bool withSettings) {
     std::string line;
     for (int32_t c = 0; c < columns; ++c) {
       if (c > 0) line += gUsep2;
-      line += CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(r, c), true) : ListBox1->Cell(r, c);
+      line += RecordedCell(r, c);
     }
     ok = out->WriteLine(line);
   }
