@@ -1,6 +1,8 @@
 // A document window made as the shell makes it and driven as a user drives it: clicks,
 // keys and typed text go to the real widgets.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/ShellFixture.h"
@@ -205,6 +207,9 @@ TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
   EXPECT_EQ(log.pUndoOpLimit, log.pUndoOpIndex);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start]), 2);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start + 1]), 1);
+  // The text history's snapshot: the last slot, the texts, then the carets.
+  std::ifstream snapshot(UndoLog::Field(log.pUndoOp[start + 1], 2));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(snapshot), {}), "1\n\nx\n0\n1\n");
   ClickCell(w, 2, 1);  // a checkbox toggles: code 4
   EXPECT_TRUE(w.ListBox1->CellCheck(2, 1));
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 1]), 4);
