@@ -21,13 +21,11 @@ const ListDocument& LargeDocument() {
     const char* words[] = {"東京", "データ", "品名", "かな", "見出し", "住所", "備考"};
     ListDocument d;
     d.prefS[0] = "Osaka";
-    d.SetSize(kColumns, kRows);
-    for (size_t c = 0; c < kColumns; ++c) d.columns[c] = {100 << 16, "列" + std::to_string(c), 0};
-    for (size_t r = 0; r < kRows; ++r) {
-      d.rowHeights[r] = 18;
+    for (size_t c = 0; c < kColumns; ++c) d.columns.push_back({100 << 16, "列" + std::to_string(c), 0});
+    d.rowHeights.assign(kRows, 18);
+    for (size_t r = 0; r < kRows; ++r)
       for (size_t c = 0; c < kColumns; ++c)
-        d.Cell(r, c) = words[(r + c) % 7] + std::to_string(r % 1000);
-    }
+        d.AppendCell(words[(r + c) % 7] + std::to_string(r % 1000));
     return d;
   }();
   return doc;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ListDocumentRead read = ReadListDocument(bytes);
   if (!read) return 0;
   const ListDocument& doc = read.document;
-  if (doc.cells.size() != doc.ColumnCount() * doc.RowCount()) std::abort();
+  if (doc.CellCount() != doc.ColumnCount() * doc.RowCount()) std::abort();
   // Whatever was read can be written and read again.
   if (!ReadListDocument(ListDocumentBytes(doc))) std::abort();
   return 0;

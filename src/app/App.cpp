@@ -3,6 +3,7 @@
 #include "app/DefaultWindow.h"
 #include "platform/System.h"
 #include "util/Convert.h"
+#include "util/Encodings.h"
 #include "util/Globals.h"
 
 App::App() = default;
@@ -41,6 +42,7 @@ void App::InitApp() {
 void App::InitVal() {
   ::InitVal();
   pWcnt = 0;
+  gEncInit();
 }
 
 // There is no system minor version to ask for here; 6 is what a failed query gives,

@@ -1,17 +1,15 @@
 // Every document window the shell makes comes one road: a request names a document by
 // its path ("" for a new untitled one); a window already showing it comes to the front;
 // otherwise the head is checked and a new window is created, registered and titled.
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "app/App.h"
 #include "document/ListWin.h"
-#include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
-#include "platform/Strings.h"
+#include "storage/ListDocumentReader.h"
 #include "util/Caution.h"
 #include "util/FileNames.h"
 #include "util/FileTypes.h"
@@ -21,8 +19,6 @@ namespace {
 
 constexpr const char* kNotFound = "指定されたファイルが見つかりません。";
 constexpr const char* kUnknownType = "未登録のファイルタイプです。";
-constexpr const char* kCannotOpen = "ファイルを開けませんでした。";
-constexpr const char* kWrongVersion = "このバージョンでは読み込めないフォーマットです。";
 
 // Two spellings of one file (a symbolic link, "./", "..") are one document.
 bool SameDocument(const std::string& a, const std::string& b) {
@@ -146,24 +142,15 @@ void App::GenWinDoc2S(const std::string& path) {
   if (!path.empty()) MenuAddRecent(path, window->Title());
 }
 
-// Reads the format version and the lines-per-cell setting before anything else; the
-// file is closed again before any question is asked.
+// The head alone decides whether a window is made: a format this version does not read
+// is refused, and a multi-line document is opened only when the user says so.
 bool App::GenWinDoc2SHead(const std::string& path) {
-  auto stream = fw::BinaryStream::Open(fw::FolderItem(path));
-  if (!stream) {
-    gCautionDlg1(nullptr, kCannotOpen, "");
+  const ListDocumentHead head = LoadListDocumentHead(path);
+  if (!head) {
+    gCautionDlg1(nullptr, ListDocumentErrorMessage(head.error), "");
     return false;
   }
-  const std::string version = fw::NthField(stream->ReadPString(), ":", 2);
-  (void)stream->ReadInt32();
-  double linesPerCell = 0;
-  for (int setting = 0; setting <= 3; ++setting) linesPerCell = fw::Val(stream->ReadPString());
-  stream.reset();
-  if (fw::Val(version) != 1) {
-    gCautionDlg1(nullptr, kWrongVersion, "");
-    return false;
-  }
-  if (std::trunc(linesPerCell) != 0) {
+  if (head.linesPerCell != 0) {
     return gCautionDlg(nullptr, 2, "実行", "キャンセル", "", "この書類はマルチラインです。それでも開きますか？",
                        "マルチライン書類をZelvoで開くことは推奨していません。") == 2;
   }

@@ -40,7 +40,7 @@ void TextInputDlg::PushButton2_Action() {
 }
 
 // A closed dialog is replaced on the next use, when its caller is done with it. The
-// last one is left to the end of the process: its window must not outlive the GUI.
+// last one is never deleted: at exit the GUI it belongs to is already gone.
 class TextInputDlg& TextInputDlg() {
   static class TextInputDlg* dialog = nullptr;
   if (dialog && dialog->IsClosed()) {

@@ -10,6 +10,7 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/qt/MenuMirror.h"
+#include "platform/qt/Peers.h"
 
 namespace fw {
 
@@ -139,6 +140,8 @@ void Application::WindowShown(Window* w) { WindowActivated(w); }
 void Application::WindowActivated(Window* w) {
   std::erase(zorder_, w);
   zorder_.insert(zorder_.begin(), w);
+  // Its menu bar may have missed changes made while it stood behind.
+  if (WindowPeer* peer = w->Peer(); peer && peer->Mirror()) peer->Mirror()->Sync();
   // Floating windows stand beside the documents and take no activation from them.
   if (w->Kind() == WindowKind::Floating || active_ == w) return;
   Window* previous = active_;

@@ -102,6 +102,7 @@ int ListBox::ListCount() const { return static_cast<int>(rows_.size()); }
 
 void ListBox::AddRow() {
   rows_.emplace_back();
+  RowsChanged();
   lastIndex_ = ListCount() - 1;
   UpdateScrollRange();
   Redraw();
@@ -110,6 +111,7 @@ void ListBox::AddRow() {
 void ListBox::AddRows(int count) {
   if (count <= 0) return;
   rows_.resize(rows_.size() + count);
+  RowsChanged();
   lastIndex_ = ListCount() - 1;
   UpdateScrollRange();
   Redraw();
@@ -123,6 +125,7 @@ void ListBox::InsertRow(int row) {
   }
   if (editRow_ >= row) CloseEditor();
   rows_.insert(rows_.begin() + row, Row());
+  RowsChanged();
   lastIndex_ = row;
   if (listIndex_ >= row) ++listIndex_;
   UpdateScrollRange();
@@ -133,7 +136,9 @@ void ListBox::RemoveRow(int row) {
   if (row < 0 || row >= ListCount()) return;
   if (editRow_ >= row) CloseEditor();
   overrides_ -= static_cast<int>(rows_[row].formats.size());
+  if (rows_[row].height > 0) --ownHeights_;
   rows_.erase(rows_.begin() + row);
+  RowsChanged();
   if (listIndex_ == row) listIndex_ = -1;
   else if (listIndex_ > row) --listIndex_;
   if (lastIndex_ >= ListCount()) lastIndex_ = ListCount() - 1;
@@ -145,7 +150,9 @@ void ListBox::DeleteAllRows() {
   CloseEditor();
   rows_.clear();
   rows_.shrink_to_fit();
+  RowsChanged();
   overrides_ = 0;
+  ownHeights_ = 0;
   listIndex_ = lastIndex_ = -1;
   scrollRow_ = 0;
   UpdateScrollRange();
@@ -158,6 +165,10 @@ std::string ListBox::Cell(int row, int column) const { return std::string(CellVi
 
 std::string_view ListBox::CellView(int row, int column) const {
   if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (column == sortCopy_.column) {
+    uint32_t start = row == 0 ? 0 : sortCopy_.ends[row - 1];
+    return std::string_view(sortCopy_.text).substr(start, sortCopy_.ends[row] - start);
+  }
   return rows_[row].Cell(column);
 }
 
@@ -180,6 +191,10 @@ void ListBox::SetCellCheck(int row, int column, bool value) {
 
 std::string ListBox::CellTag(int row, int column) const {
   if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (column == sortCopy_.column) {
+    uint32_t start = row == 0 ? 0 : sortCopy_.tagEnds[row - 1];
+    return sortCopy_.tags.substr(start, sortCopy_.tagEnds[row] - start);
+  }
   return rows_[row].Tag(column);
 }
 
@@ -317,6 +332,7 @@ void ListBox::SetTextSize(int size) {
 
 void ListBox::SetDefaultRowHeight(int height) {
   defaultRowHeight_ = std::max(1, height);
+  RowsChanged();
   UpdateScrollRange();
   Redraw();
 }
@@ -328,7 +344,10 @@ int ListBox::RowHeightAt(int row) const {
 
 void ListBox::SetRowHeightAt(int row, int height) {
   if (row < 0 || row >= ListCount()) return;
-  rows_[row].height = std::max(0, height);
+  height = std::max(0, height);
+  ownHeights_ += (height > 0) - (rows_[row].height > 0);
+  rows_[row].height = height;
+  RowsChanged();
   UpdateScrollRange();
   Redraw();
 }
@@ -397,20 +416,32 @@ void ListBox::Sort() {
   int direction = sortDirections_[c];
   // The rows stay where they are while the owner compares them by index; the order
   // found is applied in one step at the end.
-  std::vector<int> order(ListCount());
+  const int n = ListCount();
+  sortCopy_.ends.resize(n);
+  sortCopy_.tagEnds.resize(n);
+  for (int r = 0; r < n; ++r) {
+    sortCopy_.text.append(rows_[r].Cell(c));
+    sortCopy_.ends[r] = static_cast<uint32_t>(sortCopy_.text.size());
+    if (!rows_[r].tags.empty()) sortCopy_.tags.append(rows_[r].Tag(c));
+    sortCopy_.tagEnds[r] = static_cast<uint32_t>(sortCopy_.tags.size());
+  }
+  sortCopy_.column = c;
+  std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     int result = 0;
     if (!Event_CompareRows(a, b, c, result)) {
-      int cmp = rows_[a].Cell(c).compare(rows_[b].Cell(c));
+      int cmp = CellView(a, c).compare(CellView(b, c));
       result = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
     }
     return direction * result < 0;
   });
+  sortCopy_ = SortColumnCopy();
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());
   for (int i : order) sorted.push_back(std::move(rows_[i]));
   rows_.swap(sorted);
+  RowsChanged();
   Redraw();
 }
 
@@ -464,15 +495,30 @@ void ListBox::InvalidateCell(int row, int column) {
   Redraw();
 }
 
+int64_t ListBox::RowOffset(int row) const {
+  if (ownHeights_ == 0) return static_cast<int64_t>(row) * defaultRowHeight_;
+  if (!topsValid_) {
+    tops_.resize(rows_.size() + 1);
+    tops_[0] = 0;
+    for (size_t r = 0; r < rows_.size(); ++r)
+      tops_[r + 1] = tops_[r] + (rows_[r].height > 0 ? rows_[r].height : defaultRowHeight_);
+    topsValid_ = true;
+  }
+  row = std::clamp(row, 0, ListCount());
+  return tops_[row];
+}
+
 int ListBox::RowFromY(int y) const {
   if (y < 0) return -1;
-  int top = 0;
-  for (int r = scrollRow_; r < ListCount(); ++r) {
-    int h = RowHeightAt(r);
-    if (y < top + h) return r;
-    top += h;
+  int64_t target = RowOffset(scrollRow_) + y;
+  int row;
+  if (ownHeights_ == 0) {
+    row = static_cast<int>(target / defaultRowHeight_);
+  } else {
+    RowOffset(0);  // makes sure the prefix sum is current
+    row = static_cast<int>(std::upper_bound(tops_.begin(), tops_.end(), target) - tops_.begin()) - 1;
   }
-  return -1;
+  return row < ListCount() ? row : -1;
 }
 
 int ListBox::ColumnFromX(int x) const {
@@ -492,12 +538,7 @@ int ListBox::ColumnLeft(int column) const {
 }
 
 int ListBox::RowTop(int row) const {
-  int top = 0;
-  if (row >= scrollRow_)
-    for (int r = scrollRow_; r < row; ++r) top += RowHeightAt(r);
-  else
-    for (int r = row; r < scrollRow_; ++r) top -= RowHeightAt(r);
-  return top;
+  return static_cast<int>(RowOffset(row) - RowOffset(scrollRow_));
 }
 
 void ListBox::Redraw() {

@@ -5,6 +5,7 @@
 // vertically by rows (the scroll position is the first row shown), paints only the
 // rows in view and raises its events to the owner, each returning whether the owner
 // took the event.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,7 +163,7 @@ class ListBox : public Control {
   // Hit tests in list-box coordinates; -1 outside the rows or columns.
   int RowFromY(int y) const;
   int ColumnFromX(int x) const;
-  // Left edge of a column and top edge of a row in view (row at or after the first shown).
+  // Left edge of a column and top edge of a row, relative to the first row shown.
   int ColumnLeft(int column) const;
   int RowTop(int row) const;
 
@@ -240,6 +241,22 @@ class ListBox : public Control {
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
   bool repaintPending_ = false;
+  // While rows are sorted, the sort column's texts and tags are copied side by side,
+  // so the owner's comparisons read them from a few hundred kilobytes instead of
+  // chasing every row across memory.
+  struct SortColumnCopy {
+    int column = -1;
+    std::string text, tags;
+    std::vector<uint32_t> ends, tagEnds;
+  };
+  SortColumnCopy sortCopy_;
+  // Row positions: rows of the default height are placed by multiplication; once some
+  // rows have their own height, by a prefix sum of the heights, rebuilt when rows change.
+  int ownHeights_ = 0;
+  mutable std::vector<int64_t> tops_;
+  mutable bool topsValid_ = false;
+  int64_t RowOffset(int row) const;
+  void RowsChanged() { topsValid_ = false; }
 };
 
 }  // namespace fw

@@ -1,12 +1,10 @@
 #include "storage/CellText.h"
 
 #include <memory>
+#include <vector>
 
-#if __has_include("util/Encodings.h")
 #include "platform/TextEncoding.h"
 #include "util/Encodings.h"
-#define ZELVO_HAVE_ENC 1
-#endif
 
 namespace {
 
@@ -47,7 +45,7 @@ bool IsOutsideEuc(Byte b) { return b >= 0x80 && b <= 0x9F && b != 0x8E && b != 0
 
 // Well-formed windows-31j that cannot be read as EUC-JP: it holds a byte from 0x80 to
 // 0x9F other than EUC-JP's single shifts. Such text is what the guesser calls Shift-JIS
-// once it is not UTF-8, so it can go straight to the converter.
+// once it is not UTF-8, so it can go straight to conversion.
 bool IsPlainShiftJis(const Byte* p, size_t n) {
   bool notEuc = false;
   for (size_t i = 0; i < n;) {
@@ -66,18 +64,150 @@ bool IsPlainShiftJis(const Byte* p, size_t n) {
   return notEuc;
 }
 
-#ifdef ZELVO_HAVE_ENC
-const fw::TextConverter* ShiftJisToUtf8() {
-  static const std::shared_ptr<fw::TextConverter> converter =
-      fw::GetTextConverter(fw::Encodings::ShiftJIS(), fw::Encodings::UTF8());
-  return converter.get();
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
 }
-#else
-std::string gEncSJIS(const std::string& s) { return s; }
-std::string gEncUTF8(const std::string& s) { return s; }
-struct FakeConv { std::string Convert(std::string_view s) const { return std::string(s); } };
-const FakeConv* ShiftJisToUtf8() { return nullptr; }
-#endif
+
+// Shift-JIS is stateless, so converting a text is converting each character alone.
+// The tables hold what the converter gives for each character, asked the first time
+// the character is met.
+class ShiftJisTables {
+ public:
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  static constexpr uint32_t kUnmapped = 0xFFFFFFFE;
+
+  ShiftJisTables()
+      : toUnicode_(0x10000, kUnknown),
+        fromUnicode_(0x10000, kUnknown),
+        decoder_(fw::GetTextConverter(fw::Encodings::ShiftJIS(), fw::Encodings::UTF8())),
+        encoder_(fw::GetTextConverter(fw::Encodings::UTF8(), fw::Encodings::ShiftJIS())) {}
+
+  // The code point of a one- or two-byte code (lead * 256 + trail), or kUnmapped.
+  uint32_t ToUnicode(uint32_t code) {
+    uint32_t& entry = toUnicode_[code];
+    if (entry == kUnknown) {
+      std::string bytes;
+      if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
+      bytes.push_back(static_cast<char>(code & 0xFF));
+      entry = SingleCodePoint(Convert(decoder_.get(), bytes));
+    }
+    return entry;
+  }
+
+  // The one- or two-byte code of a code point of the basic plane, or kUnmapped.
+  uint32_t FromUnicode(char32_t cp) {
+    uint32_t& entry = fromUnicode_[cp];
+    if (entry == kUnknown) {
+      std::string text;
+      AppendUtf8(text, cp);
+      const std::string bytes = Convert(encoder_.get(), text);
+      entry = kUnmapped;
+      if (bytes.size() == 1 && !missing_) entry = static_cast<Byte>(bytes[0]);
+      if (bytes.size() == 2 && !missing_)
+        entry = uint32_t(static_cast<Byte>(bytes[0])) << 8 | static_cast<Byte>(bytes[1]);
+    }
+    return entry;
+  }
+
+ private:
+  std::string Convert(const fw::TextConverter* converter, const std::string& text) {
+    missing_ = true;
+    if (!converter) return {};
+    bool lost = false;
+    std::string result = converter->Convert(text, lost);
+    missing_ = lost || result.empty();
+    return result;
+  }
+
+  uint32_t SingleCodePoint(const std::string& utf8) const {
+    if (missing_ || utf8.empty()) return kUnmapped;
+    const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+    const size_t n = utf8.size();
+    if (n == 1) return p[0];
+    if (n == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    if (n == 3) return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return kUnmapped;
+  }
+
+  std::vector<uint32_t> toUnicode_;
+  std::vector<uint32_t> fromUnicode_;
+  std::shared_ptr<fw::TextConverter> decoder_;
+  std::shared_ptr<fw::TextConverter> encoder_;
+  bool missing_ = false;
+};
+
+ShiftJisTables& Tables() {
+  static ShiftJisTables tables;
+  return tables;
+}
+
+// UTF-8 to Shift-JIS through the tables; false (with out as it came) when a character
+// has no Shift-JIS code or the text is not UTF-8, which the general conversion handles.
+bool AppendShiftJis(std::string& out, const Byte* p, size_t n) {
+  ShiftJisTables& tables = Tables();
+  const size_t start = out.size();
+  for (size_t i = 0; i < n;) {
+    const Byte b = p[i];
+    char32_t cp = 0;
+    size_t len;
+    if (b < 0x80) {
+      cp = b;
+      len = 1;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+               (p[i + 2] & 0xC0) == 0x80) {
+      cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+      len = 3;
+    } else {
+      len = 0;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
+    }
+    const bool utf8 =
+        len == 1 || len == 2 || (len == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF));
+    const uint32_t code = utf8 ? tables.FromUnicode(cp) : ShiftJisTables::kUnmapped;
+    if (code == ShiftJisTables::kUnmapped) {
+      out.resize(start);
+      return false;
+    }
+    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
+    i += len;
+  }
+  return true;
+}
+
+bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
+  ShiftJisTables& tables = Tables();
+  for (size_t i = 0; i < n;) {
+    const Byte b = p[i];
+    uint32_t code = b;
+    size_t len = 1;
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      code = uint32_t(b) << 8 | p[i + 1];  // the caller checked the text's form
+      len = 2;
+    }
+    const uint32_t cp = tables.ToUnicode(code);
+    if (cp == ShiftJisTables::kUnmapped) return false;
+    AppendUtf8(out, cp);
+    i += len;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -89,22 +219,46 @@ bool CellTextIsPlain(std::string_view bytes) {
   return true;
 }
 
-std::string CellTextToFile(const std::string& utf8) {
-  if (CellTextIsPlain(utf8)) return utf8;
-  return gEncSJIS(utf8);
+void AppendCellTextToFile(std::string& out, std::string_view utf8) {
+  if (CellTextIsPlain(utf8)) {
+    out.append(utf8);
+    return;
+  }
+  if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size()))
+    out.append(gEncSJIS(utf8));
 }
 
-std::string CellTextFromFile(std::string_view bytes) {
-  if (CellTextIsPlain(bytes)) return std::string(bytes);
+std::string CellTextToFile(std::string_view utf8) {
+  std::string out;
+  AppendCellTextToFile(out, utf8);
+  return out;
+}
+
+void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
+  if (CellTextIsPlain(bytes)) {
+    out.append(bytes);
+    return;
+  }
   const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
   const size_t n = bytes.size();
   // A UTF-16 byte-order mark is the guesser's first test; leave such text to it.
   const bool bom = n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE));
   if (!bom) {
-    if (IsUtf8(p, n)) return std::string(bytes);
+    if (IsUtf8(p, n)) {
+      out.append(bytes);
+      return;
+    }
+    const size_t start = out.size();
     if (IsPlainShiftJis(p, n)) {
-      if (auto* converter = ShiftJisToUtf8()) return converter->Convert(bytes);
+      if (AppendFromShiftJis(out, p, n)) return;
+      out.resize(start);
     }
   }
-  return gEncUTF8(std::string(bytes));
+  out.append(gEncUTF8(bytes));
+}
+
+std::string CellTextFromFile(std::string_view bytes) {
+  std::string out;
+  AppendCellTextFromFile(out, bytes);
+  return out;
 }

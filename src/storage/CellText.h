@@ -1,8 +1,10 @@
 #pragma once
 // Text of headings and cells on its way to and from a list document file. The file
 // holds Shift-JIS (or UTF-8 for text that Shift-JIS cannot carry); memory holds UTF-8.
-// Both directions give exactly what gEncSJIS and gEncUTF8 give, but take a short cut
-// for the common texts so that a large document costs one conversion per cell at most.
+// Both directions give exactly what gEncSJIS and gEncUTF8 give, but the common texts
+// (plain ASCII, Shift-JIS that cannot be read otherwise) go through tables filled from
+// the same converter, one character at a time as they are first met, so that a large
+// document costs no converter call and no encoding guess per cell.
 #include <string>
 #include <string_view>
 
@@ -10,5 +12,8 @@
 // same in the file as in memory.
 bool CellTextIsPlain(std::string_view bytes);
 
-std::string CellTextToFile(const std::string& utf8);
+void AppendCellTextToFile(std::string& out, std::string_view utf8);
+std::string CellTextToFile(std::string_view utf8);
+
+void AppendCellTextFromFile(std::string& out, std::string_view bytes);
 std::string CellTextFromFile(std::string_view bytes);

@@ -29,9 +29,11 @@ struct ListDocument {
   int prefSCount = kListDocumentPrefSCount;
 
   std::vector<ListDocumentColumn> columns;
-  // Row by row, columns.size() texts per row, UTF-8. A checkbox column holds "true" or
-  // "false", which is what the file stores for it.
-  std::vector<std::string> cells;
+  // The cells row by row, columns.size() per row, in UTF-8, kept end to end in one
+  // block so that a large document costs little more memory than its text. A checkbox
+  // column holds "true" or "false", which is what the file stores for it.
+  std::string cellText;
+  std::vector<size_t> cellEnds;  // where each cell's text ends in cellText
   std::vector<int32_t> rowHeights;  // one per row: the row count is its size
 
   // Set by the reader when a heading or cell held a line feed, which it removed.
@@ -39,14 +41,16 @@ struct ListDocument {
 
   size_t ColumnCount() const { return columns.size(); }
   size_t RowCount() const { return rowHeights.size(); }
-  std::string& Cell(size_t row, size_t column) { return cells[row * columns.size() + column]; }
-  const std::string& Cell(size_t row, size_t column) const {
-    return cells[row * columns.size() + column];
+  size_t CellCount() const { return cellEnds.size(); }
+  std::string_view Cell(size_t index) const {
+    const size_t start = index ? cellEnds[index - 1] : 0;
+    return std::string_view(cellText).substr(start, cellEnds[index] - start);
   }
-  // Sets the grid's size with every cell empty, keeping the column records that stay.
-  void SetSize(size_t columnCount, size_t rowCount) {
-    columns.resize(columnCount);
-    rowHeights.resize(rowCount);
-    cells.assign(columnCount * rowCount, std::string());
+  std::string_view Cell(size_t row, size_t column) const {
+    return Cell(row * columns.size() + column);
+  }
+  void AppendCell(std::string_view text) {
+    cellText.append(text);
+    cellEnds.push_back(cellText.size());
   }
 };

@@ -13,6 +13,8 @@ namespace {
 // The longest head plus the settings the head check reads: four length-byte strings
 // and the count before them.
 constexpr size_t kHeadPrefix = 256 + 4 + 4 * 256;
+// The longest head and settings blocks.
+constexpr size_t kSettingsPrefix = 256 + 4 + 51 * 256 + 4 + 21 * 256;
 
 class Input {
  public:
@@ -63,16 +65,18 @@ bool ReadSettingsCount(Input& in, int32_t limit, int32_t& count) {
   return in.Int32(count) && count >= 0 && count <= limit;
 }
 
-std::string ReadableText(std::string_view stored, bool& lineFeedRemoved) {
-  std::string text = CellTextFromFile(stored);
-  if (text.find('\n') != std::string::npos) {
-    std::erase(text, '\n');
-    lineFeedRemoved = true;
-  }
-  return text;
+// Appends the text, its line feeds removed, to `out`.
+void ReadText(std::string_view stored, std::string& out, bool& lineFeedRemoved) {
+  const size_t start = out.size();
+  AppendCellTextFromFile(out, stored);
+  if (out.find('\n', start) == std::string::npos) return;
+  out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n'),
+            out.end());
+  lineFeedRemoved = true;
 }
 
-ListDocumentError ReadBody(Input& in, ListDocument& doc) {
+// Fields 2 to 5: the settings, and the string settings stored byte for byte.
+ListDocumentError ReadSettings(Input& in, ListDocument& doc) {
   int32_t n;
   if (!ReadSettingsCount(in, kListDocumentPrefCount, n)) return ListDocumentError::Damaged;
   for (int32_t i = 0; i < n; ++i) {
@@ -90,33 +94,54 @@ ListDocumentError ReadBody(Input& in, ListDocument& doc) {
     doc.prefS[i] = std::string(text);
   }
   doc.prefSCount = m;
+  return ListDocumentError::None;
+}
 
-  const int32_t columns = n > 1 ? doc.pref[1] : 0;
-  const int32_t rows = n > 2 ? doc.pref[2] : 0;
+struct GridSize {
+  size_t columns = 0, rows = 0;
+};
+
+// The grid the settings announce, refused unless `left` bytes can hold it: every
+// column needs at least 12 bytes and every row 4 per cell plus its height. Without
+// columns there is no column section and no row.
+ListDocumentError CheckGridSize(const ListDocument& doc, uint64_t left, GridSize& size) {
+  const int32_t columns = doc.prefCount > 1 ? doc.pref[1] : 0;
+  const int32_t rows = doc.prefCount > 2 ? doc.pref[2] : 0;
   if (columns < 0 || rows < 0) return ListDocumentError::Damaged;
-  if (columns == 0) return in.Left() == 0 ? ListDocumentError::None : ListDocumentError::Damaged;
-
-  // Every column needs at least 12 bytes and every row 4 per cell plus its height, so
-  // counts that the file cannot hold are refused before anything is made for them.
-  const uint64_t left = in.Left();
+  if (columns == 0) {
+    size = {};
+    return left == 0 ? ListDocumentError::None : ListDocumentError::Damaged;
+  }
   const uint64_t c = static_cast<uint64_t>(columns);
   if (c > left / 12) return ListDocumentError::Damaged;
-  const uint64_t perRow = 4 * c + 4;
-  if (static_cast<uint64_t>(rows) > (left - 12 * c) / perRow) return ListDocumentError::Damaged;
+  if (static_cast<uint64_t>(rows) > (left - 12 * c) / (4 * c + 4))
+    return ListDocumentError::Damaged;
+  size = {static_cast<size_t>(columns), static_cast<size_t>(rows)};
+  return ListDocumentError::None;
+}
 
-  doc.SetSize(static_cast<size_t>(columns), static_cast<size_t>(rows));
+// Fields 6 to 9, for a grid already checked against the bytes.
+ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocument& doc) {
+  doc.columns.resize(size.columns);
+  doc.rowHeights.resize(size.rows);
   bool lineFeed = false;
   for (ListDocumentColumn& column : doc.columns) {
     std::string_view heading;
     if (!in.Int32(column.info) || !in.CountedText(heading)) return ListDocumentError::Damaged;
-    column.heading = ReadableText(heading, lineFeed);
+    ReadText(heading, column.heading, lineFeed);
   }
   for (ListDocumentColumn& column : doc.columns)
     if (!in.Int32(column.color)) return ListDocumentError::Damaged;
-  for (std::string& cell : doc.cells) {
+
+  const size_t count = size.columns * size.rows;
+  doc.cellEnds.reserve(count);
+  // Shift-JIS grows by half in UTF-8; reserving keeps the block from being copied.
+  doc.cellText.reserve(in.Left() + in.Left() / 2);
+  for (size_t i = 0; i < count; ++i) {
     std::string_view text;
     if (!in.CountedText(text)) return ListDocumentError::Damaged;
-    cell = ReadableText(text, lineFeed);
+    ReadText(text, doc.cellText, lineFeed);
+    doc.cellEnds.push_back(doc.cellText.size());
   }
   for (int32_t& height : doc.rowHeights)
     if (!in.Int32(height)) return ListDocumentError::Damaged;
@@ -130,12 +155,14 @@ ListDocumentError ReadBody(Input& in, ListDocument& doc) {
 }
 
 // The first bytes of a file, or all of it; false when it cannot be read.
-bool ReadFile(const std::string& path, size_t limit, std::string& bytes) {
+bool ReadFile(const std::string& path, size_t limit, std::string& bytes,
+              uint64_t* fileSize = nullptr) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
   if (size < 0) return false;
+  if (fileSize) *fileSize = static_cast<uint64_t>(size);
   file.seekg(0, std::ios::beg);
   bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(size), limit));
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -147,20 +174,32 @@ bool ReadFile(const std::string& path, size_t limit, std::string& bytes) {
 ListDocumentRead ReadListDocument(std::string_view bytes) {
   ListDocumentRead result;
   Input in(bytes);
+  GridSize size;
   result.error = ReadVersion(in);
-  if (result.error == ListDocumentError::None) result.error = ReadBody(in, result.document);
+  if (result.error == ListDocumentError::None) result.error = ReadSettings(in, result.document);
+  if (result.error == ListDocumentError::None)
+    result.error = CheckGridSize(result.document, in.Left(), size);
+  if (result.error == ListDocumentError::None)
+    result.error = ReadColumnSection(in, size, result.document);
   // A refused file gives nothing of itself to the caller.
   if (result.error != ListDocumentError::None) result.document = ListDocument();
   return result;
 }
 
 ListDocumentRead LoadListDocument(const std::string& path) {
-  // The head comes first, so a file of another kind is refused after a few bytes.
+  // The head and the settings come first, so a file of another kind, or one that
+  // cannot hold the grid it announces, is refused before the rest is read.
   std::string bytes;
-  if (!ReadFile(path, kHeadPrefix, bytes)) return {ListDocumentError::CannotOpen, {}};
-  Input head(bytes);
-  if (ListDocumentError error = ReadVersion(head); error != ListDocumentError::None)
-    return {error, {}};
+  uint64_t fileSize = 0;
+  if (!ReadFile(path, kSettingsPrefix, bytes, &fileSize)) return {ListDocumentError::CannotOpen, {}};
+  Input in(bytes);
+  ListDocument settings;
+  GridSize size;
+  ListDocumentError error = ReadVersion(in);
+  if (error == ListDocumentError::None) error = ReadSettings(in, settings);
+  if (error == ListDocumentError::None)
+    error = CheckGridSize(settings, fileSize - (bytes.size() - in.Left()), size);
+  if (error != ListDocumentError::None) return {error, {}};
   if (!ReadFile(path, std::numeric_limits<size_t>::max(), bytes))
     return {ListDocumentError::CannotOpen, {}};
   return ReadListDocument(bytes);

@@ -28,6 +28,18 @@ class ChunkedOutput {
     Int32(static_cast<int32_t>(text.size()));
     Bytes(text);
   }
+  // Text in the file's encoding behind its byte count, converted straight into place.
+  void EncodedText(std::string_view text) {
+    const size_t at = buffer_.size();
+    buffer_.append(4, '\0');
+    AppendCellTextToFile(buffer_, text);
+    const uint32_t n = static_cast<uint32_t>(buffer_.size() - at - 4);
+    buffer_[at] = static_cast<char>(n >> 24);
+    buffer_[at + 1] = static_cast<char>(n >> 16);
+    buffer_[at + 2] = static_cast<char>(n >> 8);
+    buffer_[at + 3] = static_cast<char>(n);
+    if (buffer_.size() >= kChunkSize) Flush();
+  }
   void Bytes(std::string_view bytes) {
     buffer_.append(bytes);
     if (buffer_.size() >= kChunkSize) Flush();
@@ -47,16 +59,6 @@ class ChunkedOutput {
   std::string buffer_;
   bool ok_ = true;
 };
-
-// Cells and headings pass through the file's encoding; most are plain ASCII, which is
-// written as it is without a copy.
-void WriteText(ChunkedOutput& out, const std::string& text) {
-  if (CellTextIsPlain(text)) {
-    out.CountedText(text);
-  } else {
-    out.CountedText(CellTextToFile(text));
-  }
-}
 
 std::string SettingText(int index, int32_t value) {
   // These eight are stored through a digits-only mask; readers take any text back as
@@ -95,13 +97,13 @@ bool WriteListDocument(const ListDocument& doc,
   if (columns) {
     for (const ListDocumentColumn& column : doc.columns) {
       out.Int32(column.info);
-      WriteText(out, column.heading);
+      out.EncodedText(column.heading);
     }
     for (const ListDocumentColumn& column : doc.columns) out.Int32(column.color);
     const size_t count = rows * columns;
-    for (size_t i = 0; i < count && i < doc.cells.size(); ++i) WriteText(out, doc.cells[i]);
+    for (size_t i = 0; i < count && i < doc.CellCount(); ++i) out.EncodedText(doc.Cell(i));
     // A document whose cell list is short still writes one text per cell.
-    for (size_t i = doc.cells.size(); i < count; ++i) out.CountedText({});
+    for (size_t i = doc.CellCount(); i < count; ++i) out.CountedText({});
     for (size_t r = 0; r < rows; ++r) out.Int32(doc.rowHeights[r]);
   }
   return out.Finish();

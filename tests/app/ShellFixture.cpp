@@ -1,5 +1,8 @@
 #include "app/ShellFixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <cstdlib>
 
 #include "app/MenuBar1.h"
@@ -33,6 +36,8 @@ void ShellTest::Stop() {
     if (window) window->Close();
   ResetRegistry();
   app.reset();
+  // Closed windows' widgets go now, not at some later test's event processing.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ShellTest::TearDown() {

@@ -239,6 +239,29 @@ TEST(ListBoxTest, ClicksAndHitTestsFollowScrolling) {
   EXPECT_EQ(g.box.ScrollPositionMax(), 100 - g.Viewport()->height() / 16);
 }
 
+TEST(ListBoxTest, RowsOfTheirOwnHeight) {
+  Grid g(1000, 3);
+  g.box.SetRowHeightAt(2, 40);
+  g.box.SetRowHeightAt(500, 30);
+  struct Case { int scroll, y, row, top; };
+  const std::vector<Case> cases = {{0, 31, 1, 16}, {0, 32, 2, 32}, {0, 71, 2, 32}, {0, 72, 3, 72},
+                                   {499, 15, 499, 0}, {499, 16, 500, 16}, {499, 45, 500, 16},
+                                   {499, 46, 501, 46}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scroll) + " " + std::to_string(c.y));
+    g.box.SetScrollPosition(c.scroll);
+    EXPECT_EQ(g.box.RowFromY(c.y), c.row);
+    EXPECT_EQ(g.box.RowTop(c.row), c.top);
+  }
+  // The heights travel with their rows.
+  g.box.RemoveRow(0);
+  g.box.SetScrollPosition(0);
+  EXPECT_EQ(g.box.RowHeightAt(1), 40);
+  EXPECT_EQ(g.box.RowTop(2), 56);
+  g.box.SetRowHeightAt(1, 0);
+  EXPECT_EQ(g.box.RowTop(2), 32);
+}
+
 TEST(ListBoxTest, PaintsOnlyTheRowsInView) {
   Grid g(0, 3);
   g.box.AddRows(50000);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/ListDocument.h"
 
@@ -22,6 +23,12 @@ inline std::string Counted(std::string_view bytes) {
 
 // Settings 31 to 38 go through a digits-only mask, which shows nothing for 0.
 inline const char* ZeroSetting(int index) { return index >= 31 && index <= 38 ? "" : "0"; }
+
+inline std::vector<std::string> Cells(const ListDocument& doc) {
+  std::vector<std::string> cells;
+  for (size_t i = 0; i < doc.CellCount(); ++i) cells.emplace_back(doc.Cell(i));
+  return cells;
+}
 
 // Head and the two settings blocks, all settings 0 but the counts.
 inline std::string Settings(int32_t columns, int32_t rows, std::string_view head = "zelvo:1") {
@@ -51,7 +58,7 @@ inline ListDocument SmallDocument() {
   doc.pref[50] = 12;
   doc.prefS[0] = "Osaka";
   doc.columns = {{kCheckboxInfo, "見出し", 0xFF0000}, {100 * 65536, "", 0}};
-  doc.cells = {"true", "abc", "false", "名前"};
+  for (const char* text : {"true", "abc", "false", "名前"}) doc.AppendCell(text);
   doc.rowHeights = {18, 0};
   return doc;
 }

@@ -37,14 +37,16 @@ TEST_F(ListDocumentFile, SavingReplacesTheRealFileBehindALinkWhole) {
 
   const ListDocumentRead read = LoadListDocument(link.AbsolutePath());
   ASSERT_TRUE(read);
-  EXPECT_EQ(read.document.cells, SmallDocument().cells);
+  EXPECT_EQ(Cells(read.document), Cells(SmallDocument()));
 }
 
 TEST_F(ListDocumentFile, AFailedSaveLeavesTheOldFileByteForByte) {
   const std::string old = SmallDocumentBytes();
   fw::FolderItem target = MakeFile("doc.zlv", old);
   ListDocument big = SmallDocument();
-  big.cells.assign(4, std::string(1 << 20, 'x'));  // several chunks
+  big.cellText.clear();
+  big.cellEnds.clear();
+  for (int i = 0; i < 4; ++i) big.AppendCell(std::string(1 << 20, 'x'));  // several chunks
 
   // A file-size limit makes a write fail part-way, as a full disk does.
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

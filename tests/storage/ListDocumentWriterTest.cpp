@@ -68,7 +68,7 @@ TEST(ListDocumentWriter, EverySettingAndColumnAttributeSurvivesARoundTrip) {
   for (const ColumnInfo& info : infos)
     doc.columns.push_back({PackColumnInfo(info), "列 " + std::to_string(info.align), 0x123456});
   doc.rowHeights = {20, 7, 300};
-  for (size_t i = 0; i < 12; ++i) doc.cells.push_back(i % 3 ? "セル" + std::to_string(i) : "");
+  for (size_t i = 0; i < 12; ++i) doc.AppendCell(i % 3 ? "セル" + std::to_string(i) : "");
 
   const ListDocumentRead read = ReadListDocument(ListDocumentBytes(doc));
   ASSERT_TRUE(read);
@@ -82,14 +82,16 @@ TEST(ListDocumentWriter, EverySettingAndColumnAttributeSurvivesARoundTrip) {
     EXPECT_EQ(read.document.columns[c].heading, doc.columns[c].heading);
     EXPECT_EQ(read.document.columns[c].color, 0x123456);
   }
-  EXPECT_EQ(read.document.cells, doc.cells);
+  EXPECT_EQ(Cells(read.document), Cells(doc));
   EXPECT_EQ(read.document.rowHeights, doc.rowHeights);
   EXPECT_FALSE(read.document.lineFeedRemoved);
 }
 
 TEST(ListDocumentWriter, AWriteThatFailsStopsAtOnce) {
   ListDocument doc = SmallDocument();
-  doc.cells.assign(4, std::string(600000, 'x'));  // more than one chunk
+  doc.cellText.clear();
+  doc.cellEnds.clear();
+  for (int i = 0; i < 4; ++i) doc.AppendCell(std::string(600000, 'x'));  // more than one chunk
   int calls = 0;
   EXPECT_FALSE(WriteListDocument(doc, [&calls](std::string_view) {
     ++calls;

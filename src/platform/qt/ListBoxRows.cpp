@@ -1,6 +1,7 @@
 #include "platform/qt/ListBoxRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fw::detail {
 
@@ -67,24 +68,65 @@ void Row::Truncate(int n) {
 
 void Row::Gather(const std::vector<int>& order) {
   if (text.empty() && checks.empty()) return;
-  std::string newText;
-  newText.reserve(text.size());
-  std::vector<uint32_t> newEnds(order.size());
-  std::vector<bool> newChecks(order.size(), false);
-  bool anyCheck = false;
-  for (size_t k = 0; k < order.size(); ++k) {
-    newText.append(Cell(order[k]));
-    newEnds[k] = static_cast<uint32_t>(newText.size());
-    bool v = Check(order[k]);
-    newChecks[k] = v;
-    anyCheck = anyCheck || v;
+  // Built in scratch space that passes from row to row, so a column move over 100,000
+  // rows allocates almost nothing.
+  static thread_local std::string newText;
+  static thread_local std::vector<uint32_t> newEnds;
+  const int stored = static_cast<int>(ends.size());
+  const size_t n = order.size();
+  size_t total = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int c = order[k];
+    if (c >= 0 && c < stored) total += ends[c] - (c == 0 ? 0 : ends[c - 1]);
   }
-  text = std::move(newText);
-  ends = std::move(newEnds);
-  while (!ends.empty() && (ends.size() == 1 ? ends[0] == 0 : ends.back() == ends[ends.size() - 2]))
-    ends.pop_back();
-  if (anyCheck) checks = std::move(newChecks);
-  else checks.clear();
+  // The cells may be read in any order; fetching the row front to back first keeps a
+  // reversed or shuffled order from waiting on memory line by line.
+  for (size_t off = 0; off < text.size(); off += 64) __builtin_prefetch(text.data() + off);
+  newText.resize(total);
+  newEnds.resize(n);
+  char* out = newText.data();
+  uint32_t at = 0, lastNonEmpty = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int c = order[k];
+    if (c >= 0 && c < stored) {
+      uint32_t start = c == 0 ? 0 : ends[c - 1];
+      uint32_t length = ends[c] - start;
+      if (length) {
+        // Cells are short: words, then the last bytes, beat a library call each.
+        const char* from = text.data() + start;
+        char* to = out + at;
+        if (length <= 64) {
+          uint32_t i = 0;
+          for (; i + 8 <= length; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, from + i, 8);
+            std::memcpy(to + i, &word, 8);
+          }
+          for (; i < length; ++i) to[i] = from[i];
+        } else {
+          std::memcpy(to, from, length);
+        }
+        at += length;
+        lastNonEmpty = static_cast<uint32_t>(k + 1);
+      }
+    }
+    newEnds[k] = at;
+  }
+  // Swapping hands this row's old buffers on to the next row as its scratch space.
+  text.swap(newText);
+  newEnds.resize(lastNonEmpty);
+  ends.swap(newEnds);
+  if (!checks.empty()) {
+    std::vector<bool> newChecks(order.size(), false);
+    bool any = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+      bool v = Check(order[k]);
+      newChecks[k] = v;
+      any = any || v;
+    }
+    if (any) checks = std::move(newChecks);
+    else checks.clear();
+  }
 }
 
 }  // namespace fw::detail

@@ -9,6 +9,8 @@
 
 #include "platform/Application.h"
 #include "platform/Menu.h"
+#include "platform/Window.h"
+#include "platform/qt/Peers.h"
 
 namespace fw {
 unsigned MenuModelGeneration();
@@ -25,12 +27,22 @@ MenuMirror::MenuMirror(QMenuBar* bar, QObject* parent) : QObject(parent), bar_(b
   connect(this, &QObject::destroyed, [this] { std::erase(Mirrors(), this); });
 }
 
+// Only the front window's menu bar is worked at once: it is the one the user opens and
+// whose shortcuts fire. The others catch up when their window comes to the front, so a
+// change of the Window menu costs one rebuild, not one per open document.
+MenuMirror* MenuMirror::Front() {
+  Application* app = Application::Current();
+  Window* front = app ? app->FrontWindow() : nullptr;
+  WindowPeer* peer = front ? front->Peer() : nullptr;
+  return peer ? peer->Mirror() : nullptr;
+}
+
 void MenuMirror::SyncAll() {
-  for (MenuMirror* m : Mirrors()) m->Sync();
+  if (MenuMirror* m = Front()) m->Sync();
 }
 
 void MenuMirror::RebuildAll() {
-  for (MenuMirror* m : Mirrors()) m->Rebuild();
+  if (MenuMirror* m = Front()) m->Rebuild();
 }
 
 void MenuMirror::Rebuild(bool force) {

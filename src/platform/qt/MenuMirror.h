@@ -22,7 +22,8 @@ class MenuMirror : public QObject {
   void Rebuild(bool force = false);
   // Copies captions, enabling, checks and visibility from the model.
   void Sync();
-  // Every mirror alive, so that a change of the model reaches all windows.
+  // The mirror of the front window, which follows every change of the model at once.
+  static MenuMirror* Front();
   static void SyncAll();
   static void RebuildAll();
 

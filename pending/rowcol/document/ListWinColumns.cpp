@@ -1,0 +1,224 @@
+// Column commands of the document window: add, generate, insert, remove, clear one or
+// all, fill from a value list and set every checkbox. Each that the user starts records
+// its undo entry before it changes the grid.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/TextInputDlg.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "platform/BinaryStream.h"
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "platform/Strings.h"
+#include "util/Convert.h"
+#include "util/Globals.h"
+
+namespace {
+
+constexpr int32_t kMaxColumns = 64;
+// Setting every checkbox of a column: column, new state, the values before.
+constexpr int32_t kUndoCheckAll = 48;
+const char* const kAddColLimit = "作成できる列は最大64列迄です。";
+const char* const kGenColLimit = "作成できる列は最大６４列迄です。";
+const char* const kGenColPrompt = "列数を入力して下さい。(総計64迄)";
+const char* const kSelectColumn = "列を指定して下さい。";
+const char* const kInsertNeedsRows = "行がないと、挿入はできません。";
+const char* const kSelectColumnToRemove = "削除したい列を選択して下さい。";
+
+}  // namespace
+
+int32_t ListWin::DocColumnCount() const { return head->Column ? ListBox1->ColumnCount() : 0; }
+
+int32_t ListWin::SelectedColumn() const {
+  int32_t c = ListBox1->myHeadingIndex;
+  return c >= 0 && c < DocColumnCount() ? c : -1;
+}
+
+void ListWin::AddOneColumn(const std::string& settings, const std::string& cells) {
+  if (!head->Column) {
+    ListBox1->AddColumn0(settings, cells);
+    head->Column = true;
+  } else {
+    ListBox1->AddColumn(settings, cells);
+  }
+}
+
+void ListWin::ListAddCol(const std::string& settings, const std::string& cells) {
+  if (ListBox1->ColumnCount() > kMaxColumns - 1) {
+    pCautionDlg1(this, kAddColLimit, "");
+    return;
+  }
+  yyAddUndo(11, "");
+  AddOneColumn(settings, cells);
+  head->DrawCanvas();
+  SetDone();
+}
+
+void ListWin::ListGenCol() {
+  pActiveSheet = true;
+  class TextInputDlg& dlg = TextInputDlg();
+  dlg.StaticText1.SetText(kGenColPrompt);
+  dlg.EditField1.SetText("");
+  dlg.ShowModalWithin(*this);
+  bool added = false;
+  if (dlg.pReturn) {
+    std::optional<int32_t> n = CountFromText(dlg.EditField1.Text());
+    // In 64 bits, so that a huge count cannot wrap round into an acceptable total.
+    if (!n || *n < 1 || int64_t{DocColumnCount()} + *n > kMaxColumns) {
+      pCautionDlg1(this, kGenColLimit, "");
+    } else {
+      yyAddUndo(12, fw::Str(*n));
+      for (int32_t i = 0; i < *n; ++i) AddOneColumn("", "");
+      head->DrawCanvas();
+      added = true;
+    }
+  }
+  dlg.Close();
+  pActiveSheet = false;
+  if (added) SetDone();
+}
+
+void ListWin::ListInsCol(const std::string& settings, const std::string& cells) {
+  int32_t col = SelectedColumn();
+  if (col < 0) {
+    pCautionDlg1(this, kSelectColumn, "");
+    return;
+  }
+  if (ListBox1->ListCount() <= 0) {
+    pCautionDlg1(this, kInsertNeedsRows, "");
+    return;
+  }
+  if (DocColumnCount() >= kMaxColumns) {
+    pCautionDlg1(this, kAddColLimit, "");
+    return;
+  }
+  yyAddUndo(13, fw::Str(col));
+  DmyField->SetFocus();
+  ListBox1->SetListIndex(-1);
+  if (pHighLight) {
+    pHighLight = false;
+    ListBox1Refresh(-1, -1, 0, 0);
+  }
+  ListBox1->InsertColumn(col, settings, cells);
+  head->DrawCanvas();
+  SetDone();
+}
+
+std::string ListWin::ListRemoveColUndo() {
+  int32_t c = ListBox1->myHeadingIndex;
+  return fw::Str(c) + gUsep1 + ListRemoveColUndo2(c) + gUsep1 + ListRemoveColUndo3(c);
+}
+
+std::string ListWin::ListRemoveColUndo2(int32_t c) {
+  const ListBoxEx& g = *ListBox1;
+  const std::string& s = gUsep2;
+  const Color& colour = g.tColors[c];
+  return fw::Str(g.ColumnWidth[c]) + s + fw::Str(g.tAlign[c]) + s + fw::Str(g.tAlignOff[c]) + s +
+         gConvBS(g.tAlignOffA[c], true) + s + fw::Str(colour.r) + s + fw::Str(colour.g) + s +
+         fw::Str(colour.b) + s + gConvBS(g.myBold[c], true) + s + gConvBS(g.myItalic[c], true) + s +
+         gConvBS(g.myUnderline[c], true) + s + fw::Str(g.myCellKind[c]) + s + g.Heading(c);
+}
+
+std::string ListWin::ListRemoveColUndo3(int32_t c) {
+  std::string text;
+  bool check = CellKind(c) == 1;
+  int32_t rows = ListBox1->ListCount();
+  for (int32_t r = 0; r < rows; ++r) {
+    if (r > 0) text += gUsep2;
+    if (check)
+      text += gConvBS(ListBox1->CellCheck(r, c), true);
+    else
+      text += ListBox1->CellView(r, c);
+  }
+  return text;
+}
+
+void ListWin::ListRemoveCol() {
+  int32_t col = SelectedColumn();
+  if (col < 0) {
+    pCautionDlg1(this, kSelectColumnToRemove, "");
+    return;
+  }
+  yyAddUndo(14, ListRemoveColUndo());
+  if (ListBox1->ColumnWidth.size() == 1) {
+    ListDelAll2();
+    wChanged(true);
+    return;
+  }
+  ListBox1->RemoveColumn(col);
+  head->DrawCanvas();
+  SetDone();
+}
+
+void ListWin::EmptyEditor() {
+  if (fw::CellEditor* editor = ListBox1->ActiveCell()) editor->SetText("");
+}
+
+void ListWin::ListClearCol() {
+  int32_t col = SelectedColumn();
+  if (col < 0) return;
+  yyAddUndo(45, ListRemoveColUndo());
+  ListBox1->ClearColumnCells(col, CellKind(col) == 1);
+  if (col == pPosCol) EmptyEditor();
+  wChanged(true);
+  ListBox1->DrawList();
+}
+
+std::string ListWin::yyCellSave() {
+  fw::FolderItem file = NewUndoSnapshot();
+  if (!file.IsValid()) return "";
+  std::unique_ptr<fw::BinaryStream> out = fw::BinaryStream::Create(file);
+  bool ok = out != nullptr;
+  int32_t rows = ListBox1->ListCount(), columns = DocColumnCount();
+  for (int32_t r = 0; ok && r < rows; ++r) {
+    for (int32_t c = 0; ok && c < columns; ++c) {
+      std::string value = CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(r, c), true) : ListBox1->Cell(r, c);
+      ok = out->WriteInt32(static_cast<int32_t>(value.size())) && out->Write(value);
+    }
+  }
+  if (ok) ok = out->Close().ok;
+  if (!ok) {
+    UndoSnapshotFailed();
+    return "";
+  }
+  return file.AbsolutePath();
+}
+
+void ListWin::ListClearAll() {
+  std::string snapshot = yyCellSave();
+  if (snapshot.empty()) return;
+  yyAddUndo(46, snapshot);
+  int32_t columns = DocColumnCount();
+  for (int32_t c = 0; c < columns; ++c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
+  EmptyEditor();
+  wChanged(true);
+  ListBox1->DrawList();
+}
+
+void ListWin::ListFillCol(const std::string& values) {
+  int32_t col = SelectedColumn();
+  if (col < 0) return;
+  std::vector<std::string> fields = fw::Split(values, gUsep2);
+  bool check = CellKind(col) == 1;
+  int32_t rows = ListBox1->ListCount();
+  for (int32_t r = 0; r < rows; ++r) {
+    std::string value = r < static_cast<int32_t>(fields.size()) ? fields[r] : std::string();
+    if (check)
+      ListBox1->SetCellCheck(r, col, gConvSB(value, true));
+    else
+      ListBox1->SetCell(r, col, value);
+  }
+}
+
+void ListWin::CheckAllCell(bool value) {
+  int32_t col = SelectedColumn();
+  if (col < 0) return;
+  yyAddUndo(kUndoCheckAll, fw::Str(col) + gUsep1 + gConvBS(value, true) + gUsep1 + ListRemoveColUndo3(col));
+  int32_t rows = ListBox1->ListCount();
+  for (int32_t r = 0; r < rows; ++r) ListBox1->SetCellCheck(r, col, value);
+  wChanged(true);
+  ListBox1Refresh(-1, -1, 0, 0);
+}

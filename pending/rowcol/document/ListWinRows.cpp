@@ -1,0 +1,188 @@
+// Row commands of the document window: add, insert, remove, generate, delete all rows,
+// delete everything, and the reset to an empty document they share with removing the
+// last column. Each records its undo entry, changes the grid and ends with SetDone.
+#include <string>
+#include <vector>
+
+#include "app/TextInputDlg.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/TextStream.h"
+#include "platform/Strings.h"
+#include "util/Convert.h"
+#include "util/Globals.h"
+
+namespace {
+
+constexpr int32_t kMaxGenRows = 9999;
+const char* const kSelectRow = "削除したい行を選択して下さい。";
+const char* const kGenRowRange = "一回に作成できる行は1〜9999行です。";
+const char* const kGenRowPrompt = "行数を入力して下さい。(1〜9999)";
+
+}  // namespace
+
+void ListWin::FillRow(int32_t row, const std::string& rowText) {
+  if (rowText.empty()) return;
+  std::vector<std::string> fields = fw::Split(rowText, gUsep2);
+  int32_t columns = ListBox1->ColumnCount();
+  for (int32_t c = 0; c < columns; ++c) {
+    std::string field = c < static_cast<int32_t>(fields.size()) ? fields[c] : std::string();
+    if (CellKind(c) == 1)
+      ListBox1->SetCellCheck(row, c, gConvSB(field, true));
+    else
+      ListBox1->SetCell(row, c, field);
+  }
+}
+
+void ListWin::AppendRowHeights(int32_t count) {
+  ListBox1->myRowHeight.insert(ListBox1->myRowHeight.end(), count, ListBox1->DefaultRowHeight());
+}
+
+void ListWin::ListAddRow(const std::string& rowText) {
+  yyAddUndo(21, "");
+  ListBox1->AddRow();
+  AppendRowHeights(1);
+  FillRow(ListBox1->LastIndex(), rowText);
+  SetDone();
+}
+
+void ListWin::ListInsRow(const std::string& rowText) {
+  int32_t r = ListBox1->ListIndex();
+  int32_t placed;
+  if (r >= 0) {
+    ListBox1->InsertRow(r);
+    AppendRowHeights(1);
+    placed = r;
+    yyAddUndo(23, fw::Str(r));
+  } else if (pPosCellRow >= 0) {
+    placed = pPosCellRow;
+    ListBox1->InsertRow(placed);
+    AppendRowHeights(1);
+    yyAddUndo(23, fw::Str(placed));
+  } else {
+    ListBox1->AddRow();
+    AppendRowHeights(1);
+    placed = ListBox1->LastIndex();
+    yyAddUndo(21, "");
+  }
+  FillRow(placed, rowText);
+  SetDone();
+}
+
+std::string ListWin::ListRemoveRowUndo(int32_t row) {
+  std::string text = fw::Str(row) + gUsep1;
+  int32_t columns = DocColumnCount();
+  for (int32_t c = 0; c < columns; ++c) {
+    if (c > 0) text += gUsep2;
+    text += CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(row, c), true) : ListBox1->Cell(row, c);
+  }
+  return text;
+}
+
+void ListWin::ListRemoveRow() {
+  int32_t r = ListBox1->ListIndex();
+  if (r < 0) {
+    pCautionDlg1(this, kSelectRow, "");
+    return;
+  }
+  yyAddUndo(24, ListRemoveRowUndo(r));
+  ListBox1->RemoveRow(r);
+  if (!ListBox1->myRowHeight.empty()) ListBox1->myRowHeight.pop_back();
+  SetDone();
+}
+
+void ListWin::ListGenRow() {
+  pActiveSheet = true;
+  class TextInputDlg& dlg = TextInputDlg();
+  dlg.StaticText1.SetText(kGenRowPrompt);
+  dlg.EditField1.SetText("");
+  dlg.ShowModalWithin(*this);
+  std::optional<int32_t> n = -1;
+  if (dlg.pReturn) n = CountFromText(dlg.EditField1.Text());
+  dlg.Close();
+  pActiveSheet = false;
+
+  if (n && *n < 0) return;
+  if (!n || *n < 1 || *n > kMaxGenRows) {
+    pCautionDlg1(this, kGenRowRange, "");
+    return;
+  }
+  yyAddUndo(22, fw::Str(*n));
+  ListBox1->AddRows(*n);
+  AppendRowHeights(*n);
+  SetDone();
+}
+
+void ListWin::ListDelAllRow() {
+  std::string snapshot = yyColRowSave(false);
+  if (snapshot.empty()) return;
+  yyAddUndo(28, snapshot);
+  ListBox1->DeleteAllRows();
+  ListBox1->myRowHeight.clear();
+  SetDone();
+}
+
+void ListWin::ListDelAll() {
+  std::string snapshot = yyColRowSave(true);
+  if (snapshot.empty()) return;
+  yyAddUndo(29, snapshot);
+  ListDelAll2();
+  wChanged(true);
+}
+
+void ListWin::ListDelAll2() {
+  for (int32_t c = 0; c < ListBox1->ColumnCount(); ++c) ListBox1->SetHeading(c, "");
+  ListBox1->DeleteAllRows();
+  ListBox1->myRowHeight.clear();
+  head->Column = false;
+  head->DrawCanvas();
+  ListBox1->RedimArrays(-1, -1);
+  ListBox1->SetColumnCount(1);
+  ListBox1->totWidth = ListBox1->ColumnWidthDefault;
+  ListBox1->FontDefault = pPrefS[0];
+  ListBox1->FontSizeDefault = pPref[50];
+  int32_t rowHeight = 0, margin = 0;
+  gGetFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
+  ListBox1->SetDefaultRowHeight(rowHeight);
+  ListBox1->vMargin = margin;
+  ListBox1->myHeadingIndex = -1;
+  ListBox1->ResetScroll();
+  pRCinfo = "0列 x 0行";
+  StaticText1->SetText("[0,0] " + pRCinfo);
+  ListBox1->DrawList();
+}
+
+fw::FolderItem ListWin::NewUndoSnapshot() { return undo->pUndoTempFolder.NewSnapshot(); }
+
+void ListWin::UndoSnapshotFailed() { fw::MsgBox(kTempStreamFailed); }
+
+std::string ListWin::yyColRowSave(bool withSettings) {
+  fw::FolderItem file = NewUndoSnapshot();
+  if (!file.IsValid()) return "";
+  std::unique_ptr<fw::TextOutputStream> out = fw::TextOutputStream::Create(file);
+  if (!out) {
+    UndoSnapshotFailed();
+    return "";
+  }
+  int32_t columns = DocColumnCount(), rows = ListBox1->ListCount();
+  bool ok = out->WriteLine(fw::Str(columns)) && out->WriteLine(fw::Str(rows));
+  for (int32_t c = 0; ok && withSettings && c < columns; ++c) ok = out->WriteLine(ListRemoveColUndo2(c));
+  for (int32_t r = 0; ok && r < rows; ++r) {
+    std::string line;
+    for (int32_t c = 0; c < columns; ++c) {
+      if (c > 0) line += gUsep2;
+      line += CellKind(c) == 1 ? gConvBS(ListBox1->CellCheck(r, c), true) : ListBox1->Cell(r, c);
+    }
+    ok = out->WriteLine(line);
+  }
+  if (ok) ok = out->Close().ok;
+  if (!ok) {
+    UndoSnapshotFailed();
+    return "";
+  }
+  return file.AbsolutePath();
+}

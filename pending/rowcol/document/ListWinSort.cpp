@@ -1,0 +1,110 @@
+// Sorting the rows by the selected column and reordering the columns by heading. Both
+// work out the new order first and then move the grid once; the undo record keeps the
+// order itself, so undoing always puts back exactly what stood where.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "document/SortOrder.h"
+#include "platform/Strings.h"
+#include "util/Convert.h"
+#include "util/Globals.h"
+
+namespace {
+const char* const kSelectColumn = "列を指定して下さい。";
+}
+
+void ListWin::SortA(bool textOrder) { SortRows(textOrder, true); }
+void ListWin::SortD(bool textOrder) { SortRows(textOrder, false); }
+
+void ListWin::SortRows(bool textOrder, bool ascending) {
+  int32_t c = SelectedColumn();
+  if (c < 0) {
+    pCautionDlg1(this, kSelectColumn, "");
+    return;
+  }
+  // A text still in the editor belongs to its row before the rows move.
+  UnselectCell(false);
+  int32_t rows = ListBox1->ListCount();
+  std::vector<int32_t> order;
+  if (textOrder) {
+    std::vector<std::string_view> texts(rows);
+    for (int32_t r = 0; r < rows; ++r) texts[r] = ListBox1->CellView(r, c);
+    order = TextRowOrder(texts, ascending);
+  } else {
+    std::vector<double> keys(rows);
+    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(ListBox1->CellView(r, c));
+    order = NumericRowOrder(keys, ascending);
+  }
+  yyAddUndo(44, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +
+                    gUsep1 + SortTagRowSet(order));
+  pSort = textOrder;
+  ApplyRowOrder(c, order);
+  ListBox1->SetColumnSortDirection(c, ascending ? 1 : -1);
+  wChanged(true);
+}
+
+std::string ListWin::SortTagRowSet(const std::vector<int32_t>& order) { return JoinOrder(order); }
+
+void ListWin::ApplyRowOrder(int32_t column, const std::vector<int32_t>& order) {
+  if (order.size() < 2) return;
+  // The list box sorts by the rank each row is to take; rows keep their indexes while
+  // it compares, so the ranks can be looked up by row.
+  sortRanks_.assign(order.size(), 0);
+  for (size_t k = 0; k < order.size(); ++k) sortRanks_[order[k]] = static_cast<int32_t>(k);
+  ListBox1->SetColumnSortDirection(column, 1);
+  ListBox1->SetHeadingIndex(column);
+  sortRanks_.clear();
+}
+
+bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t& result) {
+  if (!sortRanks_.empty()) {
+    int32_t a = sortRanks_[row1], b = sortRanks_[row2];
+    result = a < b ? -1 : a > b ? 1 : 0;
+    return true;
+  }
+  if (pSort) return false;
+  double a = NumericSortKey(ListBox1->CellView(row1, column));
+  double b = NumericSortKey(ListBox1->CellView(row2, column));
+  result = a < b ? -1 : a > b ? 1 : 0;
+  return true;
+}
+
+void ListWin::SortTagRow(int32_t column, const std::string& orderText) {
+  std::vector<int32_t> order;
+  ListBox1->myHeadingIndex = column;
+  pSort = false;
+  if (!ParseOrder(orderText, ListBox1->ListCount(), order)) return;
+  // The row now at position k stood at position order[k] before the sort.
+  std::vector<int32_t> back(order.size());
+  for (size_t k = 0; k < order.size(); ++k) back[order[k]] = static_cast<int32_t>(k);
+  ApplyRowOrder(column, back);
+}
+
+void ListWin::SortCol(bool ascending, bool numeric) {
+  int32_t n = DocColumnCount();
+  std::vector<std::string> headings(n);
+  for (int32_t i = 0; i < n; ++i) headings[i] = ListBox1->Heading(i);
+  std::vector<int32_t> order;
+  if (!HeadingOrder(headings, ascending, numeric, order)) return;
+  // The edited cell's text goes into its own column before the columns move.
+  UnselectCell(false);
+  ListBox1->SortColumn(n - 1, order);
+  head->DrawCanvas();
+  SetDone();
+  yyAddUndo(42, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
+}
+
+std::string ListWin::SortTagColSet(const std::vector<int32_t>& order) { return JoinOrder(order); }
+
+void ListWin::SortTagCol(const std::string& orderText) {
+  std::vector<int32_t> order;
+  int32_t n = DocColumnCount();
+  if (!ParseOrder(orderText, n, order) || n < 2) return;
+  ListBox1->SortColumnR(n - 1, order);
+  head->DrawCanvas();
+  SetDone();
+}
