@@ -197,9 +197,36 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
     EXPECT_TRUE(w.pHighLight) << p.item;
     EXPECT_EQ(BlockOf(w), p.block) << p.item;
   }
-  // A click outside the cells clears the block.
+  // A heading click selects its column; a click outside the cells clears the block and
+  // the selected column.
+  zelvotest::Click(*w.head, 250, 10);
+  EXPECT_EQ(w.ListBox1->myHeadingIndex, 2);
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);
   EXPECT_FALSE(w.pHighLight);
+  EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
+}
+
+TEST_F(ListWinWindowTest, AccessOpensTheLinkUnderThePointer) {
+  ListWin& w = NewDoc({2, 0}, 2);  // the first column holds links
+  ListBoxEx& grid = *w.ListBox1;
+  grid.SetCell(0, 0, "example.org/a");
+  grid.SetCell(1, 0, "someone@example.org");
+  std::vector<std::string> opened;
+  fw::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ClickCell(w, 0, 0);
+  const int x = grid.ColumnLeft(0) + 6, y = grid.RowTop(1) + 4;
+  zelvotest::Move(grid, x, y, false);
+  Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) {
+    auto& menu = static_cast<fw::ContextMenuRun&>(d);
+    ASSERT_EQ(menu.Root.Count(), 3);
+    menu.Choose("アクセス");
+  });
+  zelvotest::RightClick(grid, x, y);
+  fw::SetUrlOpener(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:someone@example.org"}));
 }
 
 TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
