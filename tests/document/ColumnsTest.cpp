@@ -116,13 +116,12 @@ TEST_F(ColumnsTest, ClearingKeepsSettingsAndHeadings) {
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "☑b"}));
   EXPECT_TRUE(w.Modified());
 
-  // The edited cell's text goes with its column.
+  // Clearing everything ends the cell being typed in; its text is cleared with the rest.
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
   zelvotest::Type(w, "x");  // the caret stands where the click put it
   Choose("OpClrAll");
   EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"", ""}));
-  ASSERT_NE(g.ActiveCell(), nullptr);
-  EXPECT_EQ(g.ActiveCell()->Text(), "");
+  EXPECT_EQ(g.ActiveCell(), nullptr);
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "☑b"}));
   EXPECT_EQ(g.ListCount(), 2);
   // Every cell before the clear, as length and bytes, row by row: the typed text too.

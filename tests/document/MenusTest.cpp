@@ -126,6 +126,7 @@ TEST_F(MenusTest, ToolbarZoomMinimiseAndFront) {
 
   const fw::ScreenRect screen = fw::MainScreenAvailable();
   if (fw::ScreenCount() != 1) ExpectCaution("拡大にはメインスクリーンのサイズが適用されます。");
+  w.SetBounds(120, 130, 600, 400);
   const int left = w.Left(), top = w.Top(), width = w.Width(), height = w.Height();
   Choose("WinZoom");
   EXPECT_EQ((std::vector<int>{w.Left(), w.Top(), w.Width(), w.Height()}),
