@@ -1,13 +1,25 @@
 // Working out the order of a row sort on 100,000 rows: one permutation, found once,
-// whatever the number of comparisons.
+// whatever the number of comparisons; then the same sorts, and inserting a row, chosen
+// in a document window of 100,000 rows by 20 columns, redraw included.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
 #include "document/SortOrder.h"
+#include "util/Globals.h"
 
 namespace {
 
@@ -40,5 +52,77 @@ void BM_TextRowOrder(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(TextRowOrder(views, false));
 }
 BENCHMARK(BM_TextRowOrder)->Unit(benchmark::kMillisecond);
+
+// Widgets need a GUI application; the benchmarks run it offscreen like the tests.
+class App& Shell() {
+  static std::unique_ptr<QApplication> qt = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "zelvo_bench";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+  static std::unique_ptr<class App> app = [] {
+    InitVal();
+    auto a = std::make_unique<class App>();
+    a->SetMenuBar(BuildMenuBar1());
+    return a;
+  }();
+  return *app;
+}
+
+// 100,000 rows by 20 columns: column 0 numbers, column 1 Japanese texts, the rest short
+// texts; column `sortBy` selected.
+std::shared_ptr<ListWin> MakeWindow(int sortBy) {
+  Shell();
+  auto w = std::make_shared<ListWin>();
+  w->InitApp();
+  ListBoxEx& grid = *w->ListBox1;
+  const std::string t = gUsep2;
+  for (int c = 0; c < 20; ++c) {
+    const std::string settings = "80" + t + "0" + t + "0" + t + "false" + t + "0" + t + "0" + t + "0" + t +
+                                 "false" + t + "false" + t + "false" + t + "0" + t + "列" + std::to_string(c);
+    if (c == 0) grid.AddColumn0(settings, "");
+    else grid.AddColumn(settings, "");
+  }
+  grid.AddRows(kRows);
+  grid.myRowHeight.assign(kRows, grid.DefaultRowHeight());
+  std::vector<std::string> numbers = Cells(true), names = Cells(false);
+  for (int r = 0; r < kRows; ++r) {
+    grid.SetCell(r, 0, numbers[r]);
+    grid.SetCell(r, 1, names[r]);
+    for (int c = 2; c < 20; ++c) grid.SetCell(r, c, std::to_string((r * 31 + c) % 997));
+  }
+  w->head->Column = true;
+  w->SetDone();
+  grid.myHeadingIndex = sortBy;
+  return w;
+}
+
+// Each run sorts the other way round, so every run moves rows.
+void BM_WindowSort(benchmark::State& state) {
+  const bool text = state.range(0) == 1;
+  std::shared_ptr<ListWin> w = MakeWindow(text ? 1 : 0);
+  bool ascending = true;
+  for (auto _ : state) {
+    w->ListBox1->myHeadingIndex = text ? 1 : 0;
+    Shell().ChooseMenuItem(text ? (ascending ? "OpSortA" : "OpSortD") : (ascending ? "OpSortAn" : "OpSortDn"));
+    ascending = !ascending;
+  }
+  w->Close();
+}
+BENCHMARK(BM_WindowSort)->Arg(0)->Arg(1)->ArgNames({"text"})->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_WindowInsertRow(benchmark::State& state) {
+  std::shared_ptr<ListWin> w = MakeWindow(0);
+  auto change = std::exchange(w->ListBox1->Change, nullptr);  // keeps the row selected
+  for (auto _ : state) {
+    w->ListBox1->SetListIndex(kRows / 2);
+    Shell().ChooseMenuItem("TableInsRow");
+  }
+  w->ListBox1->Change = change;
+  w->Close();
+}
+BENCHMARK(BM_WindowInsertRow)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
