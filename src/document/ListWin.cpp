@@ -30,6 +30,7 @@ bool ListWin::InitApp() {
       gCautionDlg1(nullptr, why.empty() ? "ファイルを開けませんでした。" : why, "");
       return false;
     }
+    LoadFileRscs();
   }
   InitToolbarStat();
   InitClass();
@@ -67,6 +68,10 @@ void ListWin::SwapCutPaste(bool windowActive) {
 
 void ListWin::Event_EnableMenuItems() {
   if (fw::MenuItem* close = FileClose()) close->Enabled = true;
+  // Only real columns make a document worth writing.
+  if (head->Column)
+    for (const char* name : {"FileSave", "FileSaveAs"})
+      if (fw::MenuItem* item = MenuBar1().Item(name)) item->Enabled = true;
   EnableUndoRedoItems();
 }
 
@@ -141,8 +146,6 @@ bool ListWin::OpSortA_Action() { return false; }
 bool ListWin::OpSortD_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
 bool ListWin::TableDelAllRow_Action() { return false; }
-bool ListWin::FileSave_Action() { return false; }
-bool ListWin::FileSaveAs_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpClrCol_Action() { return false; }
 bool ListWin::OpClrAll_Action() { return false; }

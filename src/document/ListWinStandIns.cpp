@@ -1,5 +1,5 @@
 // Stands in for the window methods that other areas define, until they arrive: the
-// operation log, the file's resource part, the header gestures, sorting, the settings
+// operation log, the header gestures, sorting, the settings
 // dialogs and the toolbar. Each does nothing, which is what the window did before
 // those areas existed; an area that lands removes its lines here.
 #include "document/ListWin.h"
@@ -8,9 +8,6 @@
 bool ListWin::UndoReplaying() const { return false; }
 void ListWin::SetUndoMode(int32_t) {}
 std::string ListWin::yyTextSave(int32_t, int32_t) { return ""; }
-
-// The file's resource part.
-void ListWin::SaveFileRscs(bool) {}
 
 // Header gestures and horizontal scrolling.
 bool ListWin::head_MouseDown(int32_t, int32_t) { return false; }
