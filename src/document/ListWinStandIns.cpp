@@ -1,13 +1,8 @@
 // Stands in for the window methods that other areas define, until they arrive: the
-// operation log, the header gestures, sorting, the settings
+// header gestures, sorting, the settings
 // dialogs and the toolbar. Each does nothing, which is what the window did before
 // those areas existed; an area that lands removes its lines here.
 #include "document/ListWin.h"
-
-// The operation log.
-bool ListWin::UndoReplaying() const { return false; }
-void ListWin::SetUndoMode(int32_t) {}
-std::string ListWin::yyTextSave(int32_t, int32_t) { return ""; }
 
 // Header gestures and horizontal scrolling.
 bool ListWin::head_MouseDown(int32_t, int32_t) { return false; }

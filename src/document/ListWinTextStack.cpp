@@ -1,8 +1,14 @@
 // The edited cell's text history: one state of its text and caret per step, kept while
 // the cell is edited and written to a snapshot when the editing moves on.
+#include <algorithm>
+
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "platform/Strings.h"
+#include "platform/TextStream.h"
 
 void ListWin::yUndoInit() {
   pUndoTxStr.clear();
@@ -35,4 +41,33 @@ void ListWin::yUndoAppend() {
   ++pUndoTxIndex;
   pUndoTxStr.push_back("");
   pUndoTxCrt.push_back(-1);
+}
+
+std::string ListWin::yyTextSave(int32_t row, int32_t column) {
+  (void)row;
+  (void)column;
+  if (!undo) return "";
+  fw::FolderItem file = undo->pUndoTempFolder.NewSnapshot();
+  if (!file.IsValid()) return "";
+  auto stream = fw::TextOutputStream::Create(file);
+  if (!stream) {
+    fw::MsgBox(kTempStreamFailed);
+    return "";
+  }
+  // A cell's text is one line: the reader takes slot texts and carets line by line.
+  const int32_t last = std::min<int32_t>(pUndoTxLimit, static_cast<int32_t>(pUndoTxStr.size()) - 1);
+  stream->WriteLine(fw::Str(last));
+  for (int32_t i = 0; i <= last; ++i) stream->WriteLine(pUndoTxStr[i]);
+  for (int32_t i = 0; i <= last; ++i) stream->WriteLine(fw::Str(pUndoTxCrt[i]));
+  if (!stream->Close()) {
+    fw::MsgBox(kTempStreamFailed);
+    return "";
+  }
+  return file.AbsolutePath();
+}
+
+bool ListWin::UndoReplaying() const { return undo && undo->log.pUndoOpEnable; }
+
+void ListWin::SetUndoMode(int32_t mode) {
+  if (undo) undo->log.pUndoMode = mode;
 }

@@ -6,15 +6,14 @@
 #include "document/ListWin.h"
 
 // ---- what the log asks of the window ----
-// The window has no cell editor yet: no cell is ever being edited, so there is no text
-// history to save or step through and no cell to leave before an operation. A text step
-// therefore finds no further state, which ends the text mode, and the request goes on
-// to the log.
+// The edited cell's text history is saved and counted by the window; stepping through
+// it comes later, so for now a text step finds no further state, which ends the text
+// mode, and the request goes on to the log.
 
 void ListWinUndo::AddUndo(int32_t code, const std::string& payload) { win_.yyAddUndo(code, payload); }
-std::string ListWinUndo::SaveCellText() { return ""; }
-int32_t ListWinUndo::TextIndex() const { return 0; }
-int32_t ListWinUndo::TextLimit() const { return 0; }
+std::string ListWinUndo::SaveCellText() { return win_.yyTextSave(win_.pPosCellRow, win_.pPosCellCol); }
+int32_t ListWinUndo::TextIndex() const { return win_.pUndoTxIndex; }
+int32_t ListWinUndo::TextLimit() const { return win_.pUndoTxLimit; }
 void ListWinUndo::UndoTextStep() { log.pUndoMode = 0; }
 void ListWinUndo::RedoTextStep() { log.pUndoMode = 0; }
 void ListWinUndo::UndoRecord() { win_.yyEditUndoOp(); }
@@ -37,8 +36,8 @@ void ListWin::RemoveTempFolder() {
 
 void ListWin::yyAddUndo(int32_t code, const std::string& payload) {
   // An operation on rows, columns or settings first finishes the cell being typed in,
-  // so that the cell's own records come before it in the log; with no cell editor
-  // there is nothing to finish yet.
+  // so that the cell's own records come before it in the log.
+  if (code > 10) UnselectCell(false);
   yyAddUndo2(code, payload);
 }
 

@@ -1,6 +1,8 @@
 // A document window made as the shell makes it and driven as a user drives it: clicks,
 // keys and typed text go to the real widgets.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/ShellFixture.h"
@@ -146,10 +148,16 @@ TEST_F(ListWinWindowTest, TypingAndTheEightKeysMoveTheEditedCell) {
 }
 
 TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
-  ListWin& empty = NewDoc({0, 0}, 0);
-  for (const char* key : {"Home", "End"}) Key(empty, key, Ctrl);
-  EXPECT_EQ(empty.pPosCellRow, -1);
-  EXPECT_EQ(empty.ListBox1->ActiveCell(), nullptr);
+  // The jumps name a cell that a document without rows or columns does not have.
+  for (const auto& kinds : {std::vector<int>{}, std::vector<int>{0, 0}}) {
+    ListWin& empty = NewDoc(kinds, 0);
+    zelvotest::Click(*empty.ListBox1, 50, 50);  // the hidden field takes the keyboard
+    for (int mods : {int{Ctrl}, Ctrl | Alt})
+      for (const char* key : {"Home", "End"}) Key(empty, key, mods);
+    EXPECT_EQ(empty.pPosCellRow, -1);
+    EXPECT_EQ(empty.ListBox1->ActiveCell(), nullptr);
+    EXPECT_EQ(empty.ListBox1->ListCount(), 0);
+  }
 
   ListWin& w = NewDoc({0, 0}, 3);
   ClickCell(w, 1, 1);
@@ -189,9 +197,36 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
     EXPECT_TRUE(w.pHighLight) << p.item;
     EXPECT_EQ(BlockOf(w), p.block) << p.item;
   }
-  // A click outside the cells clears the block.
+  // A heading click selects its column; a click outside the cells clears the block and
+  // the selected column.
+  zelvotest::Click(*w.head, 250, 10);
+  EXPECT_EQ(w.ListBox1->myHeadingIndex, 2);
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);
   EXPECT_FALSE(w.pHighLight);
+  EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
+}
+
+TEST_F(ListWinWindowTest, AccessOpensTheLinkUnderThePointer) {
+  ListWin& w = NewDoc({2, 0}, 2);  // the first column holds links
+  ListBoxEx& grid = *w.ListBox1;
+  grid.SetCell(0, 0, "example.org/a");
+  grid.SetCell(1, 0, "someone@example.org");
+  std::vector<std::string> opened;
+  fw::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ClickCell(w, 0, 0);
+  const int x = grid.ColumnLeft(0) + 6, y = grid.RowTop(1) + 4;
+  zelvotest::Move(grid, x, y, false);
+  Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) {
+    auto& menu = static_cast<fw::ContextMenuRun&>(d);
+    ASSERT_EQ(menu.Root.Count(), 3);
+    menu.Choose("アクセス");
+  });
+  zelvotest::RightClick(grid, x, y);
+  fw::SetUrlOpener(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:someone@example.org"}));
 }
 
 TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
@@ -205,6 +240,9 @@ TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
   EXPECT_EQ(log.pUndoOpLimit, log.pUndoOpIndex);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start]), 2);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start + 1]), 1);
+  // The text history's snapshot: the last slot, the texts, then the carets.
+  std::ifstream snapshot(UndoLog::Field(log.pUndoOp[start + 1], 2));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(snapshot), {}), "1\n\nx\n0\n1\n");
   ClickCell(w, 2, 1);  // a checkbox toggles: code 4
   EXPECT_TRUE(w.ListBox1->CellCheck(2, 1));
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 1]), 4);
@@ -243,6 +281,66 @@ TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
       EXPECT_EQ(w.ListBox1->ActiveCell()->Text(), "z");
     }
   }
+}
+
+}  // namespace
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+
+#include "platform/FolderItem.h"
+#include "platform/SpecialFolder.h"
+#include "platform/System.h"
+#include "platform/qt/Peers.h"
+
+namespace {
+
+// A window with Japanese text in three columns, a checkbox column, coloured rows and a
+// block made by a click and a Shift-click, grabbed as the user sees it. The picture is
+// kept where ZELVO_SCREENSHOTS points, for a person to look at.
+TEST_F(ListWinWindowTest, ScreenshotOfJapaneseTextCheckboxesRowColouringAndABlock) {
+  ListWin& w = NewDoc({0, 0, 0, 1}, 8);
+  w.pPref[17] = 1;         // row colouring on
+  w.pPref[18] = 1;         // the second, fourth … rows
+  w.pPref[19] = 0xE0F0E0;  // a pale green
+  ListBoxEx& grid = *w.ListBox1;
+  const char* const words[][3] = {
+      {"東京都", "とうきょうと", "関東"}, {"大阪府", "おおさかふ", "近畿"},
+      {"愛知県", "あいちけん", "中部"},   {"北海道", "ほっかいどう", "北海道"},
+      {"福岡県", "ふくおかけん", "九州"}, {"京都府", "きょうとふ", "近畿"},
+      {"宮城県", "みやぎけん", "東北"},   {"沖縄県", "おきなわけん", "沖縄"}};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 3; ++c) grid.SetCell(r, c, words[r][c]);
+    grid.SetCellCheck(r, 3, r % 3 == 0);
+  }
+  ClickCell(w, 2, 0);
+  ClickCell(w, 4, 1, Shift);
+  ASSERT_TRUE(w.pHighLight);
+  zelvotest::ProcessEvents();
+
+  const char* dir = std::getenv("ZELVO_SCREENSHOTS");
+  const std::string folder = dir && *dir ? dir : fw::MakeTemporaryFolder("shot").AbsolutePath();
+  const std::string png = folder + "/document-window.png";
+  ASSERT_TRUE(zelvotest::Grab(w, png));
+  QImage shot(QString::fromStdString(png));
+  ASSERT_FALSE(shot.isNull());
+
+  // A point near the top of a cell, where the text leaves the background free; the
+  // picture holds the menu bar above the window's content.
+  const QPoint origin = grid.Peer()->mapTo(fw::qt::WidgetOf(w), QPoint(1, 1));
+  auto at = [&](int row, int column) {
+    return shot.pixelColor(origin + QPoint(grid.ColumnLeft(column) + 70, grid.RowTop(row) + 1));
+  };
+  const int h = fw::HighlightColor();
+  const QColor highlight((h >> 16) & 255, (h >> 8) & 255, h & 255);
+  const QColor green(0xE0, 0xF0, 0xE0);
+  EXPECT_EQ(at(3, 0), highlight);  // inside the block
+  EXPECT_EQ(at(4, 1), highlight);
+  EXPECT_EQ(at(1, 2), green);      // a coloured row outside the block
+  EXPECT_EQ(at(5, 2), green);
+  EXPECT_EQ(at(0, 2), QColor(Qt::white));
 }
 
 }  // namespace
