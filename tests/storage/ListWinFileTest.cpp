@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "storage/DocumentBytes.h"
+#include "storage/ListDocumentReader.h"
 #include "support/ModalAnswerer.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
@@ -253,6 +254,27 @@ TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
   EXPECT_EQ(std::count_if(app->pRecentDict.begin(), app->pRecentDict.end(),
                           [&](const RecentEntry& e) { return e.Path == path; }),
             0);
+}
+
+TEST_F(ListWinFileTest, ADocumentWithoutColumnsSavedOnClosingOpensAgainEmpty) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  w.wChanged(true);
+  const std::string path = Path("empty.zlv");
+  Dialogs().ExpectMessage(2);  // 保存する
+  Dialogs().ExpectFile("SaveDialog", path);
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w.IsClosed());
+
+  const ListDocumentRead read = LoadListDocument(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.document.ColumnCount(), 0u);
+  EXPECT_EQ(read.document.RowCount(), 0u);
+  ListWin* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->head->Column);
+  EXPECT_EQ(again->ListBox1->ColumnCount(), 1);  // the placeholder
+  EXPECT_EQ(again->StaticText1->Text(), "[0,0] 0列 x 0行");
 }
 
 TEST_F(ListWinFileTest, TheAddedExtensionNeverReplacesAnotherFile) {
