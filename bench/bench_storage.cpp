@@ -7,6 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
+#include <memory>
+
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
 #include "platform/FolderItem.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
@@ -67,5 +73,62 @@ void BM_OpenLargeDocument(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
+
+// Windows need a GUI application; one that another benchmark made is used as it is.
+void EnsureGuiApplication() {
+  static std::unique_ptr<QApplication> app = []() -> std::unique_ptr<QApplication> {
+    if (QApplication::instance()) return nullptr;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "zelvo_bench";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+}
+
+// The whole opening as the window does it: read, fill the grid, apply the columns.
+void BM_OpenLargeDocumentIntoWindow(benchmark::State& state) {
+  EnsureGuiApplication();
+  const std::string path = BenchPath();
+  if (!fw::FolderItem(path).Exists()) {
+    std::string bytes = ListDocumentBytes(LargeDocument());
+    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<ListWin>();
+    window->pIdxPath = path;
+    state.ResumeTiming();
+    if (!window->InitApp() || window->ListBox1->ListCount() != static_cast<int>(kRows))
+      state.SkipWithError("open failed");
+    state.PauseTiming();
+    window->Close();
+    window.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenLargeDocumentIntoWindow)->Unit(benchmark::kMillisecond);
+
+// Saving from the window: the grid gathered into a document, then written.
+void BM_SaveLargeDocumentFromWindow(benchmark::State& state) {
+  EnsureGuiApplication();
+  const std::string path = BenchPath();
+  if (!fw::FolderItem(path).Exists()) {
+    std::string bytes = ListDocumentBytes(LargeDocument());
+    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
+  }
+  auto window = std::make_unique<ListWin>();
+  window->pIdxPath = path;
+  if (!window->InitApp()) state.SkipWithError("open failed");
+  fw::FolderItem copy(path + ".saved");
+  for (auto _ : state) {
+    if (!window->SaveContent(copy, false)) state.SkipWithError("save failed");
+  }
+  state.counters["MB"] = static_cast<double>(copy.Length()) / (1 << 20);
+  window->Close();
+  copy.Delete();
+}
+BENCHMARK(BM_SaveLargeDocumentFromWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

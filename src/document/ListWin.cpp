@@ -30,6 +30,7 @@ bool ListWin::InitApp() {
       gCautionDlg1(nullptr, why.empty() ? "ファイルを開けませんでした。" : why, "");
       return false;
     }
+    LoadFileRscs();
   }
   InitToolbarStat();
   InitClass();
@@ -118,8 +119,6 @@ bool ListWin::FileClose_Action() {
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
-bool ListWin::FileSave_Action() { return false; }
-bool ListWin::FileSaveAs_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::OpFind_Action() { return false; }

@@ -17,6 +17,7 @@
 
 class CanvasHeader;
 class ListBoxEx;
+struct ListDocument;
 class ListWinUndo;
 namespace fw {
 class Canvas;
@@ -262,9 +263,25 @@ class ListWin : public fw::Window {
   // Writes the edited cell's text history to a new snapshot; its path, "" on failure.
   std::string yyTextSave(int32_t row, int32_t column);
 
-  // ---- The file's resource part and the header gestures, defined by their own areas.
-  void SaveFileRscs(bool force);
+  // ---- The document's file: its data part, the window position kept beside it, and
+  // Save and Save As (storage/).
   fw::FolderItem pDoc;
+  int32_t pScrX = 0, pScrY = 0;  // the scroll position last read from or written to the file
+  bool SaveFile(bool saveAs);
+  // False when nothing was written: cancelled, or failed with the user told why.
+  bool SaveContent(fw::FolderItem target, bool overwrite);
+  // 0 write nothing, 1 a new file was chosen into pDoc, 2 go on as asked.
+  int32_t SaveContentFindFile(bool overwrite);
+  void SaveContentRinfo();
+  void SaveFileRscs(bool afterSave);
+  void LoadFileSingle(const ListDocument& doc);
+  void LoadFileDefaultCng();
+  std::string LoadFileFontName();
+  void LoadFileRowInfo();
+  void LoadFileCheckbox(int32_t rows);
+  void LoadFileRscs();
+
+  // ---- The header gestures, defined by their own area.
   bool head_MouseDown(int32_t x, int32_t y);
   void head_MouseUp(int32_t x, int32_t y);
   void head_MouseDrag(int32_t x, int32_t y);

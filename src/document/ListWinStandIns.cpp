@@ -1,11 +1,7 @@
 // Stands in for the window methods that other areas define, until they arrive: the
-// file's resource part, the settings dialogs, the clipboard and the toolbar. Each does
-// nothing, which is what the window did before
-// those areas existed; an area that lands removes its lines here.
+// settings dialogs, the clipboard and the toolbar. Each does nothing, which is what the
+// window did before those areas existed; an area that lands removes its lines here.
 #include "document/ListWin.h"
-
-// The file's resource part.
-void ListWin::SaveFileRscs(bool) {}
 
 // The settings dialogs.
 void ListWin::ShowColPrefDlg() {}

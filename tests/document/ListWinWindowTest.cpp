@@ -262,7 +262,7 @@ TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
 TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
   const struct { int answer; bool staysOpen; } cases[] = {
       {1, true},   // キャンセル
-      {2, true},   // 保存する, but the document was not saved: nothing is lost
+      {2, true},   // 保存する, then the Save dialog cancelled: nothing is lost
       {0, false},  // 保存しない
   };
   for (const auto& c : cases) {
@@ -271,7 +271,7 @@ TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
     Key(w, "z");
     std::string message;
     Dialogs().ExpectMessage(c.answer, &message);
-    // Saving is not there yet: 保存する finds the document unsaved.
+    if (c.answer == 2) Dialogs().ExpectFile("SaveDialog", "");
     app->ChooseMenuItem("FileClose");
     EXPECT_EQ(message, "「名称未設定」は内容が変更されています。保存しますか？");
     EXPECT_EQ(!w.IsClosed(), c.staysOpen) << c.answer;

@@ -1,0 +1,244 @@
+// The window's document to and from its file's data part. Writing gathers the grid
+// into a ListDocument and hands it to the writer, which replaces the file only when
+// every byte was written; reading takes a whole ListDocument from the reader, so a file
+// that cannot be read leaves the window untouched, and then fills the grid in one pass
+// with a single redraw at the end.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/GridGeometry.h"
+#include "document/ListWin.h"
+#include "platform/Controls.h"
+#include "platform/Fonts.h"
+#include "platform/System.h"
+#include "storage/ColumnInfoWord.h"
+#include "storage/FileDates.h"
+#include "storage/ListDocument.h"
+#include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
+#include "util/Convert.h"
+#include "util/Globals.h"
+
+namespace {
+
+template <typename T>
+T At(const std::vector<T>& values, int index, T fallback = T{}) {
+  return index >= 0 && index < static_cast<int>(values.size()) ? values[index] : fallback;
+}
+
+// The window's document as the file holds it. Without real columns the grid shows only
+// its placeholder, and the document is an empty one: no columns, no rows.
+ListDocument DocumentOf(const ListWin& w, bool hasColumns) {
+  const ListBoxEx& grid = *w.ListBox1;
+  ListDocument doc;
+  std::copy(w.pPref.begin(), w.pPref.end(), doc.pref.begin());
+  std::copy(w.pPrefS.begin(), w.pPrefS.end(), doc.prefS.begin());
+  if (!hasColumns) return doc;
+
+  const int columns = grid.ColumnCount();
+  const int rows = grid.ListCount();
+  doc.columns.reserve(columns);
+  for (int c = 0; c < columns; ++c)
+    doc.columns.push_back({At(w.pRinfo, c), grid.Heading(c), gClrCtoI(At(grid.tColors, c))});
+
+  std::vector<bool> checkbox(columns);
+  size_t bytes = 0;
+  for (int c = 0; c < columns; ++c) checkbox[c] = At(grid.myCellKind, c) == 1;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) bytes += checkbox[c] ? 5 : grid.CellView(r, c).size();
+  doc.cellText.reserve(bytes);
+  doc.cellEnds.reserve(static_cast<size_t>(rows) * columns);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      doc.AppendCell(checkbox[c] ? (grid.CellCheck(r, c) ? "true" : "false") : grid.CellView(r, c));
+
+  doc.rowHeights.reserve(rows);
+  for (int r = 0; r < rows; ++r) doc.rowHeights.push_back(grid.RowHeightAt(r));
+  return doc;
+}
+
+}  // namespace
+
+bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
+  switch (SaveContentFindFile(overwrite)) {
+    case 0:
+      return false;
+    case 1:
+      target = pDoc;
+      break;
+    default:
+      break;
+  }
+  SaveContentRinfo();
+  const ListBoxEx& grid = *ListBox1;
+  const bool hasColumns = head->Column;
+  pPref[1] = hasColumns ? grid.ColumnCount() : 0;
+  pPref[2] = hasColumns ? grid.ListCount() : 0;
+  pPref[7] = grid.DefaultRowHeight();
+
+  const fw::FileResult saved = SaveListDocument(target, DocumentOf(*this, hasColumns));
+  if (!saved) {
+    pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
+                 saved.message + "。元のファイルは変更されていません。");
+    return false;
+  }
+  return true;
+}
+
+void ListWin::SaveContentRinfo() {
+  if (!head->Column) return;
+  const ListBoxEx& grid = *ListBox1;
+  const int columns = grid.ColumnCount();
+  pRinfo.resize(columns);
+  for (int c = 0; c < columns; ++c) {
+    ColumnInfo info;
+    info.align = At(grid.tAlign, c);
+    info.alignOff = At(grid.tAlignOff, c);
+    info.alignOffA = At(grid.tAlignOffA, c);
+    info.bold = At(grid.myBold, c);
+    info.italic = At(grid.myItalic, c);
+    info.underline = At(grid.myUnderline, c);
+    info.cellKind = At(grid.myCellKind, c);
+    info.width = At(grid.ColumnWidth, c);
+    pRinfo[c] = PackColumnInfo(info);
+  }
+}
+
+bool ListWin::LoadFile(std::string& why) {
+  pDoc = fw::FolderItem(pIdxPath);
+  ListDocumentRead read = LoadListDocument(pIdxPath);
+  if (!read) {
+    // Nothing of the file reached the window, and the window does not keep it.
+    why = ListDocumentErrorMessage(read.error);
+    pDoc = fw::FolderItem();
+    return false;
+  }
+  ListDocument& doc = read.document;
+  ListBoxEx& grid = *ListBox1;
+  const int drawMode = grid.xDrawMode;
+  grid.xDrawMode = -1;
+
+  std::copy_n(doc.pref.begin(), doc.prefCount, pPref.begin());
+  std::copy_n(doc.prefS.begin(), doc.prefSCount, pPrefS.begin());
+  LoadFileDefaultCng();
+
+  const int32_t columns = static_cast<int32_t>(doc.ColumnCount());
+  const int32_t rows = columns > 0 ? static_cast<int32_t>(doc.RowCount()) : 0;
+  grid.FontDefault = LoadFileFontName();
+  grid.FontSizeDefault = pPref[50];
+  int32_t height = 0, margin = 0;
+  gGetFontDescent(pPrefS[0], pPref[50], height, margin);
+  grid.SetDefaultRowHeight(height);
+  grid.vMargin = margin;
+  grid.CellBorderB = pPref[15];
+  grid.CellBorderR = pPref[16];
+
+  // A document without columns keeps the grid's placeholder column and stays empty.
+  if (columns > 0) {
+    head->Column = true;
+    grid.SetColumnCount(columns);
+    grid.RedimArrays(-1, columns - 1);
+    LoadFileSingle(doc);
+    pLF = pLF || doc.lineFeedRemoved;
+    doc = ListDocument();  // the grid holds the text now
+    LoadFileRowInfo();
+    LoadFileCheckbox(rows);
+  }
+  grid.DrawList();
+
+  pRCinfo = SizeText(columns, rows);
+  StaticText1->SetText("[0,0] " + pRCinfo);
+  pDateC = WindowDate(pDoc.CreationDate());
+  pDateM = WindowDate(pDoc.ModificationDate());
+  grid.xDrawMode = drawMode;
+  return true;
+}
+
+void ListWin::LoadFileSingle(const ListDocument& doc) {
+  ListBoxEx& grid = *ListBox1;
+  const int columns = grid.ColumnCount();
+  const int rows = static_cast<int>(doc.RowCount());
+  for (int c = 0; c < columns; ++c) {
+    pRinfo.push_back(doc.columns[c].info);
+    grid.SetHeading(c, doc.columns[c].heading);
+  }
+  grid.myHeadingIndex = -1;
+  for (int c = 0; c < columns; ++c) grid.tColors[c] = gClrItoC(doc.columns[c].color);
+
+  grid.AddRows(rows);
+  size_t cell = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) grid.SetCell(r, c, doc.Cell(cell++));
+
+  grid.myRowHeight.assign(doc.rowHeights.begin(), doc.rowHeights.end());
+  grid.xRowHeightRefresh();
+  for (int r = 1; r < rows; ++r)
+    if (grid.myRowHeight[r] == 0) grid.myRowHeight[r] = grid.myRowHeight[0];
+  // Rows as high as the default follow it; only the others keep a height of their own.
+  for (int r = 0; r < rows; ++r)
+    if (grid.myRowHeight[r] != grid.DefaultRowHeight()) grid.SetRowHeightAt(r, grid.myRowHeight[r]);
+}
+
+void ListWin::LoadFileDefaultCng() {
+  if (pPref[15] == 0) {
+    pPref[15] = 2;
+    pPref[16] = 2;
+    pPref[17] = 0;
+    pPref[18] = 0;
+    pPref[19] = gClrCtoI(gClr[13]);
+  }
+  if (pPref[21] == 0 && pPref[22] == 0) pPref[22] = fw::HighlightColor();
+}
+
+std::string ListWin::LoadFileFontName() {
+  // Names the platform draws in a substitute (the Mac's "Osaka") count as installed.
+  const std::vector<std::string> families = fw::FontFamilies();
+  const std::string drawn = fw::DrawingFamily(pPrefS[0]);
+  if (std::find(families.begin(), families.end(), pPrefS[0]) != families.end() ||
+      std::find(families.begin(), families.end(), drawn) != families.end())
+    return pPrefS[0];
+  pCautionDlg1(this, "指定されたフォントがインストールされていません。", "osakaを使用します。");
+  pPrefS[0] = "osaka";
+  wChanged(true);
+  return "osaka";
+}
+
+void ListWin::LoadFileRowInfo() {
+  if (!head->Column) return;
+  ListBoxEx& grid = *ListBox1;
+  const int columns = grid.ColumnCount();
+  grid.RedimArrays(-1, columns - 1);
+  grid.totWidth = 0;
+  std::string widths;
+  for (int c = 0; c < columns; ++c) {
+    const ColumnInfo info = UnpackColumnInfo(At(pRinfo, c));
+    grid.tAlign[c] = info.align;
+    grid.tAlignOff[c] = info.alignOff;
+    grid.tAlignOffA[c] = info.alignOffA;
+    grid.myBold[c] = info.bold;
+    grid.myItalic[c] = info.italic;
+    grid.myUnderline[c] = info.underline;
+    grid.myCellKind[c] = info.cellKind;
+    grid.ColumnWidth[c] = info.width >= 1 ? info.width : grid.ColumnWidthDefault;
+    grid.totWidth += grid.ColumnWidth[c];
+    if (c > 0) widths += ",";
+    widths += std::to_string(grid.ColumnWidth[c]);
+  }
+  grid.SetColumnWidths(widths);
+  grid.ResetScroll();
+}
+
+void ListWin::LoadFileCheckbox(int32_t rows) {
+  ListBoxEx& grid = *ListBox1;
+  const int columns = grid.ColumnCount();
+  for (int c = 0; c < columns; ++c) {
+    if (At(grid.myCellKind, c) != 1) continue;
+    for (int r = 0; r < rows; ++r) {
+      grid.SetCellCheck(r, c, grid.CellView(r, c) == "true");
+      grid.SetCell(r, c, "");
+    }
+  }
+}

@@ -1,0 +1,123 @@
+// Save and Save As: which file the document goes to, and the window following it there
+// (its file, path, title, Window-menu entry and recent entry). A save that is cancelled
+// or fails leaves the window exactly as it was, still bound to its old file and still
+// marked changed.
+#include <string>
+
+#include "app/App.h"
+#include "document/ListWin.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "storage/FileDates.h"
+#include "util/FileNames.h"
+#include "util/FileTypes.h"
+#include "util/Globals.h"
+
+namespace {
+
+constexpr const char* kExtension = "zlv";
+constexpr const char* kListType = "Zelv";
+
+// The Save dialog of list documents, starting in the document folder; "" when cancelled.
+std::string AskWhereToSave(const std::string& suggestedName) {
+  fw::FileDialog dialog(fw::FileDialogKind::Save);
+  dialog.Title = "保存";
+  dialog.InitialFolder = gPrefS[19];
+  dialog.SuggestedName = suggestedName;
+  dialog.Filter = {FileTypes::pList};
+  fw::Modal::Run(dialog);
+  return dialog.Result;
+}
+
+// A recent entry that named the file under its old name names it under the new one.
+void FollowInRecentFiles(const std::string& oldPath, const std::string& newPath,
+                         const std::string& title) {
+  bool listed = false;
+  for (RecentEntry& entry : App().pRecentDict) {
+    if (entry.Path != oldPath) continue;
+    entry.Path = newPath;
+    listed = true;
+  }
+  if (listed) App().MenuAddRecent(newPath, title);
+}
+
+}  // namespace
+
+bool ListWin::FileSave_Action() {
+  SaveDoc(false);
+  return false;
+}
+
+bool ListWin::FileSaveAs_Action() {
+  SaveDoc(true);
+  return false;
+}
+
+bool ListWin::SaveDoc(bool saveAs) {
+  if (!SaveFile(saveAs)) return false;
+  SaveFileRscs(true);
+  App().MenuRenameDoc(pNo, pDoc.DisplayName());
+  return true;
+}
+
+bool ListWin::SaveFile(bool saveAs) {
+  const std::string oldTitle = Title();
+  const fw::FolderItem oldDoc = pDoc;
+  const std::string oldPath = pIdxPath;
+  // The dialogs may have pointed the window at a new file; a save that did not happen
+  // must not leave it there.
+  auto keepOld = [&] {
+    SetTitle(oldTitle);
+    pDoc = oldDoc;
+    pIdxPath = oldPath;
+    return false;
+  };
+
+  const bool hasFile = !pIdxPath.empty() && pDoc.IsValid();
+  if (!hasFile || saveAs) {
+    const std::string base = hasFile ? pDoc.Name() : Title();
+    pActiveSheet = true;
+    const std::string chosen = AskWhereToSave(gFileAddExt(base, kExtension));
+    pActiveSheet = false;
+    if (chosen.empty()) return false;
+    const fw::FolderItem file(chosen);
+    SetTitle(file.DisplayName());
+    pDoc = file;
+    pIdxPath = file.AbsolutePath();
+    if (!SaveContent(pDoc, false)) return keepOld();
+    gFileAddCT(pDoc, kListType);
+    wChanged(false);
+    pDateM = WindowDate(pDoc.ModificationDate());
+    App().MenuAddRecent(pIdxPath, Title());
+    return true;
+  }
+
+  if (!SaveContent(pDoc, true)) return keepOld();
+  // The file was replaced, so it carries none of the old one's attributes yet.
+  gFileAddCT(pDoc, kListType);
+  const std::string savedPath = pDoc.AbsolutePath();
+  if (gFileAddExtF(pDoc, kExtension)) {
+    pIdxPath = pDoc.AbsolutePath();
+    SetTitle(pDoc.DisplayName());
+    FollowInRecentFiles(savedPath, pIdxPath, Title());
+  }
+  pDateM = WindowDate(pDoc.ModificationDate());
+  wChanged(false);
+  return true;
+}
+
+int32_t ListWin::SaveContentFindFile(bool overwrite) {
+  if (!overwrite) return 2;
+  if (pDoc.IsValid() && pDoc.Exists()) return 2;
+  const int32_t answer =
+      pCautionDlg(this, 2, "別名で保存", "キャンセル", "", "ファイルを見失いました。別名で保存しますか？",
+                  "別名で保存を選択すると、ファイル保存ダイアログを開きます。");
+  if (answer != 2) return 0;
+  const std::string chosen = AskWhereToSave(pDoc.Name());
+  if (chosen.empty()) return 0;
+  const fw::FolderItem file(chosen);
+  SetTitle(file.DisplayName());
+  pDoc = file;
+  pIdxPath = file.AbsolutePath();
+  return 1;
+}

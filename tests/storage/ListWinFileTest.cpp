@@ -1,0 +1,408 @@
+// Documents saved from a window and opened into one, as the user does it: through the
+// File menu, the Save dialog and the shell's open path, with the files read back byte
+// for byte.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "app/ShellFixture.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderItem.h"
+#include "storage/DocumentBytes.h"
+#include "storage/ListDocumentReader.h"
+#include "support/ModalAnswerer.h"
+#include "util/Convert.h"
+#include "util/Globals.h"
+
+using namespace storagetest;
+using zelvotest::Dialogs;
+
+namespace {
+
+int32_t DefaultHeight() {
+  int32_t height = 0, margin = 0;
+  gGetFontDescent("Osaka", 12, height, margin);
+  return height;
+}
+
+// Three columns (a checkbox column, a right-aligned italic text column 80 wide, a url
+// column) and three rows, the last one stored without a height, written out by hand.
+constexpr int32_t kTextInfo = 80 * 65536 + 32 + 2;
+constexpr int32_t kUrlInfo = 100 * 65536 + 2 * 128;
+std::string GoldenBytes(int32_t lastHeight, const std::string& font = "Osaka") {
+  const int32_t h = DefaultHeight();
+  std::string bytes = LengthByte("zelvo:1") + Int32(51);
+  for (int i = 0; i < 51; ++i) {
+    std::string text = ZeroSetting(i);
+    switch (i) {
+      case 1: case 2: text = "3"; break;
+      case 7: text = std::to_string(h); break;
+      case 15: case 16: text = "3"; break;
+      case 17: case 18: case 20: case 21: text = "1"; break;
+      case 19: text = std::to_string(0x112233); break;
+      case 22: text = std::to_string(0x445566); break;
+      case 31: text = "250"; break;
+      case 50: text = "12"; break;
+    }
+    bytes += LengthByte(text);
+  }
+  bytes += Int32(21) + LengthByte(font);
+  for (int i = 1; i < 21; ++i) bytes += LengthByte(i == 5 ? "メモ" : "");
+  bytes += Int32(kCheckboxInfo) + Counted("\x8C\xA9\x8F\x6F\x82\xB5");  // 見出し
+  bytes += Int32(kTextInfo) + Counted("\x96\xBC\x91\x4F");              // 名前
+  bytes += Int32(kUrlInfo) + Counted("URL");
+  bytes += Int32(0xFF0000) + Int32(0x0000FF) + Int32(0);
+  bytes += Counted("true") + Counted("\x93\x8C\x8B\x9E") + Counted("http://a.example/");  // 東京
+  bytes += Counted("false") + Counted("") + Counted("");
+  bytes += Counted("true") + Counted("寿司🍣") + Counted("x");  // no Shift-JIS for 🍣: UTF-8
+  bytes += Int32(h) + Int32(30) + Int32(lastHeight);
+  return bytes;
+}
+
+std::string Contents(const std::string& path) {
+  std::string bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return "(missing)";
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  fclose(f);
+  return bytes;
+}
+
+int64_t Seconds(const fw::FolderItem& file) {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             file.ModificationDate().value_or(fw::FileTime{}).time_since_epoch())
+      .count();
+}
+
+struct GridShot {
+  std::vector<std::string> headings, cells;
+  std::vector<int> checks, widths, heights, align, alignOff, alignOffA, bold, italic, underline,
+      kind, colours;
+  friend bool operator==(const GridShot&, const GridShot&) = default;
+};
+
+GridShot Shot(const ListWin& w) {
+  const ListBoxEx& g = *w.ListBox1;
+  GridShot s;
+  for (int c = 0; c < g.ColumnCount(); ++c) {
+    s.headings.push_back(g.Heading(c));
+    s.widths.push_back(g.ColumnWidth[c]);
+    s.align.push_back(g.tAlign[c]);
+    s.alignOff.push_back(g.tAlignOff[c]);
+    s.alignOffA.push_back(g.tAlignOffA[c]);
+    s.bold.push_back(g.myBold[c]);
+    s.italic.push_back(g.myItalic[c]);
+    s.underline.push_back(g.myUnderline[c]);
+    s.kind.push_back(g.myCellKind[c]);
+    s.colours.push_back(gClrCtoI(g.tColors[c]));
+  }
+  for (int r = 0; r < g.ListCount(); ++r) {
+    s.heights.push_back(g.RowHeightAt(r));
+    for (int c = 0; c < g.ColumnCount(); ++c) {
+      s.cells.push_back(g.Cell(r, c));
+      s.checks.push_back(g.CellCheck(r, c));
+    }
+  }
+  return s;
+}
+
+class ListWinFileTest : public zelvotest::ShellTest {
+ protected:
+  // Opens a file the way the File menu's Open does once a file was chosen.
+  ListWin* Open(const std::string& path) {
+    const size_t before = gIwinS.size();
+    app->GenWinDoc(path);
+    if (gIwinS.size() == before || gIwinS.back()->IsClosed()) return nullptr;
+    return gIwinS.back().get();
+  }
+  std::string Path(const std::string& name) const { return Folder() + "/" + name; }
+  size_t FolderEntries() const { return fw::FolderItem(Folder()).Items().size(); }
+};
+
+TEST_F(ListWinFileTest, AHandWrittenDocumentOpensWholeAndSavesBackToTheSameBytes) {
+  const std::string path = WriteFile("golden.zlv", GoldenBytes(0));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  const int32_t h = DefaultHeight();
+
+  GridShot expected;
+  expected.headings = {"見出し", "名前", "URL"};
+  expected.widths = {120, 80, 100};
+  expected.align = {1, 2, 0};
+  expected.alignOff = {2, 0, 0};
+  expected.alignOffA = {1, 0, 0};
+  expected.bold = {1, 0, 0};
+  expected.italic = {0, 1, 0};
+  expected.underline = {1, 0, 0};
+  expected.kind = {1, 0, 2};
+  expected.colours = {0xFF0000, 0x0000FF, 0};
+  expected.heights = {h, 30, h};  // a row stored without a height takes the first row's
+  expected.cells = {"", "東京", "http://a.example/", "", "", "", "", "寿司🍣", "x"};
+  expected.checks = {1, 0, 0, 0, 0, 0, 1, 0, 0};
+  EXPECT_EQ(Shot(*w), expected);
+  EXPECT_EQ(g.ColumnWidths(), "120,80,100");
+  EXPECT_EQ(g.totWidth, 300);
+  EXPECT_TRUE(w->head->Column);
+  EXPECT_EQ(w->StaticText1->Text(), "[0,0] 3列 x 3行");
+  EXPECT_EQ(w->pPref[19], 0x112233);
+  EXPECT_EQ(w->pPref[22], 0x445566);
+  EXPECT_EQ(w->pPref[31], 250);
+  EXPECT_EQ(w->pPrefS[5], "メモ");
+  EXPECT_EQ(w->Title(), "golden.zlv");
+  EXPECT_FALSE(w->Modified());
+
+  w->wChanged(true);
+  app->ChooseMenuItem("FileSave");
+  EXPECT_EQ(Contents(path), GoldenBytes(h));
+  fw::FolderItem file(path);
+  EXPECT_EQ(file.MacType(), "Zelv");
+  EXPECT_EQ(file.MacCreator(), gListCre);
+  EXPECT_FALSE(w->Modified());
+  EXPECT_EQ(FolderEntries(), 1u);  // no temporary file left beside it
+}
+
+TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
+  gPref[21] = 1;  // remember the scroll position
+  gPref[45] = 1;  // add a missing extension
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  ListBoxEx& g = *w.ListBox1;
+  const std::string t = gUsep2;
+  g.AddRows(40);
+  std::string ticks, names;
+  for (int r = 0; r < 40; ++r) {
+    ticks += (r % 3 ? "false" : "true") + t;
+    names += "行" + std::to_string(r) + (r == 7 ? "①🍣" : "") + t;
+  }
+  g.AddColumn0("90" + t + "3" + t + "2" + t + "true" + t + "0" + t + "128" + t + "0" + t + "true" +
+                   t + "true" + t + "false" + t + "0" + t + "数値",
+               names);
+  g.AddColumn("60" + t + "1" + t + "0" + t + "false" + t + "255" + t + "0" + t + "0" + t + "false" +
+                  t + "false" + t + "true" + t + "1" + t + "済",
+              ticks);
+  g.SetRowHeightAt(3, 25);
+  w.head->Column = true;
+  w.pPref[6] = 2;
+  w.pPref[15] = 4;  // borders set, so nothing is completed on opening
+  w.pPref[16] = 1;
+  w.pPref[35] = 12345678;
+  w.pPrefS[0] = "Osaka";
+  w.pPrefS[20] = std::string(300, 'a');  // longer than a setting can hold
+  w.SetDone();
+  w.SetBounds(100, 80, 600, 400);
+  g.SetScrollPosition(5);
+  const GridShot before = Shot(w);
+
+  const std::string path = Path("往復");
+  std::string suggested;
+  Dialogs().Expect("SaveDialog", [&](fw::ModalDialog& d) {
+    auto& dialog = dynamic_cast<fw::FileDialog&>(d);
+    suggested = dialog.SuggestedName;
+    dialog.Result = path;
+    d.answered = true;
+  });
+  app->ChooseMenuItem("FileSaveAs");
+  EXPECT_EQ(suggested, "名称未設定.zlv");
+  EXPECT_EQ(w.Title(), "往復");  // a typed name keeps what was typed
+  EXPECT_EQ(w.pIdxPath, path);
+  EXPECT_EQ(WindowMenu(), std::vector<std::string>{"往復"});
+  ASSERT_FALSE(app->pRecentDict.empty());
+  EXPECT_EQ(app->pRecentDict.front().Path, path);
+  EXPECT_FALSE(w.Modified());
+  fw::FolderItem file(path);
+  EXPECT_EQ(file.MacType(), "Zelv");
+  EXPECT_EQ(file.Resource("WPos", 128).value_or(""), "100\t80\t600\t400\t0");
+  EXPECT_EQ(file.Resource("WPos", 129).value_or(""), "0\t5");
+  const std::string saved = Contents(path);
+
+  // Closing unchanged writes the position again and keeps the save's date.
+  const int64_t savedAt = Seconds(file);
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w.IsClosed());
+  EXPECT_EQ(Seconds(file), savedAt);
+
+  ListWin* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Shot(*again), before);
+  EXPECT_EQ(again->pPref[6], 2);
+  EXPECT_EQ(again->pPref[35], 12345678);
+  EXPECT_EQ(again->pPrefS[20], std::string(255, 'a'));
+  EXPECT_EQ(std::vector<int>({again->Left(), again->Top(), again->Width(), again->Height()}),
+            std::vector<int>({100, 80, 600, 400}));
+  EXPECT_EQ(again->ListBox1->ScrollPosition(), 5);
+  EXPECT_FALSE(again->Modified());
+
+  // The plain save adds the missing extension, and everything follows the new name.
+  app->ChooseMenuItem("FileSave");
+  const std::string renamed = path + ".zlv";
+  EXPECT_EQ(Contents(renamed), saved);
+  EXPECT_FALSE(fw::FolderItem(path).Exists());
+  EXPECT_EQ(again->pIdxPath, renamed);
+  EXPECT_EQ(again->Title(), "往復.zlv");
+  EXPECT_EQ(WindowMenu(), std::vector<std::string>{"往復.zlv"});
+  EXPECT_EQ(app->pRecentDict.front().Path, renamed);
+  EXPECT_EQ(std::count_if(app->pRecentDict.begin(), app->pRecentDict.end(),
+                          [&](const RecentEntry& e) { return e.Path == path; }),
+            0);
+}
+
+TEST_F(ListWinFileTest, ADocumentWithoutColumnsSavedOnClosingOpensAgainEmpty) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  w.wChanged(true);
+  const std::string path = Path("empty.zlv");
+  Dialogs().ExpectMessage(2);  // 保存する
+  Dialogs().ExpectFile("SaveDialog", path);
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w.IsClosed());
+
+  const ListDocumentRead read = LoadListDocument(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.document.ColumnCount(), 0u);
+  EXPECT_EQ(read.document.RowCount(), 0u);
+  ListWin* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->head->Column);
+  EXPECT_EQ(again->ListBox1->ColumnCount(), 1);  // the placeholder
+  EXPECT_EQ(again->StaticText1->Text(), "[0,0] 0列 x 0行");
+}
+
+TEST_F(ListWinFileTest, TheAddedExtensionNeverReplacesAnotherFile) {
+  gPref[45] = 1;
+  const std::string path = WriteFile("doc", GoldenBytes(0));
+  const std::string other = WriteFile("doc.zlv", "someone else's");
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  app->ChooseMenuItem("FileSave");
+  EXPECT_EQ(Contents(other), "someone else's");
+  EXPECT_EQ(Contents(path), GoldenBytes(DefaultHeight()));
+  EXPECT_EQ(w->pIdxPath, path);
+  EXPECT_EQ(w->Title(), "doc");
+}
+
+TEST_F(ListWinFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheChangedDocument) {
+  const struct {
+    const char* name;
+    bool saveAs;
+    const char* shown;  // the file that was to be written
+  } cases[] = {{"disk full during a save", false, "old.zlv"},
+               {"save as into a missing folder", true, "new.zlv"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile("old.zlv", GoldenBytes(0));
+    ListWin* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    w->ListBox1->SetCell(0, 1, std::string(4096, 'x'));
+    w->wChanged(true);
+    const std::vector<RecentEntry> recent = app->pRecentDict;
+
+    std::string message;
+    if (c.saveAs) Dialogs().ExpectFile("SaveDialog", Path("missing/new.zlv"));
+    Dialogs().ExpectMessage(2, &message);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    if (!c.saveAs) {
+      rlimit small = saved;
+      small.rlim_cur = 1024;  // the new data is larger: a full disk part-way
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    app->ChooseMenuItem(c.saveAs ? "FileSaveAs" : "FileSave");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(message, std::string("「") + c.shown + "」は保存されませんでした。");
+    EXPECT_EQ(Contents(path), GoldenBytes(0));
+    EXPECT_EQ(FolderEntries(), 1u);
+    EXPECT_TRUE(w->Modified());
+    EXPECT_EQ(w->Title(), "old.zlv");
+    EXPECT_EQ(w->pIdxPath, path);
+    EXPECT_EQ(WindowMenu().back(), "old.zlv");
+    EXPECT_EQ(app->pRecentDict.size(), recent.size());
+    EXPECT_EQ(app->pRecentDict.front().Path, path);
+    w->wChanged(false);
+    app->ChooseMenuItem("FileClose");
+  }
+}
+
+TEST_F(ListWinFileTest, ALostFileIsAskedAboutBeforeItIsWrittenElsewhere) {
+  for (int answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    const std::string path = WriteFile("lost.zlv", GoldenBytes(0));
+    const std::string elsewhere = Path("found.zlv");
+    ListWin* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    w->wChanged(true);
+    fw::FolderItem(path).Delete();
+
+    std::string message;
+    Dialogs().ExpectMessage(answer, &message);
+    if (answer == 2) Dialogs().ExpectFile("SaveDialog", elsewhere);
+    app->ChooseMenuItem("FileSave");
+    EXPECT_EQ(message, "ファイルを見失いました。別名で保存しますか？");
+    EXPECT_FALSE(fw::FolderItem(path).Exists());
+    if (answer == 1) {
+      EXPECT_FALSE(fw::FolderItem(elsewhere).Exists());
+      EXPECT_TRUE(w->Modified());
+      EXPECT_EQ(w->Title(), "lost.zlv");
+    } else {
+      EXPECT_EQ(Contents(elsewhere), GoldenBytes(DefaultHeight()));
+      EXPECT_FALSE(w->Modified());
+      EXPECT_EQ(w->Title(), "found.zlv");
+      EXPECT_EQ(w->pIdxPath, elsewhere);
+      EXPECT_EQ(WindowMenu().back(), "found.zlv");
+      fw::FolderItem(elsewhere).Delete();
+    }
+    w->wChanged(false);
+    app->ChooseMenuItem("FileClose");
+  }
+}
+
+TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
+  const std::string good = GoldenBytes(0);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut inside the cells", good.substr(0, good.size() - 30)},
+      {"bytes after the last row", good + "junk"},
+      {"a cell longer than the file", good.substr(0, good.size() - 12 - 5) + Int32(1 << 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile("damaged.zlv", c.bytes);
+    std::string message;
+    Dialogs().ExpectMessage(2, &message);
+    EXPECT_EQ(Open(path), nullptr);
+    EXPECT_EQ(message, "ファイルが壊れているため、開けませんでした。");
+    EXPECT_EQ(WindowMenu(), std::vector<std::string>{"＜なし＞"});
+    EXPECT_TRUE(app->pRecentDict.empty());
+    EXPECT_EQ(Contents(path), c.bytes);
+  }
+}
+
+TEST_F(ListWinFileTest, AFontThatIsNotInstalledFallsBackAndMarksTheDocumentChanged) {
+  const std::string path = WriteFile("font.zlv", GoldenBytes(0, "NoSuchFontAnywhere"));
+  std::string message;
+  Dialogs().ExpectMessage(2, &message);
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(message, "指定されたフォントがインストールされていません。");
+  EXPECT_EQ(w->pPrefS[0], "osaka");
+  EXPECT_EQ(w->ListBox1->FontDefault, "osaka");
+  EXPECT_TRUE(w->Modified());
+  app->ChooseMenuItem("FileSave");
+  EXPECT_EQ(Contents(path), GoldenBytes(DefaultHeight(), "osaka"));
+}
+
+}  // namespace
