@@ -44,16 +44,26 @@ ListDocument DocumentOf(const ListWin& w, bool hasColumns) {
   for (int c = 0; c < columns; ++c)
     doc.columns.push_back({At(w.pRinfo, c), grid.Heading(c), gClrCtoI(At(grid.tColors, c))});
 
+  // The text being typed into a cell is part of the document, though the cell takes it
+  // only when the edit ends: a save in the middle of typing must not lose it.
+  const fw::CellEditor* editor = grid.ActiveCell();
+  const std::string typing = editor ? editor->Text() : std::string();
+  const int editRow = editor ? grid.EditRow() : -1;
+  const int editColumn = editor ? grid.EditColumn() : -1;
+  auto text = [&](int r, int c) -> std::string_view {
+    return r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
+  };
+
   std::vector<bool> checkbox(columns);
   size_t bytes = 0;
   for (int c = 0; c < columns; ++c) checkbox[c] = At(grid.myCellKind, c) == 1;
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) bytes += checkbox[c] ? 5 : grid.CellView(r, c).size();
+    for (int c = 0; c < columns; ++c) bytes += checkbox[c] ? 5 : text(r, c).size();
   doc.cellText.reserve(bytes);
   doc.cellEnds.reserve(static_cast<size_t>(rows) * columns);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
-      doc.AppendCell(checkbox[c] ? (grid.CellCheck(r, c) ? "true" : "false") : grid.CellView(r, c));
+      doc.AppendCell(checkbox[c] ? (grid.CellCheck(r, c) ? "true" : "false") : text(r, c));
 
   doc.rowHeights.reserve(rows);
   for (int r = 0; r < rows; ++r) doc.rowHeights.push_back(grid.RowHeightAt(r));

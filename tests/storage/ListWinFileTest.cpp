@@ -277,6 +277,25 @@ TEST_F(ListWinFileTest, ADocumentWithoutColumnsSavedOnClosingOpensAgainEmpty) {
   EXPECT_EQ(again->StaticText1->Text(), "[0,0] 0列 x 0行");
 }
 
+TEST_F(ListWinFileTest, TextStillBeingTypedIntoACellIsSaved) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  app->ChooseMenuItem("TableAddCol");
+  app->ChooseMenuItem("TableAddRow");
+  w.ListBox1->EditCell(0, 0);
+  ASSERT_NE(w.ListBox1->ActiveCell(), nullptr);
+  w.ListBox1->ActiveCell()->SetText("まだ入力中");
+  const std::string path = Path("typing.zlv");
+  Dialogs().ExpectFile("SaveDialog", path);
+  app->ChooseMenuItem("FileSave");
+
+  const ListDocumentRead read = LoadListDocument(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.document.Cell(0), "まだ入力中");
+  // The user goes on typing in the same cell.
+  EXPECT_NE(w.ListBox1->ActiveCell(), nullptr);
+}
+
 TEST_F(ListWinFileTest, TheAddedExtensionNeverReplacesAnotherFile) {
   gPref[45] = 1;
   const std::string path = WriteFile("doc", GoldenBytes(0));
