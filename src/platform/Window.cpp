@@ -92,6 +92,15 @@ QWidget* ContentOf(const Window& window) { return window.Peer() ? window.Peer()-
 
 // ---- model ------------------------------------------------------------------
 
+namespace {
+// The height the window's menu bar takes above its content, shown yet or not: sizes and
+// positions of the model are the content's, as they were with a global menu bar.
+int MenuBarHeight(const WindowPeer& peer) {
+  const QWidget* bar = peer.menuWidget();
+  return bar ? bar->sizeHint().height() : 0;
+}
+}  // namespace
+
 Window::Window(WindowKind kind) : kind_(kind) {
   peer_ = new WindowPeer(*this);
   if (kind_ == WindowKind::Document) peer_->InstallMenuMirror();
@@ -121,7 +130,7 @@ void Window::SetBounds(int left, int top, int width, int height) {
   height_ = height;
   if (peer_) {
     peer_->applying = true;
-    int menuHeight = peer_->menuWidget() && peer_->menuWidget()->isVisible() ? peer_->menuWidget()->sizeHint().height() : 0;
+    const int menuHeight = MenuBarHeight(*peer_);
     peer_->resize(width, height + menuHeight);
     peer_->move(left, top - menuHeight);
     peer_->applying = false;
@@ -133,11 +142,13 @@ void Window::SetBounds(int left, int top, int width, int height) {
 void Window::ApplySizeLimits() {
   if (!peer_) return;
   if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain) {
-    peer_->setFixedSize(width_, height_);
+    peer_->setFixedSize(width_, height_ + MenuBarHeight(*peer_));
     return;
   }
-  peer_->setMinimumSize(MinWidth, MinHeight);
-  peer_->setMaximumSize(MaxWidth, MaxHeight);
+  // The limits are the content's, as the window's own height is; the menu bar comes on top.
+  const int menuHeight = MenuBarHeight(*peer_);
+  peer_->setMinimumSize(MinWidth, MinHeight + menuHeight);
+  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + menuHeight, QWIDGETSIZE_MAX));
 }
 
 void Window::EnsureOpened() {

@@ -10,6 +10,7 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/WindowModal.h"
+#include "support/Input.h"
 #include "support/ModalAnswerer.h"
 
 namespace {
@@ -107,6 +108,21 @@ TEST_F(ApplicationTest, WindowsKeepFrontToBackOrderAndActivation) {
   EXPECT_EQ(app.FrontWindow(), &b);
   EXPECT_TRUE(a.IsClosed());
   EXPECT_EQ(a.Peer(), nullptr);
+}
+
+TEST_F(ApplicationTest, AWindowKeepsTheContentSizeItWasGivenBesideItsMenuBar) {
+  TestWindow w;
+  w.MinWidth = 420;
+  w.MinHeight = 326;
+  w.SetBounds(100, 120, 420, 330);
+  w.Show();
+  zelvotest::ProcessEvents();
+  EXPECT_EQ(w.Width(), 420);
+  EXPECT_EQ(w.Height(), 330);
+  w.SetSize(400, 200);  // below the limits: held at them
+  zelvotest::ProcessEvents();
+  EXPECT_EQ(w.Width(), 420);
+  EXPECT_EQ(w.Height(), 326);
 }
 
 TEST_F(ApplicationTest, QuitAsksEveryWindowAndACancelStopsIt) {
