@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "app/Startup.h"
+#include "platform/Translations.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
+  fw::InstallJapaneseTranslations();
   return RunApplication(argc, argv);
 }
