@@ -3,7 +3,6 @@
 // numeric row sort, and the memory of 100,000 × 20 cells of short Japanese text.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -23,25 +22,10 @@
 
 namespace {
 
-// Widgets need a GUI application; the benchmarks run it offscreen like the tests.
-void EnsureApplication() {
-  static std::unique_ptr<QApplication> app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "zelvo_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
-
 const std::string kTab = "\t";
 const char* const kWords[] = {"東京都", "大阪", "名古屋市", "札幌", "福岡県", "横浜", "神戸", "京都府"};
 
-struct ApplicationFirst {
-  ApplicationFirst() { EnsureApplication(); }
-};
-
-struct Doc : ApplicationFirst {
+struct Doc {
   fw::Window window;
   ListBoxEx grid{window};
   CanvasHeader head{window};
@@ -209,7 +193,6 @@ double HeapMB() {
 
 void BM_Memory100kBy20(benchmark::State& state) {
   for (auto _ : state) {
-    EnsureApplication();
     double before = HeapMB();
     auto d = std::make_unique<Doc>(100000, 20);
     state.counters["MB"] = HeapMB() - before;

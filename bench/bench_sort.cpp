@@ -3,7 +3,6 @@
 // in a document window of 100,000 rows by 20 columns, redraw included.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchShell.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "controls/CanvasHeader.h"
@@ -53,28 +53,10 @@ void BM_TextRowOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_TextRowOrder)->Unit(benchmark::kMillisecond);
 
-// Widgets need a GUI application; the benchmarks run it offscreen like the tests.
-class App& Shell() {
-  static std::unique_ptr<QApplication> qt = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "zelvo_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  static std::unique_ptr<class App> app = [] {
-    InitVal();
-    auto a = std::make_unique<class App>();
-    a->SetMenuBar(BuildMenuBar1());
-    return a;
-  }();
-  return *app;
-}
-
 // 100,000 rows by 20 columns: column 0 numbers, column 1 Japanese texts, the rest short
 // texts; column `sortBy` selected.
 std::shared_ptr<ListWin> MakeWindow(int sortBy) {
-  Shell();
+  BenchShell();
   auto w = std::make_shared<ListWin>();
   w->InitApp();
   ListBoxEx& grid = *w->ListBox1;
@@ -106,7 +88,7 @@ void BM_WindowSort(benchmark::State& state) {
   bool ascending = true;
   for (auto _ : state) {
     w->ListBox1->myHeadingIndex = text ? 1 : 0;
-    Shell().ChooseMenuItem(text ? (ascending ? "OpSortA" : "OpSortD") : (ascending ? "OpSortAn" : "OpSortDn"));
+    BenchShell().ChooseMenuItem(text ? (ascending ? "OpSortA" : "OpSortD") : (ascending ? "OpSortAn" : "OpSortDn"));
     ascending = !ascending;
   }
   w->Close();
@@ -118,7 +100,7 @@ void BM_WindowInsertRow(benchmark::State& state) {
   auto change = std::exchange(w->ListBox1->Change, nullptr);  // keeps the row selected
   for (auto _ : state) {
     w->ListBox1->SetListIndex(kRows / 2);
-    Shell().ChooseMenuItem("TableInsRow");
+    BenchShell().ChooseMenuItem("TableInsRow");
   }
   w->ListBox1->Change = change;
   w->Close();

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <memory>
 
@@ -74,21 +73,8 @@ void BM_OpenLargeDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
 
-// Windows need a GUI application; one that another benchmark made is used as it is.
-void EnsureGuiApplication() {
-  static std::unique_ptr<QApplication> app = []() -> std::unique_ptr<QApplication> {
-    if (QApplication::instance()) return nullptr;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "zelvo_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
-
 // The whole opening as the window does it: read, fill the grid, apply the columns.
 void BM_OpenLargeDocumentIntoWindow(benchmark::State& state) {
-  EnsureGuiApplication();
   const std::string path = BenchPath();
   if (!fw::FolderItem(path).Exists()) {
     std::string bytes = ListDocumentBytes(LargeDocument());
@@ -112,7 +98,6 @@ BENCHMARK(BM_OpenLargeDocumentIntoWindow)->Unit(benchmark::kMillisecond);
 
 // Saving from the window: the grid gathered into a document, then written.
 void BM_SaveLargeDocumentFromWindow(benchmark::State& state) {
-  EnsureGuiApplication();
   const std::string path = BenchPath();
   if (!fw::FolderItem(path).Exists()) {
     std::string bytes = ListDocumentBytes(LargeDocument());

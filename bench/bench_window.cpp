@@ -4,7 +4,6 @@
 // figures for a 1,200 × 800 view.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "BenchShell.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
@@ -20,30 +20,12 @@
 
 namespace {
 
-// Widgets need a GUI application; the benchmarks run it offscreen like the tests.
-class App& Application() {
-  static std::unique_ptr<QApplication> qt = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "zelvo_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  static std::unique_ptr<class App> app = [] {
-    InitVal();
-    auto a = std::make_unique<class App>();
-    a->SetMenuBar(BuildMenuBar1());
-    return a;
-  }();
-  return *app;
-}
-
 const char* const kWords[] = {"東京都", "大阪", "名古屋市", "札幌", "福岡県", "横浜", "神戸", "京都府"};
 
 // A document window as the shell makes it, filled with rows × 64 columns of short
 // Japanese text, every sixteenth column of checkboxes, coloured rows and a block.
 std::shared_ptr<ListWin> MakeWindow(int rows) {
-  Application();
+  BenchShell();
   auto w = std::make_shared<ListWin>();
   w->InitApp();
   w->SetSize(1200, 900);
