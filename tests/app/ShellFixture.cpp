@@ -1,8 +1,5 @@
 #include "app/ShellFixture.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <cstdlib>
 
 #include "app/MenuBar1.h"
@@ -11,6 +8,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
 #include "platform/SpecialFolder.h"
+#include "support/Input.h"
 #include "util/Globals.h"
 
 namespace zelvotest {
@@ -37,7 +35,7 @@ void ShellTest::Stop() {
   ResetRegistry();
   app.reset();
   // Closed windows' widgets go now, not at some later test's event processing.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  zelvotest::FlushDeletedWidgets();
 }
 
 void ShellTest::TearDown() {

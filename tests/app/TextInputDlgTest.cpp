@@ -2,11 +2,10 @@
 // layout, and counts are read with a range check.
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <QWidget>
 
 #include "app/TextInputDlg.h"
 #include "platform/WindowModal.h"
+#include "support/Input.h"
 #include "support/ModalAnswerer.h"
 
 namespace {
@@ -14,13 +13,13 @@ namespace {
 using zelvotest::Dialogs;
 
 // Types the text into the field and presses a key in it, as the user would.
-void AnswerWith(const std::string& text, Qt::Key key, std::string* prompt = nullptr) {
+void AnswerWith(const std::string& text, const std::string& key, std::string* prompt = nullptr) {
   Dialogs().Expect("Window", [=](fw::ModalDialog& d) {
     auto& dlg = dynamic_cast<class TextInputDlg&>(dynamic_cast<fw::WindowModal&>(d).window);
     if (prompt) *prompt = dlg.StaticText1.Text();
     EXPECT_EQ(dlg.EditField1.Text(), "");
     for (char c : text) dlg.EditField1.TypeKey(std::string(1, c));
-    QTest::keyClick(dlg.EditField1.Peer(), key);
+    zelvotest::Key(dlg.EditField1, key);
     d.answered = true;
   });
 }
@@ -28,12 +27,12 @@ void AnswerWith(const std::string& text, Qt::Key key, std::string* prompt = null
 TEST(TextInputDlgTest, ReturnConfirmsEscapeCancelsAndEachUseStartsAfresh) {
   const struct {
     const char* typed;
-    Qt::Key key;
+    const char* key;
     bool confirmed;
   } cases[] = {
-      {"12", Qt::Key_Return, true},
-      {"", Qt::Key_Return, true},
-      {"5", Qt::Key_Escape, false},
+      {"12", "Return", true},
+      {"", "Return", true},
+      {"5", "Escape", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -285,15 +285,11 @@ TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
 
 }  // namespace
 
-#include <QColor>
-#include <QImage>
-
 #include <cstdlib>
 
 #include "platform/FolderItem.h"
 #include "platform/SpecialFolder.h"
 #include "platform/System.h"
-#include "platform/qt/Peers.h"
 
 namespace {
 
@@ -324,23 +320,20 @@ TEST_F(ListWinWindowTest, ScreenshotOfJapaneseTextCheckboxesRowColouringAndABloc
   const std::string folder = dir && *dir ? dir : fw::MakeTemporaryFolder("shot").AbsolutePath();
   const std::string png = folder + "/document-window.png";
   ASSERT_TRUE(zelvotest::Grab(w, png));
-  QImage shot(QString::fromStdString(png));
-  ASSERT_FALSE(shot.isNull());
-
   // A point near the top of a cell, where the text leaves the background free; the
   // picture holds the menu bar above the window's content.
-  const QPoint origin = grid.Peer()->mapTo(fw::qt::WidgetOf(w), QPoint(1, 1));
   auto at = [&](int row, int column) {
-    return shot.pixelColor(origin + QPoint(grid.ColumnLeft(column) + 70, grid.RowTop(row) + 1));
+    int x = grid.ColumnLeft(column) + 70 + 1, y = grid.RowTop(row) + 1 + 1;
+    zelvotest::PointInGrab(grid, x, y);
+    return zelvotest::PixelOfPng(png, x, y);
   };
-  const int h = fw::HighlightColor();
-  const QColor highlight((h >> 16) & 255, (h >> 8) & 255, h & 255);
-  const QColor green(0xE0, 0xF0, 0xE0);
+  const int highlight = fw::HighlightColor() & 0xFFFFFF;
+  const int green = 0xE0F0E0;
   EXPECT_EQ(at(3, 0), highlight);  // inside the block
   EXPECT_EQ(at(4, 1), highlight);
   EXPECT_EQ(at(1, 2), green);      // a coloured row outside the block
   EXPECT_EQ(at(5, 2), green);
-  EXPECT_EQ(at(0, 2), QColor(Qt::white));
+  EXPECT_EQ(at(0, 2), 0xFFFFFF);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "support/Input.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Control.h"
@@ -137,6 +138,39 @@ bool Grab(fw::Window& window, const std::string& pngPath) {
   QWidget* w = fw::qt::WidgetOf(window);
   if (!w) return false;
   return w->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
+}  // namespace zelvotest
+
+namespace zelvotest {
+
+void FlushDeletedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void PressInNextRealDialog(const std::string& key, bool* pressed) {
+  auto attempt = std::make_shared<std::function<void()>>();
+  *attempt = [key, pressed, attempt] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      SendKey(box, key, NoMod);
+      if (pressed) *pressed = true;
+    } else {
+      QTimer::singleShot(10, *attempt);
+    }
+  };
+  QTimer::singleShot(10, *attempt);
+}
+
+void PointInGrab(fw::Control& control, int& x, int& y) {
+  QWidget* peer = control.Peer();
+  if (!peer) return;
+  QPoint p = peer->mapTo(peer->window(), QPoint(x, y));
+  x = p.x();
+  y = p.y();
+}
+
+int PixelOfPng(const std::string& pngPath, int x, int y) {
+  QImage image(QString::fromStdString(pngPath));
+  if (image.isNull() || !image.valid(x, y)) return -1;
+  return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
 }
 
 }  // namespace zelvotest

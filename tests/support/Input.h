@@ -32,8 +32,17 @@ void Type(fw::Window& window, const std::string& utf8);
 
 // Lets queued events and timers run.
 void ProcessEvents(int milliseconds = 0);
+// Deletes now the widgets of closed windows, which otherwise wait for the event loop.
+void FlushDeletedWidgets();
+// Presses a key in the next real modal dialog once it is on screen (for tests that run a
+// dialog for real rather than through the answerer); true once it was pressed.
+void PressInNextRealDialog(const std::string& key, bool* pressed);
 
 // Saves what the window shows as PNG; false when it has no widget.
 bool Grab(fw::Window& window, const std::string& pngPath);
+// Where a point of a control lies in the window's grab (which holds the menu bar).
+void PointInGrab(fw::Control& control, int& x, int& y);
+// The colour of a pixel of a PNG file as red × 65536 + green × 256 + blue; -1 outside.
+int PixelOfPng(const std::string& pngPath, int x, int y);
 
 }  // namespace zelvotest

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -11,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Window.h"
+#include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "util/Caution.h"
 #include "util/Globals.h"
@@ -133,15 +130,7 @@ TEST_F(Caution, NoticeHasOneOkButtonAndAttachesToItsParent) {
 TEST_F(Caution, EscapeOnTheRealAlertAnswersAsTheCancellingCaption) {
   fw::Modal::SetAnswerer(nullptr);
   bool sent = false;
-  std::function<void()> pressEscape = [&] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      QTest::keyClick(box, Qt::Key_Escape);
-      sent = true;
-    } else {
-      QTimer::singleShot(10, pressEscape);
-    }
-  };
-  QTimer::singleShot(10, pressEscape);
+  zelvotest::PressInNextRealDialog("Escape", &sent);
   const int32_t result = gCautionDlg(nullptr, 2, "キャンセル", "実行", "", "m", "e");
   fw::Modal::SetAnswerer([](fw::ModalDialog& d) { zelvotest::ModalAnswerer::Get().Handle(d); });
   EXPECT_TRUE(sent);
