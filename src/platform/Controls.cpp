@@ -105,6 +105,9 @@ class TextFieldFilter : public QObject {
         PressDialogButton(e->key() == Qt::Key_Escape);
         return true;
       }
+    } else if (event->type() == QEvent::ShortcutOverride && field_.MenuShortcutsFirst) {
+      if (static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return true;
     } else if (event->type() == QEvent::KeyRelease) {
       auto* e = static_cast<QKeyEvent*>(event);
       if (field_.KeyUp) field_.KeyUp(qt::FrameworkKey(e));

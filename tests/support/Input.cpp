@@ -129,6 +129,13 @@ void Commit(QWidget* target, const std::string& utf8) {
 void Type(fw::Control& control, const std::string& utf8) { Commit(KeyTarget(control.Peer()), utf8); }
 void Type(fw::Window& window, const std::string& utf8) { Commit(KeyTarget(fw::qt::WidgetOf(window)), utf8); }
 
+void Compose(fw::Window& window, const std::string& utf8) {
+  QWidget* target = KeyTarget(fw::qt::WidgetOf(window));
+  if (!target) return;
+  QInputMethodEvent e(QString::fromStdString(utf8), {});
+  QApplication::sendEvent(target, &e);
+}
+
 void ProcessEvents(int milliseconds) {
   QApplication::processEvents();
   if (milliseconds > 0) QTest::qWait(milliseconds);

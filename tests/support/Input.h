@@ -29,6 +29,9 @@ void Key(fw::Window& window, const std::string& key, int modifiers = NoMod);
 // Types text as committed input (an input method's result included).
 void Type(fw::Control& control, const std::string& utf8);
 void Type(fw::Window& window, const std::string& utf8);
+// An input method's composition as it stands before it is committed (the reading being
+// typed); an empty text ends the composition without committing anything.
+void Compose(fw::Window& window, const std::string& utf8);
 
 // Lets queued events and timers run.
 void ProcessEvents(int milliseconds = 0);
