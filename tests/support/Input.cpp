@@ -90,6 +90,10 @@ void RightClick(fw::Control& control, int x, int y) {
   if (QWidget* w = Target(control, x, y)) QTest::mouseClick(w, Qt::RightButton, {}, QPoint(x, y));
 }
 
+void RightPress(fw::Control& control, int x, int y) {
+  if (QWidget* w = Target(control, x, y)) QTest::mousePress(w, Qt::RightButton, {}, QPoint(x, y));
+}
+
 void Press(fw::Control& control, int x, int y, int modifiers) {
   if (QWidget* w = Target(control, x, y)) QTest::mousePress(w, Qt::LeftButton, Mods(modifiers), QPoint(x, y));
 }

@@ -17,6 +17,8 @@ enum Modifier { NoMod = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
 void Click(fw::Control& control, int x, int y, int modifiers = NoMod);
 void DoubleClick(fw::Control& control, int x, int y, int modifiers = NoMod);
 void RightClick(fw::Control& control, int x, int y);
+// A right press alone: what the widget sees when a contextual menu it opens takes the release.
+void RightPress(fw::Control& control, int x, int y);
 void Press(fw::Control& control, int x, int y, int modifiers = NoMod);
 void Move(fw::Control& control, int x, int y, bool buttonDown);
 void Release(fw::Control& control, int x, int y, int modifiers = NoMod);
