@@ -32,6 +32,10 @@ void Key(fw::Window& window, const std::string& key, int modifiers = NoMod);
 void Type(fw::Control& control, const std::string& utf8);
 void Type(fw::Window& window, const std::string& utf8);
 
+// Whether the window's own menu bar shows the item with this caption (found in any
+// submenu of the top menu with that caption) as one a user can choose.
+bool MenuShowsEnabled(fw::Window& window, const std::string& menu, const std::string& caption);
+
 // Lets queued events and timers run.
 void ProcessEvents(int milliseconds = 0);
 // Deletes now the widgets of closed windows, which otherwise wait for the event loop.
