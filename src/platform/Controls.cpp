@@ -37,10 +37,13 @@ void Label::SetBold(bool bold) {
   }
 }
 
+// Layouts are laid out in pixels with text sizes meant at one pixel a point, as the
+// grid and drawing use them; Qt points would grow with the screen's resolution and cut
+// a label's text off at its fixed width.
 void Label::SetTextSize(int points) {
   if (QWidget* w = Peer(); w && points > 0) {
     QFont f = w->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     w->setFont(f);
   }
 }

@@ -1,6 +1,7 @@
 #include "support/Input.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
@@ -196,6 +197,14 @@ int PixelOfPng(const std::string& pngPath, int x, int y) {
   QImage image(QString::fromStdString(pngPath));
   if (image.isNull() || !image.valid(x, y)) return -1;
   return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+bool FitsOnOneLine(fw::Control& control, const std::string& text) {
+  QWidget* peer = control.Peer();
+  if (!peer) return false;
+  QFontMetrics metrics(peer->font());
+  return metrics.horizontalAdvance(QString::fromStdString(text)) <= peer->width() &&
+         metrics.height() <= peer->height();
 }
 
 }  // namespace zelvotest

@@ -50,5 +50,7 @@ bool Grab(fw::Window& window, const std::string& pngPath);
 void PointInGrab(fw::Control& control, int& x, int& y);
 // The colour of a pixel of a PNG file as red × 65536 + green × 256 + blue; -1 outside.
 int PixelOfPng(const std::string& pngPath, int x, int y);
+// Whether a text drawn in the control's font fits on one line of the control's width.
+bool FitsOnOneLine(fw::Control& control, const std::string& text);
 
 }  // namespace zelvotest
