@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +91,29 @@ void DoubleClick(fw::Control& control, int x, int y, int modifiers) {
 
 void RightClick(fw::Control& control, int x, int y) {
   if (QWidget* w = Target(control, x, y)) QTest::mouseClick(w, Qt::RightButton, {}, QPoint(x, y));
+}
+
+namespace {
+QAction* FindAction(const QList<QAction*>& actions, const QString& caption) {
+  for (QAction* a : actions) {
+    if (a->text() == caption) return a;
+    if (QMenu* sub = a->menu())
+      if (QAction* found = FindAction(sub->actions(), caption)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool MenuShowsEnabled(fw::Window& window, const std::string& menu, const std::string& caption) {
+  if (!window.Peer()) return false;
+  QAction* top = FindAction(window.Peer()->menuBar()->actions(), QString::fromStdString(menu));
+  if (!top || !top->menu()) return false;
+  QAction* item = FindAction(top->menu()->actions(), QString::fromStdString(caption));
+  return item && item->isEnabled() && item->isVisible();
+}
+
+void RightPress(fw::Control& control, int x, int y) {
+  if (QWidget* w = Target(control, x, y)) QTest::mousePress(w, Qt::RightButton, {}, QPoint(x, y));
 }
 
 void Press(fw::Control& control, int x, int y, int modifiers) {

@@ -17,6 +17,8 @@ enum Modifier { NoMod = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
 void Click(fw::Control& control, int x, int y, int modifiers = NoMod);
 void DoubleClick(fw::Control& control, int x, int y, int modifiers = NoMod);
 void RightClick(fw::Control& control, int x, int y);
+// A right press alone: what the widget sees when a contextual menu it opens takes the release.
+void RightPress(fw::Control& control, int x, int y);
 void Press(fw::Control& control, int x, int y, int modifiers = NoMod);
 void Move(fw::Control& control, int x, int y, bool buttonDown);
 void Release(fw::Control& control, int x, int y, int modifiers = NoMod);
@@ -32,6 +34,10 @@ void Type(fw::Window& window, const std::string& utf8);
 // An input method's composition as it stands before it is committed (the reading being
 // typed); an empty text ends the composition without committing anything.
 void Compose(fw::Window& window, const std::string& utf8);
+
+// Whether the window's own menu bar shows the item with this caption (found in any
+// submenu of the top menu with that caption) as one a user can choose.
+bool MenuShowsEnabled(fw::Window& window, const std::string& menu, const std::string& caption);
 
 // Lets queued events and timers run.
 void ProcessEvents(int milliseconds = 0);
