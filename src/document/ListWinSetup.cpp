@@ -25,6 +25,7 @@ void ListWin::BuildControls() {
   head = std::make_unique<CanvasHeader>(*this);
   head->Name = "head";
   head->SetBounds(-1, 20, 422, 20);
+  head->SetLocks(true, false, true, false);
   head->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
   head->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
   head->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
@@ -33,6 +34,7 @@ void ListWin::BuildControls() {
   hscrollbar = std::make_unique<fw::ScrollBar>(*this, true);
   hscrollbar->Name = "hscrollbar";
   hscrollbar->SetBounds(-1, 311, 406, 16);
+  hscrollbar->SetLocks(true, false, true, true);
   hscrollbar->SetMinimum(0);
   hscrollbar->SetValue(0);
   hscrollbar->SetMaximum(1);
@@ -48,6 +50,7 @@ void ListWin::BuildControls() {
   ListBox1 = std::make_unique<ListBoxEx>(*this);
   ListBox1->Name = "ListBox1";
   ListBox1->SetBounds(-1, 40, 422, 272);
+  ListBox1->SetLocks(true, true, true, true);
   ListBox1->SetColumnCount(1);
   ListBox1->SetColumnWidths("100");
   ListBox1->SetTextFont("Osaka");
@@ -87,6 +90,7 @@ void ListWin::BuildControls() {
   Canvas1 = std::make_unique<fw::Canvas>(*this);
   Canvas1->Name = "Canvas1";
   Canvas1->SetBounds(0, 0, 420, 20);
+  Canvas1->SetLocks(true, false, true, false);
   Canvas1->MouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
   Canvas1->Paint = [this](fw::Graphics& g) { Canvas1_Paint(g); };
   Canvas1->MouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
@@ -94,12 +98,14 @@ void ListWin::BuildControls() {
   StaticText1 = std::make_unique<fw::Label>(*this, "[0,0] 0列 x0行");
   StaticText1->Name = "StaticText1";
   StaticText1->SetBounds(234, 3, 180, 20);
+  StaticText1->SetLocks(false, false, true, false);
   StaticText1->SetAlignment(fw::Label::AlignRight);
   StaticText1->SetTextSize(10);
 
   BevelButton1 = std::make_unique<fw::PushButton>(*this, "UndoOp List");
   BevelButton1->Name = "BevelButton1";
   BevelButton1->SetBounds(25, 1, 80, 18);
+  BevelButton1->SetLocks(true, true, false, false);
   BevelButton1->SetVisible(false);
 
   Timer1.SetPeriod(100);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
 
@@ -30,6 +32,19 @@ void Control::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   if (peer_) peer_->setGeometry(left, top, width, height);
+}
+
+void Control::FollowWindow(int dx, int dy) {
+  int left = left_, top = top_, width = width_, height = height_;
+  if (LockRight) {
+    if (LockLeft) width = std::max(0, width + dx);
+    else left += dx;
+  }
+  if (LockBottom) {
+    if (LockTop) height = std::max(0, height + dy);
+    else top += dy;
+  }
+  if (left != left_ || top != top_ || width != width_ || height != height_) SetBounds(left, top, width, height);
 }
 
 void Control::SetVisible(bool v) {

@@ -32,6 +32,19 @@ class Control {
   void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
   void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
 
+  // Locked sides keep their distance to the window's edges when the window is resized:
+  // left and right together stretch the control, right alone moves it; likewise top and
+  // bottom.
+  bool LockLeft = false, LockTop = false, LockRight = false, LockBottom = false;
+  void SetLocks(bool left, bool top, bool right, bool bottom) {
+    LockLeft = left;
+    LockTop = top;
+    LockRight = right;
+    LockBottom = bottom;
+  }
+  // Moves or stretches the control by the window's change of size, as its locks say.
+  void FollowWindow(int dx, int dy);
+
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   bool Enabled() const { return enabled_; }

@@ -223,7 +223,7 @@ void TextField::SetAlignment(int align) {
 void TextField::SetFont(const std::string& family, int points) {
   if (QWidget* w = Peer()) {
     QFont f(QString::fromStdString(family));
-    if (points > 0) f.setPointSize(points);
+    if (points > 0) f.setPixelSize(points);
     w->setFont(f);
   }
 }

@@ -124,6 +124,7 @@ void Window::SetBounds(int left, int top, int width, int height) {
   height = std::clamp(height, std::min(MinHeight, MaxHeight), MaxHeight);
   const bool resized = width != width_ || height != height_;
   const bool moved = left != left_ || top != top_;
+  if (resized) ControlsFollow(width - width_, height - height_);
   left_ = left;
   top_ = top;
   width_ = width;
@@ -278,8 +279,14 @@ void Window::PeerActivated() {
 
 void Window::PeerDeactivated() {}
 
+void Window::ControlsFollow(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  for (Control* c : controls_) c->FollowWindow(dx, dy);
+}
+
 void Window::PeerGeometryChanged(int left, int top, int width, int height, bool resized) {
   const bool moved = left != left_ || top != top_;
+  if (width != width_ || height != height_) ControlsFollow(width - width_, height - height_);
   left_ = left;
   top_ = top;
   width_ = width;

@@ -102,6 +102,7 @@ class Window {
 
  private:
   void EnsureOpened();
+  void ControlsFollow(int dx, int dy);
 
   WindowKind kind_;
   WindowPeer* peer_ = nullptr;

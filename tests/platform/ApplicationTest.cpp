@@ -125,6 +125,33 @@ TEST_F(ApplicationTest, AWindowKeepsTheContentSizeItWasGivenBesideItsMenuBar) {
   EXPECT_EQ(w.Height(), 326);
 }
 
+TEST_F(ApplicationTest, ControlsFollowTheWindowEdgesTheyAreLockedTo) {
+  TestWindow w;
+  w.SetBounds(100, 120, 420, 326);
+  fw::Label stays(w), stretches(w), moves(w), grows(w);
+  stays.SetBounds(10, 10, 50, 20);
+  stretches.SetBounds(-1, 40, 422, 272);
+  stretches.SetLocks(true, true, true, true);
+  moves.SetBounds(234, 3, 180, 20);
+  moves.SetLocks(false, false, true, false);
+  grows.SetBounds(-1, 311, 406, 16);
+  grows.SetLocks(true, false, true, true);
+  w.Show();
+  w.SetSize(600, 400);  // as the model asks
+  zelvotest::ProcessEvents();
+  EXPECT_EQ((std::vector<int>{stays.Left(), stays.Top(), stays.Width(), stays.Height()}),
+            (std::vector<int>{10, 10, 50, 20}));
+  EXPECT_EQ((std::vector<int>{stretches.Left(), stretches.Top(), stretches.Width(), stretches.Height()}),
+            (std::vector<int>{-1, 40, 602, 346}));
+  EXPECT_EQ((std::vector<int>{moves.Left(), moves.Width()}), (std::vector<int>{414, 180}));
+  EXPECT_EQ((std::vector<int>{grows.Top(), grows.Width(), grows.Height()}), (std::vector<int>{385, 586, 16}));
+  // And back, as a user's drag of the window's corner would (through the widget).
+  w.SetSize(420, 326);
+  zelvotest::ProcessEvents();
+  EXPECT_EQ(stretches.Width(), 422);
+  EXPECT_EQ(stretches.Height(), 272);
+}
+
 TEST_F(ApplicationTest, QuitAsksEveryWindowAndACancelStopsIt) {
   TestWindow a, b;
   a.Show();
