@@ -111,8 +111,9 @@ void ListBoxView::PlaceEditor() {
   QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
   font.setPixelSize(std::max(1, owner_.TextSize()));
   line_->setFont(font);
-  line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), owner_.ColumnWidthPixels(c),
-                     owner_.RowHeightAt(r));
+  // One pixel short on the right and at the bottom: the cell's borders stay in sight.
+  line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), std::max(1, owner_.ColumnWidthPixels(c) - 1),
+                     std::max(1, owner_.RowHeightAt(r) - 1));
 }
 
 void ListBoxView::HideEditor() {
