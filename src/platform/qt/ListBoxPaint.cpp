@@ -96,6 +96,9 @@ void ListBox::PaintCell(Graphics& g, int r, int c, int x, int y, int w, int h) {
         g.DrawString(text, tx, ty);
       }
     }
+  }
+  // The edited cell keeps its borders around the editor.
+  if (inRows) {
     DrawBorder(g, CellBorderRight(r, c), true, w, h);
     DrawBorder(g, CellBorderBottom(r, c), false, w, h);
   }
