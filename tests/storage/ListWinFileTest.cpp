@@ -296,6 +296,34 @@ TEST_F(ListWinFileTest, TextStillBeingTypedIntoACellIsSaved) {
   EXPECT_NE(w.ListBox1->ActiveCell(), nullptr);
 }
 
+// Short Japanese texts whose Shift-JIS bytes also read as UTF-8 or EUC-JP: "実" is the
+// bytes of EUC-JP's half-width "ﾀ", and "ﾈｺ" those of UTF-8's "Ⱥ".
+TEST_F(ListWinFileTest, ShortJapaneseTextsComeBackAsTyped) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  app->ChooseMenuItem("TableAddCol");
+  app->ChooseMenuItem("TableAddCol");
+  app->ChooseMenuItem("TableAddRow");
+  app->ChooseMenuItem("TableAddRow");
+  ListBoxEx& g = *w.ListBox1;
+  const std::vector<std::string> texts = {"七", "実", "ﾈｺ", "漢字と実"};
+  for (int i = 0; i < 4; ++i) g.SetCell(i / 2, i % 2, texts[i]);
+  g.SetHeading(0, "式");
+  g.SetHeading(1, "見出し");
+  w.wChanged(true);
+  const std::string path = Path("short.zlv");
+  Dialogs().ExpectFile("SaveDialog", path);
+  app->ChooseMenuItem("FileSave");
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w.IsClosed());
+
+  ListWin* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Shot(*again).cells, texts);
+  EXPECT_EQ(Shot(*again).headings, (std::vector<std::string>{"式", "見出し"}));
+  EXPECT_FALSE(again->Modified());
+}
+
 TEST_F(ListWinFileTest, TheAddedExtensionNeverReplacesAnotherFile) {
   gPref[45] = 1;
   const std::string path = WriteFile("doc", GoldenBytes(0));
