@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/System.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
 #include "support/ModalAnswerer.h"
@@ -436,6 +437,23 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
     EXPECT_TRUE(app->pRecentDict.empty());
     EXPECT_EQ(Contents(path), c.bytes);
   }
+}
+
+// A stored size far beyond any screen would have the window's drawing surface take
+// gigabytes; the window opens no larger than the desktop instead.
+TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
+  const std::string path = WriteFile("huge.zlv", GoldenBytes(0));
+  fw::FolderItem file(path);
+  ASSERT_TRUE(file.SetResource("WPos", 128, "10\t20\t30000\t30000\t1"));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const fw::ScreenRect desktop = fw::DesktopAvailable();
+  ASSERT_GT(desktop.Width, 0);
+  EXPECT_EQ(w->Width(), desktop.Width);
+  EXPECT_EQ(w->Height(), desktop.Height);
+  EXPECT_EQ(w->Left(), 10);
+  EXPECT_EQ(w->Top(), 20);
+  EXPECT_TRUE(w->pToolBarAppear);
 }
 
 TEST_F(ListWinFileTest, AFontThatIsNotInstalledFallsBackAndMarksTheDocumentChanged) {
