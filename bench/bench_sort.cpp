@@ -17,7 +17,10 @@
 #include "app/MenuBar1.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "app/TextInputDlg.h"
 #include "document/ListWin.h"
+#include "platform/Modal.h"
+#include "platform/WindowModal.h"
 #include "document/SortOrder.h"
 #include "util/Globals.h"
 
@@ -106,5 +109,41 @@ void BM_WindowInsertRow(benchmark::State& state) {
   w->Close();
 }
 BENCHMARK(BM_WindowInsertRow)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The count dialog answered with 9999, as a user types it.
+void BM_WindowGenerateRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::shared_ptr<ListWin> w = MakeWindow(0);
+    fw::Modal::SetAnswerer([](fw::ModalDialog& d) {
+      auto& dlg = static_cast<class TextInputDlg&>(static_cast<fw::WindowModal&>(d).window);
+      dlg.EditField1.SetText("9999");
+      dlg.PushButton2_Action();
+      d.answered = true;
+    });
+    state.ResumeTiming();
+    BenchShell().ChooseMenuItem("TableGenRow");
+    state.PauseTiming();
+    fw::Modal::SetAnswerer(nullptr);
+    w->Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowGenerateRows)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// Removing a column and deleting all rows (with the snapshot it writes first).
+void BM_WindowRemoveColumnOrAllRows(benchmark::State& state) {
+  const char* item = state.range(0) == 0 ? "TableDelCol" : "TableDelAllRow";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::shared_ptr<ListWin> w = MakeWindow(5);
+    state.ResumeTiming();
+    BenchShell().ChooseMenuItem(item);
+    state.PauseTiming();
+    w->Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowRemoveColumnOrAllRows)->Arg(0)->Arg(1)->ArgNames({"allRows"})->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

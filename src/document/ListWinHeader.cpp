@@ -31,6 +31,9 @@ bool ListWin::head_MouseDown(int32_t x, int32_t y) {
   (void)y;
   int32_t c = ListBox1->myHeadingIndex;
   if (c < 0) return false;
+  // The contextual menu takes the release of the press that opened it, so the flag of
+  // that press is left behind; each press starts afresh.
+  pContext = false;
   if (fw::Keyboard::IsContextualClick()) {
     ShowHeaderMenu(c);
     pContext = true;

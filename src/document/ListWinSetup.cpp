@@ -81,6 +81,8 @@ void ListWin::BuildControls() {
   DmyField->SetBounds(135, -22, 28, 18);
   DmyField->SetFont("Osaka", 12);
   DmyField->KeyDown = [this](const std::string& key) { return DmyField_KeyDown(key); };
+  // The field only holds the keyboard for the grid: Ctrl+Z or Ctrl+C are the menus'.
+  DmyField->MenuShortcutsFirst = true;
 
   Canvas1 = std::make_unique<fw::Canvas>(*this);
   Canvas1->Name = "Canvas1";

@@ -37,10 +37,13 @@ void Label::SetBold(bool bold) {
   }
 }
 
+// Layouts are laid out in pixels with text sizes meant at one pixel a point, as the
+// grid and drawing use them; Qt points would grow with the screen's resolution and cut
+// a label's text off at its fixed width.
 void Label::SetTextSize(int points) {
   if (QWidget* w = Peer(); w && points > 0) {
     QFont f = w->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     w->setFont(f);
   }
 }
@@ -102,6 +105,9 @@ class TextFieldFilter : public QObject {
         PressDialogButton(e->key() == Qt::Key_Escape);
         return true;
       }
+    } else if (event->type() == QEvent::ShortcutOverride && field_.MenuShortcutsFirst) {
+      if (static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return true;
     } else if (event->type() == QEvent::KeyRelease) {
       auto* e = static_cast<QKeyEvent*>(event);
       if (field_.KeyUp) field_.KeyUp(qt::FrameworkKey(e));

@@ -72,6 +72,9 @@ class TextField : public Control {
 
   // Types as a user does: the key goes through KeyDown first.
   void TypeKey(const std::string& key);
+  // Chords with Ctrl or Meta go to the window's menus rather than to the field's own
+  // editing shortcuts (a field that only relays keys to its window).
+  bool MenuShortcutsFirst = false;
 
  private:
   bool multiline_;

@@ -110,8 +110,13 @@ class InputTracker : public QObject {
         s.modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         break;
       case QEvent::InputMethod: {
+        // The input method keeps the keys of a composition. Its commit stands for the
+        // Return that ends a conversion; a commit without a composition (a character
+        // the method passes straight on) counts as a key typed as it is.
         auto* e = static_cast<QInputMethodEvent*>(event);
+        const bool wasComposing = s.composing;
         s.composing = !e->preeditString().isEmpty();
+        s.chord = !e->commitString().isEmpty() && wasComposing ? MacVirtualKey(Qt::Key_Return) : -1;
         break;
       }
       case QEvent::ApplicationDeactivate:

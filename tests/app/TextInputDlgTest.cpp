@@ -54,6 +54,17 @@ TEST(TextInputDlgTest, ReturnConfirmsEscapeCancelsAndEachUseStartsAfresh) {
   TextInputDlg().Close();
 }
 
+// Each prompt names the range the caller accepts, so none may be cut off.
+TEST(TextInputDlgTest, BothPromptsShowWhole) {
+  class TextInputDlg& dlg = TextInputDlg();
+  for (const char* prompt : {"行数を入力して下さい。(1〜9999)", "列数を入力して下さい。(総計64迄)"}) {
+    SCOPED_TRACE(prompt);
+    dlg.StaticText1.SetText(prompt);
+    EXPECT_TRUE(zelvotest::FitsOnOneLine(dlg.StaticText1, prompt));
+  }
+  dlg.Close();
+}
+
 TEST(TextInputDlgTest, CountsOutsideThirtyTwoBitsAreRefusedNotWrapped) {
   const struct {
     const char* text;

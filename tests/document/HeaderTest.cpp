@@ -80,6 +80,12 @@ TEST_F(HeaderTest, TheContextualMenuOffersWhatTheColumnTakes) {
   EXPECT_EQ(UndoLog::CodeOf(LastRecord(w)), 44);
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "b"}));
 
+  // The menu takes the release of its press; dismissed, the next heading drag still moves.
+  zelvotest::Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) { d.answered = true; });
+  zelvotest::RightPress(*w.head, HeadingX(w, 1), 10);
+  Drag(w, HeadingX(w, 0), HeadingX(w, 1));
+  EXPECT_EQ(Headings(w), (std::vector<std::string>{"b", "a"}));
+
   // With no column selected it opens nothing.
   ListWin& v = NewDoc({"a"}, 1);
   zelvotest::RightClick(*v.head, 300, 10);

@@ -259,6 +259,46 @@ TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
   EXPECT_EQ(w.EditRedo()->Text, "セルチェックをやり直す");
 }
 
+TEST_F(ListWinWindowTest, AJapaneseCompositionIsOneStepOfTheTextHistory) {
+  // An input method keeps the keys it composes with: only its own events reach the cell.
+  ListWin& w = NewDoc({0, 0}, 2);
+  const UndoLog& log = w.undo->log;
+  ClickCell(w, 0, 0);
+  for (const char* reading : {"に", "にほ", "にほん"}) zelvotest::Compose(w, reading);
+  zelvotest::Type(w, "日本");  // the conversion committed
+  zelvotest::Type(w, "　");    // a full-width space is a step of its own
+  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"", "日本", "日本　"}));
+  EXPECT_EQ(w.pUndoTxIndex, 2);
+  // Moving on records the cell's history before the next cell's focus.
+  Key(w, "Return");
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本　");
+  EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 2]), 1);
+}
+
+TEST_F(ListWinWindowTest, MenuShortcutsWorkWhileACellIsTypedIn) {
+  // The cell editor and the hidden field are text fields, which would keep Ctrl+Z and
+  // Ctrl+Shift+Z for themselves; the Edit menu's Undo and Redo must get them.
+  ListWin& w = NewDoc({0, 1}, 3);
+  const UndoLog& log = w.undo->log;
+  ClickCell(w, 0, 0);
+  Key(w, "x");
+  Key(w, "z", Ctrl);
+  // Undo of the typing at the newest end leaves the cell through the log's marker.
+  ASSERT_GE(log.pUndoOpLimit, 1);
+  EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpLimit - 1]), 1111);
+  EXPECT_LT(log.pUndoOpIndex, log.pUndoOpLimit);
+  // With a checkbox cell current the hidden field has the keyboard.
+  ClickCell(w, 1, 1);
+  Key(w, "Tab", Shift);
+  Key(w, "Tab");
+  ASSERT_TRUE(w.pCheckBox);
+  const int32_t before = log.pUndoOpIndex;
+  Key(w, "z", Ctrl);
+  EXPECT_EQ(log.pUndoOpIndex, before - 1);
+  Key(w, "z", Ctrl | Shift);
+  EXPECT_EQ(log.pUndoOpIndex, before);
+}
+
 TEST_F(ListWinWindowTest, TheCloseQuestionAndItsThreeAnswers) {
   const struct { int answer; bool staysOpen; } cases[] = {
       {1, true},   // キャンセル

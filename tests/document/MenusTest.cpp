@@ -42,10 +42,14 @@ TEST_F(MenusTest, TheDocumentItemsFollowTheDocument) {
 
   ListWin& w = NewDoc({}, 0);
   EXPECT_EQ(sorted(enabled()), sorted(fresh));
+  // What the menu bar on screen offers: the submenu too, not only its items.
+  EXPECT_FALSE(zelvotest::MenuShowsEnabled(w, "操作", "列の並べ替え"));
+  EXPECT_TRUE(zelvotest::MenuShowsEnabled(w, "操作", "文書設定..."));
 
   Choose("TableAddCol");
   Choose("TableAddCol");
   EXPECT_EQ(sorted(enabled()), sorted(columns));
+  EXPECT_TRUE(zelvotest::MenuShowsEnabled(w, "操作", "列の並べ替え"));
   SelectColumn(w, 1);
   EXPECT_EQ(sorted(enabled()), sorted(Plus(columns, {"OpSetCol"})));
 

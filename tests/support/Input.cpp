@@ -1,9 +1,12 @@
 #include "support/Input.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +93,29 @@ void RightClick(fw::Control& control, int x, int y) {
   if (QWidget* w = Target(control, x, y)) QTest::mouseClick(w, Qt::RightButton, {}, QPoint(x, y));
 }
 
+namespace {
+QAction* FindAction(const QList<QAction*>& actions, const QString& caption) {
+  for (QAction* a : actions) {
+    if (a->text() == caption) return a;
+    if (QMenu* sub = a->menu())
+      if (QAction* found = FindAction(sub->actions(), caption)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool MenuShowsEnabled(fw::Window& window, const std::string& menu, const std::string& caption) {
+  if (!window.Peer()) return false;
+  QAction* top = FindAction(window.Peer()->menuBar()->actions(), QString::fromStdString(menu));
+  if (!top || !top->menu()) return false;
+  QAction* item = FindAction(top->menu()->actions(), QString::fromStdString(caption));
+  return item && item->isEnabled() && item->isVisible();
+}
+
+void RightPress(fw::Control& control, int x, int y) {
+  if (QWidget* w = Target(control, x, y)) QTest::mousePress(w, Qt::RightButton, {}, QPoint(x, y));
+}
+
 void Press(fw::Control& control, int x, int y, int modifiers) {
   if (QWidget* w = Target(control, x, y)) QTest::mousePress(w, Qt::LeftButton, Mods(modifiers), QPoint(x, y));
 }
@@ -127,6 +153,13 @@ void Commit(QWidget* target, const std::string& utf8) {
 
 void Type(fw::Control& control, const std::string& utf8) { Commit(KeyTarget(control.Peer()), utf8); }
 void Type(fw::Window& window, const std::string& utf8) { Commit(KeyTarget(fw::qt::WidgetOf(window)), utf8); }
+
+void Compose(fw::Window& window, const std::string& utf8) {
+  QWidget* target = KeyTarget(fw::qt::WidgetOf(window));
+  if (!target) return;
+  QInputMethodEvent e(QString::fromStdString(utf8), {});
+  QApplication::sendEvent(target, &e);
+}
 
 void ProcessEvents(int milliseconds) {
   QApplication::processEvents();
@@ -171,6 +204,14 @@ int PixelOfPng(const std::string& pngPath, int x, int y) {
   QImage image(QString::fromStdString(pngPath));
   if (image.isNull() || !image.valid(x, y)) return -1;
   return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+bool FitsOnOneLine(fw::Control& control, const std::string& text) {
+  QWidget* peer = control.Peer();
+  if (!peer) return false;
+  QFontMetrics metrics(peer->font());
+  return metrics.horizontalAdvance(QString::fromStdString(text)) <= peer->width() &&
+         metrics.height() <= peer->height();
 }
 
 }  // namespace zelvotest

@@ -17,6 +17,8 @@ enum Modifier { NoMod = 0, Shift = 1, Ctrl = 2, Alt = 4, Meta = 8 };
 void Click(fw::Control& control, int x, int y, int modifiers = NoMod);
 void DoubleClick(fw::Control& control, int x, int y, int modifiers = NoMod);
 void RightClick(fw::Control& control, int x, int y);
+// A right press alone: what the widget sees when a contextual menu it opens takes the release.
+void RightPress(fw::Control& control, int x, int y);
 void Press(fw::Control& control, int x, int y, int modifiers = NoMod);
 void Move(fw::Control& control, int x, int y, bool buttonDown);
 void Release(fw::Control& control, int x, int y, int modifiers = NoMod);
@@ -29,6 +31,13 @@ void Key(fw::Window& window, const std::string& key, int modifiers = NoMod);
 // Types text as committed input (an input method's result included).
 void Type(fw::Control& control, const std::string& utf8);
 void Type(fw::Window& window, const std::string& utf8);
+// An input method's composition as it stands before it is committed (the reading being
+// typed); an empty text ends the composition without committing anything.
+void Compose(fw::Window& window, const std::string& utf8);
+
+// Whether the window's own menu bar shows the item with this caption (found in any
+// submenu of the top menu with that caption) as one a user can choose.
+bool MenuShowsEnabled(fw::Window& window, const std::string& menu, const std::string& caption);
 
 // Lets queued events and timers run.
 void ProcessEvents(int milliseconds = 0);
@@ -44,5 +53,7 @@ bool Grab(fw::Window& window, const std::string& pngPath);
 void PointInGrab(fw::Control& control, int& x, int& y);
 // The colour of a pixel of a PNG file as red × 65536 + green × 256 + blue; -1 outside.
 int PixelOfPng(const std::string& pngPath, int x, int y);
+// Whether a text drawn in the control's font fits on one line of the control's width.
+bool FitsOnOneLine(fw::Control& control, const std::string& text);
 
 }  // namespace zelvotest

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -180,6 +181,18 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && owner_.EditRow() >= 0) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
+        return true;
+    } else if (event->type() == QEvent::InputMethod && owner_.EditRow() >= 0) {
+      // An input method keeps the keys it composes with, so its events stand for them;
+      // the text they carry always reaches the editor.
+      auto* im = static_cast<QInputMethodEvent*>(event);
+      const QString text = im->commitString().isEmpty() ? im->preeditString() : im->commitString();
+      if (!text.isEmpty())
+        owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), text.toStdString());
+    } else if (event->type() == QEvent::ShortcutOverride) {
+      // Chords with Ctrl or Meta never type into a cell: they belong to the menus
+      // (Undo and Redo among them), not to the line editor's own shortcuts.
+      if (static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return true;
     } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
       // Losing the focus to another window or a menu keeps the edit open, and so does a

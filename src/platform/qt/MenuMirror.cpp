@@ -109,7 +109,9 @@ void MenuMirror::Sync() {
       if (action->shortcut() != shortcut) action->setShortcut(shortcut);
     }
     action->setVisible(item->Visible);
-    action->setEnabled(item->Enabled || item->Count() > 0);
+    // The top menus always open; a submenu inside one is enabled like any other item.
+    const bool topMenu = item->Parent() && !item->Parent()->Parent();
+    action->setEnabled(item->Enabled || topMenu);
     action->setCheckable(item->Checkable || item->Checked);
     action->setChecked(item->Checked);
   }
