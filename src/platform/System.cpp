@@ -87,6 +87,18 @@ int DoubleClickTicks() {
 
 int ScreenCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
+ScreenRect DesktopAvailable() {
+  ScreenRect r;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->availableVirtualGeometry();
+    r.Left = g.left();
+    r.Top = g.top();
+    r.Width = g.width();
+    r.Height = g.height();
+  }
+  return r;
+}
+
 ScreenRect MainScreenAvailable() {
   ScreenRect r;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -34,6 +34,8 @@ struct ScreenRect {
 int ScreenCount();
 // The main screen less panels and docks.
 ScreenRect MainScreenAvailable();
+// What every screen together offers, less panels and docks.
+ScreenRect DesktopAvailable();
 // Bits per pixel of the main screen.
 int MainScreenDepth();
 

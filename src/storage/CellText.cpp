@@ -224,8 +224,18 @@ void AppendCellTextToFile(std::string& out, std::string_view utf8) {
     out.append(utf8);
     return;
   }
+  const size_t start = out.size();
   if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size()))
     out.append(gEncSJIS(utf8));
+  // A short Shift-JIS text may also be well-formed UTF-8 or EUC-JP, and the reader's
+  // guess then turns it into other characters ("実" would come back as "ﾀ"). Such a
+  // text is stored in UTF-8, which always reads back as itself.
+  static thread_local std::string readBack;
+  readBack.clear();
+  AppendCellTextFromFile(readBack, std::string_view(out).substr(start));
+  if (readBack == utf8) return;
+  out.resize(start);
+  out.append(utf8);
 }
 
 std::string CellTextToFile(std::string_view utf8) {

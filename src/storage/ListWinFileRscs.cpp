@@ -1,9 +1,12 @@
 // Where the document was last shown: written beside its data after a save (and, when
 // the preferences say so, at a close without saving), applied when it is opened. A file
 // system that keeps no such records simply has none; nothing here tells the user.
+#include <algorithm>
+
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "platform/ScrollBar.h"
+#include "platform/System.h"
 #include "storage/FileDates.h"
 #include "storage/WindowPosition.h"
 #include "util/FileNames.h"
@@ -36,7 +39,15 @@ void ListWin::SaveFileRscs(bool afterSave) {
 void ListWin::LoadFileRscs() {
   const std::optional<WindowBounds> bounds = ReadWindowBounds(pDoc);
   if (!bounds) return;
-  SetBounds(bounds->left, bounds->top, bounds->width, bounds->height);
+  // The position is applied as stored, but a size beyond every screen would only cost
+  // a drawing surface of gigabytes: the window gets at most the desktop's size.
+  int width = bounds->width, height = bounds->height;
+  const fw::ScreenRect desktop = fw::DesktopAvailable();
+  if (desktop.Width > 0 && desktop.Height > 0) {
+    width = std::min(width, desktop.Width);
+    height = std::min(height, desktop.Height);
+  }
+  SetBounds(bounds->left, bounds->top, width, height);
   pToolBarAppear = bounds->toolbarVisible;
   pWinTop = Top();
   if (gPref[21] != 1) return;

@@ -15,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/System.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
 #include "support/ModalAnswerer.h"
@@ -296,6 +297,34 @@ TEST_F(ListWinFileTest, TextStillBeingTypedIntoACellIsSaved) {
   EXPECT_NE(w.ListBox1->ActiveCell(), nullptr);
 }
 
+// Short Japanese texts whose Shift-JIS bytes also read as UTF-8 or EUC-JP: "実" is the
+// bytes of EUC-JP's half-width "ﾀ", and "ﾈｺ" those of UTF-8's "Ⱥ".
+TEST_F(ListWinFileTest, ShortJapaneseTextsComeBackAsTyped) {
+  app->ChooseMenuItem("FileNew");
+  ListWin& w = Doc(0);
+  app->ChooseMenuItem("TableAddCol");
+  app->ChooseMenuItem("TableAddCol");
+  app->ChooseMenuItem("TableAddRow");
+  app->ChooseMenuItem("TableAddRow");
+  ListBoxEx& g = *w.ListBox1;
+  const std::vector<std::string> texts = {"七", "実", "ﾈｺ", "漢字と実"};
+  for (int i = 0; i < 4; ++i) g.SetCell(i / 2, i % 2, texts[i]);
+  g.SetHeading(0, "式");
+  g.SetHeading(1, "見出し");
+  w.wChanged(true);
+  const std::string path = Path("short.zlv");
+  Dialogs().ExpectFile("SaveDialog", path);
+  app->ChooseMenuItem("FileSave");
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w.IsClosed());
+
+  ListWin* again = Open(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Shot(*again).cells, texts);
+  EXPECT_EQ(Shot(*again).headings, (std::vector<std::string>{"式", "見出し"}));
+  EXPECT_FALSE(again->Modified());
+}
+
 TEST_F(ListWinFileTest, TheAddedExtensionNeverReplacesAnotherFile) {
   gPref[45] = 1;
   const std::string path = WriteFile("doc", GoldenBytes(0));
@@ -408,6 +437,23 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
     EXPECT_TRUE(app->pRecentDict.empty());
     EXPECT_EQ(Contents(path), c.bytes);
   }
+}
+
+// A stored size far beyond any screen would have the window's drawing surface take
+// gigabytes; the window opens no larger than the desktop instead.
+TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
+  const std::string path = WriteFile("huge.zlv", GoldenBytes(0));
+  fw::FolderItem file(path);
+  ASSERT_TRUE(file.SetResource("WPos", 128, "10\t20\t30000\t30000\t1"));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const fw::ScreenRect desktop = fw::DesktopAvailable();
+  ASSERT_GT(desktop.Width, 0);
+  EXPECT_EQ(w->Width(), desktop.Width);
+  EXPECT_EQ(w->Height(), desktop.Height);
+  EXPECT_EQ(w->Left(), 10);
+  EXPECT_EQ(w->Top(), 20);
+  EXPECT_TRUE(w->pToolBarAppear);
 }
 
 TEST_F(ListWinFileTest, AFontThatIsNotInstalledFallsBackAndMarksTheDocumentChanged) {
