@@ -264,4 +264,8 @@ std::string TextConverter::Convert(std::string_view text, bool& lost) const {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  return StrictUtf8(reinterpret_cast<Bytes>(bytes.data()), bytes.size());
+}
+
 }  // namespace fw

@@ -52,6 +52,10 @@ std::optional<TextEncoding> GetTextEncoding(int base, int variant = 0, int forma
 // reading is only half-width kana and the EUC-JP one is not kana or symbols.
 std::optional<TextEncoding> GuessJapaneseEncoding(std::string_view bytes);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or cut
+// sequences).
+bool IsValidUtf8(std::string_view bytes);
+
 // Converts bytes of one encoding into another. Characters the destination lacks are
 // written as "?", malformed source bytes as U+FFFD (or its "?"); Convert tells the
 // caller through `lost` so that nothing disappears unnoticed.

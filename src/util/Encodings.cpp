@@ -101,6 +101,10 @@ namespace {
 std::string ToUtf8As(std::string_view text, std::string_view internetName) {
   if (EqualText(internetName, "Shift_JIS")) return gEncText(text, "Shift-JIS", "UTF-8");
   if (IsUtf16Name(internetName)) return gEncText(text, "UTF-16", "UTF-8");
+  // Text in memory is UTF-8. Bytes that are not (a short Shift-JIS text that also reads
+  // as EUC-JP, such as "七", or no guess at all) are read as Shift-JIS, the encoding of
+  // every stored text that is not UTF-8; what cannot be read becomes U+FFFD.
+  if (!fw::IsValidUtf8(text)) return gEncText(text, "Shift-JIS", "UTF-8");
   return std::string(text);
 }
 

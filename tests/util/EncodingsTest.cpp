@@ -67,10 +67,14 @@ TEST_P(Encodings, GuessedConversionsForDocumentsAndClipboard) {
   EXPECT_EQ(gEncSJIS(kUtf16Nihon), kSjisNihon);
   EXPECT_EQ(gEncSJIS("😀"), "😀");  // kept whole in UTF-8, never "?"
   EXPECT_EQ(gEncUTF8(kUtf16Nihon), "日本");
-  EXPECT_EQ(gEncUTF8(kEucNihon), kEucNihon);
+  // Short Shift-JIS texts that also read as EUC-JP come back as Shift-JIS: that is what
+  // stored texts are. Whatever the bytes, what reaches memory is UTF-8.
+  EXPECT_EQ(gEncUTF8("\x8E\xB5"), "七");
+  EXPECT_EQ(gEncUTF8("\x8E\xC0"), "実");
   const std::string unguessable = "\x80\xFF";
   EXPECT_EQ(gEncSJIS(unguessable), unguessable);
-  EXPECT_EQ(gEncUTF8(unguessable), unguessable);
+  for (const std::string& bytes : {kEucNihon, unguessable})
+    EXPECT_TRUE(fw::IsValidUtf8(gEncUTF8(bytes))) << bytes;
   EXPECT_EQ(gEncUTF8alt(kSjisNihon + "\xFF", "Shift_JIS"), "日本\xEF\xBF\xBD");  // read as Shift-JIS anyway
   EXPECT_EQ(gEncUTF8alt("日本", "Shift_JIS"), "日本");
 }
