@@ -300,6 +300,7 @@ class ListWin : public fw::Window {
   void ListAddRow(const std::string& rowText);
   void ListInsRow(const std::string& rowText);
   void ListRemoveRow();
+  int32_t RowToRemove() const;
   void ListGenRow();
   void ListDelAllRow();
   void ListDelAll();

@@ -83,8 +83,21 @@ std::string ListWin::ListRemoveRowUndo(int32_t row) {
   return text;
 }
 
+// The grid keeps no row selection of its own (its change event drops it at once), so a
+// user could never remove a row. The row picked with "行を選択", or else the row of the
+// cell being edited, stands for the selection, as the edited row does for inserting.
+int32_t ListWin::RowToRemove() const {
+  const int32_t selected = ListBox1->ListIndex();
+  if (selected >= 0) return selected;
+  const int32_t lastColumn = ListBox1->ColumnCount() - 1;
+  if (pHighLight && pHighStRow == pHighEdRow && pHighStCol == 0 && pHighEdCol == lastColumn &&
+      pHighStRow < ListBox1->ListCount())
+    return pHighStRow;
+  return pPosCellRow < ListBox1->ListCount() ? pPosCellRow : -1;
+}
+
 void ListWin::ListRemoveRow() {
-  int32_t r = ListBox1->ListIndex();
+  int32_t r = RowToRemove();
   if (r < 0) {
     pCautionDlg1(this, kSelectRow, "");
     return;

@@ -41,7 +41,7 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   EXPECT_EQ(LastRecord(w), Record(23, {"1"}));
   EXPECT_EQ(g.myRowHeight.size(), static_cast<size_t>(g.ListCount()));
 
-  // A user never keeps a selected row: removing asks for one and records nothing.
+  // Nothing selected, nothing edited: removing asks for a row and records nothing.
   const int before = Records(w);
   ExpectCaution("削除したい行を選択して下さい。");
   Choose("TableDelRow");
@@ -69,6 +69,26 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   Choose("TableInsRow");
   EXPECT_EQ(LastRecord(w), Record(21, {""}));
   EXPECT_EQ(g.Cell(g.LastIndex(), 0), "");
+}
+
+// The grid keeps no row selection of its own, so the row of the cell being edited, or
+// the row picked with "行を選択", is the one a user removes.
+TEST_F(RowsTest, RemovingTakesTheEditedRowOrTheRowPickedFromTheGridMenu) {
+  ListWin& w = NewDoc({"a", "b"}, 4);
+  ListBoxEx& g = *w.ListBox1;
+  zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
+  ASSERT_EQ(w.pPosCellRow, 1);
+  Choose("TableDelRow");
+  EXPECT_EQ(LastRecord(w), Record(24, {"1", Tabbed({"1,0", "1,1"})}));
+  EXPECT_EQ(g.ListCount(), 3);
+  EXPECT_EQ(g.Cell(1, 0), "2,0");
+
+  w.pRow = 2;  // the row of the click that opened the grid's menu
+  w.SelRowCol("row");
+  Choose("TableDelRow");
+  EXPECT_EQ(LastRecord(w), Record(24, {"2", Tabbed({"3,0", "3,1"})}));
+  EXPECT_EQ(g.ListCount(), 2);
+  EXPECT_FALSE(w.pHighLight);
 }
 
 TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {
