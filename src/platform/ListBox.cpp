@@ -466,6 +466,7 @@ CellEditor* ListBox::ActiveCell() const {
 
 void ListBox::CloseEditor() {
   if (editRow_ < 0 || !view_) return;
+  view_->CommitComposition();
   std::string text = view_->Editor()->Text();
   view_->HideEditor();
   PeerEditorClosed(text);

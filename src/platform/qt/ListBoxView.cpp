@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,6 +116,10 @@ void ListBoxView::PlaceEditor() {
   // One pixel short on the right and at the bottom: the cell's borders stay in sight.
   line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), std::max(1, owner_.ColumnWidthPixels(c) - 1),
                      std::max(1, owner_.RowHeightAt(r) - 1));
+}
+
+void ListBoxView::CommitComposition() {
+  if (line_->isVisible() && line_->hasFocus()) QGuiApplication::inputMethod()->commit();
 }
 
 void ListBoxView::HideEditor() {

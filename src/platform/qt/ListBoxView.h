@@ -21,6 +21,8 @@ class ListBoxView : public QAbstractScrollArea {
 
   void OpenEditor(const std::string& text);
   void HideEditor();
+  // Ends an input method's open composition into the editor, so its text is not lost.
+  void CommitComposition();
   void PlaceEditor();
   CellEditor* Editor() const { return editor_.get(); }
   void SyncScrollBar();
