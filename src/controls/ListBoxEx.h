@@ -60,6 +60,9 @@ class ListBoxEx : public ListBoxC {
   void ReadSettings(int column, const std::string& settings);
   void SetDefaultEntries(int column);
   void FillCells(int column, const std::string& cells);
+  // Grows every column array by one entry, fills it from settings (or the defaults)
+  // and puts cells into the last column.
+  void AppendColumnEntry(const std::string& settings, const std::string& cells);
   // Every column array takes entry order[k] as entry k (ColumnWidth and headings too).
   void GatherColumns(const std::vector<int>& order);
 

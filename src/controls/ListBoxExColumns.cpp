@@ -71,19 +71,15 @@ void ListBoxEx::FillCells(int c, const std::string& cells) {
 
 void ListBoxEx::AddColumn(const std::string& settings, const std::string& cells) {
   SetColumnCount(ColumnCount() + 1);
-  int c = ColumnCount() - 1;
-  RedimArrays(ListCount() - 1, static_cast<int>(ColumnWidth.size()));
-  int entry = static_cast<int>(ColumnWidth.size()) - 1;
-  if (settings.empty()) SetDefaultEntries(entry);
-  else ReadSettings(entry, settings);
-  SetWidthsText();
-  CalcColWidth();
-  ResetScroll();
-  if (!cells.empty()) FillCells(c, cells);
+  AppendColumnEntry(settings, cells);
 }
 
 void ListBoxEx::AddColumn0(const std::string& settings, const std::string& cells) {
   SetColumnCount(1);
+  AppendColumnEntry(settings, cells);
+}
+
+void ListBoxEx::AppendColumnEntry(const std::string& settings, const std::string& cells) {
   RedimArrays(ListCount() - 1, static_cast<int>(ColumnWidth.size()));
   int entry = static_cast<int>(ColumnWidth.size()) - 1;
   if (settings.empty()) SetDefaultEntries(entry);
@@ -91,7 +87,7 @@ void ListBoxEx::AddColumn0(const std::string& settings, const std::string& cells
   SetWidthsText();
   CalcColWidth();
   ResetScroll();
-  if (!cells.empty()) FillCells(0, cells);
+  if (!cells.empty()) FillCells(ColumnCount() - 1, cells);
 }
 
 void ListBoxEx::InsertColumn(int column, const std::string& settings, const std::string& cells) {
