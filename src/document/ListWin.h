@@ -348,6 +348,13 @@ class ListWin : public fw::Window {
   void ApplyRowOrder(int32_t column, const std::vector<int32_t>& order);
   void FillRow(int32_t row, const std::string& rowText);
   void AppendRowHeights(int32_t count);
+  // The grid's default font, its size and the row height and margin they need, from
+  // the document's settings.
+  void ApplyDocumentFont();
+  // The grid as a document without columns shows it: one placeholder column, no rows.
+  void ResetGridToPlaceholder();
+  // The info bar's size text, kept in pRCinfo for the pointer's status texts.
+  void ShowDocumentSize(int32_t columns, int32_t rows);
   void AddOneColumn(const std::string& settings, const std::string& cells);
   void EmptyEditor();
   void ShowHeaderMenu(int32_t column);

@@ -2,7 +2,6 @@
 #include "app/App.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
-#include "document/GridGeometry.h"
 #include "document/ListWin.h"
 #include "platform/Controls.h"
 #include "util/Caution.h"
@@ -16,8 +15,7 @@ void ListWin::SetWindowModified(fw::Window& window, bool changed) { window.SetMo
 
 void ListWin::SetDone() {
   ListBox1->DrawList();
-  pRCinfo = SizeText(static_cast<int>(ListBox1->ColumnWidth.size()), ListBox1->ListCount());
-  StaticText1->SetText("[0,0] " + pRCinfo);
+  ShowDocumentSize(static_cast<int>(ListBox1->ColumnWidth.size()), ListBox1->ListCount());
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);
 }

@@ -153,19 +153,8 @@ void ListWin::ListDelAll2() {
   ListBox1->myRowHeight.clear();
   head->Column = false;
   head->DrawCanvas();
-  ListBox1->RedimArrays(-1, -1);
-  ListBox1->SetColumnCount(1);
-  ListBox1->totWidth = ListBox1->ColumnWidthDefault;
-  ListBox1->FontDefault = pPrefS[0];
-  ListBox1->FontSizeDefault = pPref[50];
-  int32_t rowHeight = 0, margin = 0;
-  gGetFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
-  ListBox1->SetDefaultRowHeight(rowHeight);
-  ListBox1->vMargin = margin;
-  ListBox1->myHeadingIndex = -1;
-  ListBox1->ResetScroll();
-  pRCinfo = "0列 x 0行";
-  StaticText1->SetText("[0,0] " + pRCinfo);
+  ResetGridToPlaceholder();
+  ShowDocumentSize(0, 0);
   ListBox1->DrawList();
 }
 

@@ -151,24 +151,37 @@ void ListWin::InitPref() {
 }
 
 void ListWin::InitList() {
+  ResetGridToPlaceholder();
+  ListBox1->CellBorderB = pPref[15];
+  ListBox1->CellBorderR = pPref[16];
+  ShowDocumentSize(0, 0);
+  pDateC = fw::Date::Now();
+  pDateM = fw::Date::Now();
+}
+
+void ListWin::ApplyDocumentFont() {
   ListBoxEx& grid = *ListBox1;
-  grid.RedimArrays(-1, -1);
-  grid.SetColumnCount(1);
-  grid.totWidth = grid.ColumnWidthDefault;
   grid.FontDefault = pPrefS[0];
   grid.FontSizeDefault = pPref[50];
   int32_t height = 0, margin = 0;
   gGetFontDescent(pPrefS[0], pPref[50], height, margin);
   grid.SetDefaultRowHeight(height);
   grid.vMargin = margin;
-  grid.CellBorderB = pPref[15];
-  grid.CellBorderR = pPref[16];
+}
+
+void ListWin::ResetGridToPlaceholder() {
+  ListBoxEx& grid = *ListBox1;
+  grid.RedimArrays(-1, -1);
+  grid.SetColumnCount(1);
+  grid.totWidth = grid.ColumnWidthDefault;
+  ApplyDocumentFont();
   grid.myHeadingIndex = -1;
   grid.ResetScroll();
-  pRCinfo = SizeText(0, 0);
-  StaticText1->SetText("[0,0] " + pRCinfo);
-  pDateC = fw::Date::Now();
-  pDateM = fw::Date::Now();
+}
+
+void ListWin::ShowDocumentSize(int32_t columns, int32_t rows) {
+  pRCinfo = SizeText(columns, rows);
+  StaticText1->SetText(StatusText(0, 0, pRCinfo));
 }
 
 void ListWin::InitClass() {

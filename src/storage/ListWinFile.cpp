@@ -9,7 +9,6 @@
 
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
-#include "document/GridGeometry.h"
 #include "document/ListWin.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -137,12 +136,8 @@ bool ListWin::LoadFile(std::string& why) {
 
   const int32_t columns = static_cast<int32_t>(doc.ColumnCount());
   const int32_t rows = columns > 0 ? static_cast<int32_t>(doc.RowCount()) : 0;
-  grid.FontDefault = LoadFileFontName();
-  grid.FontSizeDefault = pPref[50];
-  int32_t height = 0, margin = 0;
-  gGetFontDescent(pPrefS[0], pPref[50], height, margin);
-  grid.SetDefaultRowHeight(height);
-  grid.vMargin = margin;
+  LoadFileFontName();  // a font that is not installed gives way to osaka in pPrefS[0]
+  ApplyDocumentFont();
   grid.CellBorderB = pPref[15];
   grid.CellBorderR = pPref[16];
 
@@ -159,8 +154,7 @@ bool ListWin::LoadFile(std::string& why) {
   }
   grid.DrawList();
 
-  pRCinfo = SizeText(columns, rows);
-  StaticText1->SetText("[0,0] " + pRCinfo);
+  ShowDocumentSize(columns, rows);
   pDateC = WindowDate(pDoc.CreationDate());
   pDateM = WindowDate(pDoc.ModificationDate());
   grid.xDrawMode = drawMode;
