@@ -10,37 +10,6 @@ namespace {
 
 using Byte = unsigned char;
 
-bool IsUtf8(const Byte* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    const Byte b = p[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    Byte lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
-    for (size_t k = 2; k < len; ++k)
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 bool IsOutsideEuc(Byte b) { return b >= 0x80 && b <= 0x9F && b != 0x8E && b != 0x8F; }
 
 // Well-formed windows-31j that cannot be read as EUC-JP: it holds a byte from 0x80 to
@@ -254,7 +223,7 @@ void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
   // A UTF-16 byte-order mark is the guesser's first test; leave such text to it.
   const bool bom = n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE));
   if (!bom) {
-    if (IsUtf8(p, n)) {
+    if (fw::IsValidUtf8(bytes)) {
       out.append(bytes);
       return;
     }
