@@ -179,8 +179,6 @@ void ListWin::LoadFileSingle(const ListDocument& doc) {
 
   grid.myRowHeight.assign(doc.rowHeights.begin(), doc.rowHeights.end());
   grid.xRowHeightRefresh();
-  for (int r = 1; r < rows; ++r)
-    if (grid.myRowHeight[r] == 0) grid.myRowHeight[r] = grid.myRowHeight[0];
   // Rows as high as the default follow it; only the others keep a height of their own.
   for (int r = 0; r < rows; ++r)
     if (grid.myRowHeight[r] != grid.DefaultRowHeight()) grid.SetRowHeightAt(r, grid.myRowHeight[r]);
