@@ -39,15 +39,9 @@ std::string UndoLog::MakeRecord(int32_t code, const std::string& payload) {
 }
 
 std::string UndoLog::Field(const std::string& record, int n) {
-  if (n < 1 || gUsep1.empty()) return n == 1 ? record : "";
-  size_t start = 0;
-  for (int i = 1; i < n; ++i) {
-    size_t sep = record.find(gUsep1, start);
-    if (sep == std::string::npos) return "";
-    start = sep + gUsep1.size();
-  }
-  size_t end = record.find(gUsep1, start);
-  return record.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  // Before the separators are set a record is one field.
+  if (gUsep1.empty()) return n == 1 ? record : "";
+  return fw::NthField(record, gUsep1, n);
 }
 
 int32_t UndoLog::CodeOf(const std::string& record) {
