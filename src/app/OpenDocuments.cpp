@@ -42,6 +42,10 @@ std::string AskForDocument() {
 }  // namespace
 
 void App::Event_NewDocument() {
+  auto openIfFound = [this](const fw::FolderItem& item) {
+    if (item.Exists()) GenWinDoc(item.AbsolutePath());
+    else gCautionDlg1(nullptr, kNotFound, "");
+  };
   switch (gPref[26]) {
     case 1:
       GenWinDoc("");
@@ -50,22 +54,12 @@ void App::Event_NewDocument() {
       // The stored document is a path relative to the document folder.
       fw::FolderItem item;
       if (!gPrefS[19].empty() && !gPrefS[14].empty()) item = fw::FolderItem(gPrefS[19] + "/" + gPrefS[14]);
-      if (!item.Exists()) {
-        gCautionDlg1(nullptr, kNotFound, "");
-        break;
-      }
-      GenWinDoc(item.AbsolutePath());
+      openIfFound(item);
       break;
     }
     case 3: {
       const std::string chosen = AskForDocument();
-      if (chosen.empty()) break;
-      fw::FolderItem item(chosen);
-      if (!item.Exists()) {
-        gCautionDlg1(nullptr, kNotFound, "");
-        break;
-      }
-      GenWinDoc(item.AbsolutePath());
+      if (!chosen.empty()) openIfFound(fw::FolderItem(chosen));
       break;
     }
     default:
