@@ -29,6 +29,9 @@ class ScrollBar;
 class TextField;
 }  // namespace fw
 
+// The caution of a column command started while no column is picked in the header.
+extern const char* const kSelectColumn;
+
 class ListWin : public fw::Window {
  public:
   // Visible from creation, titled "名称未設定".

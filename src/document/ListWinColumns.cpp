@@ -24,11 +24,12 @@ constexpr int32_t kUndoCheckAll = 48;
 const char* const kAddColLimit = "作成できる列は最大64列迄です。";
 const char* const kGenColLimit = "作成できる列は最大６４列迄です。";
 const char* const kGenColPrompt = "列数を入力して下さい。(総計64迄)";
-const char* const kSelectColumn = "列を指定して下さい。";
 const char* const kInsertNeedsRows = "行がないと、挿入はできません。";
 const char* const kSelectColumnToRemove = "削除したい列を選択して下さい。";
 
 }  // namespace
+
+const char* const kSelectColumn = "列を指定して下さい。";
 
 int32_t ListWin::DocColumnCount() const { return head->Column ? ListBox1->ColumnCount() : 0; }
 

@@ -16,7 +16,6 @@
 #include "util/Globals.h"
 
 namespace {
-const char* const kSelectColumn = "列を指定して下さい。";
 const char* const kMoveNeedsRows = "行がないと、入れ替えはできません。";
 constexpr int kScrollEdge = 30;
 constexpr int kScrollStep = 10;

@@ -13,10 +13,6 @@
 #include "util/Convert.h"
 #include "util/Globals.h"
 
-namespace {
-const char* const kSelectColumn = "列を指定して下さい。";
-}
-
 void ListWin::SortA(bool textOrder) { SortRows(textOrder, true); }
 void ListWin::SortD(bool textOrder) { SortRows(textOrder, false); }
 
