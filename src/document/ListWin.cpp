@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
+#include "storage/ListDocumentReader.h"
 #include "util/Caution.h"
 
 ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
@@ -27,7 +28,8 @@ bool ListWin::InitApp() {
   if (!pIdxPath.empty() && !pImport) {
     std::string why;
     if (!LoadFile(why)) {
-      gCautionDlg1(nullptr, why.empty() ? "ファイルを開けませんでした。" : why, "");
+      if (why.empty()) why = ListDocumentErrorMessage(ListDocumentError::CannotOpen);
+      gCautionDlg1(nullptr, why, "");
       return false;
     }
     LoadFileRscs();
