@@ -190,10 +190,7 @@ void CanvasHeader::Event_MouseDrag(int x, int y) {
       int now = std::max(mylist->ResizeBuffer + 5, old + x - lastx);
       mylist->ColumnWidth[n] = now;
       mylist->totWidth = mylist->totWidth - old + now;
-      std::string widths;
-      for (int i = 0; i < mylist->ColumnCount() && i < static_cast<int>(mylist->ColumnWidth.size()); ++i)
-        widths += (i ? "," : "") + std::to_string(mylist->ColumnWidth[i]);
-      mylist->SetColumnWidths(widths);
+      mylist->SetWidthsText();
       mylist->ResetScroll();
       resized = true;
     }

@@ -51,10 +51,10 @@ class ListBoxEx : public ListBoxC {
   virtual void InsertColumn(int column, const std::string& settings, const std::string& cells);
   virtual void SortColumnR(int last, const std::vector<int>& order);
   virtual void SetColumnPrefs(int column, const std::string& settings, const std::string& cells);
-
- private:
   // The list box's widths text from ColumnWidth.
   void SetWidthsText();
+
+ private:
   // Writes one column's entries from a settings string (fields read as 0, False or
   // empty where missing).
   void ReadSettings(int column, const std::string& settings);

@@ -214,7 +214,6 @@ void ListWin::LoadFileRowInfo() {
   const int columns = grid.ColumnCount();
   grid.RedimArrays(-1, columns - 1);
   grid.totWidth = 0;
-  std::string widths;
   for (int c = 0; c < columns; ++c) {
     const ColumnInfo info = UnpackColumnInfo(At(pRinfo, c));
     grid.tAlign[c] = info.align;
@@ -226,10 +225,8 @@ void ListWin::LoadFileRowInfo() {
     grid.myCellKind[c] = info.cellKind;
     grid.ColumnWidth[c] = info.width >= 1 ? info.width : grid.ColumnWidthDefault;
     grid.totWidth += grid.ColumnWidth[c];
-    if (c > 0) widths += ",";
-    widths += std::to_string(grid.ColumnWidth[c]);
   }
-  grid.SetColumnWidths(widths);
+  grid.SetWidthsText();
   grid.ResetScroll();
 }
 
