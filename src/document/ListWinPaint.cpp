@@ -26,16 +26,12 @@ bool ListWin::ListBox1_CellBackgroundPaint(fw::Graphics& g, int32_t row, int32_t
     g.ForeColor = fw::Color::FromInt(pPref[19]);
     g.FillRect(0, 0, w, h);
   }
-  const fw::Color highlight = fw::Color::FromInt(fw::HighlightColor());
-  if (pHighLight) {
-    if (pHighStCol <= column && column <= pHighEdCol && pHighStRow <= row && row <= pHighEdRow) {
-      g.ForeColor = highlight;
-      g.FillRect(0, 0, w, h);
-    }
-    return false;
-  }
-  if (pCheckBox && column == pPosCellCol && row == pPosCellRow) {
-    g.ForeColor = highlight;
+  const bool marked =
+      pHighLight ? pHighStCol <= column && column <= pHighEdCol && pHighStRow <= row && row <= pHighEdRow
+                 : pCheckBox && column == pPosCellCol && row == pPosCellRow;
+  if (marked) {
+    // Asked only for marked cells: every cell of every row comes through here.
+    g.ForeColor = fw::Color::FromInt(fw::HighlightColor());
     g.FillRect(0, 0, w, h);
   }
   return false;
