@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -70,10 +69,6 @@ void WindowPeer::resizeEvent(QResizeEvent* event) {
 void WindowPeer::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
   emit finished();
-}
-
-void WindowPeer::keyPressEvent(QKeyEvent* event) {
-  QMainWindow::keyPressEvent(event);
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
@@ -276,8 +271,6 @@ Control* Window::FocusedControl() const {
 void Window::PeerActivated() {
   if (Application* app = Application::Current()) app->WindowActivated(this);
 }
-
-void Window::PeerDeactivated() {}
 
 void Window::ControlsFollow(int dx, int dy) {
   if (dx == 0 && dy == 0) return;

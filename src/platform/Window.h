@@ -96,7 +96,6 @@ class Window {
   // Platform internals.
   WindowPeer* Peer() const { return peer_; }
   void PeerActivated();
-  void PeerDeactivated();
   void PeerGeometryChanged(int left, int top, int width, int height, bool resized);
   void PeerCloseRequested();
 
