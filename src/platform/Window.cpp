@@ -236,20 +236,15 @@ void WindowModal::RunReal() {
 }
 
 void Window::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-  handlers_[itemName] = std::move(handler);
+  menuHandlers_.Add(itemName, std::move(handler));
 }
 
 void Window::AddMenuArrayHandler(const std::string& itemName, std::function<bool(int)> handler) {
-  arrayHandlers_[itemName] = std::move(handler);
+  menuHandlers_.AddArray(itemName, std::move(handler));
 }
 
 bool Window::HandleMenuItem(const std::string& itemName, int index) {
-  if (index >= 0) {
-    auto it = arrayHandlers_.find(itemName);
-    if (it != arrayHandlers_.end()) return it->second(index);
-  }
-  auto it = handlers_.find(itemName);
-  return it != handlers_.end() && it->second();
+  return menuHandlers_.Handle(itemName, index);
 }
 
 void Window::AddControl(Control* control) { controls_.push_back(control); }
