@@ -61,11 +61,11 @@ void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
 }
 
 void Application::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-  handlers_[itemName] = std::move(handler);
+  menuHandlers_.Add(itemName, std::move(handler));
 }
 
 void Application::AddMenuArrayHandler(const std::string& itemName, std::function<bool(int)> handler) {
-  arrayHandlers_[itemName] = std::move(handler);
+  menuHandlers_.AddArray(itemName, std::move(handler));
 }
 
 void Application::RefreshMenus() {
@@ -91,13 +91,7 @@ bool Application::ChooseMenuItem(const std::string& name, int index) {
 bool Application::Dispatch(const std::string& name, int index) {
   if (Window* front = FrontWindow())
     if (front->HandleMenuItem(name, index)) return true;
-  if (index >= 0) {
-    auto it = arrayHandlers_.find(name);
-    if (it != arrayHandlers_.end()) return it->second(index);
-  }
-  auto it = handlers_.find(name);
-  if (it != handlers_.end()) return it->second();
-  return false;
+  return menuHandlers_.Handle(name, index);
 }
 
 bool Application::Quit() {

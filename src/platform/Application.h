@@ -4,8 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/MenuHandlers.h"
 
 namespace fw {
 
@@ -67,8 +68,7 @@ class Application {
   bool Dispatch(const std::string& name, int index);
 
   std::shared_ptr<MenuBar> menuBar_;
-  std::unordered_map<std::string, std::function<bool()>> handlers_;
-  std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
+  MenuHandlers menuHandlers_;
   std::vector<Window*> zorder_;  // front first
   Window* active_ = nullptr;
   bool quitting_ = false;

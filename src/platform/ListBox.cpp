@@ -100,13 +100,7 @@ void ListBox::SetHeading(int column, const std::string& text) {
 
 int ListBox::ListCount() const { return static_cast<int>(rows_.size()); }
 
-void ListBox::AddRow() {
-  rows_.emplace_back();
-  RowsChanged();
-  lastIndex_ = ListCount() - 1;
-  UpdateScrollRange();
-  Redraw();
-}
+void ListBox::AddRow() { AddRows(1); }
 
 void ListBox::AddRows(int count) {
   if (count <= 0) return;
@@ -161,10 +155,14 @@ void ListBox::DeleteAllRows() {
 
 // ---- cells ----
 
+bool ListBox::HasCell(int row, int column) const {
+  return row >= 0 && row < ListCount() && column >= 0 && column < columnCount_;
+}
+
 std::string ListBox::Cell(int row, int column) const { return std::string(CellView(row, column)); }
 
 std::string_view ListBox::CellView(int row, int column) const {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (!HasCell(row, column)) return {};
   if (column == sortCopy_.column) {
     uint32_t start = row == 0 ? 0 : sortCopy_.ends[row - 1];
     return std::string_view(sortCopy_.text).substr(start, sortCopy_.ends[row] - start);
@@ -173,24 +171,24 @@ std::string_view ListBox::CellView(int row, int column) const {
 }
 
 void ListBox::SetCell(int row, int column, std::string_view text) {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  if (!HasCell(row, column)) return;
   rows_[row].SetCell(column, text);
   InvalidateCell(row, column);
 }
 
 bool ListBox::CellCheck(int row, int column) const {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return false;
+  if (!HasCell(row, column)) return false;
   return rows_[row].Check(column);
 }
 
 void ListBox::SetCellCheck(int row, int column, bool value) {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  if (!HasCell(row, column)) return;
   rows_[row].SetCheck(column, value);
   InvalidateCell(row, column);
 }
 
 std::string ListBox::CellTag(int row, int column) const {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return {};
+  if (!HasCell(row, column)) return {};
   if (column == sortCopy_.column) {
     uint32_t start = row == 0 ? 0 : sortCopy_.tagEnds[row - 1];
     return sortCopy_.tags.substr(start, sortCopy_.tagEnds[row] - start);
@@ -199,7 +197,7 @@ std::string ListBox::CellTag(int row, int column) const {
 }
 
 void ListBox::SetCellTag(int row, int column, const std::string& tag) {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  if (!HasCell(row, column)) return;
   rows_[row].SetTag(column, tag);
 }
 
@@ -213,7 +211,7 @@ int ListBox::CellAttr(int row, int column, int attr) const {
 }
 
 void ListBox::SetCellAttr(int row, int column, int attr, int value) {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_) return;
+  if (!HasCell(row, column)) return;
   auto& formats = rows_[row].formats;
   auto it = std::find_if(formats.begin(), formats.end(), [&](const detail::CellOverride& f) {
     return f.column == column && f.attr == attr;
@@ -448,7 +446,7 @@ void ListBox::Sort() {
 // ---- editing ----
 
 void ListBox::EditCell(int row, int column) {
-  if (row < 0 || row >= ListCount() || column < 0 || column >= columnCount_ || !view_) return;
+  if (!HasCell(row, column) || !view_) return;
   CloseEditor();
   // Bring the row into view first so the editor lands on it.
   if (row < scrollRow_) SetScrollPosition(row);

@@ -214,13 +214,13 @@ class ListBox : public Control {
 
  private:
   friend class ListBoxView;
+  bool HasCell(int row, int column) const;
   int CellAttr(int row, int column, int attr) const;
   void SetCellAttr(int row, int column, int attr, int value);
   void SetColumnAttr(int column, int attr, int value);
   void PaintCell(Graphics& g, int row, int column, int x, int y, int w, int h);
   void Redraw();
   void UpdateScrollRange();
-  void OpenEditorPeer();
 
   std::vector<detail::Row> rows_;
   int columnCount_ = 1;

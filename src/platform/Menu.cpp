@@ -97,10 +97,7 @@ MenuItem* MenuBar::AppendToArray(const std::string& name, const std::string& tex
   return parent->Insert(parent->PositionOf(last) + 1, std::move(item));
 }
 
-void MenuBar::Changed() {
-  ++generation_;
-  MenuMirror::SyncAll();
-}
+void MenuBar::Changed() { MenuMirror::SyncAll(); }
 
 MenuItem* ContextMenu::AddItem(const std::string& text, const std::string& name) {
   return root_.Append(std::make_unique<MenuItem>(name.empty() ? text : name, text));

@@ -66,11 +66,9 @@ class MenuBar {
 
   // Mirrors must rebuild after a change of structure or of a caption.
   void Changed();
-  unsigned Generation() const { return generation_; }
 
  private:
   MenuItem root_;
-  unsigned generation_ = 0;
 };
 
 // A contextual menu: built, shown at the pointer, and answered with the chosen item.

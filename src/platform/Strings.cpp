@@ -423,7 +423,6 @@ std::string Format(double value, std::string_view format) {
       case ',': if (!inFrac) grouping = true; break;
       case '%': percent = true; (seenDigit ? suffix : prefix).push_back(c); break;
       case '+': plus = true; (seenDigit ? suffix : prefix).push_back(c); break;
-      case '-': (seenDigit ? suffix : prefix).push_back(c); break;
       default: (seenDigit ? suffix : prefix).push_back(c); break;
     }
   }
@@ -508,19 +507,11 @@ std::string Lowercase(std::string_view s) {
 int CompareText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
-    UChar32 x, y;
-    if (ca < 0x80 && cb < 0x80) {
-      x = static_cast<unsigned char>(AsciiLower(a[i]));
-      y = static_cast<unsigned char>(AsciiLower(b[j]));
-      ++i, ++j;
-    } else {
-      size_t ei = NextChar(a, i), ej = NextChar(b, j);
-      x = u_foldCase(DecodeAt(a, i, ei), U_FOLD_CASE_DEFAULT);
-      y = u_foldCase(DecodeAt(b, j, ej), U_FOLD_CASE_DEFAULT);
-      i = ei, j = ej;
-    }
+    size_t nextA, nextB;
+    const UChar32 x = FoldAt(a, i, nextA), y = FoldAt(b, j, nextB);
     if (x != y) return x < y ? -1 : 1;
+    i = nextA;
+    j = nextB;
   }
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;

@@ -41,6 +41,8 @@ std::tm ToTm(const Date& d) {
   return t;
 }
 
+ScreenRect ToScreenRect(const QRect& g) { return {g.left(), g.top(), g.width(), g.height()}; }
+
 UrlOpener& Opener() {
   static UrlOpener opener;
   return opener;
@@ -88,27 +90,13 @@ int DoubleClickTicks() {
 int ScreenCount() { return static_cast<int>(QGuiApplication::screens().size()); }
 
 ScreenRect DesktopAvailable() {
-  ScreenRect r;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableVirtualGeometry();
-    r.Left = g.left();
-    r.Top = g.top();
-    r.Width = g.width();
-    r.Height = g.height();
-  }
-  return r;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? ToScreenRect(screen->availableVirtualGeometry()) : ScreenRect();
 }
 
 ScreenRect MainScreenAvailable() {
-  ScreenRect r;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->availableGeometry();
-    r.Left = g.left();
-    r.Top = g.top();
-    r.Width = g.width();
-    r.Height = g.height();
-  }
-  return r;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? ToScreenRect(screen->availableGeometry()) : ScreenRect();
 }
 
 int MainScreenDepth() {

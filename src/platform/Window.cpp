@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -70,10 +69,6 @@ void WindowPeer::resizeEvent(QResizeEvent* event) {
 void WindowPeer::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
   emit finished();
-}
-
-void WindowPeer::keyPressEvent(QKeyEvent* event) {
-  QMainWindow::keyPressEvent(event);
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
@@ -241,20 +236,15 @@ void WindowModal::RunReal() {
 }
 
 void Window::AddMenuHandler(const std::string& itemName, std::function<bool()> handler) {
-  handlers_[itemName] = std::move(handler);
+  menuHandlers_.Add(itemName, std::move(handler));
 }
 
 void Window::AddMenuArrayHandler(const std::string& itemName, std::function<bool(int)> handler) {
-  arrayHandlers_[itemName] = std::move(handler);
+  menuHandlers_.AddArray(itemName, std::move(handler));
 }
 
 bool Window::HandleMenuItem(const std::string& itemName, int index) {
-  if (index >= 0) {
-    auto it = arrayHandlers_.find(itemName);
-    if (it != arrayHandlers_.end()) return it->second(index);
-  }
-  auto it = handlers_.find(itemName);
-  return it != handlers_.end() && it->second();
+  return menuHandlers_.Handle(itemName, index);
 }
 
 void Window::AddControl(Control* control) { controls_.push_back(control); }
@@ -276,8 +266,6 @@ Control* Window::FocusedControl() const {
 void Window::PeerActivated() {
   if (Application* app = Application::Current()) app->WindowActivated(this);
 }
-
-void Window::PeerDeactivated() {}
 
 void Window::ControlsFollow(int dx, int dy) {
   if (dx == 0 && dy == 0) return;

@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/MenuHandlers.h"
 
 namespace fw {
 
@@ -96,7 +97,6 @@ class Window {
   // Platform internals.
   WindowPeer* Peer() const { return peer_; }
   void PeerActivated();
-  void PeerDeactivated();
   void PeerGeometryChanged(int left, int top, int width, int height, bool resized);
   void PeerCloseRequested();
 
@@ -110,8 +110,7 @@ class Window {
   int left_ = 100, top_ = 100, width_ = 400, height_ = 300;
   bool visible_ = false, opened_ = false, closed_ = false, modified_ = false;
   std::vector<Control*> controls_;
-  std::unordered_map<std::string, std::function<bool()>> handlers_;
-  std::unordered_map<std::string, std::function<bool(int)>> arrayHandlers_;
+  MenuHandlers menuHandlers_;
 };
 
 }  // namespace fw

@@ -42,13 +42,8 @@ bool IsUtf16Name(std::string_view name) { return EqualText(name, "UTF-16") || Eq
 }  // namespace
 
 void gEncInit() {
-  gTc_SJISUTF8 = fw::GetTextConverter(Encodings::MacJapanese(), Encodings::UTF8());
-  gTc_UTF16UTF8 = fw::GetTextConverter(Encodings::UTF16(), Encodings::UTF8());
-  gTc_UTF8SJIS = fw::GetTextConverter(Encodings::UTF8(), Encodings::MacJapanese());
-  gTc_UTF16SJIS = fw::GetTextConverter(Encodings::UTF16(), Encodings::MacJapanese());
-  gTc_UTF8UTF16 = fw::GetTextConverter(Encodings::UTF8(), Encodings::UTF16());
-  gTc_EUCUTF8 = fw::GetTextConverter(*fw::GetTextEncoding(0x0920, 0, 0), Encodings::UTF8());
-  gTc_JISUTF8 = fw::GetTextConverter(*fw::GetTextEncoding(0x0820, 0, 0), Encodings::UTF8());
+  for (const auto& pair : kCachedPairs)
+    *pair.converter = fw::GetTextConverter(gEncGet(pair.source), gEncGet(pair.target));
 }
 
 TextEncoding gEncGet(std::string_view name) {

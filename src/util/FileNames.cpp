@@ -2,17 +2,8 @@
 
 #include "platform/FolderItem.h"
 #include "platform/Strings.h"
+#include "util/Convert.h"
 #include "util/Globals.h"
-
-namespace {
-
-bool IsNumberField(const std::string& field) {
-  for (char c : field)
-    if (c < '0' || c > '9') return false;
-  return true;  // the empty field counts as a number too
-}
-
-}  // namespace
 
 std::string gExtractBody(const std::string& name) {
   size_t dot = name.rfind('.');
@@ -23,7 +14,7 @@ std::string gExtractBody(const std::string& name) {
 
 void gExtractBodyAndExtn(const std::string& name, std::string& body, std::string& extension) {
   size_t dot = name.rfind('.');
-  if (dot == std::string::npos || IsNumberField(name.substr(dot + 1))) {
+  if (dot == std::string::npos || gChkNumber(name.substr(dot + 1))) {
     body = name;
     extension.clear();
     return;
