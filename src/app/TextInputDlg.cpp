@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ReusedDialog.h"
 #include "platform/Strings.h"
-
 
 TextInputDlg::TextInputDlg()
     : fw::Window(fw::WindowKind::Dialog),
@@ -39,17 +39,7 @@ void TextInputDlg::PushButton2_Action() {
   Hide();
 }
 
-// A closed dialog is replaced on the next use, when its caller is done with it. The
-// last one is never deleted: at exit the GUI it belongs to is already gone.
-class TextInputDlg& TextInputDlg() {
-  static class TextInputDlg* dialog = nullptr;
-  if (dialog && dialog->IsClosed()) {
-    delete dialog;
-    dialog = nullptr;
-  }
-  if (!dialog) dialog = new class TextInputDlg;
-  return *dialog;
-}
+class TextInputDlg& TextInputDlg() { return ReusedDialog<class TextInputDlg>(); }
 
 std::optional<int32_t> CountFromText(const std::string& text) {
   const double value = fw::Val(text);

@@ -1,5 +1,7 @@
 #include "settings/ListWinColW.h"
 
+#include "app/ReusedDialog.h"
+
 ListWinColW::ListWinColW()
     : fw::Window(fw::WindowKind::Dialog),
       StaticText2(*this, "全ての列の幅を指定値に揃えます。"),
@@ -36,14 +38,4 @@ void ListWinColW::PushButton2_Action() {
   Hide();
 }
 
-ListWinColW& TheListWinColW() {
-  // A closed dialog is replaced on its next use; the last one lives to the end of the
-  // process, as its window must not outlive the GUI.
-  static ListWinColW* dialog = nullptr;
-  if (dialog && dialog->IsClosed()) {
-    delete dialog;
-    dialog = nullptr;
-  }
-  if (!dialog) dialog = new ListWinColW;
-  return *dialog;
-}
+ListWinColW& TheListWinColW() { return ReusedDialog<ListWinColW>(); }
