@@ -3,12 +3,10 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
-
-
-#include <memory>
 
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
@@ -41,6 +39,14 @@ std::string BenchPath() {
   return std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-large.zlv";
 }
 
+// The large document on disk, written by the first benchmark that needs it.
+std::string SavedLargeDocument() {
+  const std::string path = BenchPath();
+  if (!fw::FolderItem(path).Exists())
+    fw::AtomicFile::WriteFile(fw::FolderItem(path), ListDocumentBytes(LargeDocument()));
+  return path;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -59,11 +65,7 @@ BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond);
 
 // Run alone (--benchmark_filter=Open) for a peak that is the opening's own.
 void BM_OpenLargeDocument(benchmark::State& state) {
-  const std::string path = BenchPath();
-  if (!fw::FolderItem(path).Exists()) {
-    std::string bytes = ListDocumentBytes(LargeDocument());
-    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
-  }
+  const std::string path = SavedLargeDocument();
   for (auto _ : state) {
     ListDocumentRead read = LoadListDocument(path);
     if (!read || read.document.RowCount() != kRows) state.SkipWithError("open failed");
@@ -75,11 +77,7 @@ BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
 
 // The whole opening as the window does it: read, fill the grid, apply the columns.
 void BM_OpenLargeDocumentIntoWindow(benchmark::State& state) {
-  const std::string path = BenchPath();
-  if (!fw::FolderItem(path).Exists()) {
-    std::string bytes = ListDocumentBytes(LargeDocument());
-    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
-  }
+  const std::string path = SavedLargeDocument();
   for (auto _ : state) {
     state.PauseTiming();
     auto window = std::make_unique<ListWin>();
@@ -98,11 +96,7 @@ BENCHMARK(BM_OpenLargeDocumentIntoWindow)->Unit(benchmark::kMillisecond);
 
 // Saving from the window: the grid gathered into a document, then written.
 void BM_SaveLargeDocumentFromWindow(benchmark::State& state) {
-  const std::string path = BenchPath();
-  if (!fw::FolderItem(path).Exists()) {
-    std::string bytes = ListDocumentBytes(LargeDocument());
-    fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes);
-  }
+  const std::string path = SavedLargeDocument();
   auto window = std::make_unique<ListWin>();
   window->pIdxPath = path;
   if (!window->InitApp()) state.SkipWithError("open failed");
