@@ -5,7 +5,6 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
-#include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
 #include "platform/TextStream.h"
@@ -47,11 +46,11 @@ std::string ListWin::yyTextSave(int32_t row, int32_t column) {
   (void)row;
   (void)column;
   if (!undo) return "";
-  fw::FolderItem file = undo->pUndoTempFolder.NewSnapshot();
+  fw::FolderItem file = NewUndoSnapshot();
   if (!file.IsValid()) return "";
   auto stream = fw::TextOutputStream::Create(file);
   if (!stream) {
-    fw::MsgBox(kTempStreamFailed);
+    UndoSnapshotFailed();
     return "";
   }
   // A cell's text is one line: the reader takes slot texts and carets line by line.
@@ -60,7 +59,7 @@ std::string ListWin::yyTextSave(int32_t row, int32_t column) {
   for (int32_t i = 0; i <= last; ++i) stream->WriteLine(pUndoTxStr[i]);
   for (int32_t i = 0; i <= last; ++i) stream->WriteLine(fw::Str(pUndoTxCrt[i]));
   if (!stream->Close()) {
-    fw::MsgBox(kTempStreamFailed);
+    UndoSnapshotFailed();
     return "";
   }
   return file.AbsolutePath();
