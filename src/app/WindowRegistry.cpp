@@ -18,10 +18,9 @@ void App::MenuAddDoc(const std::string& title, int32_t kind) {
   if (static_cast<size_t>(pWcnt) >= gMenuStat.size()) gMenuStat.resize(pWcnt + 1);
   gMenuStat[pWcnt][0] = gIcntS;
   gMenuStat[pWcnt][1] = kind;
-  for (int32_t i = 0; i <= pWcnt; ++i)
-    if (fw::MenuItem* doc = WinDoc(i)) doc->Checked = i == pWcnt;
   ++pWcnt;
   ++pWEcnt;
+  MenuCheckDoc(pWcnt - 1);
   DefaultWindowFollowDocuments();
 }
 
