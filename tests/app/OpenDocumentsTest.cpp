@@ -15,6 +15,16 @@ using zelvotest::Dialogs;
 using zelvotest::ShellTest;
 using OpenDocumentsTest = ShellTest;
 
+// A caution dialog, answered with its only button; what it said is kept.
+void ExpectCaution(std::string& message, std::string& explanation) {
+  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    message = m.Message;
+    explanation = m.Explanation;
+    m.Press(m.ActionButton);
+  });
+}
+
 TEST_F(OpenDocumentsTest, HeadCheckReadsTheVersionAsANumberAndAsksBeforeMultiLine) {
   const struct {
     const char* header;
@@ -60,12 +70,7 @@ TEST_F(OpenDocumentsTest, OpenRefusesWhatIsNoListDocumentOrCannotBeShown) {
   const std::string text = WriteFile("notes.txt", "hello");
   Dialogs().ExpectFile("OpenDialog", text);
   std::string message, explanation;
-  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-    auto& m = dynamic_cast<fw::MessageDialog&>(d);
-    message = m.Message;
-    explanation = m.Explanation;
-    m.Press(m.ActionButton);
-  });
+  ExpectCaution(message, explanation);
   app->ChooseMenuItem("FileOpen");
   EXPECT_EQ(message, "未登録のファイルタイプです。");
   EXPECT_EQ(explanation, ":");
@@ -96,12 +101,7 @@ TEST_F(OpenDocumentsTest, OpenRefusesWhatIsNoListDocumentOrCannotBeShown) {
 
 TEST_F(OpenDocumentsTest, AFileManagerOpenOfAnotherKindOfFileIsRefused) {
   std::string message, explanation;
-  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-    auto& m = dynamic_cast<fw::MessageDialog&>(d);
-    message = m.Message;
-    explanation = m.Explanation;
-    m.Press(m.ActionButton);
-  });
+  ExpectCaution(message, explanation);
   app->Event_OpenDocument(WriteFile("data.zlv.bak", "x"));
   EXPECT_EQ(message, "未登録のファイルタイプです。");
   EXPECT_EQ(explanation, "");
