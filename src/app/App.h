@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 
 class Window1;
 
@@ -116,6 +117,12 @@ class App : public fw::Application {
   void Plugins(int32_t index);
   void ShowAddonInfo();
   void ShowImportDlg();
+  void ShowImportDlgTxt(int32_t separatorCode, bool head, const std::string& encoding, bool cutD, bool cutZ,
+                        bool bsc, bool withFileDialog, const std::string& fileName);
+  // One "100" per column of the widest line, joined by ","; "" when the file has no
+  // column or cannot be read (why then says so). Counted by the rule of importMode.
+  std::string ShowImportDlgTxtHR(const std::string& path, int32_t separatorCode, const std::string& encoding,
+                                 bool bsc, int32_t importMode, fw::FileResult& why);
 
   // Printing (print/).
   void SetupPrinter();
