@@ -169,8 +169,16 @@ void TextDecoder::DecodeUtf8(std::string_view input, bool last, std::string& out
       i += 8;
     }
     if (i >= n) break;
-    if (p[i] < 0x80) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
       ++i;
+      continue;
+    }
+    // Kana and kanji are three bytes whose lead needs no check of its second byte's
+    // range; they are most of a Japanese file.
+    if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+        (p[i + 2] & 0xC0) == 0x80) {
+      i += 3;
       continue;
     }
     size_t len = 0;

@@ -25,23 +25,26 @@ void Trace(const OldRuleLine& line) {
 
 }  // namespace
 
-int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why) {
+int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why,
+                           int64_t* lines) {
   auto reader = OpenText(path, settings, why);
   if (!reader) return 0;
   int32_t largest = 0;
+  int64_t count = 0;
   std::string_view line;
   if (settings.NewRule()) {
     const std::string separator = NewRuleSeparator(settings.pImportSep);
     largest = 1;
-    while (reader->ReadLine(line)) largest = std::max(largest, NewRuleFieldCount(line, separator));
+    for (; reader->ReadLine(line); ++count) largest = std::max(largest, NewRuleFieldCount(line, separator));
   } else {
     OldRuleLine old(settings);
-    while (reader->ReadLine(line)) {
+    for (; reader->ReadLine(line); ++count) {
       old.Reduce(line);
       largest = std::max(largest, old.FieldCount());
     }
   }
   why = reader->Failure();
+  if (lines) *lines = count;
   return largest;
 }
 
@@ -66,7 +69,7 @@ fw::FileResult ReadImportText(const std::string& path, const TextImportSettings&
   if (settings.NewRule()) {
     const std::string separator = NewRuleSeparator(settings.pImportSep);
     while (reader->ReadLine(line)) {
-      fields = gEscapeString(line, separator, settings.pCutZ);
+      gEscapeStringInto(line, separator, settings.pCutZ, fields);
       deliver();
     }
   } else {
