@@ -19,22 +19,16 @@ std::unique_ptr<fw::TextLineReader> OpenText(const std::string& path, const Text
   return fw::TextLineReader::Open(fw::FolderItem(path), gEncGet(settings.pEnc), &why);
 }
 
-// The old rule shows every reduced line on the console, which a console it creates for
-// this lies off screen.
-void Trace(const OldRuleLine& line) {
-  gDCRelease = true;
-  RUNTRACE(line.Shown());
-  gDCRelease = false;
-}
-
 // The fields of a run of rows in one buffer: `columns` cells a row.
 struct FieldBlock {
   std::string text;
   std::vector<uint32_t> ends;
+  std::vector<std::string> traces;  // the old rule's reduced lines, one a row
   size_t rows = 0;
   void Clear() {
     text.clear();
     ends.clear();
+    traces.clear();
     rows = 0;
   }
   std::string_view Cell(size_t i) const {
@@ -91,19 +85,24 @@ class BlockQueue {
   bool finished_ = false;
 };
 
-// The new rule: one thread reads, decodes and cuts the lines while this one hands the
-// rows on; the reading thread has ended when this returns.
-fw::FileResult ReadNewRule(fw::TextLineReader& reader, const TextImportSettings& settings, size_t columns,
-                           const std::function<void(std::vector<std::string>&)>& deliver) {
+// Cuts one line into `fields`; under the old rule also gives the console's line.
+using LineCutter = std::function<void(std::string_view line, std::vector<std::string>& fields, std::string* trace)>;
+
+// One thread reads, decodes and cuts the lines while this one hands the rows on (and
+// the old rule's reduced lines to the console, which belongs to this thread); the
+// reading thread has ended when this returns.
+fw::FileResult ReadPipelined(fw::TextLineReader& reader, size_t columns, bool traced, const LineCutter& cut,
+                             const std::function<void(std::vector<std::string>&)>& deliver) {
   BlockQueue queue;
   fw::FileResult failure;
   std::thread cutter([&] {
-    const std::string separator = NewRuleSeparator(settings.pImportSep);
     std::vector<std::string> fields;
+    std::string trace;
     std::unique_ptr<FieldBlock> block = queue.TakeEmpty();
     std::string_view line;
     while (reader.ReadLine(line)) {
-      gEscapeStringInto(line, separator, settings.pCutZ, fields);
+      cut(line, fields, traced ? &trace : nullptr);
+      if (traced) block->traces.push_back(trace);
       const size_t have = std::min(fields.size(), columns);
       for (size_t c = 0; c < columns; ++c) {
         if (c < have) block->text.append(fields[c]);
@@ -121,6 +120,11 @@ fw::FileResult ReadNewRule(fw::TextLineReader& reader, const TextImportSettings&
   std::vector<std::string> fields(columns);
   while (std::unique_ptr<FieldBlock> block = queue.Pop()) {
     for (size_t r = 0, cell = 0; r < block->rows; ++r) {
+      if (traced) {
+        gDCRelease = true;
+        RUNTRACE(block->traces[r]);
+        gDCRelease = false;
+      }
       fields.resize(columns);  // a sink may have taken the last row's
       for (size_t c = 0; c < columns; ++c) fields[c].assign(block->Cell(cell++));
       deliver(fields);
@@ -227,23 +231,25 @@ fw::FileResult ReadImportText(const std::string& path, const TextImportSettings&
       sink.Row(fields);
     }
   };
-  std::string_view line;
+  auto handOn = [&](std::vector<std::string>& cut) {
+    fields.swap(cut);
+    deliver();
+    fields.swap(cut);
+  };
   if (settings.NewRule()) {
-    return ReadNewRule(*reader, settings, n, [&](std::vector<std::string>& cut) {
-      fields.swap(cut);
-      deliver();
-      fields.swap(cut);
-    });
-  } else {
-    OldRuleLine old(settings);
-    while (reader->ReadLine(line)) {
-      old.Reduce(line);
-      Trace(old);
-      old.Fields(static_cast<int32_t>(n), fields);
-      deliver();
-    }
+    const std::string separator = NewRuleSeparator(settings.pImportSep);
+    return ReadPipelined(*reader, n, false, [&](std::string_view line, std::vector<std::string>& out, std::string*) {
+      gEscapeStringInto(line, separator, settings.pCutZ, out);
+    }, handOn);
   }
-  return reader->Failure();
+  // The old rule shows every reduced line on the console, which a console it creates
+  // for this lies off screen.
+  OldRuleLine old(settings);
+  return ReadPipelined(*reader, n, true, [&](std::string_view line, std::vector<std::string>& out, std::string* trace) {
+    old.Reduce(line);
+    *trace = old.Shown();
+    old.Fields(static_cast<int32_t>(n), out);
+  }, handOn);
 }
 
 ImportedTable ReadImportTable(const std::string& path, const TextImportSettings& settings) {
