@@ -51,7 +51,7 @@ bool ListWin::LoadFileText() {
   sink.Headings = [&](std::vector<std::string>& fields) {
     for (int32_t c = 0; c < columns; ++c) grid.SetHeading(c, fields[c]);
   };
-  sink.Row = [&](std::vector<std::string>& fields) {
+  sink.RowView = [&](const std::vector<std::string_view>& fields) {
     if (filled == grid.ListCount()) grid.AddRows(kRowBatch);
     for (int32_t c = 0; c < columns; ++c)
       if (!fields[c].empty()) grid.SetCell(filled, c, fields[c]);

@@ -92,7 +92,7 @@ using LineCutter = std::function<void(std::string_view line, std::vector<std::st
 // the old rule's reduced lines to the console, which belongs to this thread); the
 // reading thread has ended when this returns.
 fw::FileResult ReadPipelined(fw::TextLineReader& reader, size_t columns, bool traced, const LineCutter& cut,
-                             const std::function<void(std::vector<std::string>&)>& deliver) {
+                             bool heading, const ImportSink& sink) {
   BlockQueue queue;
   fw::FileResult failure;
   std::thread cutter([&] {
@@ -117,17 +117,28 @@ fw::FileResult ReadPipelined(fw::TextLineReader& reader, size_t columns, bool tr
     failure = reader.Failure();
     queue.Finish();
   });
-  std::vector<std::string> fields(columns);
+  std::vector<std::string> fields;
+  std::vector<std::string_view> views(columns);
   while (std::unique_ptr<FieldBlock> block = queue.Pop()) {
-    for (size_t r = 0, cell = 0; r < block->rows; ++r) {
+    for (size_t r = 0, cell = 0; r < block->rows; ++r, cell += columns) {
       if (traced) {
         gDCRelease = true;
         RUNTRACE(block->traces[r]);
         gDCRelease = false;
       }
+      if (!heading && sink.RowView) {
+        for (size_t c = 0; c < columns; ++c) views[c] = block->Cell(cell + c);
+        sink.RowView(views);
+        continue;
+      }
       fields.resize(columns);  // a sink may have taken the last row's
-      for (size_t c = 0; c < columns; ++c) fields[c].assign(block->Cell(cell++));
-      deliver(fields);
+      for (size_t c = 0; c < columns; ++c) fields[c].assign(block->Cell(cell + c));
+      if (heading) {
+        heading = false;
+        if (sink.Headings) sink.Headings(fields);
+      } else if (sink.Row) {
+        sink.Row(fields);
+      }
     }
     queue.Recycle(std::move(block));
   }
@@ -220,36 +231,26 @@ fw::FileResult ReadImportText(const std::string& path, const TextImportSettings&
   auto reader = OpenText(path, settings, why);
   if (!reader) return why;
   const size_t n = static_cast<size_t>(std::max(columns, 0));
-  std::vector<std::string> fields;
-  bool heading = settings.pImportHead;
-  auto deliver = [&] {
-    fields.resize(n);
-    if (heading) {
-      heading = false;
-      if (sink.Headings) sink.Headings(fields);
-    } else if (sink.Row) {
-      sink.Row(fields);
-    }
-  };
-  auto handOn = [&](std::vector<std::string>& cut) {
-    fields.swap(cut);
-    deliver();
-    fields.swap(cut);
-  };
   if (settings.NewRule()) {
     const std::string separator = NewRuleSeparator(settings.pImportSep);
-    return ReadPipelined(*reader, n, false, [&](std::string_view line, std::vector<std::string>& out, std::string*) {
-      gEscapeStringInto(line, separator, settings.pCutZ, out);
-    }, handOn);
+    return ReadPipelined(
+        *reader, n, false,
+        [&](std::string_view line, std::vector<std::string>& out, std::string*) {
+          gEscapeStringInto(line, separator, settings.pCutZ, out);
+        },
+        settings.pImportHead, sink);
   }
   // The old rule shows every reduced line on the console, which a console it creates
   // for this lies off screen.
   OldRuleLine old(settings);
-  return ReadPipelined(*reader, n, true, [&](std::string_view line, std::vector<std::string>& out, std::string* trace) {
-    old.Reduce(line);
-    *trace = old.Shown();
-    old.Fields(static_cast<int32_t>(n), out);
-  }, handOn);
+  return ReadPipelined(
+      *reader, n, true,
+      [&](std::string_view line, std::vector<std::string>& out, std::string* trace) {
+        old.Reduce(line);
+        *trace = old.Shown();
+        old.Fields(static_cast<int32_t>(n), out);
+      },
+      settings.pImportHead, sink);
 }
 
 ImportedTable ReadImportTable(const std::string& path, const TextImportSettings& settings) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -26,6 +27,9 @@ int32_t CountImportColumns(const std::string& path, const TextImportSettings& se
 struct ImportSink {
   std::function<void(std::vector<std::string>& fields)> Headings;
   std::function<void(std::vector<std::string>& fields)> Row;
+  // In place of Row when set: the row's fields as views, valid during the call, which
+  // spares a copy of every cell to a caller that copies them anyway.
+  std::function<void(const std::vector<std::string_view>& fields)> RowView;
 };
 
 // Reads the file with `columns` columns. Under the old rule every reduced line goes to
