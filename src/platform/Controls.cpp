@@ -70,6 +70,10 @@ PushButton::PushButton(Window& owner, const std::string& caption) : Control(owne
   AttachPeer(w);
 }
 
+BevelButton::BevelButton(Window& owner, const std::string& caption) : PushButton(owner, caption) {
+  if (QWidget* w = Peer()) w->setFocusPolicy(Qt::NoFocus);
+}
+
 void PushButton::SetCaption(const std::string& caption) {
   caption_ = caption;
   if (auto* w = static_cast<QPushButton*>(Peer())) w->setText(QString::fromStdString(caption));
