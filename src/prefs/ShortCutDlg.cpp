@@ -54,6 +54,7 @@ ShortCutDlg::ShortCutDlg()
   PushButton1.SetDefault(true);
   PushButton1.Action = [this] { PushButton1_Action(); };
   Timer1.SetPeriod(kCaptureMilliseconds);
+  fw::Keyboard::Track();
   Timer1.Action = [this] { Timer1_Action(); };
 }
 
