@@ -71,7 +71,13 @@ PushButton::PushButton(Window& owner, const std::string& caption) : Control(owne
 }
 
 BevelButton::BevelButton(Window& owner, const std::string& caption) : PushButton(owner, caption) {
-  if (QWidget* w = Peer()) w->setFocusPolicy(Qt::NoFocus);
+  if (QWidget* w = Peer()) {
+    w->setFocusPolicy(Qt::NoFocus);
+    // The system font's 12 points, counted as pixels like the layout it sits in.
+    QFont font = w->font();
+    font.setPixelSize(12);
+    w->setFont(font);
+  }
 }
 
 void PushButton::SetCaption(const std::string& caption) {

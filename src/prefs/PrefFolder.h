@@ -1,11 +1,16 @@
 #pragma once
 // The preferences folder "Zelvo初期設定" and the binary files the program keeps in it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/FolderItem.h"
 
 fw::FolderItem PrefFolder();
+
+// No file the program writes into the folder comes near this; a reader leaves a
+// larger one alone rather than take it into memory.
+constexpr int64_t kMaxPrefFileBytes = 1 << 20;
 
 // Replaces the named file of the preferences folder with these bytes, all or nothing,
 // and gives it the preferences file type and creator. When that fails the user is told

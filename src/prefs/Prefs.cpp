@@ -79,6 +79,8 @@ void App::OpenPref() {
     fw::MsgBox(kNoPrefFile);
     return;
   }
+  // The program writes a few kilobytes; anything far larger is no file of ours.
+  if (file.Length() > kMaxPrefFileBytes) return;
   auto stream = fw::BinaryStream::Open(file);
   if (!stream) return;  // unreadable: the defaults stay, and quit tries to write anew
   const PrefFileEntries entries = ReadPrefFile(stream->Data());

@@ -54,7 +54,7 @@ void App::InitShortCut() {
 
 void App::OpenShortCut() {
   fw::FolderItem file = PrefFolder().Child("shortcut");
-  if (!file.Exists()) return;
+  if (!file.Exists() || file.Length() > kMaxPrefFileBytes) return;
   auto stream = fw::BinaryStream::Open(file);
   if (!stream) return;  // the defaults stay
   const auto chords = ReadShortCutFile(stream->Data());
