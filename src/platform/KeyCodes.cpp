@@ -166,11 +166,11 @@ class InputTracker : public QObject {
         // A key event is offered to each widget up the chain; taking it again changes nothing.
         if (event->type() == QEvent::KeyPress) KeyDown(s, e);
         else KeyUp(s, e);
-        if (ForHolder(s, watched)) {
-          // The release that lets go of the last key is still the holder's.
-          EndHoldingWhenUp(s);
-          return true;
-        }
+        // The release that lets go of the last key is still the holder's; it may as
+        // well reach another window, a message shown over the holder.
+        const bool held = ForHolder(s, watched);
+        EndHoldingWhenUp(s);
+        if (held) return true;
         break;
       }
       case QEvent::ShortcutOverride:
