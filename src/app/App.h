@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/FolderItem.h"
 
 class Window1;
 
@@ -113,9 +114,17 @@ class App : public fw::Application {
 
   // Text import and add-ons (transfer/).
   void InitPlugins();
+  // An add-on's information line, or the fallback line when its query fails.
+  std::string InitPluginsInfo(const fw::FolderItem& item);
   void Plugins(int32_t index);
   void ShowAddonInfo();
   void ShowImportDlg();
+  void PluginsImport(int32_t index);
+  void PluginsImportExec(int32_t index, int32_t separator, bool head, const std::string& encoding,
+                         bool cutD, bool cutZ, bool bsc);
+  // Imports the add-on's output, saved in `output`, and removes it.
+  void PluginsImportOut(int32_t index, const fw::FolderItem& output, int32_t separator, bool head,
+                        bool cutD, bool cutZ, bool bsc, const std::string& inputName);
 
   // Printing (print/).
   void SetupPrinter();

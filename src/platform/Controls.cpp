@@ -304,7 +304,10 @@ void PopupMenu::AddRow(const std::string& text) {
   rows_.push_back(text);
   if (auto* w = static_cast<QComboBox*>(Peer())) {
     QSignalBlocker block(w);
-    w->addItem(QString::fromStdString(text));
+    // A lone "-" is a divider: it keeps its index, as the menus count it, but cannot be
+    // chosen.
+    if (text == "-") w->insertSeparator(w->count());
+    else w->addItem(QString::fromStdString(text));
     w->setCurrentIndex(index_);
   }
 }
