@@ -25,7 +25,9 @@ bool ListWin::InitApp() {
   InitVal();
   InitPref();
   InitList();
-  if (!pIdxPath.empty() && !pImport) {
+  if (!pIdxPath.empty() && pImport) {
+    if (!LoadFileText()) return false;
+  } else if (!pIdxPath.empty()) {
     std::string why;
     if (!LoadFile(why)) {
       if (why.empty()) why = ListDocumentErrorMessage(ListDocumentError::CannotOpen);

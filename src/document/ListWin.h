@@ -19,6 +19,7 @@ class CanvasHeader;
 class ListBoxEx;
 struct ListDocument;
 class ListWinUndo;
+struct TextImportSettings;
 namespace fw {
 class Canvas;
 class Graphics;
@@ -46,6 +47,8 @@ class ListWin : public fw::Window {
   int32_t pNo = -1;
   // True when the window is built from a text import.
   bool pImport = false;
+  // How a text import reads pIdxPath (transfer/); set by the importer before InitApp.
+  std::shared_ptr<TextImportSettings> pImportSettings;
   // Line feeds were removed from the data while it was read.
   bool pLF = false;
 
@@ -57,6 +60,9 @@ class ListWin : public fw::Window {
   // Reads the list document at pIdxPath into the window. False when it cannot be read,
   // with a message for the user in `why` (empty for the generic one).
   bool LoadFile(std::string& why);
+  // Builds the document from the text file at pIdxPath as pImportSettings say. False
+  // when the file cannot be read, the user having been told why.
+  bool LoadFileText();
   // Saves the document (into a newly chosen file when saveAs or untitled). False when it
   // was not saved: cancelled or failed, the user having been told why.
   bool SaveDoc(bool saveAs);

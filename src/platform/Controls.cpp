@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +279,15 @@ RadioButton::RadioButton(Window& owner, const std::string& caption, int group)
   AttachPeer(w);
 }
 
+void RadioButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (auto* w = static_cast<QRadioButton*>(Peer())) w->setText(QString::fromStdString(caption));
+}
+
+GroupBox::GroupBox(Window& owner, const std::string& caption) : Control(owner), caption_(caption) {
+  AttachPeer(new QGroupBox(QString::fromStdString(caption)));
+}
+
 void RadioButton::SetValue(bool v) {
   if (v) {
     for (Control* c : Owner().Controls())
@@ -304,8 +314,6 @@ void PopupMenu::AddRow(const std::string& text) {
   rows_.push_back(text);
   if (auto* w = static_cast<QComboBox*>(Peer())) {
     QSignalBlocker block(w);
-    // A lone "-" is a divider: it keeps its index, as the menus count it, but cannot be
-    // chosen.
     if (text == "-") w->insertSeparator(w->count());
     else w->addItem(QString::fromStdString(text));
     w->setCurrentIndex(index_);
@@ -327,6 +335,7 @@ std::string PopupMenu::List(int row) const {
 
 void PopupMenu::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) return;
+  if (index >= 0 && rows_[index] == "-") return;
   const bool changed = index != index_;
   index_ = index;
   if (auto* w = static_cast<QComboBox*>(Peer())) {

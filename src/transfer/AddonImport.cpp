@@ -7,12 +7,26 @@
 #include "platform/Shell.h"
 #include "platform/SpecialFolder.h"
 #include "transfer/AddonLocation.h"
+#include "transfer/ListWinImport.h"
+#include "transfer/TextImport.h"
 #include "util/Caution.h"
 #include "util/FileNames.h"
 
 void App::PluginsImport(int32_t index) {
-  // Stands until the import options dialog lands: its defaults.
-  PluginsImportExec(index, -1, true, "UTF-8", true, false, true);
+  // The import dialog in the add-on's shape: every option of the old rule, which the
+  // add-on's output is read with, but the separator stays the comma.
+  class ListWinImport& dialog = ListWinImport();
+  dialog.ShowOldRuleShape();
+  dialog.BevelButton1.SetVisible(false);
+  for (fw::RadioButton* r : {&dialog.RadioButton1, &dialog.RadioButton2, &dialog.RadioButton3}) r->SetEnabled(false);
+  dialog.ShowModal();
+  const bool confirmed = dialog.pReturn;
+  const int32_t separator = dialog.SeparatorCode();
+  const bool head = dialog.CheckBox1.Value(), cutD = dialog.CheckBox2.Value(), cutZ = dialog.CheckBox3.Value();
+  const bool bsc = dialog.CheckBox4.Value();
+  const std::string encoding = dialog.PopupMenu1.Text();
+  dialog.Close();
+  if (confirmed) PluginsImportExec(index, separator, head, encoding, cutD, cutZ, bsc);
 }
 
 void App::PluginsImportExec(int32_t index, int32_t separator, bool head, const std::string& encoding, bool cutD,
@@ -59,5 +73,15 @@ void App::PluginsImportExec(int32_t index, int32_t separator, bool head, const s
 
 void App::PluginsImportOut(int32_t index, const fw::FolderItem& output, int32_t separator, bool head, bool cutD,
                            bool cutZ, bool bsc, const std::string& inputName) {
-  (void)index, (void)output, (void)separator, (void)head, (void)cutD, (void)cutZ, (void)bsc, (void)inputName;
+  (void)inputName;  // the output file already carries the name the document is titled after
+  const fw::MenuItem* item = AddonName(index);
+  TextImportSettings settings;
+  settings.pImportSep = separator;
+  settings.pImportHead = head;
+  settings.pEnc = item ? AddonInfoField(item->TextTag, 4) : std::string();
+  settings.pCutD = cutD;
+  settings.pCutZ = cutZ;
+  settings.pBsc = bsc;
+  settings.pImportMode = 0;  // an add-on's output is always read under the old rule
+  ImportTextIntoNewWindow(output.AbsolutePath(), std::move(settings));
 }

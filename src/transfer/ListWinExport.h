@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
 #include "platform/Window.h"
 
 class ListWinExport : public fw::Window {
