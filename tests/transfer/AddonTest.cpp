@@ -14,6 +14,7 @@
 #include "transfer/AddonInfoDlg.h"
 #include "transfer/AddonLocation.h"
 #include "transfer/ListWinExport.h"
+#include "transfer/ListWinImport.h"
 
 namespace {
 
@@ -245,6 +246,97 @@ TEST_F(AddonTest, AnExportAddonNeedsADocument) {
   rowcol::ExpectCaution("書類が開かれていない状態では利用できません。");
   app->ChooseMenuItem("AddonName", 0);
   app->ChooseMenuItem("AddonName", 1);  // neither kind: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+class AddonImportTest : public AddonTest {
+ protected:
+  void AnswerImportOptions(bool confirm = true) {
+    Dialogs().Expect("Window", [confirm](fw::ModalDialog& d) {
+      auto& dlg = static_cast<class ListWinImport&>(static_cast<fw::WindowModal&>(d).window);
+      EXPECT_FALSE(dlg.BevelButton1.Visible());
+      EXPECT_FALSE(dlg.RadioButton2.Enabled());
+      EXPECT_TRUE(dlg.CheckBox4.Visible());
+      dlg.PopupMenu1.SetListIndex(0);  // the input file is Shift-JIS
+      (confirm ? dlg.Save : dlg.Cancel).Push();
+      d.answered = true;
+    });
+  }
+  // An import add-on declaring UTF-8 that records its arguments and prints `output`.
+  void Converter(const std::string& name, const std::string& output, int exitCode = 0) {
+    AddOn(name, "#!/bin/sh\n"
+                "[ $# -eq 0 ] && { echo 'Conv,1.0,import,UTF-8'; exit 0; }\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + work_.Child("args").AbsolutePath() + "'\n"
+                "printf '" + output + "'\n"
+                "exit " + std::to_string(exitCode) + "\n");
+  }
+};
+
+TEST_F(AddonImportTest, TheOutputOpensAsAnUntitledDocumentNamedAfterTheInput) {
+  Converter("conv", "品名,数\\n\"x,y\",z\\n");
+  Restart();
+  const std::string input = WriteFile("sales.csv", "ignored");
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(ReadAll(work_.Child("args")), input + "\nShift-JIS\n");
+  ASSERT_EQ(WindowMenu(), std::vector<std::string>{"sales"});
+  ListWin& w = Doc(0);
+  // Counted by the rule it is read with: no field of the quoted line is lost.
+  ASSERT_EQ(w.DocColumnCount(), 3);
+  EXPECT_EQ(w.ListBox1->Heading(0), "品名");
+  ASSERT_EQ(w.ListBox1->ListCount(), 1);
+  EXPECT_EQ(w.ListBox1->Cell(0, 2), "z");
+  EXPECT_TRUE(w.pIdxPath.empty() || !fw::FolderItem(w.pIdxPath).Exists());
+  EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(AddonImportTest, FailuresOpenNothingAndLeaveNothing) {
+  Converter("conv", "a,b\\n", 2);
+  AddonFolder().Child("Tool").CreateAsFolder();
+  AddOn("slow", "#!/bin/sh\n[ $# -eq 0 ] && { echo 'S,1,import,UTF-8'; exit 0; }\nsleep 30\n");
+  Restart();
+  const std::string input = WriteFile("in.csv", "x");
+  std::string explanation;
+  auto failure = [&explanation](const std::string& message) {
+    Dialogs().Expect("MessageDialog", [&explanation, message](fw::ModalDialog& d) {
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      EXPECT_EQ(m.Message, message);
+      explanation = m.Explanation;
+      m.Press(m.ActionButton);
+    });
+  };
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  failure("アドオン・ソフトウェア内でエラーが発生しました。");
+  app->ChooseMenuItem("AddonName", 1);  // conv, after Tool
+  EXPECT_EQ(explanation, "code = 2");
+
+  gAddonTimeouts().importMs = 300;
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  failure("アドオン・ソフトウェア内でエラーが発生しました。");
+  app->ChooseMenuItem("AddonName", 2);
+  EXPECT_EQ(explanation, "code = 137");
+
+  AnswerImportOptions();
+  failure("アドオン・ソフトウェアを取得できませんでした。");
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(explanation, "Tool");
+
+  AddonFolder().Child("conv").Delete();
+  AnswerImportOptions();
+  failure("アドオン・プログラムを取得できませんでした。v");
+  app->ChooseMenuItem("AddonName", 1);
+
+  AnswerImportOptions(/*confirm=*/false);
+  app->ChooseMenuItem("AddonName", 1);
+
+  EXPECT_EQ(app->pWEcnt, 0);
+  EXPECT_TRUE(RunFolders().empty());
 }
 
 }  // namespace
