@@ -61,6 +61,12 @@ class AddonTest : public rowcol::DocTest {
                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + work_.Child("args.tmp").AbsolutePath() + "'\n"
                 "mv '" + work_.Child("args.tmp").AbsolutePath() + "' '" + work_.Child("args").AbsolutePath() + "'\n");
   }
+  // Starts again, so that discovery finds the add-ons the test has just written. The
+  // preferences folder is there without its file, which a start says once.
+  void StartWithAddons() {
+    Dialogs().ExpectMsgBox();
+    Restart();
+  }
   std::vector<std::pair<std::string, std::string>> Items() {
     std::vector<std::pair<std::string, std::string>> items;
     for (int i = 0; i < app->pAcnt; ++i) items.emplace_back(AddonName(i)->Text, AddonName(i)->TextTag);
@@ -99,7 +105,7 @@ TEST_F(AddonTest, DiscoveryListsEachAddonWithItsLine) {
   AddOn("j-not-runnable", "#!/bin/sh\necho 'J,1,import,UTF-8'\n", /*executable=*/false);
   AddOn(".hidden", "#!/bin/sh\necho 'hidden,1,import,UTF-8'\n");
   AddonFolder().Child("k-folder").CreateAsFolder();
-  Restart();
+  StartWithAddons();
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"a-crlf", "A,1,import,UTF-8"},
       {"b-lf", "x\ny"},
@@ -146,14 +152,14 @@ TEST_F(AddonTest, AHangingQueryIsStoppedAtItsTimeOut) {
   AddOn("slow", "#!/bin/sh\nsleep 30\necho 'S,1,export,UTF-8'\n");
   gAddonTimeouts().queryMs = 300;
   const auto start = std::chrono::steady_clock::now();
-  Restart();
+  StartWithAddons();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"slow", "slow,unknown,import,Shift-JIS"}}));
 }
 
 TEST_F(AddonTest, ExportAddonReceivesItsArgumentsAndTheDocument) {
   Recorder("rec", "EUC");
-  Restart();
+  StartWithAddons();
   ListWin& w = NewDoc({"X", "Y"}, 2);
   w.ListBox1->SetCell(0, 0, "表");
   w.ListBox1->SetCell(1, 1, "q,\"r\"");
@@ -185,7 +191,7 @@ TEST_F(AddonTest, ExportAddonReceivesItsArgumentsAndTheDocument) {
 
 TEST_F(AddonTest, ExportWithoutDecorationTransposed) {
   Recorder("rec", "UTF-8");
-  Restart();
+  StartWithAddons();
   NewDoc({"X", "Y"}, 1);
   AnswerOptions([](class ListWinExport& d) {
     d.CheckBoxH.SetValue(false);
@@ -202,7 +208,7 @@ TEST_F(AddonTest, ExportRunsThatStopEarlyLeaveNothingBehind) {
   AddOn("gone", "#!/bin/sh\necho 'G,1,export,UTF-8'\n");
   AddOn("bad", "#!/bin/sh\necho 'B,1,export,UTF-8'\n");
   AddonFolder().Child("tool").CreateAsFolder();
-  Restart();
+  StartWithAddons();
   // The folder add-on lists by the fallback line; make it an export add-on by hand.
   AddonName(2)->TextTag = "tool,1,export,UTF-8";
   NewDoc({"X"}, 1);
@@ -242,7 +248,7 @@ TEST_F(AddonTest, ExportRunsThatStopEarlyLeaveNothingBehind) {
 TEST_F(AddonTest, AnExportAddonNeedsADocument) {
   AddOn("exp", "#!/bin/sh\necho 'E,1,export,UTF-8'\n");
   AddOn("none", "#!/bin/sh\necho 'N,1,other,UTF-8'\n");
-  Restart();
+  StartWithAddons();
   rowcol::ExpectCaution("書類が開かれていない状態では利用できません。");
   app->ChooseMenuItem("AddonName", 0);
   app->ChooseMenuItem("AddonName", 1);  // neither kind: nothing happens
@@ -277,7 +283,7 @@ class AddonImportTest : public AddonTest {
 
 TEST_F(AddonImportTest, TheOutputOpensAsAnUntitledDocumentNamedAfterTheInput) {
   Converter("conv", "品名,数\\n\"x,y\",z\\n");
-  Restart();
+  StartWithAddons();
   const std::string input = WriteFile("sales.csv", "ignored");
   AnswerImportOptions();
   Dialogs().ExpectFile("OpenDialog", input);
@@ -298,7 +304,7 @@ TEST_F(AddonImportTest, FailuresOpenNothingAndLeaveNothing) {
   Converter("conv", "a,b\\n", 2);
   AddonFolder().Child("Tool").CreateAsFolder();
   AddOn("slow", "#!/bin/sh\n[ $# -eq 0 ] && { echo 'S,1,import,UTF-8'; exit 0; }\nsleep 30\n");
-  Restart();
+  StartWithAddons();
   const std::string input = WriteFile("in.csv", "x");
   std::string explanation;
   auto failure = [&explanation](const std::string& message) {
