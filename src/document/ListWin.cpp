@@ -127,7 +127,6 @@ bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::OpFind_Action() { return false; }
 bool ListWin::OpFindNext_Action() { return false; }
-bool ListWin::FileExport_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }

@@ -272,6 +272,20 @@ class ListWin : public fw::Window {
   // Writes the edited cell's text history to a new snapshot; its path, "" on failure.
   std::string yyTextSave(int32_t row, int32_t column);
 
+  // ---- Text export and export add-ons (transfer/).
+  void ShowExportDlg();
+  void ShowExportDlgTxt(int32_t separatorKind, bool transpose, bool header, bool trailingComma,
+                        bool oneLine, int32_t spaceCount, const std::string& encoding);
+  void PluginsExport(int32_t index);
+  void PluginsExportExec(int32_t index, bool heading, const std::string& encoding, bool transpose,
+                         bool decorate);
+  // The column decoration argument, enclosing quotes included.
+  std::string PluginsExportExec2();
+  // False when the file could not be written; the user has not been told yet.
+  bool PluginsExportOutFile(const fw::FolderItem& file, int32_t index, bool heading, bool transpose,
+                            std::string& why);
+  std::string PluginsExportOutFileComma(const std::string& text);
+
   // ---- The document's file: its data part, the window position kept beside it, and
   // Save and Save As (storage/).
   fw::FolderItem pDoc;
