@@ -141,6 +141,8 @@ void FindWin::FindContentCurrent() {
       target->pPosCellRow = row;
       target->pPosCellCol = col;
       grid.EditCell(row, col);
+      // The cell opens as it does when the keys move into it: in its column's alignment.
+      target->SetCellProp(row, col, 0, 0);
       const int left = grid.ColumnLeft(col);
       if (left < 0 || left + grid.ColumnWidthPixels(col) > grid.Width()) {
         target->hscrollbar->SetValue(std::max(0, grid.ScrollPositionX() + left));

@@ -3,6 +3,7 @@
 #include "app/FindWin.h"
 
 #include "document/MenusFixture.h"
+#include "platform/ScrollBar.h"
 #include "platform/Strings.h"
 #include "platform/TextFinder.h"
 
@@ -145,6 +146,19 @@ TEST_F(FindWinTest, WhileInFrontItHandlesCloseAndFindNextItself) {
   EXPECT_FALSE(fresh.IsClosed());
   EXPECT_EQ(fresh.EditField1.Text(), "");
   EXPECT_FALSE(gFindNext);
+}
+
+TEST_F(FindWinTest, AHitOutOfViewIsScrolledIntoView) {
+  ListWin& w = NewDoc({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}, 300);
+  ListBoxEx& grid = *w.ListBox1;
+  grid.SetCell(250, 10, "遠く");
+  Search("遠く").PushButton1.Push();
+  ASSERT_EQ(Editing(w), std::make_pair(250, 10));
+  EXPECT_GE(grid.RowTop(250), 0);
+  EXPECT_LE(grid.RowTop(250) + grid.RowHeightAt(250), grid.Height());
+  EXPECT_GE(grid.ColumnLeft(10), 0);
+  EXPECT_LE(grid.ColumnLeft(10) + grid.ColumnWidthPixels(10), grid.Width());
+  EXPECT_EQ(w.hscrollbar->Value(), grid.ScrollPositionX());
 }
 
 TEST_F(FindWinTest, AnEmptyGridIsNotFoundAndChangesNothing) {
