@@ -49,7 +49,7 @@ TEST_F(FindWinTest, FindsEveryCellHoldingTheTextInOrderIgnoringCaseAndNeverWraps
   EXPECT_TRUE(find.PushButton1.Enabled());
   EXPECT_FALSE(find.PushButton2.Enabled());
 
-  find.PushButton1.Push();
+  zelvotest::Key(find.EditField1, "Return");  // presses 検索
   EXPECT_EQ(Editing(w), std::make_pair(0, 1));
   EXPECT_EQ(app->FrontWindow(), &w);
   EXPECT_TRUE(gFindNext);
@@ -131,11 +131,11 @@ TEST_F(FindWinTest, WhileInFrontItHandlesCloseAndFindNextItself) {
   EXPECT_TRUE(Enabled("FileClose"));
   EXPECT_TRUE(Enabled("OpFindNext"));
   EXPECT_FALSE(Enabled("FileSave"));
-  Choose("OpFindNext");
+  zelvotest::Key(find, "g", zelvotest::Ctrl);
   EXPECT_EQ(Editing(w), std::make_pair(2, 1));
 
   find.Show();
-  Choose("FileClose");
+  zelvotest::Key(find, "w", zelvotest::Ctrl);
   EXPECT_TRUE(find.IsClosed());
   EXPECT_FALSE(w.IsClosed());
   EXPECT_TRUE(gFindNext);  // closing keeps it, so the document still offers Find Next

@@ -235,6 +235,9 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   int childCount() const override {
     const ListBox* box = grid_.Model();
     if (!box) return 0;
+    // Scrolling through a large document would keep every cell ever read. A client counts
+    // the children before it walks them, so this is where those long out of view go.
+    if (cells_.Size() > 20000) cells_.Clear();
     const auto [first, last] = VisibleRows(*box, grid_.Viewport());
     return box->ColumnCount() * (1 + std::max(0, last - first + 1)) + (EditorShown() ? 1 : 0);
   }
@@ -253,7 +256,10 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   int indexOfChild(const QAccessibleInterface* child) const override {
     const ListBox* box = grid_.Model();
     if (!box || !child) return -1;
-    if (EditorShown() && child->object() == grid_.View()->LineEditor()) return childCount() - 1;
+    if (EditorShown() && child->object() == grid_.View()->LineEditor()) {
+      const auto [first, last] = VisibleRows(*box, grid_.Viewport());
+      return box->ColumnCount() * (1 + std::max(0, last - first + 1));
+    }
     auto* cell = static_cast<QAccessibleTableCellInterface*>(
         const_cast<QAccessibleInterface*>(child)->interface_cast(QAccessible::TableCellInterface));
     if (!cell || cell->table() != this) return -1;
@@ -300,9 +306,6 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   QAccessibleInterface* cellAt(int row, int column) const override {
     const ListBox* box = grid_.Model();
     if (!box || row < 0 || column < 0 || row >= box->ListCount() || column >= box->ColumnCount()) return nullptr;
-    // Scrolling through a large document would keep every cell ever read; those of rows
-    // long out of view are let go now and then.
-    if (cells_.Size() > 20000) cells_.Clear();
     return cells_.Get(row, column, [&] { return new GridCell(grid_.View(), row, column); });
   }
   int selectedCellCount() const override { return selectedRowCount() * columnCount(); }
