@@ -30,6 +30,7 @@ class ListBoxView : public QAbstractScrollArea {
   ListBox* Model() const;
   QLineEdit* LineEditor() const { return line_; }
   void SyncScrollBar();
+  void ShowHeading(bool shown);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,6 +46,7 @@ class ListBoxView : public QAbstractScrollArea {
  private:
   ListBox& owner_;
   QLineEdit* line_;
+  QWidget* heading_ = nullptr;
   std::unique_ptr<CellEditor> editor_;
   bool syncing_ = false;
 };
