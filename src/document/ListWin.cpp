@@ -25,7 +25,9 @@ bool ListWin::InitApp() {
   InitVal();
   InitPref();
   InitList();
-  if (!pIdxPath.empty() && !pImport) {
+  if (!pIdxPath.empty() && pImport) {
+    if (!LoadFileText()) return false;
+  } else if (!pIdxPath.empty()) {
     std::string why;
     if (!LoadFile(why)) {
       if (why.empty()) why = ListDocumentErrorMessage(ListDocumentError::CannotOpen);
@@ -117,13 +119,12 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, export, the clipboard and the settings dialogs arrive with
+// Saving, printing, the clipboard and the settings dialogs arrive with
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
-bool ListWin::FileExport_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }
