@@ -3,12 +3,20 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/ListWinUndo.h"
 #include "platform/Controls.h"
 #include "util/Caution.h"
 
 void ListWin::wChanged(bool changed) {
   pChanged = changed;
   SetWindowModified(*this, changed);
+  // Only a save marks the document unchanged this way: this is its saved state now.
+  if (!changed && undo && !undo->log.pUndoOpEnable) {
+    if (pCellGefFocus && pUndoTxIndex > 0)
+      undo->log.LoseCleanPoint();  // typing not recorded yet has no place in the log
+    else
+      undo->log.SetCleanPoint();
+  }
 }
 
 void ListWin::SetWindowModified(fw::Window& window, bool changed) { window.SetModified(changed); }

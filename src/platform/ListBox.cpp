@@ -111,6 +111,26 @@ void ListBox::AddRows(int count) {
   Redraw();
 }
 
+void ListBox::AddRowsFromCells(const std::vector<std::string_view>& cells, int columns) {
+  if (columns <= 0 || cells.size() < static_cast<size_t>(columns)) return;
+  const size_t count = cells.size() / columns;
+  const size_t first = rows_.size();
+  rows_.resize(first + count);
+  const int stored = std::min(columns, columnCount_);
+  for (size_t r = 0; r < count; ++r) {
+    Row& row = rows_[first + r];
+    const std::string_view* values = cells.data() + r * columns;
+    size_t bytes = 0;
+    for (int c = 0; c < stored; ++c) bytes += values[c].size();
+    row.text.reserve(bytes);
+    for (int c = 0; c < stored; ++c) row.SetCell(c, values[c]);
+  }
+  RowsChanged();
+  lastIndex_ = ListCount() - 1;
+  UpdateScrollRange();
+  Redraw();
+}
+
 void ListBox::InsertRow(int row) {
   if (row < 0) return;
   if (row >= ListCount()) {
