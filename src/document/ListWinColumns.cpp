@@ -92,7 +92,9 @@ void ListWin::ListGenCol() {
 }
 
 void ListWin::ListInsCol(const std::string& settings, const std::string& cells) {
-  int32_t col = SelectedColumn();
+  // A replay may put a removed last column back at the end, one past the last.
+  const int32_t heading = ListBox1->myHeadingIndex;
+  int32_t col = UndoReplaying() && heading == DocColumnCount() && head->Column ? heading : SelectedColumn();
   if (col < 0) {
     pCautionDlg1(this, kSelectColumn, "");
     return;
