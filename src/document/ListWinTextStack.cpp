@@ -139,6 +139,9 @@ void ListWin::yyEditUndoText() {
     return;
   }
   const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
+  // Keys that changed nothing opened slots above the last state, which is the one the
+  // cell shows: the step goes to the state before it.
+  if (pUndoTxIndex > pUndoTxLimit) pUndoTxIndex = pUndoTxLimit;
   do {
     --pUndoTxIndex;
   } while (pUndoTxIndex >= 0 && (pUndoTxIndex >= size || pUndoTxCrt[pUndoTxIndex] == -1));
