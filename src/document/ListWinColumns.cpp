@@ -185,8 +185,8 @@ void ListWin::ListClearAll() {
   std::string snapshot = replaying ? std::string() : yyCellSave();
   if (!replaying && snapshot.empty()) return;
   yyAddUndo(kUndoClearAll, snapshot);
-  int32_t columns = DocColumnCount();
-  for (int32_t c = 0; c < columns; ++c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
+  // From the last column back, so that no row moves the texts right of a cleared one.
+  for (int32_t c = DocColumnCount() - 1; c >= 0; --c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
   EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();

@@ -13,44 +13,12 @@
 #include "history/ListWinUndo.h"
 #include "history/SnapshotWriter.h"
 #include "history/UndoFolder.h"
-#include "platform/BinaryStream.h"
+#include "platform/ChunkReader.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
-#include "platform/TextStream.h"
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
-
-namespace {
-
-// The lines of a text snapshot, without their ends; the text must outlive them.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
-int32_t LineNumber(const std::vector<std::string_view>& lines, size_t i) {
-  return i < lines.size() ? static_cast<int32_t>(fw::Val(std::string(lines[i]))) : 0;
-}
-
-std::unique_ptr<fw::TextInputStream> OpenTextSnapshot(const std::string& path) {
-  fw::FolderItem file = UndoFolder::SnapshotAt(path);
-  if (!file.IsValid()) return nullptr;
-  std::unique_ptr<fw::TextInputStream> in = fw::TextInputStream::Open(file);
-  if (!in) fw::MsgBox(kTempStreamOpenFailed);
-  return in;
-}
-
-}  // namespace
 
 fw::FolderItem ListWin::NewUndoSnapshot() { return undo->pUndoTempFolder.NewSnapshot(); }
 
@@ -85,33 +53,45 @@ std::string ListWin::yyCellSave() {
 bool ListWin::yyCellLoad(const std::string& path) {
   fw::FolderItem file = UndoFolder::SnapshotAt(path);
   if (!file.IsValid()) return false;
-  std::unique_ptr<fw::BinaryStream> in = fw::BinaryStream::Open(file);
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
   if (!in) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
   ListBoxEx& grid = *ListBox1;
   const int32_t rows = grid.ListCount(), columns = DocColumnCount();
+  if (rows <= 0 || columns <= 0) return true;
+  std::vector<bool> isCheck(columns);
+  for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();
-  for (int32_t r = 0; r < rows; ++r) {
-    for (int32_t c = 0; c < columns; ++c) {
-      const int32_t length = in->ReadInt32();
-      if (in->ReadError() || length < 0 || length > in->Length() - in->Position()) {
-        r = rows;
-        break;
-      }
-      const std::string value = in->Read(length);
-      if (CellKind(c) == 1) {
+  int32_t r = 0, c = 0;
+  // Value records run over the ends of the pieces read; what is left of one is carried.
+  std::string piece, buffer;
+  while (r < rows && in->Next(piece)) {
+    buffer += piece;
+    std::string_view data(buffer);
+    while (r < rows && data.size() >= 4) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+      const uint32_t length = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+      if (length > data.size() - 4) break;
+      const std::string_view value = data.substr(4, length);
+      data.remove_prefix(4 + length);
+      if (isCheck[c]) {
         grid.SetCellCheck(r, c, value == "true");
-        continue;
+      } else {
+        grid.SetCell(r, c, value);
+        if (editor && r == pPosCellRow && c == pPosCellCol && grid.EditRow() == r && grid.EditColumn() == c) {
+          pEditorSync = true;
+          editor->SetText(std::string(value));
+          pEditorSync = false;
+        }
       }
-      grid.SetCell(r, c, value);
-      if (editor && r == pPosCellRow && c == pPosCellCol && grid.EditRow() == r && grid.EditColumn() == c) {
-        pEditorSync = true;
-        editor->SetText(value);
-        pEditorSync = false;
+      if (++c == columns) {
+        c = 0;
+        ++r;
       }
     }
+    buffer.erase(0, buffer.size() - data.size());
   }
   ListBox1Refresh(-1, -1, 0, 0);
   return true;
@@ -142,61 +122,91 @@ std::string ListWin::yyColRowSave(bool withSettings) {
 }
 
 bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
-  std::unique_ptr<fw::TextInputStream> in = OpenTextSnapshot(path);
-  if (!in) return false;
-  const std::string text = in->ReadAll();
-  in->Close();
-  const std::vector<std::string_view> lines = SplitLines(text);
-  const int32_t columns = LineNumber(lines, 0);
-  const int32_t rows = LineNumber(lines, 1);
-  size_t next = 2;
+  fw::FolderItem file = UndoFolder::SnapshotAt(path);
+  if (!file.IsValid()) return false;
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
+  if (!in) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
   ListBoxEx& grid = *ListBox1;
-  if (withSettings) {
-    for (int32_t c = 0; c < columns; ++c) {
-      const std::string settings = next < lines.size() ? std::string(lines[next]) : std::string();
-      ++next;
-      if (c == 0) {
-        grid.AddColumn0(settings, "");
+  int32_t columns = 0, rows = 0, width = 0, added = 0;
+  int64_t lineNo = 0;
+  std::vector<bool> isCheck;
+  std::vector<std::string_view> cells;
+  std::vector<std::pair<int32_t, int32_t>> checked;
+  std::deque<std::string> unescaped;
+
+  auto take = [&](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const int64_t n = lineNo++;
+    if (n == 0) {
+      columns = static_cast<int32_t>(fw::Val(std::string(line)));
+      return;
+    }
+    if (n == 1) {
+      rows = static_cast<int32_t>(fw::Val(std::string(line)));
+      return;
+    }
+    if (withSettings && n - 2 < columns) {
+      if (n == 2) {
+        grid.AddColumn0(std::string(line), "");
         head->Column = true;
       } else {
-        grid.AddColumn(settings, "");
+        grid.AddColumn(std::string(line), "");
+      }
+      return;
+    }
+    if (added + static_cast<int32_t>(cells.size() / std::max(width, 1)) >= rows) return;
+    if (isCheck.empty()) {
+      width = DocColumnCount();
+      isCheck.resize(std::max(width, 1));
+      for (int32_t c = 0; c < width; ++c) isCheck[c] = CellKind(c) == 1;
+    }
+    if (width <= 0) return;
+    const int32_t r = static_cast<int32_t>(cells.size() / width);
+    cells.resize(cells.size() + width);
+    std::string_view* row = cells.data() + static_cast<size_t>(r) * width;
+    size_t start = 0;
+    for (int32_t c = 0; c < width && start <= line.size(); ++c) {
+      size_t tab = line.find('\t', start);
+      if (tab == std::string_view::npos) tab = line.size();
+      const std::string_view value = line.substr(start, tab - start);
+      start = tab + 1;
+      if (isCheck[c]) {
+        if (value == "true") checked.emplace_back(r, c);
+      } else {
+        row[c] = HasEscapes(value) ? std::string_view(unescaped.emplace_back(UnescapeValue(value))) : value;
       }
     }
-  }
-
-  // Every row at once: texts go in with one fill, checkboxes after it.
-  const int32_t width = DocColumnCount();
-  const int32_t count = std::max<int32_t>(0, std::min<int32_t>(rows, static_cast<int32_t>(lines.size() - std::min(next, lines.size()))));
-  if (width > 0 && count > 0) {
-    std::vector<bool> isCheck(width);
-    for (int32_t c = 0; c < width; ++c) isCheck[c] = CellKind(c) == 1;
-    std::vector<std::string_view> cells(static_cast<size_t>(count) * width);
-    std::vector<std::pair<int32_t, int32_t>> checked;
-    std::deque<std::string> unescaped;
-    for (int32_t r = 0; r < count; ++r) {
-      std::string_view line = lines[next + r];
-      size_t start = 0;
-      for (int32_t c = 0; c < width; ++c) {
-        std::string_view value;
-        if (start <= line.size()) {
-          size_t tab = line.find('\t', start);
-          if (tab == std::string_view::npos) tab = line.size();
-          value = line.substr(start, tab - start);
-          start = tab + 1;
-        }
-        if (isCheck[c]) {
-          if (value == "true") checked.emplace_back(r, c);
-          continue;
-        }
-        if (HasEscapes(value)) value = unescaped.emplace_back(UnescapeValue(value));
-        cells[static_cast<size_t>(r) * width + c] = value;
-      }
-    }
+  };
+  // The rows of one piece of the file go in at once: texts in one fill, checkboxes after.
+  auto flush = [&]() {
+    if (width <= 0 || cells.empty()) return;
     const int32_t first = grid.ListCount();
+    const int32_t count = static_cast<int32_t>(cells.size() / width);
     grid.AddRowsFromCells(cells, width);
-    AppendRowHeights(count);
     for (const auto& [r, c] : checked) grid.SetCellCheck(first + r, c, true);
+    AppendRowHeights(count);
+    added += count;
+    cells.clear();
+    checked.clear();
+    unescaped.clear();
+  };
+
+  // Lines are cut at line feeds (a text's own line breaks are escaped); a line that
+  // runs over the end of a piece is carried into the next.
+  std::string piece, buffer;
+  while (in->Next(piece)) {
+    buffer += piece;
+    std::string_view rest(buffer);
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+      take(rest.substr(0, end));
+    flush();
+    buffer.erase(0, buffer.size() - rest.size());
   }
+  if (!buffer.empty()) take(buffer);
+  flush();
   head->DrawCanvas();
   SetDone();
   return true;

@@ -123,7 +123,15 @@ void ListBox::AddRowsFromCells(const std::vector<std::string_view>& cells, int c
     size_t bytes = 0;
     for (int c = 0; c < stored; ++c) bytes += values[c].size();
     row.text.reserve(bytes);
-    for (int c = 0; c < stored; ++c) row.SetCell(c, values[c]);
+    row.ends.reserve(stored);
+    for (int c = 0; c < stored; ++c) {
+      row.text.append(values[c]);
+      row.ends.push_back(static_cast<uint32_t>(row.text.size()));
+    }
+    // Trailing empty cells need no room, as SetCell keeps them.
+    while (!row.ends.empty() &&
+           (row.ends.size() == 1 ? row.ends[0] == 0 : row.ends.back() == row.ends[row.ends.size() - 2]))
+      row.ends.pop_back();
   }
   RowsChanged();
   lastIndex_ = ListCount() - 1;

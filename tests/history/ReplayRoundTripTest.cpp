@@ -32,7 +32,7 @@ class ReplayRoundTripTest : public DocTest {
                             "false" + t + "true" + t + "0" + t + "名前",
                      Tabbed({"山田", "", "ｶﾅ", "2026/12/13"}));
     g.SetColumnPrefs(2, "90" + t + "3" + t + "2" + t + "true" + t + "0" + t + "128" + t + "0" + t + "false" + t +
-                            "true" + t + "false" + t + "0" + t + "メモ",
+                            "true" + t + "false" + t + "0" + t + "メ\x1btモ\x1bn2",  // a tab and a line break
                      "");
     const char* memos[] = {"a\tb", "改\n行", "x\vy\rz", "\x1bt esc"};
     for (int r = 0; r < rows && r < 4; ++r) g.SetCell(r, 2, memos[r]);
