@@ -89,10 +89,10 @@ void ListWin::SortCol(bool ascending, bool numeric) {
   if (!HeadingOrder(headings, ascending, numeric, order)) return;
   // The edited cell's text goes into its own column before the columns move.
   UnselectCell(false);
+  yyAddUndo(kUndoSortCols, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
   ListBox1->SortColumn(n - 1, order);
   head->DrawCanvas();
   SetDone();
-  yyAddUndo(kUndoSortCols, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
 }
 
 std::string ListWin::SortTagColSet(const std::vector<int32_t>& order) { return JoinOrder(order); }

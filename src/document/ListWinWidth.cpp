@@ -55,8 +55,8 @@ void ListWin::ResetColWidth2(const std::string& width) {
   std::optional<int32_t> w = ParseResetWidth(width);
   if (!w) return;
   std::vector<int32_t> old = CurrentColumnWidths();
-  ApplyColumnWidths(std::vector<int32_t>(old.size(), *w));
   yyAddUndo(kUndoResetWidths, width + gUsep1 + JoinWidths(old, gUsep2));
+  ApplyColumnWidths(std::vector<int32_t>(old.size(), *w));
 }
 
 void ListWin::ResetColWidth3(const std::string& widths) {

@@ -114,24 +114,24 @@ TEST_F(ReplayRoundTripTest, UndoRestoresTheDocumentBeforeAndRedoTheOneAfter) {
          std::string after;
          for (size_t i = 0; i < prefs.size(); ++i) after += (i ? gUsep2 : "") + std::to_string(prefs[i]);
          for (size_t i = 0; i < w.pPrefS.size(); ++i) after += gUsep2 + (i == 0 ? std::string("IPAGothic") : w.pPrefS[i]);
-         w.ShowDocPrefDlgUndo(after);
          w.yyAddUndo(kUndoDocPrefs, before + gUsep1 + after);
+         w.ShowDocPrefDlgUndo(after);
        }},
       {"column heading", "列設定を取り消す", rich, column(0),
        [t](T&, ListWin& w) {
          const std::string before = w.ListRemoveColUndo2(0);
          const std::string after = "80" + t + "1" + t + "0" + t + "false" + t + "0" + t + "0" + t + "0" + t +
                                    "false" + t + "false" + t + "false" + t + "0" + t + "氏名";
-         w.ShowColPrefDlgUndo(0, after, "");
          w.yyAddUndo(kUndoColPrefs, "0" + gUsep1 + before + gUsep1 + "" + gUsep1 + after + gUsep1 + "");
+         w.ShowColPrefDlgUndo(0, after, "");
        }},
       {"column kind text to checkbox", "列設定を取り消す", rich, column(2),
        [t](T&, ListWin& w) {
          const std::string cells = w.ListRemoveColUndo3(2), before = w.ListRemoveColUndo2(2);
          const std::string after = "90" + t + "0" + t + "0" + t + "false" + t + "0" + t + "0" + t + "0" + t +
                                    "false" + t + "false" + t + "false" + t + "1" + t + "メモ";
-         w.ShowColPrefDlgUndo(2, after, "");
          w.yyAddUndo(kUndoColPrefs, "2" + gUsep1 + before + gUsep1 + cells + gUsep1 + after + gUsep1 + "");
+         w.ShowColPrefDlgUndo(2, after, "");
        }},
       {"sort columns", "列の並べ替えを取り消す", rich, none, choose("OpSortColA")},
       {"reset widths", "列幅のリセットを取り消す", rich, column(1),
