@@ -97,12 +97,14 @@ class App : public fw::Application {
   void InitColorTxt();
   void InitPref();
   void OpenPref();
+  void OpenPrefDefault();
   void SavePref();
   void InitShortCut();
   void OpenShortCut();
   void SaveShortCut();
   void ShowPrefDlg();
   void ShowShortCutDlg();
+  std::string ShowShortCutDlgDecode(int32_t index);
 
   // Toolbar (toolbar/).
   void InitToolbarItem();

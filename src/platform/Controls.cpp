@@ -70,6 +70,16 @@ PushButton::PushButton(Window& owner, const std::string& caption) : Control(owne
   AttachPeer(w);
 }
 
+BevelButton::BevelButton(Window& owner, const std::string& caption) : PushButton(owner, caption) {
+  if (QWidget* w = Peer()) {
+    w->setFocusPolicy(Qt::NoFocus);
+    // The system font's 12 points, counted as pixels like the layout it sits in.
+    QFont font = w->font();
+    font.setPixelSize(12);
+    w->setFont(font);
+  }
+}
+
 void PushButton::SetCaption(const std::string& caption) {
   caption_ = caption;
   if (auto* w = static_cast<QPushButton*>(Peer())) w->setText(QString::fromStdString(caption));

@@ -45,6 +45,13 @@ class PushButton : public Control {
   bool default_ = false, cancel_ = false;
 };
 
+// A push button that never takes the keyboard focus: pressing it leaves the keys where
+// they were.
+class BevelButton : public PushButton {
+ public:
+  explicit BevelButton(Window& owner, const std::string& caption = "");
+};
+
 class TextField : public Control {
  public:
   explicit TextField(Window& owner, bool multiline = false);
