@@ -151,7 +151,9 @@ void ListWin::ListRemoveCol() {
     pCautionDlg1(this, kSelectColumnToRemove, "");
     return;
   }
-  yyAddUndo(kUndoRemoveCol, ListRemoveColUndo());
+  // The row count too: removing the only column takes every row with it, and a list of
+  // values cannot tell one empty row from none.
+  yyAddUndo(kUndoRemoveCol, ListRemoveColUndo() + gUsep1 + fw::Str(ListBox1->ListCount()));
   if (ListBox1->ColumnWidth.size() == 1) {
     ListDelAll2();
     wChanged(true);

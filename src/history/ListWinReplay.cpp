@@ -1,6 +1,7 @@
 // Undo and redo of each record code: the bodies that the log's replay frame runs for
 // the record at its index. They repeat the window's own operations (which record
 // nothing while a replay runs), or put back states the record carries or names.
+#include <algorithm>
 #include <string>
 
 #include "controls/CanvasHeader.h"
@@ -147,12 +148,18 @@ bool ListWin::ReplayUndo(int32_t code) {
       selectRow(grid.ListCount() - 1);
       ListRemoveRow();
       return true;
-    case kUndoGenRows:
-      for (int32_t i = 0; i < u.NumberField(2); ++i) {
-        selectRow(grid.ListCount() - 1);
-        ListRemoveRow();
+    case kUndoGenRows: {
+      // Up to 9,999 rows: taken off the end together, with one redraw.
+      const int32_t n = std::min(u.NumberField(2), grid.ListCount());
+      if (n <= 0) return true;
+      UnselectCell(false);
+      for (int32_t i = 0; i < n; ++i) {
+        grid.RemoveRow(grid.ListCount() - 1);
+        if (!grid.myRowHeight.empty()) grid.myRowHeight.pop_back();
       }
+      SetDone();
       return true;
+    }
     case kUndoInsRow:
       selectRow(u.NumberField(2));
       ListRemoveRow();

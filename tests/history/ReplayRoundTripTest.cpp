@@ -95,6 +95,14 @@ TEST_F(ReplayRoundTripTest, UndoRestoresTheDocumentBeforeAndRedoTheOneAfter) {
          return w;
        },
        column(0), choose("TableDelCol")},
+      {"remove the only column of one empty row", "一列削除を取り消す",
+       [](T& t) -> ListWin& {
+         ListWin& w = t.NewDoc({"only"}, 1);
+         w.ListBox1->SetCell(0, 0, "");
+         w.wChanged(false);
+         return w;
+       },
+       column(0), choose("TableDelCol")},
       {"add row", "一行生成を取り消す", rich, none, choose("TableAddRow")},
       {"generate rows", "ｎ行生成を取り消す", rich, none,
        [](T& t, ListWin&) { AnswerCount("3"); t.Choose("TableGenRow"); }},
