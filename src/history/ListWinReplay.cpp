@@ -30,6 +30,13 @@ int32_t RemovedRowCount(const ListWinUndo& u) {
 }  // namespace
 
 void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
+  // A cell that is not there (its rows stayed gone after a replay that could not run)
+  // is not opened: no cell is edited instead.
+  if (row < 0 || row >= ListBox1->ListCount() || column < 0 || column >= DocColumnCount() ||
+      CellKind(column) == 1) {
+    LeaveCellForReplay();
+    return;
+  }
   pPosRow = pPosCellRow = row;
   pPosCol = pPosCellCol = column;
   ListBox1->EditCell(row, column);
