@@ -203,18 +203,21 @@ void UndoLog::TextRedoReachedEnd() {
   pUndoEnblR = false;
 }
 
-bool UndoLog::Replay(bool undo, UndoHost& host, const std::function<bool(int32_t code)>& body) {
+bool UndoLog::Replay(bool undo, UndoHost&, const std::function<bool(int32_t code)>& body) {
   pUndoOpEnable = true;
   pUndoMode = CodeAt(pUndoOpIndex);
   if (pUndoMode == kUndoCellText) pUndoTxRecord = pUndoOpIndex;
   const bool ran = body ? body(pUndoMode) : true;
-  if (!ran && pUndoMode == kUndoCellText) pUndoTxRecord = -1;
+  // A text history that could not be read is no history to step through.
+  if (!ran && pUndoMode == kUndoCellText) {
+    pUndoTxRecord = -1;
+    pUndoMode = 0;
+  }
   if (undo) {
     pUndoEnblU = pUndoOpIndex >= 2;
   } else {
     pUndoEnblR = !(pUndoOpIndex > pUndoOpLimit - 2);
   }
-  (void)host;
   pUndoOpEnable = false;
   return ran;
 }
