@@ -65,10 +65,10 @@ bool ListWin::yyCellLoad(const std::string& path) {
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();
   int32_t r = 0, c = 0;
-  // Value records run over the ends of the pieces read; what is left of one is carried.
-  std::string piece, buffer;
-  while (r < rows && in->Next(piece)) {
-    buffer += piece;
+  // Value records run over the ends of the chunks read; what is left of one is carried.
+  std::string chunk, buffer;
+  while (r < rows && in->Next(chunk)) {
+    buffer += chunk;
     std::string_view data(buffer);
     while (r < rows && data.size() >= 4) {
       const auto* p = reinterpret_cast<const unsigned char*>(data.data());
@@ -180,7 +180,7 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
       }
     }
   };
-  // The rows of one piece of the file go in at once: texts in one fill, checkboxes after.
+  // The rows of one chunk of the file go in at once: texts in one fill, checkboxes after.
   auto flush = [&]() {
     if (width <= 0 || cells.empty()) return;
     const int32_t first = grid.ListCount();
@@ -195,10 +195,10 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   };
 
   // Lines are cut at line feeds (a text's own line breaks are escaped); a line that
-  // runs over the end of a piece is carried into the next.
-  std::string piece, buffer;
-  while (in->Next(piece)) {
-    buffer += piece;
+  // runs over the end of a chunk is carried into the next.
+  std::string chunk, buffer;
+  while (in->Next(chunk)) {
+    buffer += chunk;
     std::string_view rest(buffer);
     for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
       take(rest.substr(0, end));

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a snapshot file piece by piece as the grid is walked: a chunk at a time goes
+// Writes a snapshot file bit by bit as the grid is walked: a chunk at a time goes
 // to the file, so a snapshot of a large document is never held whole in memory. The
 // file appears complete or not at all.
 #include <cstdint>

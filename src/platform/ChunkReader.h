@@ -1,5 +1,5 @@
 #pragma once
-// Reads a file a piece at a time into one buffer that is used again for every piece,
+// Reads a file a chunk at a time into one buffer that is used again for every chunk,
 // for readers that walk a large file once and need no more of it in memory.
 #include <memory>
 #include <string>
