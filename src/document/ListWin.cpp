@@ -121,7 +121,10 @@ bool ListWin::FileClose_Action() {
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
-bool ListWin::FilePrint_Action() { return false; }
+bool ListWin::FilePrint_Action() {
+  PrintFile();
+  return false;
+}
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::OpFind_Action() { return false; }
 bool ListWin::OpFindNext_Action() { return false; }
