@@ -142,12 +142,20 @@ void Graphics::DrawDashedLine(int x1, int y1, int x2, int y2) {
 }
 
 void Graphics::DrawDottedLine(int x1, int y1, int x2, int y2) {
+  const Segment line{x1, y1, x2, y2};
+  DrawDottedLines(&line, 1);
+}
+
+void Graphics::DrawDottedLines(const Segment* lines, int count) {
   if (recording_) {
-    DrawOp op = TextOp(DrawOp::DottedLine);
-    op.x = x1, op.y = y1, op.x2 = x2, op.y2 = y2;
-    return Record(op);
+    for (int i = 0; i < count; ++i) {
+      DrawOp op = TextOp(DrawOp::DottedLine);
+      op.x = lines[i].x1, op.y = lines[i].y1, op.x2 = lines[i].x2, op.y2 = lines[i].y2;
+      Record(op);
+    }
+    return;
   }
-  if (!painter_) return;
+  if (!painter_ || count <= 0) return;
   // One unit on, two off, in units of the pen's width; flat ends so that a dot covers
   // exactly its unit and the pattern starts at the first point.
   QPen pen(QColor(ForeColor.r, ForeColor.g, ForeColor.b), std::max(1, PenWidth), Qt::CustomDashLine,
@@ -156,8 +164,17 @@ void Graphics::DrawDottedLine(int x1, int y1, int x2, int y2) {
   painter_->setPen(pen);
   // Lines run through the middle of the unit row or column below and right of the
   // points, where the one-point pen of the grid draws.
-  const double hx = x1 == x2 ? 0.5 : 0, hy = y1 == y2 ? 0.5 : 0;
-  painter_->drawLine(QPointF(x1 + hx, y1 + hy), QPointF(x2 + hx, y2 + hy));
+  QLineF q[8];
+  for (int done = 0; done < count;) {
+    const int n = std::min(8, count - done);
+    for (int i = 0; i < n; ++i) {
+      const Segment& l = lines[done + i];
+      const double hx = l.x1 == l.x2 ? 0.5 : 0, hy = l.y1 == l.y2 ? 0.5 : 0;
+      q[i] = QLineF(l.x1 + hx, l.y1 + hy, l.x2 + hx, l.y2 + hy);
+    }
+    painter_->drawLines(q, n);
+    done += n;
+  }
 }
 
 void Graphics::ClipRect(int x, int y, int w, int h) {

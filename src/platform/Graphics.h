@@ -45,6 +45,11 @@ class Graphics {
   // Dots one unit long and three apart from (x1, y1) towards (x2, y2), the first at the
   // start: a dotted outline as one stroke instead of a line per dot.
   void DrawDottedLine(int x1, int y1, int x2, int y2);
+  struct Segment {
+    int x1, y1, x2, y2;
+  };
+  // Several dotted lines in one stroke.
+  void DrawDottedLines(const Segment* lines, int count);
   // Later drawing is cut to the rectangle (within any cut the painter already has).
   void ClipRect(int x, int y, int w, int h);
   void ClearClip();

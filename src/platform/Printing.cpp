@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 #include <vector>
 
@@ -73,6 +76,20 @@ void ReadSetup(const QPrinter& printer, PrinterSetup& setup) {
 }
 
 QWidget* WidgetOrNull(Window* window) { return window ? qt::WidgetOf(*window) : nullptr; }
+
+// Writing a PDF fills and frees buffers of a page's size on every sheet. Handed back to
+// the system each time, they cost more in page faults than the drawing itself; kept,
+// the next sheet reuses them.
+void KeepFreedPageBuffers() {
+#if defined(__GLIBC__)
+  static const bool once = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
+}
 
 }  // namespace
 
@@ -174,6 +191,7 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
     setup = before;
     return nullptr;
   }
+  KeepFreedPageBuffers();
   std::unique_ptr<PrintJob> job(new PrintJob);
   Impl& d = *job->impl_;
   d.parent = parent;

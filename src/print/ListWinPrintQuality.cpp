@@ -11,14 +11,17 @@ void ListWin::PrintFileDotLine(fw::Graphics& g, int32_t x, int32_t y, int32_t w,
   // Dots one long and three apart, every edge starting with a dot at its top or left
   // end; the last dot may run one unit past the corner. Each edge is one dotted stroke.
   const int32_t across = w / 3, down = h / 3;
+  fw::Graphics::Segment edges[4];
+  int n = 0;
   if (across >= 0) {
-    g.DrawDottedLine(x, y, x + 3 * across + 1, y);
-    g.DrawDottedLine(x, y + h, x + 3 * across + 1, y + h);
+    edges[n++] = {x, y, x + 3 * across + 1, y};
+    edges[n++] = {x, y + h, x + 3 * across + 1, y + h};
   }
   if (down >= 0) {
-    g.DrawDottedLine(x, y, x, y + 3 * down + 1);
-    g.DrawDottedLine(x + w, y, x + w, y + 3 * down + 1);
+    edges[n++] = {x, y, x, y + 3 * down + 1};
+    edges[n++] = {x + w, y, x + w, y + 3 * down + 1};
   }
+  g.DrawDottedLines(edges, n);
 }
 
 void ListWin::PrintFileQHeader(fw::Graphics& g, int32_t firstColumn, int32_t columnOffset,
