@@ -52,6 +52,9 @@ class Control {
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& text);
 
+  // The caption's text size, in pixels as layouts are measured (0 keeps the system's).
+  void SetCaptionSize(int pixels);
+
   virtual void SetFocus();
   virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control

@@ -6,6 +6,7 @@ namespace {
 void Place(fw::Control& c, const char* name, int left, int top, int width, int height) {
   c.Name = name;
   c.SetBounds(left, top, width, height);
+  c.SetCaptionSize(12);
 }
 }  // namespace
 
