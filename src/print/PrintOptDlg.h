@@ -3,7 +3,6 @@
 // only reports which button closed it (pReturn); the print command sets its controls
 // before every showing and reads them afterwards.
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
 #include "platform/Window.h"
 
 class PrintOptDlg : public fw::Window {
