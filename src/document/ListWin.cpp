@@ -119,7 +119,7 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, finding, export, the clipboard and the settings dialogs arrive with
+// Saving, printing, the clipboard and the settings dialogs arrive with
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
@@ -128,8 +128,6 @@ bool ListWin::FilePrint_Action() {
   return false;
 }
 bool ListWin::OpSetDoc_Action() { return false; }
-bool ListWin::OpFind_Action() { return false; }
-bool ListWin::OpFindNext_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }
