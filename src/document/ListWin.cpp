@@ -123,7 +123,10 @@ bool ListWin::FileClose_Action() {
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
-bool ListWin::FilePrint_Action() { return false; }
+bool ListWin::FilePrint_Action() {
+  PrintFile();
+  return false;
+}
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }

@@ -5,6 +5,7 @@
 // subsystem that the window owns, and define their methods in their own folders.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,16 @@ class CanvasHeader;
 class ListBoxEx;
 struct ListDocument;
 class ListWinUndo;
+enum class PrintMode;
+struct PrintOptions;
+struct Sheet;
+struct SheetGeometry;
 struct TextImportSettings;
 namespace fw {
 class Canvas;
 class CellEditor;
 class Graphics;
+class Picture;
 class Label;
 class MenuItem;
 class PushButton;
@@ -324,6 +330,26 @@ class ListWin : public fw::Window {
   void LoadFileRowInfo();
   void LoadFileCheckbox(int32_t rows);
   void LoadFileRscs();
+
+  // ---- Printing (print/): the job, its sheets, and the renderers of both print
+  // modes. Layout-priority pictures are made to suit the page they are copied onto.
+  void PrintFile();
+  std::vector<Sheet> PrintPlan(const SheetGeometry& sheet, PrintMode mode) const;
+  // Draws every sheet on g; nextPage ends a sheet and stop, asked after each sheet with
+  // the number done, ends the job early. False when stopped.
+  bool PrintSheets(fw::Graphics& g, const PrintOptions& options, const SheetGeometry& sheet,
+                   const std::string& date, const std::function<void()>& nextPage,
+                   const std::function<bool(int32_t)>& stop);
+  std::unique_ptr<fw::Picture> PrintFileLHeader(fw::Graphics& page, int32_t firstColumn, int32_t columnOffset,
+                                                int32_t contentWidth, bool gridLines);
+  std::unique_ptr<fw::Picture> PrintFileLList(fw::Graphics& page, int32_t firstRow, int32_t lastRow,
+                                              int32_t firstColumn, int32_t columnOffset, int32_t contentWidth,
+                                              int32_t contentHeight, bool gridLines);
+  void PrintFileQHeader(fw::Graphics& g, int32_t firstColumn, int32_t columnOffset, int32_t contentWidth,
+                        bool gridLines);
+  void PrintFileQList(fw::Graphics& g, int32_t firstRow, int32_t lastRow, int32_t firstColumn,
+                      int32_t columnOffset, int32_t contentWidth, int32_t contentHeight, bool gridLines);
+  void PrintFileDotLine(fw::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h);
 
   // ---- The header gestures, defined by their own area.
   bool head_MouseDown(int32_t x, int32_t y);

@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,6 +79,14 @@ bool Control::HasFocus() const { return peer_ && peer_->hasFocus(); }
 
 void Control::Refresh() {
   if (peer_) peer_->update();
+}
+
+void Control::SetCaptionSize(int pixels) {
+  if (QWidget* w = Peer(); w && pixels > 0) {
+    QFont f = w->font();
+    f.setPixelSize(pixels);
+    w->setFont(f);
+  }
 }
 
 }  // namespace fw

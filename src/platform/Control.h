@@ -54,6 +54,9 @@ class Control {
   // The caption's size, one pixel a point as layouts are drawn.
   void SetTextSize(int points);
 
+  // The caption's text size, in pixels as layouts are measured (0 keeps the system's).
+  void SetCaptionSize(int pixels);
+
   virtual void SetFocus();
   virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control

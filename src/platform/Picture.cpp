@@ -4,12 +4,17 @@
 #include <QPainter>
 #include <QString>
 
+#include "platform/qt/Replay.h"
+
 namespace fw {
 
 struct Picture::Impl {
   QImage image;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<fw::Graphics> graphics;
+  std::shared_ptr<Recording> recording;
+  size_t renderedOps = 0;
+  bool rendered = false;
 };
 
 Picture::Picture(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -22,6 +27,18 @@ Picture::~Picture() {
   impl_->painter.reset();
 }
 
+std::unique_ptr<Picture> Picture::Recorded(int width, int height, std::optional<FixedMetrics> metrics) {
+  // The pixels of a recorded picture are made only when someone asks for them.
+  auto picture = std::make_unique<Picture>(1, 1);
+  picture->impl_->recording = std::make_shared<Recording>();
+  picture->impl_->recording->metrics = metrics;
+  picture->impl_->graphics = std::make_unique<fw::Graphics>(picture->impl_->recording.get(),
+                                                            std::max(1, width), std::max(1, height));
+  return picture;
+}
+
+std::shared_ptr<const Recording> Picture::GetRecording() const { return impl_->recording; }
+
 std::unique_ptr<Picture> Picture::Open(const std::string& path) {
   QImage image;
   if (!image.load(QString::fromStdString(path))) return nullptr;
@@ -30,8 +47,8 @@ std::unique_ptr<Picture> Picture::Open(const std::string& path) {
   return picture;
 }
 
-int Picture::Width() const { return impl_->image.width(); }
-int Picture::Height() const { return impl_->image.height(); }
+int Picture::Width() const { return impl_->recording ? impl_->graphics->Width() : impl_->image.width(); }
+int Picture::Height() const { return impl_->recording ? impl_->graphics->Height() : impl_->image.height(); }
 
 fw::Graphics& Picture::Graphics() {
   if (!impl_->graphics) {
@@ -42,6 +59,14 @@ fw::Graphics& Picture::Graphics() {
 }
 
 const QImage& Picture::Image() const {
+  if (impl_->recording && (!impl_->rendered || impl_->renderedOps != impl_->recording->ops.size())) {
+    impl_->image = QImage(Width(), Height(), QImage::Format_RGB32);
+    impl_->image.fill(Qt::white);
+    QPainter painter(&impl_->image);
+    qt::Replay(painter, *impl_->recording);
+    impl_->rendered = true;
+    impl_->renderedOps = impl_->recording->ops.size();
+  }
   // Raster painting writes straight into the pixels, so they can be read while the
   // picture's own painter stays open.
   return impl_->image;
@@ -49,12 +74,12 @@ const QImage& Picture::Image() const {
 
 Color Picture::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {};
-  QRgb p = impl_->image.pixel(x, y);
+  QRgb p = Image().pixel(x, y);
   return {qRed(p), qGreen(p), qBlue(p)};
 }
 
 bool Picture::SaveAsPNG(const std::string& path) const {
-  return impl_->image.save(QString::fromStdString(path), "PNG");
+  return Image().save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 // An off-screen picture: white when made, drawn into through its Graphics, drawn onto
 // controls and other pictures, read from and written to PNG files.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Graphics.h"
@@ -17,6 +18,12 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
+  // A picture that keeps its drawing as vectors; metrics as its Recording describes.
+  static std::unique_ptr<Picture> Recorded(int width, int height,
+                                           std::optional<FixedMetrics> metrics = std::nullopt);
+  // The drawing of a recorded picture; null for a raster one.
+  std::shared_ptr<const Recording> GetRecording() const;
+
   // A picture read from a file; null when it is missing or unreadable.
   static std::unique_ptr<Picture> Open(const std::string& path);
 
@@ -27,7 +34,8 @@ class Picture {
   Color Pixel(int x, int y) const;
   bool SaveAsPNG(const std::string& path) const;
 
-  // Platform internals: the pixels, with any drawing in progress finished.
+  // Platform internals: the pixels, with any drawing in progress finished (a recorded
+  // picture is rendered at one pixel a unit).
   const QImage& Image() const;
 
  private:

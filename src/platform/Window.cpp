@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -13,6 +14,7 @@
 
 #include "platform/Application.h"
 #include "platform/Control.h"
+#include "platform/Controls.h"
 #include "platform/Modal.h"
 #include "platform/WindowModal.h"
 #include "platform/qt/MenuMirror.h"
@@ -78,6 +80,21 @@ bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
     if (owner_ && owner_->Event_MouseDown(p.x(), p.y())) return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// Return and Escape that no control took press a dialog's default and cancel buttons.
+void WindowPeer::keyPressEvent(QKeyEvent* event) {
+  const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool cancel = event->key() == Qt::Key_Escape;
+  if (owner_ && owner_->Kind() == WindowKind::Dialog && (confirm || cancel)) {
+    for (Control* c : owner_->Controls())
+      if (auto* b = dynamic_cast<PushButton*>(c);
+          b && b->Visible() && b->Enabled() && (cancel ? b->Cancel() : b->Default())) {
+        b->Push();
+        return;
+      }
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 namespace qt {

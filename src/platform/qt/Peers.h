@@ -34,6 +34,7 @@ class WindowPeer : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ReportGeometry(bool resized);
