@@ -16,6 +16,7 @@ namespace fw {
 
 namespace {
 Application* gCurrent = nullptr;
+}  // namespace
 
 // Runs the enabling pass before Qt looks up a shortcut, so that a shortcut fires
 // exactly when its menu item would be enabled.
@@ -27,6 +28,7 @@ class ShortcutGate : public QObject {
   }
 };
 
+namespace {
 void ResetAutoEnable(MenuItem& item) {
   for (const auto& child : item.Children()) {
     if (!child->AutoEnable) child->Enabled = false;
@@ -37,10 +39,16 @@ void ResetAutoEnable(MenuItem& item) {
 
 Application::Application() {
   gCurrent = this;
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(new ShortcutGate);
+  if (QCoreApplication* qtApp = QCoreApplication::instance()) {
+    shortcutGate_ = std::make_unique<ShortcutGate>();
+    qtApp->installEventFilter(shortcutGate_.get());
+  }
 }
 
 Application::~Application() {
+  // Deleting the filter takes it off the Qt application, which outlives this object
+  // in the tests that make one application after another.
+  shortcutGate_.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 

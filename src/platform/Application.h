@@ -12,6 +12,7 @@ namespace fw {
 
 class MenuBar;
 class MenuItem;
+class ShortcutGate;
 class Window;
 
 class Application {
@@ -72,6 +73,7 @@ class Application {
   std::vector<Window*> zorder_;  // front first
   Window* active_ = nullptr;
   bool quitting_ = false;
+  std::unique_ptr<ShortcutGate> shortcutGate_;
 };
 
 }  // namespace fw

@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include "platform/RegularFile.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -23,8 +25,11 @@ Picture::~Picture() {
 }
 
 std::unique_ptr<Picture> Picture::Open(const std::string& path) {
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes)) return nullptr;
   QImage image;
-  if (!image.load(QString::fromStdString(path))) return nullptr;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    return nullptr;
   auto picture = std::make_unique<Picture>(image.width(), image.height());
   picture->impl_->image = image.convertToFormat(QImage::Format_RGB32);
   return picture;

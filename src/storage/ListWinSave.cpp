@@ -93,7 +93,7 @@ bool ListWin::SaveFile(bool saveAs) {
   }
 
   if (!SaveContent(pDoc, true)) return keepOld();
-  // The file was replaced, so it carries none of the old one's attributes yet.
+  // The document is a list document now, whatever the old file was marked as.
   gFileAddCT(pDoc, kListType);
   const std::string savedPath = pDoc.AbsolutePath();
   if (gFileAddExtF(pDoc, kExtension)) {

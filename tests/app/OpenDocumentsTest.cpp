@@ -1,5 +1,6 @@
 // Opening stored documents: the head check and its questions, refusals, the start-up
 // action, and recognising a document that is already open.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/DefaultWindow.h"
@@ -55,14 +56,36 @@ TEST_F(OpenDocumentsTest, HeadCheckReadsTheVersionAsANumberAndAsksBeforeMultiLin
       EXPECT_EQ(shown, c.message);
     }
   }
-  // An empty file has no head at all: refused, with a message.
+  // An empty file's head is empty: no version this program reads.
   std::string shown;
   Dialogs().ExpectMessage(2, &shown);
   EXPECT_FALSE(app->GenWinDoc2SHead(WriteFile("empty.zlv", "")));
-  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, "このバージョンでは読み込めないフォーマットです。");
   Dialogs().ExpectMessage(2, &shown);
   EXPECT_FALSE(app->GenWinDoc2SHead(Folder() + "/missing.zlv"));
   EXPECT_EQ(shown, "ファイルを開けませんでした。");
+}
+
+TEST_F(OpenDocumentsTest, AFifoOrAFolderNamedLikeADocumentIsRefusedWithoutWaiting) {
+  // Nobody ever writes into the FIFO: reading it would wait for good.
+  const std::string fifo = Folder() + "/pipe.zlv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = Folder() + "/folder.zlv";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    std::string shown;
+    Dialogs().ExpectMessage(2, &shown);
+    EXPECT_FALSE(app->GenWinDoc2SHead(path));
+    EXPECT_EQ(shown, "ファイルを開けませんでした。");
+    // As a file manager or a second launch hands it over.
+    Dialogs().ExpectMessage(2, &shown);
+    app->Event_OpenDocument(path);
+    Dialogs().ExpectMessage(2, &shown);
+    app->GenWinDoc2S(path);
+    EXPECT_EQ(shown, "ファイルを開けませんでした。");
+  }
+  EXPECT_EQ(app->pWcnt, 0);
 }
 
 TEST_F(OpenDocumentsTest, OpenRefusesWhatIsNoListDocumentOrCannotBeShown) {
