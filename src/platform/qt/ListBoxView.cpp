@@ -46,8 +46,12 @@ class LineCellEditor : public CellEditor {
     return ToChars(line_->text(), units);
   }
   void SetSelStart(int pos) override {
+    // Moving the cursor commits a composition in progress, and the input method's
+    // commit would come back into the event that asked for the move: leave it be.
+    const int units = ToUnits(line_->text(), std::max(0, pos));
+    if (!line_->hasSelectedText() && line_->cursorPosition() == units) return;
     line_->deselect();
-    line_->setCursorPosition(ToUnits(line_->text(), std::max(0, pos)));
+    line_->setCursorPosition(units);
   }
   int SelLength() const override {
     return line_->hasSelectedText() ? static_cast<int>(line_->selectedText().toStdU32String().size())
@@ -59,7 +63,7 @@ class LineCellEditor : public CellEditor {
     int start = ToUnits(s, startChars);
     int end = ToUnits(s, startChars + std::max(0, length));
     if (end > start) line_->setSelection(start, end - start);
-    else line_->setCursorPosition(start);
+    else if (line_->hasSelectedText() || line_->cursorPosition() != start) line_->setCursorPosition(start);
   }
   std::string SelText() const override { return line_->selectedText().toStdString(); }
   void SetSelText(const std::string& text) override { line_->insert(QString::fromStdString(text)); }
