@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QTimer>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/Window.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
@@ -39,6 +41,12 @@ void ResetAutoEnable(MenuItem& item) {
 
 Application::Application() {
   gCurrent = this;
+  // Dialogs, menus and every control not given a font of its own.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QFont font = QApplication::font();
+    qt::SmoothText(font);
+    QApplication::setFont(font);
+  }
   if (QCoreApplication* qtApp = QCoreApplication::instance()) {
     shortcutGate_ = std::make_unique<ShortcutGate>();
     qtApp->installEventFilter(shortcutGate_.get());

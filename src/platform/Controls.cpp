@@ -12,6 +12,7 @@
 
 #include "platform/Window.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
@@ -224,6 +225,7 @@ void TextField::SetFont(const std::string& family, int points) {
   if (QWidget* w = Peer()) {
     QFont f(QString::fromStdString(family));
     if (points > 0) f.setPixelSize(points);
+    qt::SmoothText(f);
     w->setFont(f);
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
@@ -116,6 +117,7 @@ void ListBoxView::PlaceEditor() {
   if (r < 0) return;
   QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
   font.setPixelSize(std::max(1, owner_.TextSize()));
+  qt::SmoothText(font);
   line_->setFont(font);
   // One pixel short on the right and at the bottom: the cell's borders stay in sight.
   line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), std::max(1, owner_.ColumnWidthPixels(c) - 1),
