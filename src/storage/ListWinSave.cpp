@@ -25,6 +25,7 @@ std::string AskWhereToSave(const std::string& suggestedName) {
   dialog.InitialFolder = gPrefS[19];
   dialog.SuggestedName = suggestedName;
   dialog.Filter = {FileTypes::pList};
+  dialog.FilterCaption = "Zelvo書類";
   fw::Modal::Run(dialog);
   return dialog.Result;
 }

@@ -1,10 +1,13 @@
 // Opening stored documents: the head check and its questions, refusals, the start-up
 // action, and recognising a document that is already open.
 #include <sys/stat.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include "app/DefaultWindow.h"
 #include "app/MenuBar1.h"
+#include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "app/ShellFixture.h"
 #include "support/ModalAnswerer.h"
@@ -64,6 +67,37 @@ TEST_F(OpenDocumentsTest, HeadCheckReadsTheVersionAsANumberAndAsksBeforeMultiLin
   Dialogs().ExpectMessage(2, &shown);
   EXPECT_FALSE(app->GenWinDoc2SHead(Folder() + "/missing.zlv"));
   EXPECT_EQ(shown, "ファイルを開けませんでした。");
+}
+
+// The Open dialog starts in the document folder of the preferences, else where the user
+// last chose a file, else at home; never in the folder Zelvo was started from.
+TEST_F(OpenDocumentsTest, TheOpenDialogStartsAtHomeOrTheLastFolderAndNamesWhatItLists) {
+  const std::string home = std::getenv("HOME");
+  const std::string chosen = WriteFile("chosen.zlv", "");
+  const struct {
+    std::string documentFolder, lastChosen, start;
+  } cases[] = {
+      {"", "", home},
+      {"/no/such/folder", "", home},
+      {"", chosen, Folder()},
+      {home, chosen, home},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.documentFolder + " | " + c.lastChosen);
+    gPrefS[19] = c.documentFolder;
+    fw::FileDialog::RememberChosen(c.lastChosen);
+    std::string start, caption;
+    Dialogs().Expect("OpenDialog", [&](fw::ModalDialog& d) {
+      auto& dialog = dynamic_cast<fw::FileDialog&>(d);
+      start = dialog.StartFolder();
+      caption = dialog.FilterCaption;
+      dialog.Result.clear();
+      d.answered = true;
+    });
+    app->ChooseMenuItem("FileOpen");
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(caption, "Zelvo書類");
+  }
 }
 
 TEST_F(OpenDocumentsTest, AFifoOrAFolderNamedLikeADocumentIsRefusedWithoutWaiting) {
