@@ -178,8 +178,10 @@ void FileDialog::RememberChosen(const std::string& path) {
 }
 
 void FileDialog::RunReal() {
-  QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(StartFolder()));
+  QWidget* parentWidget = ParentWindow ? qt::WidgetOf(*ParentWindow) : nullptr;
+  QFileDialog dialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(StartFolder()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (parentWidget) dialog.setWindowModality(Qt::WindowModal);
   if (!FilterCaption.empty()) {
     // The types are told apart by the proxy below (an extension or the type attribute),
     // so the pattern lets everything through and only the name shows.

@@ -75,6 +75,8 @@ class FileDialog : public ModalDialog {
   std::vector<FileType> Filter;
   // What the filter offers, as the dialog names it ("書類"); "" shows no name.
   std::string FilterCaption;
+  // Shown modal within this window, as a sheet would be, when set.
+  Window* ParentWindow = nullptr;
   // The chosen absolute path, "" when cancelled. Answerers set it.
   std::string Result;
 
