@@ -1,4 +1,5 @@
 #include "platform/TextDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -255,17 +256,9 @@ TextLineReader::~TextLineReader() {
 std::unique_ptr<TextLineReader> TextLineReader::Open(const FolderItem& file, TextEncoding encoding,
                                                      FileResult* why) {
   FileResult result;
-  int fd = file.IsValid() ? open(file.AbsolutePath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) {
-    result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
-  } else {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      close(fd);
-      fd = -1;
-      result = FileResult::Failure(EISDIR, "ファイルを開けません");
-    }
-  }
+  // A FIFO or a device chosen by mistake would block or never end.
+  int fd = file.IsValid() ? OpenRegularFile(file.AbsolutePath()) : -1;
+  if (fd < 0) result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
   if (why) *why = result;
   if (fd < 0) return nullptr;
   return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding));
