@@ -80,6 +80,8 @@ class ListWin : public fw::Window {
   void Event_Activate() override;
   void Event_Deactivate() override;
   bool Event_CancelClose(bool appQuitting) override;
+  // A closed window stays for its Window-menu slot, without its document.
+  void Event_Close() override;
   void Event_EnableMenuItems() override;
 
   // Registers the window's own menu handlers; the constructor calls it.
@@ -267,6 +269,7 @@ class ListWin : public fw::Window {
   // (history/ListWinUndo.cpp).
   std::unique_ptr<ListWinUndo> undo;
   void InitUndo();
+  void ReleaseUndoLog();
   void RemoveTempFolder();
   void yyAddUndo(int32_t code, const std::string& payload);
   void yyAddUndo2(int32_t code, const std::string& payload);

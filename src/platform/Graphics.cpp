@@ -1,4 +1,5 @@
 #include "platform/Graphics.h"
+#include "platform/qt/QtFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -87,6 +88,7 @@ void Graphics::ApplyFont() {
     f.font.setBold(Bold);
     f.font.setItalic(Italic);
     f.font.setUnderline(Underline);
+    qt::SmoothText(f.font);
     f.metrics = std::make_unique<QFontMetricsF>(f.font);
   }
   if (painter_ && painter_->font() != f.font) painter_->setFont(f.font);

@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include "platform/RegularFile.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -40,8 +42,11 @@ std::unique_ptr<Picture> Picture::Recorded(int width, int height, std::optional<
 std::shared_ptr<const Recording> Picture::GetRecording() const { return impl_->recording; }
 
 std::unique_ptr<Picture> Picture::Open(const std::string& path) {
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes)) return nullptr;
   QImage image;
-  if (!image.load(QString::fromStdString(path))) return nullptr;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    return nullptr;
   auto picture = std::make_unique<Picture>(image.width(), image.height());
   picture->impl_->image = image.convertToFormat(QImage::Format_RGB32);
   return picture;

@@ -94,6 +94,15 @@ ScreenRect DesktopAvailable() {
   return screen ? ToScreenRect(screen->availableVirtualGeometry()) : ScreenRect();
 }
 
+std::vector<ScreenRect> ScreensAvailable() {
+  std::vector<ScreenRect> out;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) out.push_back(ToScreenRect(primary->availableGeometry()));
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) out.push_back(ToScreenRect(screen->availableGeometry()));
+  return out;
+}
+
 ScreenRect MainScreenAvailable() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? ToScreenRect(screen->availableGeometry()) : ScreenRect();

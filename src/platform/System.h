@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -36,6 +37,8 @@ int ScreenCount();
 ScreenRect MainScreenAvailable();
 // What every screen together offers, less panels and docks.
 ScreenRect DesktopAvailable();
+// Each screen less panels and docks, the main one first.
+std::vector<ScreenRect> ScreensAvailable();
 // Bits per pixel of the main screen.
 int MainScreenDepth();
 

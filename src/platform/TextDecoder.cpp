@@ -1,4 +1,5 @@
 #include "platform/TextDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,17 +265,9 @@ TextLineReader::~TextLineReader() {
 namespace {
 
 int OpenForReading(const FolderItem& file, FileResult& result) {
-  int fd = file.IsValid() ? open(file.AbsolutePath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) {
-    result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
-    return -1;
-  }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    result = FileResult::Failure(EISDIR, "ファイルを開けません");
-    return -1;
-  }
+  // A FIFO or a device chosen by mistake would block or never end.
+  int fd = file.IsValid() ? OpenRegularFile(file.AbsolutePath()) : -1;
+  if (fd < 0) result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
   return fd;
 }
 

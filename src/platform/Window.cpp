@@ -134,6 +134,11 @@ void Window::SetTitle(const std::string& title) {
 void Window::SetBounds(int left, int top, int width, int height) {
   width = std::clamp(width, std::min(MinWidth, MaxWidth), MaxWidth);
   height = std::clamp(height, std::min(MinHeight, MaxHeight), MaxHeight);
+  // Far beyond any desktop, yet small enough that adding a size or the menu bar to it
+  // cannot overflow, here or in Qt's geometry.
+  constexpr int kFarthest = 1 << 24;
+  left = std::clamp(left, -kFarthest, kFarthest);
+  top = std::clamp(top, -kFarthest, kFarthest);
   const bool resized = width != width_ || height != height_;
   const bool moved = left != left_ || top != top_;
   if (resized) ControlsFollow(width - width_, height - height_);

@@ -1,9 +1,9 @@
 #include "storage/ListDocumentReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "storage/CellText.h"
 #include "storage/StoredNumber.h"
@@ -54,6 +54,8 @@ class Input {
 // Field 1: the version is the text between the first ":" and the next, compared as a
 // number. The word before it is nobody's business.
 ListDocumentError ReadVersion(Input& in) {
+  // An empty file has an empty head, and so no version this program reads.
+  if (in.Left() == 0) return ListDocumentError::BadVersion;
   std::string_view head;
   if (!in.LengthByteString(head)) return ListDocumentError::Damaged;
   if (fw::Val(fw::NthField(head, ":", 2)) != kListDocumentVersion)
@@ -155,18 +157,10 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
 }
 
 // The first bytes of a file, or all of it; false when it cannot be read.
+// Only a regular file is read: a FIFO named like a document would block for good.
 bool ReadFile(const std::string& path, size_t limit, std::string& bytes,
               uint64_t* fileSize = nullptr) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  if (fileSize) *fileSize = static_cast<uint64_t>(size);
-  file.seekg(0, std::ios::beg);
-  bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(size), limit));
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.gcount() == static_cast<std::streamsize>(bytes.size());
+  return static_cast<bool>(fw::ReadRegularFile(path, bytes, limit, fileSize));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/TextDecoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -104,6 +106,12 @@ TEST(TextDecoderTest, AFileThatCannotBeOpenedSaysWhy) {
   EXPECT_NE(why.message.find("ファイルを開けません"), std::string::npos);
   EXPECT_FALSE(fw::TextLineReader::Open(fw::SpecialFolder::Temporary(), Encodings::UTF8(), &why));
   EXPECT_FALSE(why.ok);
+  // A FIFO nobody writes to is refused at once instead of waiting for good.
+  const std::string fifo = fw::SpecialFolder::Temporary().AbsolutePath() + "/import-pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(fw::TextLineReader::Open(fw::FolderItem(fifo), Encodings::UTF8(), &why));
+  EXPECT_NE(why.message.find("ファイルを開けません"), std::string::npos);
+  unlink(fifo.c_str());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
     std::string bytes;
     ListDocumentError error;
   } cases[] = {
-      {"empty file", "", ListDocumentError::Damaged},
+      {"empty file: no head, so no version", "", ListDocumentError::BadVersion},
       {"version 2", Settings(1, 0, "zelvo:2") + one, ListDocumentError::BadVersion},
       {"no version", Settings(1, 0, "zelvo") + one, ListDocumentError::BadVersion},
       {"empty version", Settings(0, 0, "zelvo:"), ListDocumentError::BadVersion},
