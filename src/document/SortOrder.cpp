@@ -19,22 +19,84 @@ std::vector<int32_t> Identity(size_t n) {
 }  // namespace
 
 std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascending) {
-  std::vector<int32_t> order = Identity(keys.size());
-  if (ascending)
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return keys[a] < keys[b]; });
-  else
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return keys[b] < keys[a]; });
+  // Keys beside their indexes, so the sort reads one array front to back; the index
+  // breaks ties, which keeps equal keys in their order both ways round.
+  struct Entry {
+    double key;
+    int32_t index;
+  };
+  std::vector<Entry> entries(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) entries[i] = {keys[i], static_cast<int32_t>(i)};
+  std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
+    if (a.key < b.key) return ascending;
+    if (b.key < a.key) return !ascending;
+    return a.index < b.index;
+  });
+  std::vector<int32_t> order(keys.size());
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
   return order;
 }
 
 int CompareSortText(std::string_view a, std::string_view b) { return fw::StrComp(a, b, 1); }
 
+namespace {
+
+// The first eight bytes of a key as one number, so that most comparisons of a sort
+// settle without following the key into memory.
+uint64_t KeyPrefix(std::string_view key) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i)
+    v = v << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return v;
+}
+
+int CompareBytes(std::string_view a, std::string_view b) {
+  const int r = a.compare(b);
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 std::vector<int32_t> TextRowOrder(const std::vector<std::string_view>& texts, bool ascending) {
-  std::vector<int32_t> order = Identity(texts.size());
-  int want = ascending ? -1 : 1;
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return CompareSortText(texts[a], texts[b]) == want;
+  // Each text's key is made once: most texts are their own key (nothing to fold), the
+  // others' keys are kept end to end.
+  const size_t n = texts.size();
+  std::vector<std::string_view> keys(n);
+  std::vector<std::pair<size_t, size_t>> folded;  // (row, end in `store`)
+  std::string store, key;
+  for (size_t i = 0; i < n; ++i) {
+    key.clear();
+    fw::AppendTextOrderKey(key, texts[i]);
+    if (key == texts[i]) {
+      keys[i] = texts[i];
+    } else {
+      store += key;
+      folded.emplace_back(i, store.size());
+    }
+  }
+  size_t start = 0;
+  for (const auto& [row, end] : folded) {
+    keys[row] = std::string_view(store).substr(start, end - start);
+    start = end;
+  }
+
+  struct Entry {
+    uint64_t prefix;
+    int32_t index;
+  };
+  std::vector<Entry> entries(n);
+  for (size_t i = 0; i < n; ++i) entries[i] = {KeyPrefix(keys[i]), static_cast<int32_t>(i)};
+  const int sign = ascending ? 1 : -1;
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    int r = a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : 0;
+    if (r == 0) r = CompareBytes(keys[a.index], keys[b.index]);
+    // Texts that differ only in letter case go in byte order.
+    if (r == 0) r = CompareBytes(texts[a.index], texts[b.index]);
+    if (r != 0) return sign * r < 0;
+    return a.index < b.index;
   });
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   return order;
 }
 

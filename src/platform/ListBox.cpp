@@ -52,7 +52,7 @@ void ListBox::SetColumnCount(int count) {
     for (Row& row : rows_) row.Truncate(count);
   if (count < columnCount_ && overrides_ > 0) {
     overrides_ = 0;
-    for (const Row& row : rows_) overrides_ += static_cast<int>(row.formats.size());
+    for (const Row& row : rows_) overrides_ += static_cast<int>(row.FormatCount());
   }
   columnCount_ = count;
   headings_.resize(count);
@@ -129,8 +129,8 @@ void ListBox::InsertRow(int row) {
 void ListBox::RemoveRow(int row) {
   if (row < 0 || row >= ListCount()) return;
   if (editRow_ >= row) CloseEditor();
-  overrides_ -= static_cast<int>(rows_[row].formats.size());
-  if (rows_[row].height > 0) --ownHeights_;
+  overrides_ -= static_cast<int>(rows_[row].FormatCount());
+  if (rows_[row].Height() > 0) --ownHeights_;
   rows_.erase(rows_.begin() + row);
   RowsChanged();
   if (listIndex_ == row) listIndex_ = -1;
@@ -153,6 +153,56 @@ void ListBox::DeleteAllRows() {
   Redraw();
 }
 
+void ListBox::SetRows(ListRows&& rows) {
+  CloseEditor();
+  rows_ = std::move(rows.rows_);
+  rows.rows_.clear();
+  overrides_ = 0;
+  ownHeights_ = 0;
+  for (const Row& row : rows_) {
+    overrides_ += static_cast<int>(row.FormatCount());
+    ownHeights_ += row.Height() > 0;
+  }
+  RowsChanged();
+  listIndex_ = -1;
+  lastIndex_ = ListCount() - 1;
+  scrollRow_ = 0;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::ReorderRows(const std::vector<int>& order) {
+  const int n = ListCount();
+  if (static_cast<int>(order.size()) != n || n < 2) return;
+  std::vector<bool> seen(n, false);
+  for (int from : order) {
+    if (from < 0 || from >= n || seen[from]) return;
+    seen[from] = true;
+  }
+  CloseEditor();
+  std::vector<Row> moved(n);
+  for (int k = 0; k < n; ++k) moved[k] = std::move(rows_[order[k]]);
+  rows_.swap(moved);
+  RowsChanged();
+  Redraw();
+}
+
+ListRows::ListRows() = default;
+ListRows::~ListRows() = default;
+ListRows::ListRows(ListRows&&) noexcept = default;
+ListRows& ListRows::operator=(ListRows&&) noexcept = default;
+void ListRows::Reserve(size_t rows) { rows_.reserve(rows); }
+void ListRows::Append(std::string_view text, const uint32_t* ends, int count) {
+  rows_.emplace_back(text, ends, count);
+}
+void ListRows::SetLastCheck(int column, bool value) {
+  if (!rows_.empty()) rows_.back().SetCheck(column, value);
+}
+void ListRows::SetHeight(size_t row, int height) {
+  if (row < rows_.size()) rows_[row].SetHeight(std::max(0, height));
+}
+size_t ListRows::Count() const { return rows_.size(); }
+
 // ---- cells ----
 
 bool ListBox::HasCell(int row, int column) const {
@@ -163,10 +213,6 @@ std::string ListBox::Cell(int row, int column) const { return std::string(CellVi
 
 std::string_view ListBox::CellView(int row, int column) const {
   if (!HasCell(row, column)) return {};
-  if (column == sortCopy_.column) {
-    uint32_t start = row == 0 ? 0 : sortCopy_.ends[row - 1];
-    return std::string_view(sortCopy_.text).substr(start, sortCopy_.ends[row] - start);
-  }
   return rows_[row].Cell(column);
 }
 
@@ -189,10 +235,6 @@ void ListBox::SetCellCheck(int row, int column, bool value) {
 
 std::string ListBox::CellTag(int row, int column) const {
   if (!HasCell(row, column)) return {};
-  if (column == sortCopy_.column) {
-    uint32_t start = row == 0 ? 0 : sortCopy_.tagEnds[row - 1];
-    return sortCopy_.tags.substr(start, sortCopy_.tagEnds[row] - start);
-  }
   return rows_[row].Tag(column);
 }
 
@@ -204,31 +246,16 @@ void ListBox::SetCellTag(int row, int column, const std::string& tag) {
 int ListBox::CellAttr(int row, int column, int attr) const {
   if (column < 0 || column >= columnCount_) return 0;
   if (overrides_ > 0 && row >= 0 && row < ListCount()) {
-    for (const auto& f : rows_[row].formats)
-      if (f.column == column && f.attr == attr) return f.value;
+    if (const detail::CellOverride* f = rows_[row].FindFormat(column, attr)) return f->value;
   }
   return columnAttrs_[attr][column];
 }
 
 void ListBox::SetCellAttr(int row, int column, int attr, int value) {
   if (!HasCell(row, column)) return;
-  auto& formats = rows_[row].formats;
-  auto it = std::find_if(formats.begin(), formats.end(), [&](const detail::CellOverride& f) {
-    return f.column == column && f.attr == attr;
-  });
   // A cell's value equal to its column's, or "default", needs no entry of its own.
   bool asColumn = value == columnAttrs_[attr][column] || (value == 0 && ZeroMeansColumn(attr));
-  if (asColumn) {
-    if (it != formats.end()) {
-      formats.erase(it);
-      --overrides_;
-    }
-  } else if (it != formats.end()) {
-    it->value = value;
-  } else {
-    formats.push_back({column, attr, value});
-    ++overrides_;
-  }
+  overrides_ += rows_[row].SetFormat(column, attr, value, asColumn);
   InvalidateCell(row, column);
 }
 
@@ -236,13 +263,7 @@ void ListBox::SetColumnAttr(int column, int attr, int value) {
   if (column < 0 || column >= columnCount_) return;
   columnAttrs_[attr][column] = value;
   if (overrides_ > 0) {
-    for (Row& row : rows_) {
-      size_t before = row.formats.size();
-      std::erase_if(row.formats, [&](const detail::CellOverride& f) {
-        return f.column == column && f.attr == attr;
-      });
-      overrides_ -= static_cast<int>(before - row.formats.size());
-    }
+    for (Row& row : rows_) overrides_ -= row.DropFormats(column, attr);
   }
   Redraw();
 }
@@ -336,15 +357,15 @@ void ListBox::SetDefaultRowHeight(int height) {
 }
 
 int ListBox::RowHeightAt(int row) const {
-  if (row >= 0 && row < ListCount() && rows_[row].height > 0) return rows_[row].height;
+  if (row >= 0 && row < ListCount() && rows_[row].Height() > 0) return rows_[row].Height();
   return defaultRowHeight_;
 }
 
 void ListBox::SetRowHeightAt(int row, int height) {
   if (row < 0 || row >= ListCount()) return;
   height = std::max(0, height);
-  ownHeights_ += (height > 0) - (rows_[row].height > 0);
-  rows_[row].height = height;
+  ownHeights_ += (height > 0) - (rows_[row].Height() > 0);
+  rows_[row].SetHeight(height);
   RowsChanged();
   UpdateScrollRange();
   Redraw();
@@ -414,17 +435,7 @@ void ListBox::Sort() {
   int direction = sortDirections_[c];
   // The rows stay where they are while the owner compares them by index; the order
   // found is applied in one step at the end.
-  const int n = ListCount();
-  sortCopy_.ends.resize(n);
-  sortCopy_.tagEnds.resize(n);
-  for (int r = 0; r < n; ++r) {
-    sortCopy_.text.append(rows_[r].Cell(c));
-    sortCopy_.ends[r] = static_cast<uint32_t>(sortCopy_.text.size());
-    if (!rows_[r].tags.empty()) sortCopy_.tags.append(rows_[r].Tag(c));
-    sortCopy_.tagEnds[r] = static_cast<uint32_t>(sortCopy_.tags.size());
-  }
-  sortCopy_.column = c;
-  std::vector<int> order(n);
+  std::vector<int> order(ListCount());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     int result = 0;
@@ -434,13 +445,7 @@ void ListBox::Sort() {
     }
     return direction * result < 0;
   });
-  sortCopy_ = SortColumnCopy();
-  std::vector<Row> sorted;
-  sorted.reserve(rows_.size());
-  for (int i : order) sorted.push_back(std::move(rows_[i]));
-  rows_.swap(sorted);
-  RowsChanged();
-  Redraw();
+  ReorderRows(order);
 }
 
 // ---- editing ----
@@ -500,7 +505,7 @@ int64_t ListBox::RowOffset(int row) const {
     tops_.resize(rows_.size() + 1);
     tops_[0] = 0;
     for (size_t r = 0; r < rows_.size(); ++r)
-      tops_[r + 1] = tops_[r] + (rows_[r].height > 0 ? rows_[r].height : defaultRowHeight_);
+      tops_[r + 1] = tops_[r] + (rows_[r].Height() > 0 ? rows_[r].Height() : defaultRowHeight_);
     topsValid_ = true;
   }
   row = std::clamp(row, 0, ListCount());

@@ -38,6 +38,31 @@ class CellEditor {
   virtual void SetAlignment(int alignment) = 0;
 };
 
+// Rows made aside, as a document is read, and handed to a list box in one step: a file
+// found damaged half way leaves the list box as it was, and the texts are never held
+// twice.
+class ListRows {
+ public:
+  ListRows();
+  ~ListRows();
+  ListRows(ListRows&&) noexcept;
+  ListRows& operator=(ListRows&&) noexcept;
+
+  void Reserve(size_t rows);
+  // Appends a row of `count` cells whose texts lie end to end in `text`, cell k ending
+  // at ends[k].
+  void Append(std::string_view text, const uint32_t* ends, int count);
+  // Sets a check state of the row appended last.
+  void SetLastCheck(int column, bool value);
+  // Gives a row its own height (0: the list box's default).
+  void SetHeight(size_t row, int height);
+  size_t Count() const;
+
+ private:
+  friend class ListBox;
+  std::vector<detail::Row> rows_;
+};
+
 class ListBox : public Control {
  public:
   // Cell types, alignments and border styles as the framework numbers them.
@@ -66,6 +91,11 @@ class ListBox : public Control {
   void InsertRow(int row);
   void RemoveRow(int row);
   void DeleteAllRows();
+  // Replaces every row with the rows made aside, in one step.
+  void SetRows(ListRows&& rows);
+  // Puts the rows in a new order in one step: new row k is old row order[k]. An order
+  // that does not list every row once is ignored.
+  void ReorderRows(const std::vector<int>& order);
   int LastIndex() const { return lastIndex_; }
 
   // Cells. Out-of-range cells read empty and ignore writes.
@@ -241,15 +271,6 @@ class ListBox : public Control {
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
   bool repaintPending_ = false;
-  // While rows are sorted, the sort column's texts and tags are copied side by side,
-  // so the owner's comparisons read them from a few hundred kilobytes instead of
-  // chasing every row across memory.
-  struct SortColumnCopy {
-    int column = -1;
-    std::string text, tags;
-    std::vector<uint32_t> ends, tagEnds;
-  };
-  SortColumnCopy sortCopy_;
   // Row positions: rows of the default height are placed by multiplication; once some
   // rows have their own height, by a prefix sum of the heights, rebuilt when rows change.
   int ownHeights_ = 0;

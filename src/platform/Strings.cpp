@@ -518,6 +518,32 @@ int CompareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
+void AppendTextOrderKey(std::string& out, std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    size_t next;
+    const UChar32 c = FoldAt(s, i, next);
+    i = next;
+    // UTF-8's byte order is its code points' order; ill-formed bytes, which fold to
+    // values past the Unicode range, take the same four-byte form beyond U+10FFFF.
+    const uint32_t v = static_cast<uint32_t>(c);
+    if (v < 0x80) {
+      out.push_back(static_cast<char>(v));
+    } else if (v < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (v >> 6)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    } else if (v < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (v >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (v >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    }
+  }
+}
+
 bool EqualText(std::string_view a, std::string_view b) {
   if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   return CompareText(a, b) == 0;

@@ -13,6 +13,10 @@ inline constexpr std::string_view kListDocumentHead = "zelvo:1";
 inline constexpr int kListDocumentVersion = 1;
 inline constexpr int kListDocumentPrefCount = 51;
 inline constexpr int kListDocumentPrefSCount = 21;
+// No document has more columns than this, and no row is higher (in pixels) than any
+// font and screen allow; a file claiming more is damaged.
+inline constexpr int32_t kListDocumentMaxColumns = 64;
+inline constexpr int32_t kListDocumentMaxRowHeight = 1000;
 
 struct ListDocumentColumn {
   int32_t info = 0;     // the packed column attributes (ColumnInfoWord.h)

@@ -1,10 +1,12 @@
 #pragma once
-// Row storage of the list box. A row keeps the texts of all its cells in one buffer
-// with their end offsets, so a grid of 100,000 short rows costs a few allocations per
-// row rather than one per cell; check states are bits; tags and per-cell formats are
-// sparse because only a few cells ever have them. Rows move as whole objects, so a
-// sort or an insertion moves a row's cells, checks, tags and formats together.
+// Row storage of the list box. A row with text owns one block holding its cell count,
+// the end offset of each stored cell (two bytes each while the row's text fits in
+// 64 KB, four beyond) and the texts end to end, so a plain row costs little more than
+// its text. Check states, tags, per-cell formats and an own height are rare; they live
+// in a second block that only rows having one of them own. A row is two pointers, so
+// inserting, removing and reordering rows moves little memory.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,25 +25,57 @@ struct CellOverride {
   int value;
 };
 
-struct Row {
-  std::string text;
-  std::vector<uint32_t> ends;  // end offset of each stored cell; cells past it are empty
+// What few rows have.
+struct RowExtra {
   std::vector<bool> checks;
   std::vector<std::pair<int, std::string>> tags;
   std::vector<CellOverride> formats;
   int height = 0;  // 0: the list box's default row height
+  bool Empty() const { return checks.empty() && tags.empty() && formats.empty() && height == 0; }
+};
+
+class Row {
+ public:
+  Row() = default;
+  // A row of `count` cells whose texts lie end to end in `text`, cell k ending at ends[k].
+  Row(std::string_view text, const uint32_t* ends, int count);
 
   std::string_view Cell(int c) const;
   void SetCell(int c, std::string_view value);
-  bool Check(int c) const { return c < static_cast<int>(checks.size()) && checks[c]; }
+  // Cells stored (those past the last non-empty one are not).
+  int CellCount() const;
+
+  bool Check(int c) const { return extra_ && c >= 0 && c < static_cast<int>(extra_->checks.size()) && extra_->checks[c]; }
   void SetCheck(int c, bool value);
   std::string Tag(int c) const;
   void SetTag(int c, std::string value);
+  int Height() const { return extra_ ? extra_->height : 0; }
+  void SetHeight(int height);
+  size_t FormatCount() const { return extra_ ? extra_->formats.size() : 0; }
+  const CellOverride* FindFormat(int column, int attr) const;
+  // Sets (or, with asColumn, drops) a cell's own format; returns the change in the
+  // number of formats the row holds.
+  int SetFormat(int column, int attr, int value, bool asColumn);
+  // Drops the formats of one attribute of one column; returns how many went.
+  int DropFormats(int column, int attr);
+
   // Drops every cell, check, tag and format at or right of column n.
   void Truncate(int n);
   // Rebuilds the cells and checks so that new column k holds old column order[k]
   // (a column past the stored cells reads empty); tags and formats stay by index.
   void Gather(const std::vector<int>& order);
+
+ private:
+  struct Free {
+    void operator()(char* p) const { ::operator delete(p); }
+  };
+  // Makes the text block from the cells' texts; trailing empty cells are not stored.
+  void Build(const std::string_view* cells, int count);
+  RowExtra& Extra();
+  void DropExtraIfEmpty();
+
+  std::unique_ptr<char, Free> block_;
+  std::unique_ptr<RowExtra> extra_;
 };
 
 }  // namespace fw::detail
