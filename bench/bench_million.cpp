@@ -66,7 +66,7 @@ void BM_Open(benchmark::State& state) {
   const size_t rows = state.range(0), columns = state.range(1);
   const std::string path = GeneratedFile(rows, columns);
   const double fileMB = static_cast<double>(fw::FolderItem(path).Length()) / (1 << 20);
-  double base = 0, peak = 0, after = 0;
+  double base = 0, peak = 0, after = 0, text = 0, heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
@@ -78,6 +78,11 @@ void BM_Open(benchmark::State& state) {
     if (!w || w->ListBox1->ListCount() != static_cast<int>(rows)) state.SkipWithError("open failed");
     peak = StatusMegabytes("VmHWM");
     after = StatusMegabytes("VmRSS");
+    heap = static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+    size_t bytes = 0;
+    for (int r = 0; r < w->ListBox1->ListCount(); ++r)
+      for (int c = 0; c < w->ListBox1->ColumnCount(); ++c) bytes += w->ListBox1->CellView(r, c).size();
+    text = static_cast<double>(bytes) / (1 << 20);
     CloseWindow(w);
     state.ResumeTiming();
   }
@@ -85,6 +90,8 @@ void BM_Open(benchmark::State& state) {
   state.counters["base_MB"] = base;
   state.counters["peak_MB"] = peak;
   state.counters["after_MB"] = after;
+  state.counters["heap_MB"] = heap;
+  state.counters["text_MB"] = text;
   // The aim: peak <= 1.5 x the file + the base the process had before.
   state.counters["peak_over_file"] = (peak - base) / fileMB;
   state.counters["after_over_file"] = (after - base) / fileMB;

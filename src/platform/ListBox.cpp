@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <utility>
 
 #include "platform/Picture.h"
 #include "platform/qt/ListBoxRows.h"
@@ -144,6 +145,7 @@ void ListBox::DeleteAllRows() {
   CloseEditor();
   rows_.clear();
   rows_.shrink_to_fit();
+  arenas_.clear();
   RowsChanged();
   overrides_ = 0;
   ownHeights_ = 0;
@@ -155,8 +157,11 @@ void ListBox::DeleteAllRows() {
 
 void ListBox::SetRows(ListRows&& rows) {
   CloseEditor();
+  // The old rows go before the arenas their blocks may lie in.
   rows_ = std::move(rows.rows_);
   rows.rows_.clear();
+  arenas_.clear();
+  arenas_.push_back(std::exchange(rows.arena_, std::make_unique<detail::RowArena>()));
   overrides_ = 0;
   ownHeights_ = 0;
   for (const Row& row : rows_) {
@@ -187,13 +192,13 @@ void ListBox::ReorderRows(const std::vector<int>& order) {
   Redraw();
 }
 
-ListRows::ListRows() = default;
+ListRows::ListRows() : arena_(std::make_unique<detail::RowArena>()) {}
 ListRows::~ListRows() = default;
 ListRows::ListRows(ListRows&&) noexcept = default;
 ListRows& ListRows::operator=(ListRows&&) noexcept = default;
 void ListRows::Reserve(size_t rows) { rows_.reserve(rows); }
 void ListRows::Append(std::string_view text, const uint32_t* ends, int count) {
-  rows_.emplace_back(text, ends, count);
+  rows_.emplace_back(text, ends, count, *arena_);
 }
 void ListRows::SetLastCheck(int column, bool value) {
   if (!rows_.empty()) rows_.back().SetCheck(column, value);

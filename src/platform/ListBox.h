@@ -19,7 +19,10 @@ namespace fw {
 
 class ListBoxView;
 class Picture;
-namespace detail { struct Row; }
+namespace detail {
+class Row;
+class RowArena;
+}  // namespace detail
 
 // The in-place editor of one cell; positions count characters.
 class CellEditor {
@@ -60,6 +63,7 @@ class ListRows {
 
  private:
   friend class ListBox;
+  std::unique_ptr<detail::RowArena> arena_;
   std::vector<detail::Row> rows_;
 };
 
@@ -252,6 +256,8 @@ class ListBox : public Control {
   void Redraw();
   void UpdateScrollRange();
 
+  // The arenas the rows made in bulk took their blocks from; declared first, they go last.
+  std::vector<std::unique_ptr<detail::RowArena>> arenas_;
   std::vector<detail::Row> rows_;
   int columnCount_ = 1;
   std::string columnWidths_;

@@ -10,36 +10,68 @@ namespace {
 
 // The block: a head, the cells' end offsets, then the texts.
 struct Head {
-  uint32_t count;  // cells stored
+  uint32_t count;  // cells stored, and kInArena
   uint32_t size;   // bytes of text
 };
 
-constexpr uint32_t kNarrowLimit = 0xFFFF;
+constexpr uint32_t kInArena = 0x80000000u;
+constexpr size_t kArenaPiece = size_t(4) << 20;
 
-bool Narrow(uint32_t size) { return size <= kNarrowLimit; }
+Head HeadOf(const char* block) {
+  Head head;
+  std::memcpy(&head, block, sizeof head);
+  return head;
+}
+
+uint32_t CountOf(const Head& head) { return head.count & ~kInArena; }
+
+// Bytes per end offset: the fewest that hold the row's text size.
+size_t Width(uint32_t size) { return size <= 0xFF ? 1 : size <= 0xFFFF ? 2 : 4; }
 
 uint32_t EndAt(const char* block, const Head& head, int c) {
   const char* ends = block + sizeof(Head);
-  if (Narrow(head.size)) {
-    uint16_t v;
-    std::memcpy(&v, ends + 2 * static_cast<size_t>(c), 2);
-    return v;
+  switch (Width(head.size)) {
+    case 1:
+      return static_cast<unsigned char>(ends[c]);
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, ends + 2 * static_cast<size_t>(c), 2);
+      return v;
+    }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, ends + 4 * static_cast<size_t>(c), 4);
+      return v;
+    }
   }
-  uint32_t v;
-  std::memcpy(&v, ends + 4 * static_cast<size_t>(c), 4);
-  return v;
+}
+
+void SetEnd(char* block, size_t width, int c, uint32_t end) {
+  char* ends = block + sizeof(Head);
+  if (width == 1) {
+    ends[c] = static_cast<char>(end);
+  } else if (width == 2) {
+    const uint16_t v = static_cast<uint16_t>(end);
+    std::memcpy(ends + 2 * static_cast<size_t>(c), &v, 2);
+  } else {
+    std::memcpy(ends + 4 * static_cast<size_t>(c), &end, 4);
+  }
+}
+
+size_t BlockBytes(uint32_t count, uint32_t size) {
+  return sizeof(Head) + size_t{count} * Width(size) + size;
 }
 
 // A block for `count` cells and `size` bytes of text, its head written.
-char* NewBlock(uint32_t count, uint32_t size) {
-  const size_t bytes = sizeof(Head) + size_t{count} * (Narrow(size) ? 2 : 4) + size;
-  char* p = static_cast<char*>(::operator new(bytes));
-  new (p) Head{count, size};
+char* NewBlock(uint32_t count, uint32_t size, RowArena* arena) {
+  char* p = arena ? arena->Allocate(BlockBytes(count, size))
+                  : static_cast<char*>(::operator new(BlockBytes(count, size)));
+  new (p) Head{count | (arena ? kInArena : 0), size};
   return p;
 }
 
-const char* TextOf(const char* block, const Head& head) {
-  return block + sizeof(Head) + static_cast<size_t>(head.count) * (Narrow(head.size) ? 2 : 4);
+char* TextOf(char* block, uint32_t count, uint32_t size) {
+  return block + sizeof(Head) + size_t{count} * Width(size);
 }
 
 // Scratch lists of cell texts for rebuilding a row, passed from row to row.
@@ -50,41 +82,46 @@ std::vector<std::string_view>& Scratch() {
 
 }  // namespace
 
-Row::Row(std::string_view text, const uint32_t* ends, int count) {
+char* RowArena::Allocate(size_t bytes) {
+  bytes = (bytes + 7) & ~size_t{7};  // keeps every head aligned
+  if (bytes > left_) {
+    const size_t piece = std::max(bytes, kArenaPiece);
+    pieces_.push_back(std::make_unique_for_overwrite<char[]>(piece));
+    at_ = pieces_.back().get();
+    left_ = piece;
+  }
+  char* p = at_;
+  at_ += bytes;
+  left_ -= bytes;
+  return p;
+}
+
+void Row::Free::operator()(char* p) const {
+  if (!(HeadOf(p).count & kInArena)) ::operator delete(p);
+}
+
+Row::Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena) {
   // Trailing empty cells need no room.
   while (count > 0 && ends[count - 1] == (count > 1 ? ends[count - 2] : 0)) --count;
   if (count == 0) return;
   const uint32_t size = ends[count - 1];
-  const size_t width = Narrow(size) ? 2 : 4;
-  char* p = NewBlock(static_cast<uint32_t>(count), size);
-  char* out = p + sizeof(Head);
-  if (width == 2) {
-    for (int k = 0; k < count; ++k) {
-      const uint16_t v = static_cast<uint16_t>(ends[k]);
-      std::memcpy(out + 2 * k, &v, 2);
-    }
-  } else {
-    std::memcpy(out, ends, 4 * static_cast<size_t>(count));
-  }
-  std::memcpy(out + count * width, text.data(), size);
+  char* p = NewBlock(static_cast<uint32_t>(count), size, &arena);
+  const size_t width = Width(size);
+  for (int k = 0; k < count; ++k) SetEnd(p, width, k, ends[k]);
+  std::memcpy(TextOf(p, static_cast<uint32_t>(count), size), text.data(), size);
   block_.reset(p);
 }
 
-int Row::CellCount() const {
-  if (!block_) return 0;
-  Head head;
-  std::memcpy(&head, block_.get(), sizeof head);
-  return static_cast<int>(head.count);
-}
+int Row::CellCount() const { return block_ ? static_cast<int>(CountOf(HeadOf(block_.get()))) : 0; }
 
 std::string_view Row::Cell(int c) const {
   if (!block_ || c < 0) return {};
-  const char* block = block_.get();
-  Head head;
-  std::memcpy(&head, block, sizeof head);
-  if (c >= static_cast<int>(head.count)) return {};
+  char* block = block_.get();
+  const Head head = HeadOf(block);
+  const uint32_t count = CountOf(head);
+  if (c >= static_cast<int>(count)) return {};
   const uint32_t start = c == 0 ? 0 : EndAt(block, head, c - 1);
-  return std::string_view(TextOf(block, head) + start, EndAt(block, head, c) - start);
+  return std::string_view(TextOf(block, count, head.size) + start, EndAt(block, head, c) - start);
 }
 
 void Row::Build(const std::string_view* cells, int count) {
@@ -96,20 +133,14 @@ void Row::Build(const std::string_view* cells, int count) {
   size_t total = 0;
   for (int k = 0; k < count; ++k) total += cells[k].size();
   const uint32_t size = static_cast<uint32_t>(total);
-  const size_t width = Narrow(size) ? 2 : 4;
-  char* p = NewBlock(static_cast<uint32_t>(count), size);
-  char* ends = p + sizeof(Head);
-  char* text = ends + static_cast<size_t>(count) * width;
+  char* p = NewBlock(static_cast<uint32_t>(count), size, nullptr);
+  const size_t width = Width(size);
+  char* text = TextOf(p, static_cast<uint32_t>(count), size);
   uint32_t at = 0;
   for (int k = 0; k < count; ++k) {
     std::memcpy(text + at, cells[k].data(), cells[k].size());
     at += static_cast<uint32_t>(cells[k].size());
-    if (width == 2) {
-      const uint16_t v = static_cast<uint16_t>(at);
-      std::memcpy(ends + 2 * k, &v, 2);
-    } else {
-      std::memcpy(ends + 4 * k, &at, 4);
-    }
+    SetEnd(p, width, k, at);
   }
   // The new block is complete before the old one, which the cells may point into, goes.
   block_.reset(p);
@@ -165,12 +196,6 @@ void Row::SetTag(int c, std::string value) {
       return;
     }
   extra_->tags.emplace_back(c, std::move(value));
-}
-
-void Row::SetHeight(int height) {
-  if (height == Height()) return;
-  Extra().height = height;
-  DropExtraIfEmpty();
 }
 
 const CellOverride* Row::FindFormat(int column, int attr) const {

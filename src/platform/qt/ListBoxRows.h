@@ -1,10 +1,14 @@
 #pragma once
-// Row storage of the list box. A row with text owns one block holding its cell count,
-// the end offset of each stored cell (two bytes each while the row's text fits in
-// 64 KB, four beyond) and the texts end to end, so a plain row costs little more than
-// its text. Check states, tags, per-cell formats and an own height are rare; they live
-// in a second block that only rows having one of them own. A row is two pointers, so
-// inserting, removing and reordering rows moves little memory.
+// Row storage of the list box. A row with text has one block holding its cell count,
+// the end offset of each stored cell (one, two or four bytes each, as the row's text
+// needs) and the texts end to end, so a plain row costs little more than its text.
+// Check states, tags and per-cell formats are rare; they live in a second block that
+// only rows having one of them own. A row is a few words, so inserting, removing and
+// reordering rows moves little memory.
+//
+// Rows made in bulk (a document being read) take their blocks from an arena of large
+// pieces rather than one allocation each; such a block is never freed on its own, and
+// a row that changes gets a block of its own. The arena goes with the rows.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,15 +34,26 @@ struct RowExtra {
   std::vector<bool> checks;
   std::vector<std::pair<int, std::string>> tags;
   std::vector<CellOverride> formats;
-  int height = 0;  // 0: the list box's default row height
-  bool Empty() const { return checks.empty() && tags.empty() && formats.empty() && height == 0; }
+  bool Empty() const { return checks.empty() && tags.empty() && formats.empty(); }
+};
+
+// Large pieces of memory that blocks of rows made in bulk are cut from.
+class RowArena {
+ public:
+  char* Allocate(size_t bytes);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> pieces_;
+  char* at_ = nullptr;
+  size_t left_ = 0;
 };
 
 class Row {
  public:
   Row() = default;
-  // A row of `count` cells whose texts lie end to end in `text`, cell k ending at ends[k].
-  Row(std::string_view text, const uint32_t* ends, int count);
+  // A row of `count` cells whose texts lie end to end in `text`, cell k ending at ends[k];
+  // its block comes from `arena`, which must outlive the row.
+  Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena);
 
   std::string_view Cell(int c) const;
   void SetCell(int c, std::string_view value);
@@ -49,8 +64,9 @@ class Row {
   void SetCheck(int c, bool value);
   std::string Tag(int c) const;
   void SetTag(int c, std::string value);
-  int Height() const { return extra_ ? extra_->height : 0; }
-  void SetHeight(int height);
+  // 0: the list box's default row height.
+  int Height() const { return height_; }
+  void SetHeight(int height) { height_ = height; }
   size_t FormatCount() const { return extra_ ? extra_->formats.size() : 0; }
   const CellOverride* FindFormat(int column, int attr) const;
   // Sets (or, with asColumn, drops) a cell's own format; returns the change in the
@@ -67,7 +83,7 @@ class Row {
 
  private:
   struct Free {
-    void operator()(char* p) const { ::operator delete(p); }
+    void operator()(char* p) const;
   };
   // Makes the text block from the cells' texts; trailing empty cells are not stored.
   void Build(const std::string_view* cells, int count);
@@ -76,6 +92,7 @@ class Row {
 
   std::unique_ptr<char, Free> block_;
   std::unique_ptr<RowExtra> extra_;
+  int height_ = 0;
 };
 
 }  // namespace fw::detail
