@@ -10,13 +10,10 @@ namespace {
 
 using Byte = unsigned char;
 
-bool IsOutsideEuc(Byte b) { return b >= 0x80 && b <= 0x9F && b != 0x8E && b != 0x8F; }
-
-// Well-formed windows-31j that cannot be read as EUC-JP: it holds a byte from 0x80 to
-// 0x9F other than EUC-JP's single shifts. Such text is what the guesser calls Shift-JIS
-// once it is not UTF-8, so it can go straight to conversion.
-bool IsPlainShiftJis(const Byte* p, size_t n) {
-  bool notEuc = false;
+// Well-formed windows-31j: single bytes and lead-trail pairs only. Every stored text
+// that is neither UTF-16 nor UTF-8 is read as windows-31j, whatever else it might also
+// be guessed to be, so such text can go straight through the tables.
+bool IsWellFormedShiftJis(const Byte* p, size_t n) {
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
@@ -27,10 +24,9 @@ bool IsPlainShiftJis(const Byte* p, size_t n) {
     if (i + 1 >= n) return false;
     const Byte t = p[i + 1];
     if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
-    if (IsOutsideEuc(b) || IsOutsideEuc(t)) notEuc = true;
     i += 2;
   }
-  return notEuc;
+  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -194,8 +190,14 @@ void AppendCellTextToFile(std::string& out, std::string_view utf8) {
     return;
   }
   const size_t start = out.size();
-  if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size()))
+  if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size())) {
+    // A character Shift-JIS lacks: the text is stored in UTF-8, which reads back as itself.
+    if (fw::IsValidUtf8(utf8)) {
+      out.append(utf8);
+      return;
+    }
     out.append(gEncSJIS(utf8));
+  }
   // A short Shift-JIS text may also be well-formed UTF-8 or EUC-JP, and the reader's
   // guess then turns it into other characters ("実" would come back as "ﾀ"). Such a
   // text is stored in UTF-8, which always reads back as itself.
@@ -228,7 +230,7 @@ void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
       return;
     }
     const size_t start = out.size();
-    if (IsPlainShiftJis(p, n)) {
+    if (IsWellFormedShiftJis(p, n)) {
       if (AppendFromShiftJis(out, p, n)) return;
       out.resize(start);
     }

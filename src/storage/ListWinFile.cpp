@@ -44,6 +44,10 @@ ListDocument DocumentHeadOf(const ListWin& w, bool hasColumns) {
   return doc;
 }
 
+// Room for rows added after opening, so the first insert does not move every row to a
+// larger block; memory reserved but never written costs nothing.
+size_t Headroom(size_t rows) { return rows / 8 + 64; }
+
 // The rows of a document being opened, made aside for the grid. A checkbox cell's stored
 // "true" or "false" becomes its check state, and the cell itself stays empty.
 class GridRows : public ListDocumentRows {
@@ -51,7 +55,7 @@ class GridRows : public ListDocumentRows {
   fw::ListRows rows;
 
   void Begin(const ListDocument& doc, size_t count) override {
-    rows.Reserve(count);
+    rows.Reserve(count + Headroom(count));
     checkbox_.clear();
     for (size_t c = 0; c < doc.columns.size(); ++c)
       if (UnpackColumnInfo(doc.columns[c].info).cellKind == 1) checkbox_.push_back(static_cast<int>(c));
@@ -203,6 +207,7 @@ void ListWin::LoadFileSingle(const ListDocument& doc, fw::ListRows& rows) {
   grid.myHeadingIndex = -1;
   for (int c = 0; c < columns; ++c) grid.tColors[c] = gClrItoC(doc.columns[c].color);
 
+  grid.myRowHeight.reserve(doc.rowHeights.size() + Headroom(doc.rowHeights.size()));
   grid.myRowHeight.assign(doc.rowHeights.begin(), doc.rowHeights.end());
   grid.xRowHeightRefresh();
   // Rows as high as the default follow it; only the others keep a height of their own.
