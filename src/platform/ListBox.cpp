@@ -196,7 +196,10 @@ ListRows::ListRows() : arena_(std::make_unique<detail::RowArena>()) {}
 ListRows::~ListRows() = default;
 ListRows::ListRows(ListRows&&) noexcept = default;
 ListRows& ListRows::operator=(ListRows&&) noexcept = default;
-void ListRows::Reserve(size_t rows) { rows_.reserve(rows); }
+void ListRows::Reserve(size_t rows) {
+  rows_.reserve(rows);
+  detail::AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(detail::Row));
+}
 void ListRows::Append(std::string_view text, const uint32_t* ends, int count) {
   rows_.emplace_back(text, ends, count, *arena_);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace fw::detail {
 
 namespace {
@@ -15,7 +17,7 @@ struct Head {
 };
 
 constexpr uint32_t kInArena = 0x80000000u;
-constexpr size_t kArenaPiece = size_t(4) << 20;
+constexpr size_t kArenaPiece = size_t(8) << 20;
 
 Head HeadOf(const char* block) {
   Head head;
@@ -82,13 +84,38 @@ std::vector<std::string_view>& Scratch() {
 
 }  // namespace
 
+namespace {
+
+// A piece of the arena straight from the system, on huge pages where it has them: a
+// large document's rows would otherwise be faulted in four kilobytes at a time.
+void* MapPiece(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  madvise(p, size, MADV_HUGEPAGE);
+  return p;
+}
+
+}  // namespace
+
+void AdviseHugePages(void* start, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+RowArena::~RowArena() {
+  for (const Piece& piece : pieces_) munmap(piece.start, piece.size);
+}
+
 char* RowArena::Allocate(size_t bytes) {
   bytes = (bytes + 7) & ~size_t{7};  // keeps every head aligned
   if (bytes > left_) {
-    const size_t piece = std::max(bytes, kArenaPiece);
-    pieces_.push_back(std::make_unique_for_overwrite<char[]>(piece));
-    at_ = pieces_.back().get();
-    left_ = piece;
+    const size_t size = std::max(bytes, kArenaPiece);
+    pieces_.reserve(pieces_.size() + 1);
+    pieces_.push_back({MapPiece(size), size});
+    at_ = static_cast<char*>(pieces_.back().start);
+    left_ = size;
   }
   char* p = at_;
   at_ += bytes;

@@ -37,13 +37,25 @@ struct RowExtra {
   bool Empty() const { return checks.empty() && tags.empty() && formats.empty(); }
 };
 
+// Asks for huge pages under a large buffer about to be filled (a hint; the whole pages
+// inside it only), so that filling it does not fault every four kilobytes.
+void AdviseHugePages(void* start, size_t bytes);
+
 // Large pieces of memory that blocks of rows made in bulk are cut from.
 class RowArena {
  public:
+  RowArena() = default;
+  RowArena(const RowArena&) = delete;
+  RowArena& operator=(const RowArena&) = delete;
+  ~RowArena();
   char* Allocate(size_t bytes);
 
  private:
-  std::vector<std::unique_ptr<char[]>> pieces_;
+  struct Piece {
+    void* start;
+    size_t size;
+  };
+  std::vector<Piece> pieces_;
   char* at_ = nullptr;
   size_t left_ = 0;
 };
