@@ -10,25 +10,6 @@ namespace {
 
 using Byte = unsigned char;
 
-// Well-formed windows-31j: single bytes and lead-trail pairs only. Every stored text
-// that is neither UTF-16 nor UTF-8 is read as windows-31j, whatever else it might also
-// be guessed to be, so such text can go straight through the tables.
-bool IsWellFormedShiftJis(const Byte* p, size_t n) {
-  for (size_t i = 0; i < n;) {
-    const Byte b = p[i];
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
-      ++i;
-      continue;
-    }
-    if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) return false;
-    if (i + 1 >= n) return false;
-    const Byte t = p[i + 1];
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
-    i += 2;
-  }
-  return true;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -156,22 +137,49 @@ bool AppendShiftJis(std::string& out, const Byte* p, size_t n) {
   return true;
 }
 
+// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
+// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
+// windows-31j, whatever else it might also be guessed to be, so such text needs no
+// guess. False (with out as it came) for anything else, which the general conversion
+// handles.
 bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
   ShiftJisTables& tables = Tables();
+  const size_t start = out.size();
+  // No character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS.
+  out.resize(start + 3 * n);
+  char* o = out.data() + start;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     uint32_t code = b;
-    size_t len = 1;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      code = uint32_t(b) << 8 | p[i + 1];  // the caller checked the text's form
-      len = 2;
+      const Byte t = i + 1 < n ? p[i + 1] : 0;
+      if (t < 0x40 || t == 0x7F || t > 0xFC) break;
+      code = uint32_t(b) << 8 | t;
+      i += 2;
+    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      ++i;
+    } else {
+      break;
     }
     const uint32_t cp = tables.ToUnicode(code);
-    if (cp == ShiftJisTables::kUnmapped) return false;
-    AppendUtf8(out, cp);
-    i += len;
+    if (cp == ShiftJisTables::kUnmapped) break;
+    if (cp < 0x80) {
+      *o++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    if (i == n) {
+      out.resize(static_cast<size_t>(o - out.data()));
+      return true;
+    }
   }
-  return true;
+  out.resize(start);
+  return n == 0;
 }
 
 }  // namespace
@@ -229,11 +237,7 @@ void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
       out.append(bytes);
       return;
     }
-    const size_t start = out.size();
-    if (IsWellFormedShiftJis(p, n)) {
-      if (AppendFromShiftJis(out, p, n)) return;
-      out.resize(start);
-    }
+    if (AppendFromShiftJis(out, p, n)) return;
   }
   out.append(gEncUTF8(bytes));
 }
