@@ -1,6 +1,8 @@
 #include "document/SortOrder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <numeric>
 
 #include "platform/Strings.h"
@@ -18,22 +20,46 @@ std::vector<int32_t> Identity(size_t n) {
 
 }  // namespace
 
+namespace {
+
+// A number's bits turned so that unsigned order is numeric order (-0 counts as 0).
+uint64_t OrderedBits(double key) {
+  if (key == 0) key = 0;
+  uint64_t bits;
+  std::memcpy(&bits, &key, sizeof bits);
+  return bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull;
+}
+
+}  // namespace
+
 std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascending) {
-  // Keys beside their indexes, so the sort reads one array front to back; the index
-  // breaks ties, which keeps equal keys in their order both ways round.
+  // A radix sort of the keys' bits beside the row indexes, sixteen bits a pass from
+  // the lowest: each pass keeps the order of the one before, so equal keys stay in
+  // their rows' order both ways round, and a million rows take a few passes over one
+  // array instead of twenty million comparisons.
   struct Entry {
-    double key;
+    uint64_t key;
     int32_t index;
   };
-  std::vector<Entry> entries(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) entries[i] = {keys[i], static_cast<int32_t>(i)};
-  std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
-    if (a.key < b.key) return ascending;
-    if (b.key < a.key) return !ascending;
-    return a.index < b.index;
-  });
-  std::vector<int32_t> order(keys.size());
-  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
+  const size_t n = keys.size();
+  std::vector<Entry> entries(n), other(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t bits = OrderedBits(keys[i]);
+    entries[i] = {ascending ? bits : ~bits, static_cast<int32_t>(i)};
+  }
+  std::vector<size_t> counts(size_t(1) << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const Entry& e : entries) ++counts[(e.key >> shift) & 0xFFFF];
+    // A pass where every key has the same digit changes nothing.
+    if (n == 0 || counts[(entries[0].key >> shift) & 0xFFFF] == n) continue;
+    size_t at = 0;
+    for (size_t& c : counts) at += std::exchange(c, at);
+    for (const Entry& e : entries) other[counts[(e.key >> shift) & 0xFFFF]++] = e;
+    entries.swap(other);
+  }
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   return order;
 }
 

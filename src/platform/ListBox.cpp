@@ -185,9 +185,24 @@ void ListBox::ReorderRows(const std::vector<int>& order) {
     seen[from] = true;
   }
   CloseEditor();
-  std::vector<Row> moved(n);
-  for (int k = 0; k < n; ++k) moved[k] = std::move(rows_[order[k]]);
-  rows_.swap(moved);
+  // Each row moves once, cycle by cycle, in place.
+  std::vector<bool>& done = seen;
+  std::fill(done.begin(), done.end(), false);
+  for (int start = 0; start < n; ++start) {
+    if (done[start]) continue;
+    Row held = std::move(rows_[start]);
+    int at = start;
+    while (true) {
+      done[at] = true;
+      const int from = order[at];
+      if (from == start) {
+        rows_[at] = std::move(held);
+        break;
+      }
+      rows_[at] = std::move(rows_[from]);
+      at = from;
+    }
+  }
   RowsChanged();
   Redraw();
 }

@@ -520,6 +520,15 @@ int CompareText(std::string_view a, std::string_view b) {
 
 void AppendTextOrderKey(std::string& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Kana, kanji and half-width kana have no letter case: their bytes are their key.
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b >= 0xE3 && b <= 0xE9 && i + 2 < s.size() && IsCont(static_cast<unsigned char>(s[i + 1])) &&
+        IsCont(static_cast<unsigned char>(s[i + 2])) &&
+        (i + 3 == s.size() || !IsCont(static_cast<unsigned char>(s[i + 3])))) {
+      out.append(s.data() + i, 3);  // U+3000 to U+9FFF
+      i += 3;
+      continue;
+    }
     size_t next;
     const UChar32 c = FoldAt(s, i, next);
     i = next;
