@@ -26,13 +26,12 @@ void ListWin::SortRows(bool textOrder, bool ascending) {
   UnselectCell(false);
   int32_t rows = ListBox1->ListCount();
   std::vector<int32_t> order;
+  const std::vector<std::string_view> texts = ListBox1->ColumnViews(c);
   if (textOrder) {
-    std::vector<std::string_view> texts(rows);
-    for (int32_t r = 0; r < rows; ++r) texts[r] = ListBox1->CellView(r, c);
     order = TextRowOrder(texts, ascending);
   } else {
     std::vector<double> keys(rows);
-    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(ListBox1->CellView(r, c));
+    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(texts[r]);
     order = NumericRowOrder(keys, ascending);
   }
   yyAddUndo(44, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +

@@ -33,8 +33,8 @@ uint64_t OrderedBits(double key) {
 }  // namespace
 
 std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascending) {
-  // A radix sort of the keys' bits beside the row indexes, sixteen bits a pass from
-  // the lowest: each pass keeps the order of the one before, so equal keys stay in
+  // A radix sort of the keys' bits beside the row indexes, a digit a pass from the
+  // lowest: each pass keeps the order of the one before, so equal keys stay in
   // their rows' order both ways round, and a million rows take a few passes over one
   // array instead of twenty million comparisons.
   struct Entry {
@@ -47,15 +47,20 @@ std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascen
     const uint64_t bits = OrderedBits(keys[i]);
     entries[i] = {ascending ? bits : ~bits, static_cast<int32_t>(i)};
   }
-  std::vector<size_t> counts(size_t(1) << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    std::fill(counts.begin(), counts.end(), 0);
-    for (const Entry& e : entries) ++counts[(e.key >> shift) & 0xFFFF];
+  // Eleven bits a pass keep the counts within the cache; all six are counted at once.
+  constexpr int kBits = 11;
+  constexpr size_t kDigits = size_t(1) << kBits;
+  std::vector<size_t> counts(6 * kDigits, 0);
+  for (const Entry& e : entries)
+    for (int pass = 0; pass < 6; ++pass) ++counts[pass * kDigits + ((e.key >> (pass * kBits)) & (kDigits - 1))];
+  for (int pass = 0; pass < 6; ++pass) {
+    size_t* count = counts.data() + pass * kDigits;
+    const int shift = pass * kBits;
     // A pass where every key has the same digit changes nothing.
-    if (n == 0 || counts[(entries[0].key >> shift) & 0xFFFF] == n) continue;
+    if (n == 0 || count[(entries[0].key >> shift) & (kDigits - 1)] == n) continue;
     size_t at = 0;
-    for (size_t& c : counts) at += std::exchange(c, at);
-    for (const Entry& e : entries) other[counts[(e.key >> shift) & 0xFFFF]++] = e;
+    for (size_t d = 0; d < kDigits; ++d) at += std::exchange(count[d], at);
+    for (const Entry& e : entries) other[count[(e.key >> shift) & (kDigits - 1)]++] = e;
     entries.swap(other);
   }
   std::vector<int32_t> order(n);
@@ -91,6 +96,10 @@ std::vector<int32_t> TextRowOrder(const std::vector<std::string_view>& texts, bo
   std::vector<std::pair<size_t, size_t>> folded;  // (row, end in `store`)
   std::string store, key;
   for (size_t i = 0; i < n; ++i) {
+    if (fw::IsOwnTextOrderKey(texts[i])) {
+      keys[i] = texts[i];
+      continue;
+    }
     key.clear();
     fw::AppendTextOrderKey(key, texts[i]);
     if (key == texts[i]) {

@@ -239,6 +239,20 @@ std::string_view ListBox::CellView(int row, int column) const {
   return rows_[row].Cell(column);
 }
 
+std::vector<std::string_view> ListBox::ColumnViews(int column) const {
+  const int n = ListCount();
+  std::vector<std::string_view> views(n);
+  if (column < 0 || column >= columnCount_) return views;
+  // Rows lie anywhere in memory once sorted; asking for those a little ahead early
+  // keeps the pass from waiting on each in turn.
+  constexpr int kAhead = 16;
+  for (int r = 0; r < n; ++r) {
+    if (r + kAhead < n) rows_[r + kAhead].Prefetch();
+    views[r] = rows_[r].Cell(column);
+  }
+  return views;
+}
+
 void ListBox::SetCell(int row, int column, std::string_view text) {
   if (!HasCell(row, column)) return;
   rows_[row].SetCell(column, text);

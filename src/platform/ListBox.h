@@ -106,6 +106,9 @@ class ListBox : public Control {
   std::string Cell(int row, int column) const;
   // The text without a copy; valid until the row changes.
   std::string_view CellView(int row, int column) const;
+  // Every row's text of one column, without copies, for a pass over all rows (a sort);
+  // valid until the rows change.
+  std::vector<std::string_view> ColumnViews(int column) const;
   void SetCell(int row, int column, std::string_view text);
   bool CellCheck(int row, int column) const;
   void SetCellCheck(int row, int column, bool value);

@@ -518,14 +518,37 @@ int CompareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
+namespace {
+
+// Kana and kanji (U+3000 to U+9FFF, well-formed and whole) have no letter case: their
+// bytes are their key.
+bool IsCaselessJapaneseAt(std::string_view s, size_t i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  return b >= 0xE3 && b <= 0xE9 && i + 2 < s.size() && IsCont(static_cast<unsigned char>(s[i + 1])) &&
+         IsCont(static_cast<unsigned char>(s[i + 2])) &&
+         (i + 3 == s.size() || !IsCont(static_cast<unsigned char>(s[i + 3])));
+}
+
+}  // namespace
+
+bool IsOwnTextOrderKey(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 && !(b >= 'A' && b <= 'Z')) {
+      ++i;
+    } else if (IsCaselessJapaneseAt(s, i)) {
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 void AppendTextOrderKey(std::string& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
-    // Kana, kanji and half-width kana have no letter case: their bytes are their key.
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b >= 0xE3 && b <= 0xE9 && i + 2 < s.size() && IsCont(static_cast<unsigned char>(s[i + 1])) &&
-        IsCont(static_cast<unsigned char>(s[i + 2])) &&
-        (i + 3 == s.size() || !IsCont(static_cast<unsigned char>(s[i + 3])))) {
-      out.append(s.data() + i, 3);  // U+3000 to U+9FFF
+    if (IsCaselessJapaneseAt(s, i)) {
+      out.append(s.data() + i, 3);
       i += 3;
       continue;
     }

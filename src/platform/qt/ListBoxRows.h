@@ -68,6 +68,8 @@ class Row {
   Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena);
 
   std::string_view Cell(int c) const;
+  // Starts fetching the row's text block, for a pass that reads many rows.
+  void Prefetch() const { __builtin_prefetch(block_.get()); }
   void SetCell(int c, std::string_view value);
   // Cells stored (those past the last non-empty one are not).
   int CellCount() const;
