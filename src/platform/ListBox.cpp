@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 
@@ -579,7 +580,9 @@ int ListBox::ColumnLeft(int column) const {
 }
 
 int ListBox::RowTop(int row) const {
-  return static_cast<int>(RowOffset(row) - RowOffset(scrollRow_));
+  // Far from the rows shown, the distance may not fit an int; such a row is off screen.
+  const int64_t top = RowOffset(row) - RowOffset(scrollRow_);
+  return static_cast<int>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
 }
 
 void ListBox::Redraw() {

@@ -425,6 +425,8 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
       {"cut inside the cells", good.substr(0, good.size() - 30)},
       {"bytes after the last row", good + "junk"},
       {"a cell longer than the file", good.substr(0, good.size() - 12 - 5) + Int32(1 << 30)},
+      {"a row 2,147,483,647 pixels high", GoldenBytes(2147483647)},
+      {"1,000 columns", Settings(1000, 0) + EmptyColumns(1000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
