@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/System.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
 #include "support/ModalAnswerer.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
@@ -170,6 +173,50 @@ TEST_F(ListWinFileTest, AHandWrittenDocumentOpensWholeAndSavesBackToTheSameBytes
   EXPECT_EQ(file.MacCreator(), gListCre);
   EXPECT_FALSE(w->Modified());
   EXPECT_EQ(FolderEntries(), 1u);  // no temporary file left beside it
+}
+
+// Thousands of rows of every kind of text a document holds (Japanese, half-width
+// kana, characters Shift-JIS lacks, rows long enough to need wide cell ends, empty rows
+// and cells, a checkbox column) open into the grid and save from it, every byte intact.
+TEST_F(ListWinFileTest, AManyRowedDocumentComesBackWhole) {
+  const char* pieces[] = {"東京都", "ｶﾀｶﾅ", "abc", "123.45", "2024/03/15", "😀", "𠮷野家", "ﾃﾞｰﾀ",
+                          "実", "七", "\t", " ", "①", "～"};
+  std::mt19937 rng(5);
+  ListDocument doc;
+  doc.pref[7] = DefaultHeight();
+  doc.pref[50] = 12;
+  doc.prefS[0] = "Osaka";
+  doc.columns.push_back({kCheckboxInfo, "済", 0});
+  for (int c = 1; c < 6; ++c) doc.columns.push_back({100 * 65536, "列" + std::to_string(c), 0});
+  const int rows = 3000;
+  for (int r = 0; r < rows; ++r) {
+    doc.AppendCell(rng() % 3 ? "false" : "true");
+    for (int c = 1; c < 6; ++c) {
+      std::string cell;
+      const unsigned n = r % 500 == 7 ? 3000 : rng() % 5;  // a few rows far past 64 KB
+      for (unsigned k = 0; k < n; ++k) cell += pieces[rng() % std::size(pieces)];
+      doc.AppendCell(r % 100 == 50 ? "" : cell);
+    }
+    doc.rowHeights.push_back(r % 40 == 3 ? 30 : DefaultHeight());
+  }
+  const std::string path = WriteFile("many.zlv", ListDocumentBytes(doc));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ListCount(), rows);
+  for (int r = 0; r < rows; ++r) {
+    ASSERT_EQ(g.CellCheck(r, 0), doc.Cell(r, 0) == "true") << r;
+    ASSERT_EQ(g.Cell(r, 0), "") << r;
+    for (int c = 1; c < 6; ++c) ASSERT_EQ(g.Cell(r, c), doc.Cell(r, c)) << r << "," << c;
+    ASSERT_EQ(g.RowHeightAt(r), doc.rowHeights[r]) << r;
+  }
+
+  w->wChanged(true);
+  app->ChooseMenuItem("FileSave");
+  const ListDocumentRead saved = ReadListDocument(Contents(path));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Cells(saved.document), Cells(doc));
+  EXPECT_EQ(saved.document.rowHeights, doc.rowHeights);
 }
 
 TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
