@@ -204,6 +204,9 @@ void ListBox::ReorderRows(const std::vector<int>& order) {
       at = from;
     }
   }
+  // The selected row stays selected wherever it went.
+  if (listIndex_ >= 0)
+    listIndex_ = static_cast<int>(std::find(order.begin(), order.end(), listIndex_) - order.begin());
   RowsChanged();
   Redraw();
 }
@@ -464,6 +467,18 @@ void ListBox::SetColumnSortDirection(int column, int direction) {
 void ListBox::SetHeadingIndex(int column) {
   headingIndex_ = column >= 0 && column < columnCount_ ? column : -1;
   if (headingIndex_ >= 0) Sort();
+}
+
+void ListBox::SetHasHeading(bool shown) {
+  hasHeading_ = shown;
+  if (view_) view_->ShowHeading(shown);
+}
+
+void ListBox::PeerHeadingPressed(int x) {
+  const int column = ColumnFromX(x);
+  if (column < 0) return;
+  if (column == headingIndex_) SetColumnSortDirection(column, -ColumnSortDirection(column));
+  SetHeadingIndex(column);
 }
 
 void ListBox::Sort() {
