@@ -144,7 +144,7 @@ struct GridSize {
 ListDocumentError CheckGridSize(const ListDocument& doc, uint64_t left, GridSize& size) {
   const int32_t columns = doc.prefCount > 1 ? doc.pref[1] : 0;
   const int32_t rows = doc.prefCount > 2 ? doc.pref[2] : 0;
-  if (columns < 0 || rows < 0 || columns > kListDocumentMaxColumns) return ListDocumentError::Damaged;
+  if (columns < 0 || rows < 0) return ListDocumentError::Damaged;
   if (columns == 0) {
     size = {};
     return left == 0 ? ListDocumentError::None : ListDocumentError::Damaged;

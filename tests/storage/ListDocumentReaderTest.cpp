@@ -106,10 +106,7 @@ TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
       {"more columns than bytes", Settings(2147483647, 1) + one, ListDocumentError::Damaged},
       {"bytes left over", Settings(1, 0) + one + "x", ListDocumentError::Damaged},
       {"column data without columns", Settings(0, 0) + one, ListDocumentError::Damaged},
-      // No column operation goes past 64 columns, nor does any font or screen make a row
-      // anywhere near this high.
-      {"65 columns", Settings(65, 0) + EmptyColumns(65), ListDocumentError::Damaged},
-      {"1,000 columns", Settings(1000, 0) + EmptyColumns(1000), ListDocumentError::Damaged},
+      // No font or screen makes a row anywhere near this high.
       {"a row 2,147,483,647 pixels high",
        Settings(1, 1) + one + Counted("x") + Int32(2147483647), ListDocumentError::Damaged},
       {"a row 1,001 pixels high",
@@ -124,10 +121,12 @@ TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
   }
 }
 
-TEST(ListDocumentReader, ReadsTheWidestGridAndTheHighestRow) {
-  const ListDocumentRead wide = ReadListDocument(Settings(64, 0) + EmptyColumns(64));
+// Inserting and importing columns can take a document past 64 columns, so a file of
+// 1,000 is one this program may have written.
+TEST(ListDocumentReader, ReadsWideGridsAndTheHighestRow) {
+  const ListDocumentRead wide = ReadListDocument(Settings(1000, 0) + EmptyColumns(1000));
   ASSERT_TRUE(wide);
-  EXPECT_EQ(wide.document.ColumnCount(), 64u);
+  EXPECT_EQ(wide.document.ColumnCount(), 1000u);
   const std::string one = Int32(0) + Counted("") + Int32(0);
   const ListDocumentRead high = ReadListDocument(Settings(1, 1) + one + Counted("x") + Int32(1000));
   ASSERT_TRUE(high);

@@ -473,7 +473,6 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
       {"bytes after the last row", good + "junk"},
       {"a cell longer than the file", good.substr(0, good.size() - 12 - 5) + Int32(1 << 30)},
       {"a row 2,147,483,647 pixels high", GoldenBytes(2147483647)},
-      {"1,000 columns", Settings(1000, 0) + EmptyColumns(1000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,6 +485,29 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
     EXPECT_TRUE(app->pRecentDict.empty());
     EXPECT_EQ(Contents(path), c.bytes);
   }
+}
+
+// A document may hold more than the 64 columns that adding stops at (inserting and
+// importing have no limit): it opens whole, and adding refuses as it does at 64.
+TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
+  std::string bytes = Settings(1000, 1);
+  for (int c = 0; c < 1000; ++c) bytes += Int32(100 * 65536) + Counted("h" + std::to_string(c));
+  for (int c = 0; c < 1000; ++c) bytes += Int32(0);
+  for (int c = 0; c < 1000; ++c) bytes += Counted(std::to_string(c));
+  bytes += Int32(DefaultHeight());
+  ListWin* w = Open(WriteFile("wide.zlv", bytes));
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ColumnCount(), 1000);
+  EXPECT_EQ(g.Heading(999), "h999");
+  EXPECT_EQ(g.Cell(0, 999), "999");
+  EXPECT_EQ(g.ColumnWidth.size(), 1000u);
+  EXPECT_EQ(g.totWidth, 100000);
+  std::string message;
+  Dialogs().ExpectMessage(2, &message);
+  app->ChooseMenuItem("TableAddCol");
+  EXPECT_EQ(message, "作成できる列は最大64列迄です。");
+  EXPECT_EQ(g.ColumnCount(), 1000);
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
