@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/Strings.h"
+#include "platform/System.h"
 #include "util/Globals.h"
 
 double NumericSortKey(std::string_view text) { return fw::Val(text); }
@@ -42,7 +43,12 @@ std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascen
     int32_t index;
   };
   const size_t n = keys.size();
-  std::vector<Entry> entries(n), other(n);
+  std::vector<Entry> entries, other;
+  for (std::vector<Entry>* v : {&entries, &other}) {
+    v->reserve(n);
+    fw::AdviseHugePages(v->data(), n * sizeof(Entry));
+    v->resize(n);
+  }
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bits = OrderedBits(keys[i]);
     entries[i] = {ascending ? bits : ~bits, static_cast<int32_t>(i)};

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Picture.h"
+#include "platform/System.h"
 #include "platform/qt/ListBoxRows.h"
 #include "platform/qt/ListBoxView.h"
 
@@ -217,7 +218,7 @@ ListRows::ListRows(ListRows&&) noexcept = default;
 ListRows& ListRows::operator=(ListRows&&) noexcept = default;
 void ListRows::Reserve(size_t rows) {
   rows_.reserve(rows);
-  detail::AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(detail::Row));
+  AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(detail::Row));
 }
 void ListRows::Append(std::string_view text, const uint32_t* ends, int count) {
   rows_.emplace_back(text, ends, count, *arena_);
@@ -245,7 +246,10 @@ std::string_view ListBox::CellView(int row, int column) const {
 
 std::vector<std::string_view> ListBox::ColumnViews(int column) const {
   const int n = ListCount();
-  std::vector<std::string_view> views(n);
+  std::vector<std::string_view> views;
+  views.reserve(n);
+  AdviseHugePages(views.data(), views.capacity() * sizeof(std::string_view));
+  views.resize(n);
   if (column < 0 || column >= columnCount_) return views;
   // Rows lie anywhere in memory once sorted; asking for those a little ahead early
   // keeps the pass from waiting on each in turn.

@@ -97,8 +97,8 @@ class ListBox : public Control {
   void DeleteAllRows();
   // Replaces every row with the rows made aside, in one step.
   void SetRows(ListRows&& rows);
-  // Puts the rows in a new order in one step: new row k is old row order[k]. An order
-  // that does not list every row once is ignored.
+  // Puts the rows in a new order in one step: new row k is old row order[k]; the
+  // selected row stays selected. An order that does not list every row once is ignored.
   void ReorderRows(const std::vector<int>& order);
   int LastIndex() const { return lastIndex_; }
 

@@ -97,13 +97,6 @@ void* MapPiece(size_t size) {
 
 }  // namespace
 
-void AdviseHugePages(void* start, size_t bytes) {
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 RowArena::~RowArena() {
   for (const Piece& piece : pieces_) munmap(piece.start, piece.size);
 }

@@ -37,10 +37,6 @@ struct RowExtra {
   bool Empty() const { return checks.empty() && tags.empty() && formats.empty(); }
 };
 
-// Asks for huge pages under a large buffer about to be filled (a hint; the whole pages
-// inside it only), so that filling it does not fault every four kilobytes.
-void AdviseHugePages(void* start, size_t bytes);
-
 // Large pieces of memory that blocks of rows made in bulk are cut from.
 class RowArena {
  public:
