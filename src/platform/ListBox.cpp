@@ -117,24 +117,23 @@ void ListBox::AddRows(int count) {
 void ListBox::AddRowsFromCells(const std::vector<std::string_view>& cells, int columns) {
   if (columns <= 0 || cells.size() < static_cast<size_t>(columns)) return;
   const size_t count = cells.size() / columns;
-  const size_t first = rows_.size();
-  rows_.resize(first + count);
   const int stored = std::min(columns, columnCount_);
+  // Grown by doubling, so that filling in many pieces moves the rows only a few times.
+  if (rows_.capacity() < rows_.size() + count)
+    rows_.reserve(std::max(rows_.size() + count, 2 * rows_.capacity()));
+  // The blocks come from the newest arena, which rows made in bulk share.
+  if (arenas_.empty()) arenas_.push_back(std::make_unique<detail::RowArena>());
+  detail::RowArena& arena = *arenas_.back();
+  std::string text;
+  std::vector<uint32_t> ends(std::max(stored, 0));
   for (size_t r = 0; r < count; ++r) {
-    Row& row = rows_[first + r];
     const std::string_view* values = cells.data() + r * columns;
-    size_t bytes = 0;
-    for (int c = 0; c < stored; ++c) bytes += values[c].size();
-    row.text.reserve(bytes);
-    row.ends.reserve(stored);
+    text.clear();
     for (int c = 0; c < stored; ++c) {
-      row.text.append(values[c]);
-      row.ends.push_back(static_cast<uint32_t>(row.text.size()));
+      text.append(values[c]);
+      ends[c] = static_cast<uint32_t>(text.size());
     }
-    // Trailing empty cells need no room, as SetCell keeps them.
-    while (!row.ends.empty() &&
-           (row.ends.size() == 1 ? row.ends[0] == 0 : row.ends.back() == row.ends[row.ends.size() - 2]))
-      row.ends.pop_back();
+    rows_.emplace_back(text, ends.data(), stored, arena);
   }
   RowsChanged();
   lastIndex_ = ListCount() - 1;
