@@ -31,6 +31,7 @@ class CellEditor;
 class Graphics;
 class Picture;
 class Label;
+class ListRows;
 class MenuItem;
 class PushButton;
 class ScrollBar;
@@ -327,11 +328,10 @@ class ListWin : public fw::Window {
   int32_t SaveContentFindFile(bool overwrite);
   void SaveContentRinfo();
   void SaveFileRscs(bool afterSave);
-  void LoadFileSingle(const ListDocument& doc);
+  void LoadFileSingle(const ListDocument& doc, fw::ListRows& rows);
   void LoadFileDefaultCng();
   std::string LoadFileFontName();
   void LoadFileRowInfo();
-  void LoadFileCheckbox(int32_t rows);
   void LoadFileRscs();
 
   // ---- Printing (print/): the job, its sheets, and the renderers of both print
@@ -450,8 +450,6 @@ class ListWin : public fw::Window {
   // A cell as undo records keep it: a checkbox as "true" or "false", the cell being
   // typed in as its editor shows it.
   std::string RecordedCell(int32_t row, int32_t column);
-  // Ranks of the rows while the list box applies a worked-out order.
-  std::vector<int32_t> sortRanks_;
 
   // Cut and paste reach the window's own items while it is active, and the standard
   // items of text fields otherwise.

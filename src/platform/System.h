@@ -1,6 +1,7 @@
 #pragma once
 // System facts the program asks for: the tick counter, local dates, the double-click
 // interval, the screens, the highlight colour, and handing addresses to the desktop.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,5 +53,9 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
 bool OpenURL(const std::string& url);
 bool OpenPath(const std::string& absolutePath);
+
+// Asks for huge pages under a large buffer about to be filled (a hint; the whole pages
+// inside it only), so that filling it does not fault every four kilobytes.
+void AdviseHugePages(void* start, size_t bytes);
 
 }  // namespace fw

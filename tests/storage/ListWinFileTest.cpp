@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "platform/System.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
 #include "support/ModalAnswerer.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
@@ -174,6 +177,50 @@ TEST_F(ListWinFileTest, AHandWrittenDocumentOpensWholeAndSavesBackToTheSameBytes
   EXPECT_EQ(file.MacCreator(), gListCre);
   EXPECT_FALSE(w->Modified());
   EXPECT_EQ(FolderEntries(), 1u);  // no temporary file left beside it
+}
+
+// Thousands of rows of every kind of text a document holds (Japanese, half-width
+// kana, characters Shift-JIS lacks, rows long enough to need wide cell ends, empty rows
+// and cells, a checkbox column) open into the grid and save from it, every byte intact.
+TEST_F(ListWinFileTest, AManyRowedDocumentComesBackWhole) {
+  const char* pieces[] = {"東京都", "ｶﾀｶﾅ", "abc", "123.45", "2024/03/15", "😀", "𠮷野家", "ﾃﾞｰﾀ",
+                          "実", "七", "\t", " ", "①", "～"};
+  std::mt19937 rng(5);
+  ListDocument doc;
+  doc.pref[7] = DefaultHeight();
+  doc.pref[50] = 12;
+  doc.prefS[0] = "Osaka";
+  doc.columns.push_back({kCheckboxInfo, "済", 0});
+  for (int c = 1; c < 6; ++c) doc.columns.push_back({100 * 65536, "列" + std::to_string(c), 0});
+  const int rows = 3000;
+  for (int r = 0; r < rows; ++r) {
+    doc.AppendCell(rng() % 3 ? "false" : "true");
+    for (int c = 1; c < 6; ++c) {
+      std::string cell;
+      const unsigned n = r % 500 == 7 ? 3000 : rng() % 5;  // a few rows far past 64 KB
+      for (unsigned k = 0; k < n; ++k) cell += pieces[rng() % std::size(pieces)];
+      doc.AppendCell(r % 100 == 50 ? "" : cell);
+    }
+    doc.rowHeights.push_back(r % 40 == 3 ? 30 : DefaultHeight());
+  }
+  const std::string path = WriteFile("many.zlv", ListDocumentBytes(doc));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ListCount(), rows);
+  for (int r = 0; r < rows; ++r) {
+    ASSERT_EQ(g.CellCheck(r, 0), doc.Cell(r, 0) == "true") << r;
+    ASSERT_EQ(g.Cell(r, 0), "") << r;
+    for (int c = 1; c < 6; ++c) ASSERT_EQ(g.Cell(r, c), doc.Cell(r, c)) << r << "," << c;
+    ASSERT_EQ(g.RowHeightAt(r), doc.rowHeights[r]) << r;
+  }
+
+  w->wChanged(true);
+  app->ChooseMenuItem("FileSave");
+  const ListDocumentRead saved = ReadListDocument(Contents(path));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Cells(saved.document), Cells(doc));
+  EXPECT_EQ(saved.document.rowHeights, doc.rowHeights);
 }
 
 TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
@@ -429,6 +476,7 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
       {"cut inside the cells", good.substr(0, good.size() - 30)},
       {"bytes after the last row", good + "junk"},
       {"a cell longer than the file", good.substr(0, good.size() - 12 - 5) + Int32(1 << 30)},
+      {"a row 2,147,483,647 pixels high", GoldenBytes(2147483647)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,6 +489,29 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
     EXPECT_TRUE(app->pRecentDict.empty());
     EXPECT_EQ(Contents(path), c.bytes);
   }
+}
+
+// A document may hold more than the 64 columns that adding stops at (inserting and
+// importing have no limit): it opens whole, and adding refuses as it does at 64.
+TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
+  std::string bytes = Settings(1000, 1);
+  for (int c = 0; c < 1000; ++c) bytes += Int32(100 * 65536) + Counted("h" + std::to_string(c));
+  for (int c = 0; c < 1000; ++c) bytes += Int32(0);
+  for (int c = 0; c < 1000; ++c) bytes += Counted(std::to_string(c));
+  bytes += Int32(DefaultHeight());
+  ListWin* w = Open(WriteFile("wide.zlv", bytes));
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ColumnCount(), 1000);
+  EXPECT_EQ(g.Heading(999), "h999");
+  EXPECT_EQ(g.Cell(0, 999), "999");
+  EXPECT_EQ(g.ColumnWidth.size(), 1000u);
+  EXPECT_EQ(g.totWidth, 100000);
+  std::string message;
+  Dialogs().ExpectMessage(2, &message);
+  app->ChooseMenuItem("TableAddCol");
+  EXPECT_EQ(message, "作成できる列は最大64列迄です。");
+  EXPECT_EQ(g.ColumnCount(), 1000);
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
