@@ -106,13 +106,15 @@ int Graphics::TextAscent() {
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y) {
   if (!painter_) return;
-  painter_->drawImage(QPoint(x, y), picture.Image());
+  if (picture.HasMask()) painter_->drawImage(QPoint(x, y), picture.Composed());
+  else painter_->drawImage(QPoint(x, y), picture.Image());
 }
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y, int w, int h, int sx, int sy,
                            int sw, int sh) {
   if (!painter_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-  painter_->drawImage(QRect(x, y, w, h), picture.Image(), QRect(sx, sy, sw, sh));
+  if (picture.HasMask()) painter_->drawImage(QRect(x, y, w, h), picture.Composed(), QRect(sx, sy, sw, sh));
+  else painter_->drawImage(QRect(x, y, w, h), picture.Image(), QRect(sx, sy, sw, sh));
 }
 
 }  // namespace fw

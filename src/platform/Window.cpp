@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,8 +14,11 @@
 
 #include "platform/Application.h"
 #include "platform/Control.h"
+#include "platform/Drag.h"
 #include "platform/Modal.h"
+#include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
+#include "platform/qt/DragData.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 
@@ -72,6 +76,29 @@ void WindowPeer::hideEvent(QHideEvent* event) {
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && owner_) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) e->acceptProposedAction();
+        else e->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) {
+          e->acceptProposedAction();
+          owner_->Event_DropObject(*item);
+        }
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     QPoint p = e->position().toPoint();
@@ -96,6 +123,22 @@ int MenuBarHeight(const WindowPeer& peer) {
 }
 }  // namespace
 
+int Window::TopAreaHeight() const {
+  if (!peer_) return 0;
+  return MenuBarHeight(*peer_) + (toolbar_ ? toolbar_->TopAreaHeight() : 0);
+}
+
+void Window::AttachToolbar(Toolbar* toolbar) {
+  toolbar_ = toolbar;
+  TopAreaChanged();
+}
+
+void Window::TopAreaChanged() {
+  if (!peer_ || TopAreaHeight() == appliedTopArea_) return;
+  ApplySizeLimits();
+  SetBounds(left_, top_, width_, height_);
+}
+
 Window::Window(WindowKind kind) : kind_(kind) {
   peer_ = new WindowPeer(*this);
   if (kind_ == WindowKind::Document) peer_->InstallMenuMirror();
@@ -105,6 +148,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 Window::~Window() {
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   delete peer_;
 }
 
@@ -126,9 +170,10 @@ void Window::SetBounds(int left, int top, int width, int height) {
   height_ = height;
   if (peer_) {
     peer_->applying = true;
-    const int menuHeight = MenuBarHeight(*peer_);
-    peer_->resize(width, height + menuHeight);
-    peer_->move(left, top - menuHeight);
+    const int topArea = TopAreaHeight();
+    appliedTopArea_ = topArea;
+    peer_->resize(width, height + topArea);
+    peer_->move(left, top - topArea);
     peer_->applying = false;
   }
   if (opened_ && resized) Event_Resized();
@@ -138,13 +183,14 @@ void Window::SetBounds(int left, int top, int width, int height) {
 void Window::ApplySizeLimits() {
   if (!peer_) return;
   if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain) {
-    peer_->setFixedSize(width_, height_ + MenuBarHeight(*peer_));
+    peer_->setFixedSize(width_, height_ + TopAreaHeight());
     return;
   }
-  // The limits are the content's, as the window's own height is; the menu bar comes on top.
-  const int menuHeight = MenuBarHeight(*peer_);
-  peer_->setMinimumSize(MinWidth, MinHeight + menuHeight);
-  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + menuHeight, QWIDGETSIZE_MAX));
+  // The limits are the content's, as the window's own height is; the menu bar and the
+  // toolbar come on top.
+  const int topArea = TopAreaHeight();
+  peer_->setMinimumSize(MinWidth, MinHeight + topArea);
+  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + topArea, QWIDGETSIZE_MAX));
 }
 
 void Window::EnsureOpened() {
@@ -179,6 +225,7 @@ void Window::Close() {
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   if (peer_) {
     WindowPeer* peer = peer_;
     peer_ = nullptr;
@@ -248,6 +295,13 @@ bool Window::HandleMenuItem(const std::string& itemName, int index) {
 }
 
 void Window::AddControl(Control* control) { controls_.push_back(control); }
+
+void Window::AcceptRawDataDrop(const std::string& type) {
+  dropTypes_.push_back(type);
+  if (peer_) peer_->Content()->setAcceptDrops(true);
+}
+
+bool Window::AcceptsDrop(const DragItem& item) const { return CarriesAny(item, dropTypes_); }
 
 void Window::RemoveControl(Control* control) { std::erase(controls_, control); }
 

@@ -1,0 +1,2 @@
+#include "app/App.h"
+void App::ShowToolbarCustomDlg() {}
