@@ -135,7 +135,10 @@ void Window::AttachToolbar(Toolbar* toolbar) {
 
 void Window::TopAreaChanged() {
   if (!peer_ || TopAreaHeight() == appliedTopArea_) return;
+  // The new limits may resize the frame before the content is put back in its place.
+  peer_->applying = true;
   ApplySizeLimits();
+  peer_->applying = false;
   SetBounds(left_, top_, width_, height_);
 }
 
