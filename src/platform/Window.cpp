@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -125,7 +126,11 @@ int MenuBarHeight(const WindowPeer& peer) {
 
 int Window::TopAreaHeight() const {
   if (!peer_) return 0;
-  return MenuBarHeight(*peer_) + (toolbar_ ? toolbar_->TopAreaHeight() : 0);
+  if (!toolbar_) return MenuBarHeight(*peer_);
+  // The main window's layout puts some room around a toolbar; where it places the
+  // content is the measure.
+  if (QLayout* layout = peer_->layout()) layout->activate();
+  return std::max(peer_->Content()->geometry().y(), MenuBarHeight(*peer_) + toolbar_->TopAreaHeight());
 }
 
 void Window::AttachToolbar(Toolbar* toolbar) {

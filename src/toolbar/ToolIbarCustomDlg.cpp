@@ -28,15 +28,17 @@ std::unique_ptr<fw::Picture> Composed(const ToolbarItem& item) {
   return picture;
 }
 
-void DrawSpace(fw::Graphics& g, int x, bool flexible) {
-  g.ForeColor = {222, 222, 222};
-  g.DrawRect(x + 9, 8, 32, 34);
+// A space's outline with its cell's left at x and top at y; a flexible space adds a
+// double arrow.
+void DrawSpace(fw::Graphics& g, int x, int y, bool flexible, fw::Color pen) {
+  g.ForeColor = pen;
+  g.DrawRect(x + 9, y + 8, 32, 34);
   if (!flexible) return;
-  g.DrawLine(x + 14, 25, x + 35, 25);
-  // The two arrowheads of a double arrow.
+  const int mid = y + 25;
+  g.DrawLine(x + 14, mid, x + 35, mid);
   for (int i = 0; i <= 2; ++i) {
-    g.DrawLine(x + 14 + i * 2, 25 - i, x + 14 + i * 2, 25 + i + (i ? 1 : 0));
-    g.DrawLine(x + 35 - i * 2, 25 - i, x + 35 - i * 2, 25 + i + (i ? 1 : 0));
+    g.DrawLine(x + 14 + i * 2, mid - i, x + 14 + i * 2, mid + i + (i ? 1 : 0));
+    g.DrawLine(x + 35 - i * 2, mid - i, x + 35 - i * 2, mid + i + (i ? 1 : 0));
   }
 }
 
@@ -58,7 +60,7 @@ void PaintToolbarOrder(fw::Graphics& g, const std::vector<int32_t>& order) {
       g.ForeColor = {50, 50, 50};
       g.DrawLine(x + 6, 5, x + 6, 50);
     } else if (id == kToolbarSpace || id == kToolbarFlexibleSpace) {
-      DrawSpace(g, x, id == kToolbarFlexibleSpace);
+      DrawSpace(g, x, 0, id == kToolbarFlexibleSpace, {222, 222, 222});
     } else if (id >= 0 && id < static_cast<int32_t>(items.size())) {
       DrawItem(g, items[id], x, 5, 48, 11);
     }
@@ -88,7 +90,8 @@ PictureRef toolItems() {
       g.TextSize = 10;
       g.DrawString("区切り", left + 22 - 15, top + 53);
     } else if (id == kToolbarSpace || id == kToolbarFlexibleSpace) {
-      DrawSpace(g, x, id == kToolbarFlexibleSpace);
+      // Darker than on the strip: the palette is light.
+      DrawSpace(g, x, top - 5, id == kToolbarFlexibleSpace, {120, 120, 120});
       g.ForeColor = {10, 10, 10};
       g.TextSize = 10;
       const std::string caption = id == kToolbarSpace ? "スペース" : "可変スペース";
