@@ -26,7 +26,9 @@ bool ListWin::InitApp() {
   InitVal();
   InitPref();
   InitList();
-  if (!pIdxPath.empty() && !pImport) {
+  if (!pIdxPath.empty() && pImport) {
+    if (!LoadFileText()) return false;
+  } else if (!pIdxPath.empty()) {
     std::string why;
     if (!LoadFile(why)) {
       if (why.empty()) why = ListDocumentErrorMessage(ListDocumentError::CannotOpen);
@@ -133,7 +135,6 @@ bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::OpFind_Action() { return false; }
 bool ListWin::OpFindNext_Action() { return false; }
-bool ListWin::FileExport_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }

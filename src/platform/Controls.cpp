@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,16 @@ PushButton::PushButton(Window& owner, const std::string& caption) : Control(owne
   auto* w = new QPushButton(QString::fromStdString(caption));
   QObject::connect(w, &QPushButton::clicked, [this] { Push(); });
   AttachPeer(w);
+}
+
+BevelButton::BevelButton(Window& owner, const std::string& caption) : PushButton(owner, caption) {
+  if (QWidget* w = Peer()) {
+    w->setFocusPolicy(Qt::NoFocus);
+    // The system font's 12 points, counted as pixels like the layout it sits in.
+    QFont font = w->font();
+    font.setPixelSize(12);
+    w->setFont(font);
+  }
 }
 
 void PushButton::SetCaption(const std::string& caption) {
@@ -278,6 +289,15 @@ RadioButton::RadioButton(Window& owner, const std::string& caption, int group)
   AttachPeer(w);
 }
 
+void RadioButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (auto* w = static_cast<QRadioButton*>(Peer())) w->setText(QString::fromStdString(caption));
+}
+
+GroupBox::GroupBox(Window& owner, const std::string& caption) : Control(owner), caption_(caption) {
+  AttachPeer(new QGroupBox(QString::fromStdString(caption)));
+}
+
 void RadioButton::SetValue(bool v) {
   if (v) {
     for (Control* c : Owner().Controls())
@@ -304,7 +324,8 @@ void PopupMenu::AddRow(const std::string& text) {
   rows_.push_back(text);
   if (auto* w = static_cast<QComboBox*>(Peer())) {
     QSignalBlocker block(w);
-    w->addItem(QString::fromStdString(text));
+    if (text == "-") w->insertSeparator(w->count());
+    else w->addItem(QString::fromStdString(text));
     w->setCurrentIndex(index_);
   }
 }
@@ -324,6 +345,7 @@ std::string PopupMenu::List(int row) const {
 
 void PopupMenu::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) return;
+  if (index >= 0 && rows_[index] == "-") return;
   const bool changed = index != index_;
   index_ = index;
   if (auto* w = static_cast<QComboBox*>(Peer())) {

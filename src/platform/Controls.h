@@ -45,6 +45,13 @@ class PushButton : public Control {
   bool default_ = false, cancel_ = false;
 };
 
+// A push button that never takes the keyboard focus: pressing it leaves the keys where
+// they were.
+class BevelButton : public PushButton {
+ public:
+  explicit BevelButton(Window& owner, const std::string& caption = "");
+};
+
 class TextField : public Control {
  public:
   explicit TextField(Window& owner, bool multiline = false);
@@ -103,6 +110,7 @@ class RadioButton : public Control {
  public:
   explicit RadioButton(Window& owner, const std::string& caption = "", int group = 0);
   std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
   bool Value() const { return value_; }
   // Setting one clears the others of its group in the same window.
   void SetValue(bool v);
@@ -115,9 +123,20 @@ class RadioButton : public Control {
   int group_;
 };
 
+// A titled frame drawn around other controls; make it before them so it lies beneath.
+class GroupBox : public Control {
+ public:
+  explicit GroupBox(Window& owner, const std::string& caption = "");
+  std::string Caption() const { return caption_; }
+
+ private:
+  std::string caption_;
+};
+
 class PopupMenu : public Control {
  public:
   explicit PopupMenu(Window& owner);
+  // A row "-" is a divider: it counts in the indices but cannot be chosen.
   void AddRow(const std::string& text);
   void DeleteAllRows();
   int ListCount() const { return static_cast<int>(rows_.size()); }

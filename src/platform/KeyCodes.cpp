@@ -6,8 +6,13 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
+#include <map>
 #include <unordered_map>
+
+#include "platform/Window.h"
+#include "platform/qt/Peers.h"
 
 namespace fw {
 
@@ -74,6 +79,16 @@ struct State {
   int32_t chord = -1;
   bool composing = false;
   bool contextual = false;
+  // The keys down now, by the key that sent them (its scan code where the platform
+  // gives one), holding their virtual key codes: a release must find its press even
+  // when Shift changed the symbol in between.
+  std::map<uint64_t, int32_t> down;
+  // An input method's commit stands for the Return that ended the conversion, until
+  // the next key arrives.
+  bool committedReturn = false;
+  const Window* holder = nullptr;
+  bool releaseWhenUp = false;
+  Keyboard::KeyStateHook hook;
 };
 
 State& TheState() {
@@ -81,23 +96,89 @@ State& TheState() {
   return state;
 }
 
+Qt::KeyboardModifier ModifierOfKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+  }
+}
+
+uint64_t KeyIdentity(const QKeyEvent* e, int32_t vk) {
+  return e->nativeScanCode() ? e->nativeScanCode() : (uint64_t{1} << 32) + static_cast<uint32_t>(vk);
+}
+
+// Whether the event is bound for a widget of the window that holds the keyboard.
+bool ForHolder(const State& s, QObject* watched) {
+  if (!s.holder || !s.holder->Peer()) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return widget && widget->window() == s.holder->Peer();
+}
+
+void KeyDown(State& s, QKeyEvent* e) {
+  Qt::KeyboardModifiers mods = e->modifiers();
+  if (Qt::KeyboardModifier m = ModifierOfKey(e->key()); m != Qt::NoModifier) mods |= m;
+  // Qt reports Shift+Tab as Backtab, sometimes without the Shift bit.
+  if (e->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
+  s.modifiers = mods;
+  s.committedReturn = false;
+  s.chord = ChordCode(e->key(), static_cast<int32_t>(mods.toInt()));
+  const int32_t vk = MacVirtualKey(e->key(), mods & Qt::KeypadModifier);
+  if (vk >= 0) s.down[KeyIdentity(e, vk)] = vk;
+}
+
+void KeyUp(State& s, QKeyEvent* e) {
+  Qt::KeyboardModifiers mods = e->modifiers();
+  if (Qt::KeyboardModifier m = ModifierOfKey(e->key()); m != Qt::NoModifier) mods &= ~m;
+  s.modifiers = mods;
+  s.committedReturn = false;
+  if (e->isAutoRepeat()) return;
+  s.chord = -1;
+  const int32_t vk = MacVirtualKey(e->key(), e->modifiers() & Qt::KeypadModifier);
+  if (s.down.erase(KeyIdentity(e, vk)) == 0 && vk >= 0) {
+    for (auto it = s.down.begin(); it != s.down.end(); ++it)
+      if (it->second == vk) {
+        s.down.erase(it);
+        break;
+      }
+  }
+}
+
+void EndHoldingWhenUp(State& s) {
+  if (s.releaseWhenUp && s.down.empty()) {
+    s.holder = nullptr;
+    s.releaseWhenUp = false;
+  }
+}
+
 class InputTracker : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     State& s = TheState();
     switch (event->type()) {
-      case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        s.modifiers = e->modifiers();
-        s.chord = ChordCode(e->key(), static_cast<int32_t>(e->modifiers().toInt()));
-        break;
-      }
+      case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
-        s.modifiers = e->modifiers();
-        if (!e->isAutoRepeat()) s.chord = -1;
+        // A key event is offered to each widget up the chain; taking it again changes nothing.
+        if (event->type() == QEvent::KeyPress) KeyDown(s, e);
+        else KeyUp(s, e);
+        // The release that lets go of the last key is still the holder's; it may as
+        // well reach another window, a message shown over the holder.
+        const bool held = ForHolder(s, watched);
+        EndHoldingWhenUp(s);
+        if (held) return true;
         break;
       }
+      case QEvent::ShortcutOverride:
+        if (ForHolder(s, watched)) {
+          event->accept();
+          return true;
+        }
+        break;
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         s.modifiers = e->modifiers();
@@ -116,12 +197,18 @@ class InputTracker : public QObject {
         auto* e = static_cast<QInputMethodEvent*>(event);
         const bool wasComposing = s.composing;
         s.composing = !e->preeditString().isEmpty();
-        s.chord = !e->commitString().isEmpty() && wasComposing ? MacVirtualKey(Qt::Key_Return) : -1;
+        s.committedReturn = !e->commitString().isEmpty() && wasComposing;
+        s.chord = s.committedReturn ? MacVirtualKey(Qt::Key_Return) : -1;
         break;
       }
       case QEvent::ApplicationDeactivate:
+        // Releases go to the window that has the keyboard now, so nothing held before
+        // can be trusted once the program is left.
         s.chord = -1;
         s.modifiers = Qt::NoModifier;
+        s.down.clear();
+        s.committedReturn = false;
+        EndHoldingWhenUp(s);
         break;
       default:
         break;
@@ -169,6 +256,36 @@ bool AsyncCommandKey() { return TheState().modifiers & Qt::MetaModifier; }
 bool IsContextualClick() { return TheState().contextual; }
 int32_t CurrentChord() { return TheState().chord; }
 int32_t KeyScript() { return TheState().composing ? 1 : 0; }
+
+bool IsKeyDown(int32_t virtualKey) {
+  const State& s = TheState();
+  if (s.hook) return s.hook(virtualKey);
+  switch (virtualKey) {
+    case kVirtualCommand: return s.modifiers & Qt::MetaModifier;
+    case kVirtualShift: return s.modifiers & Qt::ShiftModifier;
+    case kVirtualOption: return s.modifiers & Qt::AltModifier;
+    case kVirtualControl: return s.modifiers & Qt::ControlModifier;
+    default: break;
+  }
+  if (virtualKey == MacVirtualKey(Qt::Key_Return) && s.committedReturn) return true;
+  for (const auto& [identity, vk] : s.down)
+    if (vk == virtualKey) return true;
+  return false;
+}
+
+void SetKeyStateHook(KeyStateHook hook) { TheState().hook = std::move(hook); }
+
+void HoldKeysFor(const Window* window) {
+  TheState().holder = window;
+  TheState().releaseWhenUp = false;
+}
+
+void ReleaseKeysWhenUp() {
+  State& s = TheState();
+  s.releaseWhenUp = true;
+  EndHoldingWhenUp(s);
+}
+const Window* KeyHolder() { return TheState().holder; }
 
 }  // namespace Keyboard
 

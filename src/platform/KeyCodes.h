@@ -4,14 +4,25 @@
 // and 4096 for Shift. Stored key assignments use these numbers, so a Linux keyboard is
 // read through a table from Qt's keys to those codes.
 #include <cstdint>
+#include <functional>
 
 namespace fw {
+
+class Window;
 
 enum : int32_t {
   kChordMeta = 512,
   kChordCtrl = 1024,
   kChordAlt = 2048,
   kChordShift = 4096,
+};
+
+// Virtual key codes of the modifier keys, as a keyboard map numbers them.
+enum : int32_t {
+  kVirtualCommand = 55,  // Meta (Super)
+  kVirtualShift = 56,
+  kVirtualOption = 58,   // Alt
+  kVirtualControl = 59,
 };
 
 // Qt's modifier bits, passed as plain integers so callers need no Qt header.
@@ -46,6 +57,25 @@ int32_t CurrentChord();
 // 0 while keys arrive as plain typing; another value while an input method composes
 // text (the Roman script versus any other, as the stored rules put it).
 int32_t KeyScript();
+
+// Whether the key with this virtual key code is down now. Ordinary keys are followed
+// from their presses and releases (a repeat releases nothing; leaving the program
+// forgets them all); the codes of Meta, Shift, Alt and Ctrl answer from the modifiers
+// of the latest input event, whichever of the two keys of each holds them.
+bool IsKeyDown(int32_t virtualKey);
+// Replaces the keyboard as the source of IsKeyDown; an empty hook restores it. Tests
+// hold keys this way.
+using KeyStateHook = std::function<bool(int32_t virtualKey)>;
+void SetKeyStateHook(KeyStateHook hook);
+
+// While a window holds the keys, key events bound for its widgets only update the
+// state above: no widget sees them, so no focus moves and no button is pressed. The
+// mouse keeps working. nullptr gives the keys back.
+void HoldKeysFor(const Window* window);
+const Window* KeyHolder();
+// Ends the holding once no ordinary key is down any more (at once when none is), so
+// that a chord still held, and its repeats, never reach the window's widgets.
+void ReleaseKeysWhenUp();
 }  // namespace Keyboard
 
 }  // namespace fw

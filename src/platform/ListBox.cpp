@@ -407,6 +407,18 @@ void ListBox::SetHeadingIndex(int column) {
   if (headingIndex_ >= 0) Sort();
 }
 
+void ListBox::SetHasHeading(bool shown) {
+  hasHeading_ = shown;
+  if (view_) view_->ShowHeading(shown);
+}
+
+void ListBox::PeerHeadingPressed(int x) {
+  const int column = ColumnFromX(x);
+  if (column < 0) return;
+  if (column == headingIndex_) SetColumnSortDirection(column, -ColumnSortDirection(column));
+  SetHeadingIndex(column);
+}
+
 void ListBox::Sort() {
   int c = headingIndex_;
   if (c < 0 || ListCount() < 2) return;
@@ -439,6 +451,7 @@ void ListBox::Sort() {
   sorted.reserve(rows_.size());
   for (int i : order) sorted.push_back(std::move(rows_[i]));
   rows_.swap(sorted);
+  if (listIndex_ >= 0) listIndex_ = static_cast<int>(std::find(order.begin(), order.end(), listIndex_) - order.begin());
   RowsChanged();
   Redraw();
 }

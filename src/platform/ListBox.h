@@ -146,7 +146,12 @@ class ListBox : public Control {
   void SetHeadingIndex(int column);
   int ColumnSortDirection(int column) const;
   void SetColumnSortDirection(int column, int direction);
+  // The selected row stays selected wherever the sort puts it.
   void Sort();
+  // A strip of headings above the rows; clicking a heading sorts by its column, and
+  // clicking it again turns the direction round.
+  bool HasHeading() const { return hasHeading_; }
+  void SetHasHeading(bool shown);
 
   // The in-place editor: EditCell opens it (raising CellGotFocus before it returns);
   // ActiveCell is null while no editor is open.
@@ -210,6 +215,7 @@ class ListBox : public Control {
   void PeerEditorClosed(const std::string& text);
   void PeerEditorTextChanged();
   void PeerPainted() { repaintPending_ = false; }
+  void PeerHeadingPressed(int x);
   void DropPeer() override;
 
  private:
@@ -238,6 +244,7 @@ class ListBox : public Control {
   int scrollRow_ = 0;
   int scrollX_ = 0;
   int headingIndex_ = -1;
+  bool hasHeading_ = false;
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
   bool repaintPending_ = false;

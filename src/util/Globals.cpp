@@ -5,6 +5,7 @@
 std::array<int32_t, 51> gPref{};
 std::array<std::string, 21> gPrefS{};
 std::array<Color, 21> gClr{};
+std::array<Color, 17> gClrTxt{};
 std::array<std::string, 11> gKeyItem{};
 std::array<int32_t, 11> gKeyCode{};
 std::vector<std::shared_ptr<ListWin>> gIwinS(1);

@@ -18,6 +18,8 @@ extern std::array<std::string, 21> gPrefS;
 
 // Fixed colours set up at start-up in entries 1 to 20; entry 0 stays black.
 extern std::array<Color, 21> gClr;
+// A second colour table, entries 0 to 15 set up at start-up; entry 16 stays black.
+extern std::array<Color, 17> gClrTxt;
 
 // Names and key codes of the assignable cell-navigation actions (entries 0 to 7 used).
 extern std::array<std::string, 11> gKeyItem;

@@ -99,6 +99,7 @@ TEST_F(RecentFilesTest, ReadingSkipsBlankAndMissingLinesAndShrugsOffDamage) {
   }
   text += Folder() + "\n" + std::string("\xff\xfe", 2) + "\n";
   fw::AtomicFile::WriteFile(fw::FolderItem(PrefFolder() + "/recent"), text);
+  Dialogs().ExpectMsgBox();  // no quit has written "pref" yet
   Restart();
   // Every existing document is listed, however many; the limit applies at the next addition.
   ASSERT_EQ(RecentMenu().size(), 12u);

@@ -75,7 +75,53 @@ class LineCellEditor : public CellEditor {
   int alignment_ = 0;
 };
 
+constexpr int kHeadingHeight = 18;
+
+// The headings above the rows, in the columns' places, the sort column marked.
+class HeadingStrip : public QWidget {
+ public:
+  HeadingStrip(ListBox& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(236, 236, 236));
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    for (int c = 0; c < owner_.ColumnCount(); ++c) {
+      const int w = owner_.ColumnWidthPixels(c);
+      if (w <= 0) continue;
+      const QRect cell(owner_.ColumnLeft(c), 0, w, height() - 1);
+      p.setPen(QColor(160, 160, 160));
+      p.drawLine(cell.right(), 2, cell.right(), height() - 3);
+      QString text = QString::fromStdString(owner_.Heading(c));
+      if (c == owner_.HeadingIndex()) text += owner_.ColumnSortDirection(c) < 0 ? QStringLiteral(" ▼") : QStringLiteral(" ▲");
+      p.setPen(Qt::black);
+      p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    owner_.PeerHeadingPressed(event->position().toPoint().x());
+    update();
+  }
+
+ private:
+  ListBox& owner_;
+};
+
 }  // namespace
+
+void ListBoxView::ShowHeading(bool shown) {
+  if (shown && !heading_) heading_ = new HeadingStrip(owner_, this);
+  setViewportMargins(0, shown ? kHeadingHeight : 0, 0, 0);
+  if (heading_) {
+    heading_->setVisible(shown);
+    heading_->setGeometry(frameWidth(), frameWidth(), viewport()->width(), kHeadingHeight);
+  }
+}
 
 ListBoxView::ListBoxView(ListBox& owner)
     : owner_(owner), line_(new QLineEdit(viewport())) {
@@ -145,6 +191,7 @@ void ListBoxView::SyncScrollBar() {
 
 void ListBoxView::paintEvent(QPaintEvent*) {
   owner_.PeerPainted();
+  if (heading_) heading_->update();
   QPainter painter(viewport());
   Graphics g(&painter, viewport()->width(), viewport()->height());
   owner_.PaintRows(g, viewport()->width(), viewport()->height());
@@ -175,6 +222,7 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
 
 void ListBoxView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  if (heading_) heading_->setGeometry(frameWidth(), frameWidth(), viewport()->width(), kHeadingHeight);
   SyncScrollBar();
 }
 

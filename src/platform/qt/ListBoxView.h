@@ -26,6 +26,7 @@ class ListBoxView : public QAbstractScrollArea {
   void PlaceEditor();
   CellEditor* Editor() const { return editor_.get(); }
   void SyncScrollBar();
+  void ShowHeading(bool shown);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,6 +42,7 @@ class ListBoxView : public QAbstractScrollArea {
  private:
   ListBox& owner_;
   QLineEdit* line_;
+  QWidget* heading_ = nullptr;
   std::unique_ptr<CellEditor> editor_;
   bool syncing_ = false;
 };
