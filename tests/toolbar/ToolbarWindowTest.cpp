@@ -14,6 +14,7 @@
 #include "settings/ListWinColW.h"
 #include "storage/WindowPosition.h"
 #include "toolbar/ToolbarOrderFile.h"
+#include "toolbar/ToolbarPictures.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ TEST_F(ToolbarTest, ItemTableAfterStartUp) {
     cellIcons.insert(items[id].Icon.get());
   }
   EXPECT_EQ(cellIcons.size(), 18u);
+  // A loaded picture is handed out again without reading its file.
+  const int reads = ToolbarPictureReads();
+  EXPECT_EQ(cell_mask(), items[22].Mask);
+  EXPECT_EQ(pref(), pref());
+  EXPECT_LE(ToolbarPictureReads(), reads + 1);
 }
 
 TEST_F(ToolbarTest, OrderFileAcrossRuns) {
