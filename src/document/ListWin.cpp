@@ -41,7 +41,7 @@ bool ListWin::InitApp() {
   InitClass();
   if (pLF) {
     pCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
-    wChanged(true);
+    ChangedUnrecorded();
   }
   return true;
 }
@@ -127,14 +127,12 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, finding, export, the clipboard and the settings dialogs arrive with
+// Saving, printing, the clipboard and the settings dialogs arrive with
 // their own areas.
 bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
-bool ListWin::OpFind_Action() { return false; }
-bool ListWin::OpFindNext_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::OpCalc_Action() { return false; }

@@ -32,6 +32,15 @@ class Canvas : public Control {
   std::function<void()> MouseEnter;
   std::function<void()> MouseExit;
 
+  // Column headings the canvas draws, for assistive technology: each with its text and
+  // its place in the control. A canvas without them is read as a plain picture.
+  struct AccessibleHeading {
+    std::string Text;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Selected = false;
+  };
+  std::function<std::vector<AccessibleHeading>()> AccessibleHeadings;
+
   virtual void Event_Paint(Graphics& g);
   virtual bool Event_MouseDown(int x, int y);
   virtual void Event_MouseDrag(int x, int y);

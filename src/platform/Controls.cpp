@@ -38,6 +38,14 @@ void Label::SetBold(bool bold) {
   }
 }
 
+void Label::SetItalic(bool italic) {
+  if (QWidget* w = Peer()) {
+    QFont f = w->font();
+    f.setItalic(italic);
+    w->setFont(f);
+  }
+}
+
 // Layouts are laid out in pixels with text sizes meant at one pixel a point, as the
 // grid and drawing use them; Qt points would grow with the screen's resolution and cut
 // a label's text off at its fixed width.

@@ -17,6 +17,7 @@ class Label : public Control {
   std::string Text() const { return text_; }
   void SetText(const std::string& text);
   void SetBold(bool bold);
+  void SetItalic(bool italic);
   void SetTextSize(int points);
   enum Align { AlignLeft, AlignCenter, AlignRight };
   void SetAlignment(Align align);
