@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
+#include "platform/Toolbar.h"
 #include "storage/ListDocumentReader.h"
 #include "util/Caution.h"
 
@@ -111,7 +112,14 @@ void ListWin::AddMenuHandlers() {
       {"EditRedo", &ListWin::EditRedo_Action},
       {"EditCut2", &ListWin::EditCut2_Action},
   };
-  for (const auto& h : handlers) AddMenuHandler(h.name, [this, fn = h.handler] { return (this->*fn)(); });
+  // The toolbar follows whatever a menu command did to the grid.
+  for (const auto& h : handlers) {
+    AddMenuHandler(h.name, [this, fn = h.handler] {
+      const bool handled = (this->*fn)();
+      EnableToolbarItems();
+      return handled;
+    });
+  }
 }
 
 bool ListWin::FileClose_Action() {

@@ -33,9 +33,12 @@ class Picture;
 class Label;
 class ListRows;
 class MenuItem;
+class Picture;
 class PushButton;
 class ScrollBar;
 class TextField;
+class Toolbar;
+class ToolButton;
 }  // namespace fw
 
 // The caution of a column command started while no column is picked in the header.
@@ -258,6 +261,23 @@ class ListWin : public fw::Window {
   void ShowAutoInsDlg();
   void EnableToolbarItems();
   void InitToolbarStat();
+
+  // ---- The toolbar: its buttons, visibility, presses and enabling (toolbar/).
+  std::unique_ptr<fw::Toolbar> Toolbar11;
+  // The button at each toolbar position; grows with the order.
+  std::vector<std::shared_ptr<fw::ToolButton>> pButtonItem;
+  void Toolbar11_Open();
+  void Toolbar11_Action(fw::ToolButton& item);
+  void Toolbar11_DropDownMenuAction(fw::ToolButton& item, const std::string& entry);
+  void InitToolBar();
+  void RemoveToolItem();
+  void RefreshToolbar();
+  std::shared_ptr<fw::Picture> InitToolBarIcon(const std::shared_ptr<fw::Picture>& icon,
+                                               const std::shared_ptr<fw::Picture>& mask);
+  bool GetWindowToolbarVisible(fw::Window* window);
+  void EnableToolbarItems2(int32_t position, int32_t rule);
+  void EnableToolbarItems3(int32_t position, int32_t rule);
+  void EnableToolbarItems4(int32_t position);
 
   // ---- Small helpers of these handlers.
   int32_t CellKind(int32_t column) const;

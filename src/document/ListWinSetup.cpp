@@ -9,6 +9,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
+#include "platform/Toolbar.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
 
@@ -112,8 +113,15 @@ void ListWin::BuildControls() {
   Timer1.SetMode(fw::Timer::ModeOff);
   Timer1.Action = [this] { Timer1_Action(); };
 
+  Toolbar11 = std::make_unique<fw::Toolbar>(*this);
+  Toolbar11->Action = [this](fw::ToolButton& item) { Toolbar11_Action(item); };
+  Toolbar11->DropDownMenuAction = [this](fw::ToolButton& item, fw::MenuItem& entry) {
+    Toolbar11_DropDownMenuAction(item, entry.Text);
+  };
+
   ListBox1_Open();
   hscrollbar_Open();
+  Toolbar11_Open();
 }
 
 void ListWin::ListBox1Refresh(int32_t a, int32_t b, int32_t c, int32_t d) {

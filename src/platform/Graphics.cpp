@@ -278,7 +278,8 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int w, int h, i
     return;
   }
   if (!painter_) return;
-  painter_->drawImage(QRect(x, y, w, h), picture.Image(), QRect(sx, sy, sw, sh));
+  if (picture.HasMask()) painter_->drawImage(QRect(x, y, w, h), picture.Composed(), QRect(sx, sy, sw, sh));
+  else painter_->drawImage(QRect(x, y, w, h), picture.Image(), QRect(sx, sy, sw, sh));
 }
 
 namespace qt {

@@ -12,6 +12,7 @@ namespace fw {
 
 struct Picture::Impl {
   QImage image;
+  std::unique_ptr<Picture> mask;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<fw::Graphics> graphics;
   std::shared_ptr<Recording> recording;
@@ -27,6 +28,7 @@ Picture::Picture(int width, int height) : impl_(std::make_unique<Impl>()) {
 Picture::~Picture() {
   impl_->graphics.reset();
   impl_->painter.reset();
+  impl_->mask.reset();
 }
 
 std::unique_ptr<Picture> Picture::Recorded(int width, int height, std::optional<FixedMetrics> metrics) {
@@ -48,7 +50,8 @@ std::unique_ptr<Picture> Picture::Open(const std::string& path) {
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
     return nullptr;
   auto picture = std::make_unique<Picture>(image.width(), image.height());
-  picture->impl_->image = image.convertToFormat(QImage::Format_RGB32);
+  picture->impl_->image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                        : QImage::Format_RGB32);
   return picture;
 }
 
@@ -84,7 +87,38 @@ Color Picture::Pixel(int x, int y) const {
 }
 
 bool Picture::SaveAsPNG(const std::string& path) const {
-  return Image().save(QString::fromStdString(path), "PNG");
+  return Composed().save(QString::fromStdString(path), "PNG");
+}
+
+Picture& Picture::Mask() {
+  if (!impl_->mask) {
+    impl_->mask = std::make_unique<Picture>(Width(), Height());
+    impl_->mask->impl_->image.fill(Qt::black);
+  }
+  return *impl_->mask;
+}
+
+bool Picture::HasMask() const { return impl_->mask != nullptr; }
+
+QImage Picture::Composed() const {
+  if (!impl_->mask) return Image();
+  QImage out = Image().convertToFormat(QImage::Format_ARGB32);
+  const QImage& mask = impl_->mask->Image();
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const int shown = (x < mask.width() && y < mask.height()) ? 255 - qGray(mask.pixel(x, y)) : 255;
+      line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) * shown / 255);
+    }
+  }
+  return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int Picture::Alpha(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+  int alpha = qAlpha(impl_->image.pixel(x, y));
+  if (impl_->mask) alpha = alpha * (255 - qGray(impl_->mask->Image().pixel(x, y))) / 255;
+  return alpha;
 }
 
 }  // namespace fw

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -15,8 +17,11 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Controls.h"
+#include "platform/Drag.h"
 #include "platform/Modal.h"
+#include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
+#include "platform/qt/DragData.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 
@@ -74,6 +79,29 @@ void WindowPeer::hideEvent(QHideEvent* event) {
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && owner_) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) e->acceptProposedAction();
+        else e->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) {
+          e->acceptProposedAction();
+          owner_->Event_DropObject(*item);
+        }
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     QPoint p = e->position().toPoint();
@@ -113,6 +141,29 @@ int MenuBarHeight(const WindowPeer& peer) {
 }
 }  // namespace
 
+int Window::TopAreaHeight() const {
+  if (!peer_) return 0;
+  if (!toolbar_) return MenuBarHeight(*peer_);
+  // The main window's layout puts some room around a toolbar; where it places the
+  // content is the measure.
+  if (QLayout* layout = peer_->layout()) layout->activate();
+  return std::max(peer_->Content()->geometry().y(), MenuBarHeight(*peer_) + toolbar_->TopAreaHeight());
+}
+
+void Window::AttachToolbar(Toolbar* toolbar) {
+  toolbar_ = toolbar;
+  TopAreaChanged();
+}
+
+void Window::TopAreaChanged() {
+  if (!peer_ || TopAreaHeight() == appliedTopArea_) return;
+  // The new limits may resize the frame before the content is put back in its place.
+  peer_->applying = true;
+  ApplySizeLimits();
+  peer_->applying = false;
+  SetBounds(left_, top_, width_, height_);
+}
+
 Window::Window(WindowKind kind) : kind_(kind) {
   peer_ = new WindowPeer(*this);
   if (kind_ == WindowKind::Document) peer_->InstallMenuMirror();
@@ -122,6 +173,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 Window::~Window() {
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   delete peer_;
 }
 
@@ -148,9 +200,10 @@ void Window::SetBounds(int left, int top, int width, int height) {
   height_ = height;
   if (peer_) {
     peer_->applying = true;
-    const int menuHeight = MenuBarHeight(*peer_);
-    peer_->resize(width, height + menuHeight);
-    peer_->move(left, top - menuHeight);
+    const int topArea = TopAreaHeight();
+    appliedTopArea_ = topArea;
+    peer_->resize(width, height + topArea);
+    peer_->move(left, top - topArea);
     peer_->applying = false;
   }
   if (opened_ && resized) Event_Resized();
@@ -164,13 +217,14 @@ void Window::ApplySizeLimits() {
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   }
   if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain || !Resizable) {
-    peer_->setFixedSize(width_, height_ + MenuBarHeight(*peer_));
+    peer_->setFixedSize(width_, height_ + TopAreaHeight());
     return;
   }
-  // The limits are the content's, as the window's own height is; the menu bar comes on top.
-  const int menuHeight = MenuBarHeight(*peer_);
-  peer_->setMinimumSize(MinWidth, MinHeight + menuHeight);
-  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + menuHeight, QWIDGETSIZE_MAX));
+  // The limits are the content's, as the window's own height is; the menu bar and the
+  // toolbar come on top.
+  const int topArea = TopAreaHeight();
+  peer_->setMinimumSize(MinWidth, MinHeight + topArea);
+  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + topArea, QWIDGETSIZE_MAX));
 }
 
 void Window::EnsureOpened() {
@@ -205,6 +259,7 @@ void Window::Close() {
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   if (peer_) {
     WindowPeer* peer = peer_;
     peer_ = nullptr;
@@ -274,6 +329,13 @@ bool Window::HandleMenuItem(const std::string& itemName, int index) {
 }
 
 void Window::AddControl(Control* control) { controls_.push_back(control); }
+
+void Window::AcceptRawDataDrop(const std::string& type) {
+  dropTypes_.push_back(type);
+  if (peer_) peer_->Content()->setAcceptDrops(true);
+}
+
+bool Window::AcceptsDrop(const DragItem& item) const { return CarriesAny(item, dropTypes_); }
 
 void Window::RemoveControl(Control* control) { std::erase(controls_, control); }
 

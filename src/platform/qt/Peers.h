@@ -21,6 +21,8 @@ class WindowPeer : public QMainWindow {
   QWidget* Content() const { return content_; }
   MenuMirror* Mirror() const { return mirror_; }
   void InstallMenuMirror();
+  // No menu of toolbars to hide them with: the View menu alone shows and hides them.
+  QMenu* createPopupMenu() override { return nullptr; }
   // Ignore the next geometry changes caused by our own calls.
   bool applying = false;
 
