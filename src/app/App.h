@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/FolderItem.h"
+#include "platform/AtomicFile.h"
 
 class Window1;
 
@@ -115,9 +117,23 @@ class App : public fw::Application {
 
   // Text import and add-ons (transfer/).
   void InitPlugins();
+  // An add-on's information line, or the fallback line when its query fails.
+  std::string InitPluginsInfo(const fw::FolderItem& item);
   void Plugins(int32_t index);
   void ShowAddonInfo();
   void ShowImportDlg();
+  void PluginsImport(int32_t index);
+  void PluginsImportExec(int32_t index, int32_t separator, bool head, const std::string& encoding,
+                         bool cutD, bool cutZ, bool bsc);
+  // Imports the add-on's output, saved in `output`, and removes it.
+  void PluginsImportOut(int32_t index, const fw::FolderItem& output, int32_t separator, bool head,
+                        bool cutD, bool cutZ, bool bsc, const std::string& inputName);
+  void ShowImportDlgTxt(int32_t separatorCode, bool head, const std::string& encoding, bool cutD, bool cutZ,
+                        bool bsc, bool withFileDialog, const std::string& fileName);
+  // One "100" per column of the widest line, joined by ","; "" when the file has no
+  // column or cannot be read (why then says so). Counted by the rule of importMode.
+  std::string ShowImportDlgTxtHR(const std::string& path, int32_t separatorCode, const std::string& encoding,
+                                 bool bsc, int32_t importMode, fw::FileResult& why);
 
   // Printing (print/).
   void SetupPrinter();

@@ -146,9 +146,6 @@ void Untitled7(fw::MenuBar& bar) {
       {"Win", "WinBringAllFront", "すべてを手前に移動", "", true},
       {"Win", "UntitledItem31", "-", "", true},
       {"Win", "WinDoc", kNoneCaption, "", false, Role::Normal, 0},
-      // The About item stays here: Linux has no application menu to move it to.
-      {"Win", "AppleAbout", "Zelvoについて", "", false, Role::About},
-      {"Win", "UntitledSeparator0", "-", "", true, Role::About},
   });
 }
 
@@ -157,6 +154,10 @@ void Untitled9(fw::MenuBar& bar) {
       {"Help", "AppleHome", "ホームページに接続…", "", false},
       {"Help", "UntitledSeparator1", "-", "", true},
       {"Help", "HelpReadme", "お読み下さい", "", true},
+      // Linux has no application menu: the About item stands where Linux programs put
+      // it, last in the Help menu.
+      {"Help", "UntitledSeparator0", "-", "", true, Role::About},
+      {"Help", "AppleAbout", "Zelvoについて", "", false, Role::About},
   });
 }
 

@@ -112,6 +112,9 @@ int32_t App::ChkWinOpenS(const std::string& path) {
   for (int32_t s = 0; s < pWcnt; ++s) {
     if (gMenuStat[s][1] != 1 || gMenuStat[s][0] == 0) continue;
     const ListWin& window = *gIwinS[gMenuStat[s][0]];
+    // Until it is saved, an imported document has no file of its own: pIdxPath names
+    // the text it came from.
+    if (window.pImport && !window.pDoc.IsValid()) continue;
     if (SameDocument(window.pIdxPath, path)) return gMenuStat[s][0];
   }
   return -1;

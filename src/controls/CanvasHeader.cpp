@@ -42,7 +42,21 @@ fw::Picture* headbk1() {
   return picture.get();
 }
 
-CanvasHeader::CanvasHeader(fw::Window& owner) : fw::Canvas(owner) {}
+CanvasHeader::CanvasHeader(fw::Window& owner) : fw::Canvas(owner) {
+  // Screen readers read the headings at the places they are drawn.
+  AccessibleHeadings = [this] {
+    std::vector<AccessibleHeading> headings;
+    if (!mylist || !Column) return headings;
+    int left = -ScrollOffset();
+    const int count = std::min(mylist->ColumnCount(), static_cast<int>(mylist->ColumnWidth.size()));
+    for (int i = 0; i < count; ++i) {
+      const int w = mylist->ColumnWidth[i];
+      headings.push_back({mylist->Heading(i), left, 0, w, Height(), i == mylist->myHeadingIndex});
+      left += w;
+    }
+    return headings;
+  };
+}
 
 CanvasHeader::~CanvasHeader() = default;
 

@@ -30,7 +30,9 @@ bool ListWin::InitApp() {
   InitVal();
   InitPref();
   InitList();
-  if (!pIdxPath.empty() && !pImport) {
+  if (!pIdxPath.empty() && pImport) {
+    if (!LoadFileText()) return false;
+  } else if (!pIdxPath.empty()) {
     std::string why;
     if (!LoadFile(why)) {
       if (why.empty()) why = ListDocumentErrorMessage(ListDocumentError::CannotOpen);
@@ -122,12 +124,8 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, finding, export, the clipboard and the settings dialogs arrive with
-// their own areas.
+// Saving, printing and the clipboard arrive with their own areas.
 bool ListWin::FilePrint_Action() { return false; }
-bool ListWin::OpFind_Action() { return false; }
-bool ListWin::OpFindNext_Action() { return false; }
-bool ListWin::FileExport_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
 bool ListWin::EditPaste2_Action() { return false; }

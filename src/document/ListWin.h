@@ -20,6 +20,7 @@ class ListBoxEx;
 struct ListDocument;
 class ListWinExec;
 class ListWinUndo;
+struct TextImportSettings;
 namespace fw {
 class Canvas;
 class Graphics;
@@ -47,6 +48,8 @@ class ListWin : public fw::Window {
   int32_t pNo = -1;
   // True when the window is built from a text import.
   bool pImport = false;
+  // How a text import reads pIdxPath (transfer/); set by the importer before InitApp.
+  std::shared_ptr<TextImportSettings> pImportSettings;
   // Line feeds were removed from the data while it was read.
   bool pLF = false;
 
@@ -58,6 +61,9 @@ class ListWin : public fw::Window {
   // Reads the list document at pIdxPath into the window. False when it cannot be read,
   // with a message for the user in `why` (empty for the generic one).
   bool LoadFile(std::string& why);
+  // Builds the document from the text file at pIdxPath as pImportSettings say. False
+  // when the file cannot be read, the user having been told why.
+  bool LoadFileText();
   // Saves the document (into a newly chosen file when saveAs or untitled). False when it
   // was not saved: cancelled or failed, the user having been told why.
   bool SaveDoc(bool saveAs);
@@ -274,6 +280,20 @@ class ListWin : public fw::Window {
   std::string ShowDocPrefDlgUndoXX();
   void ShowDocPrefDlgUndo(const std::string& text);
   void ShowColPrefDlgUndo(int32_t column, const std::string& settings, const std::string& cells);
+
+  // ---- Text export and export add-ons (transfer/).
+  void ShowExportDlg();
+  void ShowExportDlgTxt(int32_t separatorKind, bool transpose, bool header, bool trailingComma,
+                        bool oneLine, int32_t spaceCount, const std::string& encoding);
+  void PluginsExport(int32_t index);
+  void PluginsExportExec(int32_t index, bool heading, const std::string& encoding, bool transpose,
+                         bool decorate);
+  // The column decoration argument, enclosing quotes included.
+  std::string PluginsExportExec2();
+  // False when the file could not be written; the user has not been told yet.
+  bool PluginsExportOutFile(const fw::FolderItem& file, int32_t index, bool heading, bool transpose,
+                            std::string& why);
+  std::string PluginsExportOutFileComma(const std::string& text);
 
   // ---- The document's file: its data part, the window position kept beside it, and
   // Save and Save As (storage/).

@@ -127,7 +127,9 @@ std::string Application::ExecutableFolder() const {
   return QCoreApplication::applicationDirPath().toStdString();
 }
 
-std::string Application::ResourcesFolder() const { return ExecutableFolder() + "/../share/zelvo"; }
+std::string Application::ResourcesFolder() const {
+  return resourcesFolder_.empty() ? ExecutableFolder() + "/../share/zelvo" : resourcesFolder_;
+}
 
 void Application::WindowShown(Window* w) { WindowActivated(w); }
 

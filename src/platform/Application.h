@@ -57,6 +57,9 @@ class Application {
   // The executable's folder, and the resources folder beside it.
   std::string ExecutableFolder() const;
   std::string ResourcesFolder() const;
+  // Points the resources elsewhere (a test's own copy); "" restores the folder beside
+  // the executable.
+  void SetResourcesFolder(const std::string& folder) { resourcesFolder_ = folder; }
 
   // Platform internals: window bookkeeping.
   void WindowShown(Window* w);
@@ -72,6 +75,7 @@ class Application {
   std::vector<Window*> zorder_;  // front first
   Window* active_ = nullptr;
   bool quitting_ = false;
+  std::string resourcesFolder_;
 };
 
 }  // namespace fw

@@ -2,7 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariant>
 #include <QWidget>
+
+#include "platform/qt/Accessibility.h"
 
 namespace fw {
 
@@ -42,12 +45,16 @@ class CanvasView : public QWidget {
 
 Canvas::Canvas(Window& owner) : Control(owner) {
   view_ = new CanvasView(*this);
+  // Assistive technology finds the model from the widget it is asked about.
+  view_->setProperty(qt::kCanvasModelProperty, QVariant::fromValue(static_cast<void*>(this)));
+  qt::InstallAccessibility();
   AttachPeer(view_);
 }
 
 Canvas::~Canvas() = default;
 
 void Canvas::DropPeer() {
+  if (view_) view_->setProperty(qt::kCanvasModelProperty, QVariant());
   view_ = nullptr;
   Control::DropPeer();
 }

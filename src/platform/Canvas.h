@@ -3,6 +3,8 @@
 // whose MouseDown returns true is followed by MouseDrag events and one MouseUp.
 // Subclasses override the Event_ hooks; by default each raises its event.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Control.h"
 #include "platform/Cursor.h"
@@ -28,6 +30,15 @@ class Canvas : public Control {
   std::function<void(int x, int y)> MouseMove;
   std::function<void()> MouseEnter;
   std::function<void()> MouseExit;
+
+  // Column headings the canvas draws, for assistive technology: each with its text and
+  // its place in the control. A canvas without them is read as a plain picture.
+  struct AccessibleHeading {
+    std::string Text;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Selected = false;
+  };
+  std::function<std::vector<AccessibleHeading>()> AccessibleHeadings;
 
   virtual void Event_Paint(Graphics& g);
   virtual bool Event_MouseDown(int x, int y);

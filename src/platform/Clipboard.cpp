@@ -4,21 +4,49 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace fw {
+namespace fw::Clipboard {
+namespace {
 
-std::string Clipboard::Text() {
-  QClipboard* c = QGuiApplication::clipboard();
-  return c ? c->text(QClipboard::Clipboard).toStdString() : std::string();
-}
+QClipboard* Board() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
 
-bool Clipboard::TextAvailable() {
-  QClipboard* c = QGuiApplication::clipboard();
-  const QMimeData* data = c ? c->mimeData(QClipboard::Clipboard) : nullptr;
+QString MimeOf(const std::string& type) { return QString::fromStdString("application/x-zelvo-" + type); }
+
+}  // namespace
+
+bool HasText() {
+  QClipboard* board = Board();
+  const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
   return data && data->hasText();
 }
 
-void Clipboard::SetText(const std::string& text) {
-  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(QString::fromStdString(text), QClipboard::Clipboard);
+std::string Text() {
+  QClipboard* board = Board();
+  return board ? board->text(QClipboard::Clipboard).toStdString() : std::string();
 }
 
-}  // namespace fw
+void SetText(const std::string& text) {
+  if (QClipboard* board = Board()) board->setText(QString::fromStdString(text), QClipboard::Clipboard);
+}
+
+bool HasRawData(const std::string& type) {
+  QClipboard* board = Board();
+  const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
+  return data && data->hasFormat(MimeOf(type));
+}
+
+std::string RawData(const std::string& type) {
+  QClipboard* board = Board();
+  const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
+  return data ? data->data(MimeOf(type)).toStdString() : std::string();
+}
+
+void SetTextAndRawData(const std::string& text, const std::string& type, const std::string& data) {
+  QClipboard* board = Board();
+  if (!board) return;
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromStdString(text));
+  mime->setData(MimeOf(type), QByteArray::fromStdString(data));
+  board->setMimeData(mime, QClipboard::Clipboard);
+}
+
+}  // namespace fw::Clipboard

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,14 @@ void Label::SetBold(bool bold) {
   if (QWidget* w = Peer()) {
     QFont f = w->font();
     f.setBold(bold);
+    w->setFont(f);
+  }
+}
+
+void Label::SetItalic(bool italic) {
+  if (QWidget* w = Peer()) {
+    QFont f = w->font();
+    f.setItalic(italic);
     w->setFont(f);
   }
 }
@@ -288,6 +297,15 @@ RadioButton::RadioButton(Window& owner, const std::string& caption, int group)
   AttachPeer(w);
 }
 
+void RadioButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (auto* w = static_cast<QRadioButton*>(Peer())) w->setText(QString::fromStdString(caption));
+}
+
+GroupBox::GroupBox(Window& owner, const std::string& caption) : Control(owner), caption_(caption) {
+  AttachPeer(new QGroupBox(QString::fromStdString(caption)));
+}
+
 void RadioButton::SetValue(bool v) {
   if (v) {
     for (Control* c : Owner().Controls())
@@ -314,7 +332,8 @@ void PopupMenu::AddRow(const std::string& text) {
   rows_.push_back(text);
   if (auto* w = static_cast<QComboBox*>(Peer())) {
     QSignalBlocker block(w);
-    w->addItem(QString::fromStdString(text));
+    if (text == "-") w->insertSeparator(w->count());
+    else w->addItem(QString::fromStdString(text));
     w->setCurrentIndex(index_);
   }
 }
@@ -334,6 +353,7 @@ std::string PopupMenu::List(int row) const {
 
 void PopupMenu::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) return;
+  if (index >= 0 && rows_[index] == "-") return;
   const bool changed = index != index_;
   index_ = index;
   if (auto* w = static_cast<QComboBox*>(Peer())) {

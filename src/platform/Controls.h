@@ -17,6 +17,7 @@ class Label : public Control {
   std::string Text() const { return text_; }
   void SetText(const std::string& text);
   void SetBold(bool bold);
+  void SetItalic(bool italic);
   void SetTextSize(int points);
   enum Align { AlignLeft, AlignCenter, AlignRight };
   void SetAlignment(Align align);
@@ -110,6 +111,7 @@ class RadioButton : public Control {
  public:
   explicit RadioButton(Window& owner, const std::string& caption = "", int group = 0);
   std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
   bool Value() const { return value_; }
   // Setting one clears the others of its group in the same window.
   void SetValue(bool v);
@@ -122,9 +124,20 @@ class RadioButton : public Control {
   int group_;
 };
 
+// A titled frame drawn around other controls; make it before them so it lies beneath.
+class GroupBox : public Control {
+ public:
+  explicit GroupBox(Window& owner, const std::string& caption = "");
+  std::string Caption() const { return caption_; }
+
+ private:
+  std::string caption_;
+};
+
 class PopupMenu : public Control {
  public:
   explicit PopupMenu(Window& owner);
+  // A row "-" is a divider: it counts in the indices but cannot be chosen.
   void AddRow(const std::string& text);
   void DeleteAllRows();
   int ListCount() const { return static_cast<int>(rows_.size()); }

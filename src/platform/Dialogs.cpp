@@ -155,8 +155,10 @@ class FileTypeProxy : public QSortFilterProxyModel {
 }  // namespace
 
 void FileDialog::RunReal() {
-  QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(InitialFolder));
+  QWidget* parentWidget = ParentWindow ? qt::WidgetOf(*ParentWindow) : nullptr;
+  QFileDialog dialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(InitialFolder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (parentWidget) dialog.setWindowModality(Qt::WindowModal);
   switch (DialogKind) {
     case FileDialogKind::Open:
       dialog.setFileMode(QFileDialog::ExistingFile);

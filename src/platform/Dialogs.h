@@ -73,6 +73,8 @@ class FileDialog : public ModalDialog {
   std::string InitialFolder;
   std::string SuggestedName;  // save dialog
   std::vector<FileType> Filter;
+  // Shown modal within this window, as a sheet would be, when set.
+  Window* ParentWindow = nullptr;
   // The chosen absolute path, "" when cancelled. Answerers set it.
   std::string Result;
 };

@@ -27,6 +27,7 @@ class MenuItem {
   bool Checked = false;
   bool Checkable = false;
   int Tag = 0;
+  std::string TextTag;  // a text the item carries for its owner (an add-on's information line)
   Role MenuRole = Role::Normal;
 
   MenuItem* Parent() const { return parent_; }

@@ -137,7 +137,11 @@ void Window::SetBounds(int left, int top, int width, int height) {
 
 void Window::ApplySizeLimits() {
   if (!peer_) return;
-  if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain) {
+  if (!Resizable) {
+    peer_->setWindowFlags((peer_->windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  }
+  if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain || !Resizable) {
     peer_->setFixedSize(width_, height_ + MenuBarHeight(*peer_));
     return;
   }

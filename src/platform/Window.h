@@ -42,6 +42,9 @@ class Window {
   void SetPosition(int left, int top) { SetBounds(left, top, width_, height_); }
   void SetSize(int width, int height) { SetBounds(left_, top_, width, height); }
   int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
+  // A document-kind window the user may not resize (nor minimise or zoom); set it
+  // before the first Show.
+  bool Resizable = true;
   void ApplySizeLimits();
 
   // Shows the window and brings it to the front; the first Show raises Event_Open.

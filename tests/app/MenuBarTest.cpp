@@ -49,7 +49,7 @@ TEST_F(MenuBarTest, ItemsCarryTheirCaptionsShortcutsAndPlaces) {
       {"AddonName", "Addon", "＜なし＞", "", false},
       {"WinZoom", "Win", "拡大／縮小", "", true},
       {"WinDoc", "Win", "＜なし＞", "", false},
-      {"AppleAbout", "Win", "Zelvoについて", "", false},
+      {"AppleAbout", "Help", "Zelvoについて", "", false},
       {"AppleHome", "Help", "ホームページに接続…", "", false},
   };
   for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Keys.h"
 
 namespace fw {
@@ -135,12 +136,15 @@ ListBoxView::ListBoxView(ListBox& owner)
   line_->hide();
   line_->installEventFilter(this);
   editor_ = std::make_unique<LineCellEditor>(line_);
+  qt::InstallAccessibility();
   connect(line_, &QLineEdit::textChanged, this, [this] {
     if (!syncing_) owner_.PeerEditorTextChanged();
   });
 }
 
 ListBoxView::~ListBoxView() = default;
+
+ListBox* ListBoxView::Model() const { return owner_.view_ == this ? &owner_ : nullptr; }
 
 void ListBoxView::OpenEditor(const std::string& text) {
   syncing_ = true;

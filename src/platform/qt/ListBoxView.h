@@ -25,6 +25,10 @@ class ListBoxView : public QAbstractScrollArea {
   void CommitComposition();
   void PlaceEditor();
   CellEditor* Editor() const { return editor_.get(); }
+  // For assistive technology: the list box while this view stands for it, and the
+  // line editor of the edited cell.
+  ListBox* Model() const;
+  QLineEdit* LineEditor() const { return line_; }
   void SyncScrollBar();
   void ShowHeading(bool shown);
 

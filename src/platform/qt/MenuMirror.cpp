@@ -16,6 +16,12 @@ namespace fw {
 unsigned MenuModelGeneration();
 
 namespace {
+// Captions are shown as they are: a file or add-on name holding "&" would otherwise lose
+// it to Qt's mnemonic marker.
+QString Caption(const std::string& text) {
+  return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 std::vector<MenuMirror*>& Mirrors() {
   static std::vector<MenuMirror*> all;
   return all;
@@ -58,7 +64,7 @@ void MenuMirror::Rebuild(bool force) {
   Application* app = Application::Current();
   if (!app || !app->Menus()) return;
   for (const auto& top : app->Menus()->Root().Children()) {
-    QMenu* menu = bar_->addMenu(QString::fromStdString(top->Text));
+    QMenu* menu = bar_->addMenu(Caption(top->Text));
     topMenus_.push_back(menu);
     items_[menu->menuAction()] = top.get();
     // Menus are enabled from the model just before they show.
@@ -78,12 +84,12 @@ void MenuMirror::Build(QMenu* menu, MenuItem& parent) {
       continue;
     }
     if (item->Count() > 0) {
-      QMenu* sub = menu->addMenu(QString::fromStdString(item->Text));
+      QMenu* sub = menu->addMenu(Caption(item->Text));
       items_[sub->menuAction()] = item;
       Build(sub, *item);
       continue;
     }
-    QAction* action = menu->addAction(QString::fromStdString(item->Text));
+    QAction* action = menu->addAction(Caption(item->Text));
     if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
     switch (item->MenuRole) {
       case MenuItem::Role::About: action->setMenuRole(QAction::AboutRole); break;
@@ -102,7 +108,7 @@ void MenuMirror::Sync() {
     return;
   }
   for (auto& [action, item] : items_) {
-    if (!item->IsSeparator()) action->setText(QString::fromStdString(item->Text));
+    if (!item->IsSeparator()) action->setText(Caption(item->Text));
     // Shortcuts move between items at run time (the cut and paste pairs).
     if (!item->IsSeparator() && item->Count() == 0) {
       QKeySequence shortcut(QString::fromStdString(item->Shortcut));

@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Reads a running Zelvo the way a screen reader does, over AT-SPI.
+
+Started by scripts/check-accessibility inside its own X display and session bus. It
+writes a small list document, opens it in Zelvo, and checks that a client can read a
+cell's text, the headings (in the grid's table and in the header above it), find a
+cell by its place on the screen, and read the cell being edited. Exits non-zero with
+the reason when any of these fails.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+HEADINGS = ["品名", "産地", "Price"]
+ROWS = [["りんご", "青森", "120"], ["みかん", "愛媛", "80"], ["ぶどう", "山梨", "350"]]
+
+
+def document_bytes():
+    """A list document of three columns and three rows, in the program's own format."""
+    def length_byte(text):
+        data = text.encode("cp932")
+        return bytes([len(data)]) + data
+
+    def counted(text):
+        data = text.encode("cp932")
+        return struct.pack(">i", len(data)) + data
+
+    settings = {1: str(len(HEADINGS)), 2: str(len(ROWS)), 7: "18", 12: "12", 31: "250", 50: "12"}
+    out = length_byte("zelvo:1") + struct.pack(">i", 51)
+    for i in range(51):
+        out += length_byte(settings.get(i, "" if 31 <= i <= 38 else "0"))
+    out += struct.pack(">i", 21) + length_byte("Osaka") + b"".join(length_byte("") for _ in range(20))
+    for heading in HEADINGS:
+        out += struct.pack(">i", 120 * 65536) + counted(heading)
+    out += b"".join(struct.pack(">i", 0) for _ in HEADINGS)
+    for row in ROWS:
+        out += b"".join(counted(cell) for cell in row)
+    out += b"".join(struct.pack(">i", 18) for _ in ROWS)
+    return out
+
+
+def wait_for(what, find, seconds=30):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.25)
+    sys.exit(f"accessibility check failed: {what}")
+
+
+def walk(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1)
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def main():
+    exe = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="zelvo-a11y-")
+    path = os.path.join(work, "果物.zlv")
+    with open(path, "wb") as f:
+        f.write(document_bytes())
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_DATA_HOME=os.path.join(work, "data"),
+               XDG_RUNTIME_DIR=runtime)
+    zelvo = subprocess.Popen([exe, path], env=env)
+    try:
+        app = wait_for("Zelvo did not appear on the accessibility bus",
+                       lambda: application(os.path.basename(exe)))
+
+        def table():
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_TABLE and node.queryTable().nRows == len(ROWS):
+                    return node
+            return None
+        grid = wait_for("no table with the document's rows", table)
+        cells = grid.queryTable()
+
+        # Every cell's text, through the table interface and among the table's children.
+        for r, row in enumerate(ROWS):
+            for c, text in enumerate(row):
+                cell = cells.getAccessibleAt(r, c)
+                if cell is None or cell.name != text:
+                    sys.exit(f"accessibility check failed: cell {r},{c} reads {cell and cell.name!r}, not {text!r}")
+        child_names = {grid.getChildAtIndex(i).name for i in range(grid.childCount)}
+        missing = {text for row in ROWS for text in row} - child_names
+        if missing:
+            sys.exit(f"accessibility check failed: cells missing among the table's children: {missing}")
+
+        # The headings: the table's column descriptions and header cells, and the header above.
+        for c, heading in enumerate(HEADINGS):
+            if cells.getColumnDescription(c) != heading:
+                sys.exit(f"accessibility check failed: column {c} is described as {cells.getColumnDescription(c)!r}")
+            header = cells.getColumnHeader(c)
+            if header is None or header.name != heading:
+                sys.exit(f"accessibility check failed: column {c}'s header reads {header and header.name!r}")
+        header_roles = (pyatspi.ROLE_TABLE_COLUMN_HEADER, pyatspi.ROLE_COLUMN_HEADER)
+        drawn = [n.name for n in walk(app) if n.getRole() in header_roles and n.parent.getRole() != pyatspi.ROLE_TABLE]
+        if drawn != HEADINGS:
+            sys.exit(f"accessibility check failed: the header above the grid reads {drawn}")
+
+        # Hit testing: the cell under a point of the screen, then a click there edits it.
+        target = cells.getAccessibleAt(1, 1)
+        box = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = box.x + box.width // 2, box.y + box.height // 2
+        hit = grid.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        if hit is None or hit.name != ROWS[1][1]:
+            sys.exit(f"accessibility check failed: the cell at {x},{y} reads {hit and hit.name!r}")
+        pyatspi.Registry.generateMouseEvent(x, y, pyatspi.MOUSE_B1C)
+
+        def edited():
+            for node in walk(app):
+                state = node.getState()
+                if node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and state.contains(pyatspi.STATE_FOCUSED):
+                    text = node.queryText()
+                    return text.getText(0, text.characterCount) or None
+            return None
+        text = wait_for("no focused editor after a click on a cell", edited, 10)
+        if text != ROWS[1][1]:
+            sys.exit(f"accessibility check failed: the edited cell reads {text!r}")
+        if not cells.getAccessibleAt(1, 1).getState().contains(pyatspi.STATE_FOCUSED):
+            sys.exit("accessibility check failed: the edited cell is not marked focused")
+        print("accessibility check passed: cells, headings, hit testing and the edited cell read")
+    finally:
+        zelvo.terminate()
+        try:
+            zelvo.wait(10)
+        except subprocess.TimeoutExpired:
+            zelvo.kill()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,300 @@
+#include "platform/TextDecoder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+enum class Seq { Valid, Invalid, Incomplete };
+
+// The UTF-8 sequence starting at p (whose first byte is not ASCII): valid with its
+// length, invalid with the length of its longest well-formed start (at least 1, as
+// U+FFFD replaces it), or a well-formed start that the n bytes end in.
+Seq CheckSequence(const unsigned char* p, size_t n, size_t& len) {
+  const unsigned char b = p[0];
+  size_t need;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    need = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    need = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    need = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    len = 1;
+    return Seq::Invalid;
+  }
+  for (size_t k = 1; k < need; ++k) {
+    if (k >= n) {
+      len = n;
+      return Seq::Incomplete;
+    }
+    const unsigned char c = p[k];
+    const bool ok = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
+    if (!ok) {
+      len = k;
+      return Seq::Invalid;
+    }
+  }
+  len = need;
+  return Seq::Valid;
+}
+
+void ToUnicodeReplacing(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                        UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;
+  *static_cast<bool*>(const_cast<void*>(context)) = true;
+  static const UChar kReplacement = 0xFFFD;
+  *err = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
+}
+
+const char* IcuSourceName(TextEncoding e) {
+  switch (e.kind()) {
+    case TextEncoding::Kind::UTF16: return "UTF-16";  // reads the mark, drops it
+    case TextEncoding::Kind::ShiftJIS: return "windows-31j";
+    case TextEncoding::Kind::EUCJP: return "EUC-JP";
+    case TextEncoding::Kind::ISO2022JP: return "ISO-2022-JP";
+    case TextEncoding::Kind::UTF8: break;
+  }
+  return "UTF-8";
+}
+
+}  // namespace
+
+// A streaming ICU conversion: the converters and the pivot keep what a piece left
+// unfinished until the next piece.
+struct TextDecoder::Icu {
+  UConverter* from = nullptr;
+  UConverter* to = nullptr;
+  std::array<UChar, 8192> pivot{};
+  UChar* pivotSource = pivot.data();
+  UChar* pivotTarget = pivot.data();
+  bool reset = true;
+  ~Icu() {
+    if (from) ucnv_close(from);
+    if (to) ucnv_close(to);
+  }
+};
+
+TextDecoder::TextDecoder(TextEncoding source) : source_(source) {
+  if (source.kind() == TextEncoding::Kind::UTF8) return;
+  icu_ = std::make_unique<Icu>();
+  UErrorCode err = U_ZERO_ERROR;
+  icu_->from = ucnv_open(IcuSourceName(source), &err);
+  icu_->to = ucnv_open("UTF-8", &err);
+  ucnv_setToUCallBack(icu_->from, ToUnicodeReplacing, &lost_, nullptr, nullptr, &err);
+}
+
+TextDecoder::~TextDecoder() = default;
+
+void TextDecoder::Decode(std::string_view bytes, bool last, std::string& out) {
+  if (!icu_) {
+    DecodeUtf8(bytes, last, out);
+    return;
+  }
+  if (!icu_->from || !icu_->to) {  // no converter: the bytes as they are
+    out.append(bytes);
+    return;
+  }
+  const char* src = bytes.data();
+  const char* srcLimit = bytes.data() + bytes.size();
+  size_t used = out.size();
+  out.resize(used + bytes.size() * 3 + 64);
+  for (;;) {
+    char* target = out.data() + used;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_convertEx(icu_->to, icu_->from, &target, out.data() + out.size(), &src, srcLimit, icu_->pivot.data(),
+                   &icu_->pivotSource, &icu_->pivotTarget, icu_->pivot.data() + icu_->pivot.size(), icu_->reset,
+                   last, &err);
+    icu_->reset = false;
+    used = static_cast<size_t>(target - out.data());
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(out.size() * 2);
+      continue;
+    }
+    if (U_FAILURE(err)) lost_ = true;
+    break;
+  }
+  out.resize(used);
+}
+
+void TextDecoder::DecodeUtf8(std::string_view input, bool last, std::string& out) {
+  std::string joined;
+  if (!started_ || !pending_.empty()) {
+    // The start of the text, or a character cut at the last piece's end: joined with
+    // this piece so that the mark or the character is seen whole.
+    joined = pending_;
+    joined.append(input);
+    pending_.clear();
+    input = joined;
+    if (!started_) {
+      if (!last && input.size() < kUtf8Bom.size() && kUtf8Bom.substr(0, input.size()) == input) {
+        pending_.assign(input);
+        return;
+      }
+      started_ = true;
+      if (input.substr(0, kUtf8Bom.size()) == kUtf8Bom) input.remove_prefix(kUtf8Bom.size());
+    }
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
+  const size_t n = input.size();
+  out.reserve(out.size() + n);
+  size_t run = 0, i = 0;  // bytes [run, i) are valid and not yet copied
+  while (i < n) {
+    // Eight ASCII bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    switch (CheckSequence(p + i, n - i, len)) {
+      case Seq::Valid:
+        i += len;
+        break;
+      case Seq::Invalid:
+        out.append(input.substr(run, i - run));
+        out.append(kReplacementUtf8);
+        lost_ = true;
+        i += len;
+        run = i;
+        break;
+      case Seq::Incomplete:
+        out.append(input.substr(run, i - run));
+        if (last) {
+          out.append(kReplacementUtf8);
+          lost_ = true;
+        } else {
+          pending_.assign(input.substr(i));
+        }
+        return;
+    }
+  }
+  out.append(input.substr(run, n - run));
+}
+
+void LineSplitter::Feed(std::string_view text, bool last) {
+  Buffer().append(text);
+  Fed(last);
+}
+
+std::string& LineSplitter::Buffer() {
+  if (pos_ > 0) {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  nextCr_ = nextLf_ = kUnknown;
+  return buffer_;
+}
+
+size_t LineSplitter::Find(char c, size_t& cache) const {
+  if (cache == kUnknown || cache < pos_) {
+    const void* hit = std::memchr(buffer_.data() + pos_, c, buffer_.size() - pos_);
+    cache = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buffer_.data()) : buffer_.size();
+  }
+  return cache;
+}
+
+bool LineSplitter::Next(std::string_view& line) {
+  const size_t size = buffer_.size();
+  if (pos_ >= size) return false;
+  const char* base = buffer_.data();
+  // Each of CR and LF is looked for once per occurrence, so a file that uses only one
+  // of them is not scanned to its end for the other at every line.
+  const size_t end = std::min(Find('\r', nextCr_), Find('\n', nextLf_));
+  if (end == size) {
+    if (!last_) return false;  // the line may go on in the next piece
+    line = std::string_view(base + pos_, size - pos_);
+    pos_ = size;
+    return true;
+  }
+  size_t next = end + 1;
+  if (base[end] == '\r') {
+    if (next == size && !last_) return false;  // an LF may follow in the next piece
+    if (next < size && base[next] == '\n') ++next;
+  }
+  line = std::string_view(base + pos_, end - pos_);
+  pos_ = next;
+  return true;
+}
+
+size_t TextLineReader::BlockSize = 1 << 20;
+
+TextLineReader::TextLineReader(int fd, TextEncoding encoding) : fd_(fd), decoder_(encoding) {}
+
+TextLineReader::~TextLineReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::unique_ptr<TextLineReader> TextLineReader::Open(const FolderItem& file, TextEncoding encoding,
+                                                     FileResult* why) {
+  FileResult result;
+  int fd = file.IsValid() ? open(file.AbsolutePath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
+  } else {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      close(fd);
+      fd = -1;
+      result = FileResult::Failure(EISDIR, "ファイルを開けません");
+    }
+  }
+  if (why) *why = result;
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding));
+}
+
+bool TextLineReader::Fill() {
+  if (end_) return false;
+  block_.resize(BlockSize);
+  ssize_t n;
+  do {
+    n = read(fd_, block_.data(), block_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    failure_ = FileResult::Failure(errno, "ファイルを読めません");
+    end_ = true;
+    return false;
+  }
+  bytesRead_ += static_cast<uint64_t>(n);
+  end_ = n == 0;
+  decoder_.Decode(std::string_view(block_.data(), static_cast<size_t>(n)), end_, lines_.Buffer());
+  lines_.Fed(end_);
+  return true;
+}
+
+bool TextLineReader::ReadLine(std::string_view& line) {
+  for (;;) {
+    if (lines_.Next(line)) return true;
+    if (!failure_.ok || lines_.Done() || !Fill()) return false;
+  }
+}
+
+}  // namespace fw

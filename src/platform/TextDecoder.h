@@ -1,0 +1,101 @@
+#pragma once
+// Text decoded piece by piece into UTF-8, and a file read line by line through it.
+//
+// A piece may end anywhere: bytes of a character cut at its end wait inside the decoder
+// for the next piece, and a CR at the end of a block waits to see whether an LF follows,
+// so no character and no CR LF pair is ever split. A byte-order mark at the very start
+// is dropped for UTF-8 as for UTF-16. Malformed bytes become U+FFFD.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
+#include "platform/TextEncoding.h"
+
+namespace fw {
+
+class TextDecoder {
+ public:
+  explicit TextDecoder(TextEncoding source);
+  ~TextDecoder();
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+
+  // Appends the UTF-8 text of `bytes` to `out`; `last` says no bytes follow, so that
+  // a cut character at the end is written as U+FFFD instead of waiting.
+  void Decode(std::string_view bytes, bool last, std::string& out);
+  // Whether any byte was malformed so far.
+  bool Lost() const { return lost_; }
+
+ private:
+  void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
+  struct Icu;
+  TextEncoding source_;
+  std::unique_ptr<Icu> icu_;
+  std::string pending_;  // UTF-8: the start of a character cut at a piece's end
+  bool started_ = false;
+  bool lost_ = false;
+};
+
+// Cuts decoded text into lines: a line ends at CR, LF or CR LF. Text after the last
+// line end is a line of its own; an empty text holds no line.
+class LineSplitter {
+ public:
+  // Adds decoded text; `last` says none follows.
+  void Feed(std::string_view text, bool last);
+  // The buffer to append decoded text to directly (the lines already taken are dropped
+  // from it first); call Fed afterwards.
+  std::string& Buffer();
+  void Fed(bool last) { last_ = last; }
+  // The next complete line, without its end, valid until the next Feed or Buffer;
+  // false when none is complete yet.
+  bool Next(std::string_view& line);
+  // True once the text has been fed to its end and every line taken.
+  bool Done() const { return last_ && pos_ >= buffer_.size(); }
+
+ private:
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  // Where the next CR or LF at or after pos_ stands (the size when there is none).
+  size_t Find(char c, size_t& cache) const;
+
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool last_ = false;
+  mutable size_t nextCr_ = kUnknown, nextLf_ = kUnknown;
+};
+
+// A text file read in blocks, decoded and cut into lines; never held whole in memory.
+class TextLineReader {
+ public:
+  // nullptr when the file cannot be opened; why is filled in when given.
+  static std::unique_ptr<TextLineReader> Open(const FolderItem& file, TextEncoding encoding,
+                                              FileResult* why = nullptr);
+  ~TextLineReader();
+
+  // The next line without its end, valid until the next call; false at the end of the
+  // file or when reading failed (see Failure).
+  bool ReadLine(std::string_view& line);
+  // The failure that ended reading early; ok when the file was read to its end.
+  const FileResult& Failure() const { return failure_; }
+  // Bytes of the file read so far.
+  uint64_t BytesRead() const { return bytesRead_; }
+
+  // The size of the blocks read from the file; tests make it small.
+  static size_t BlockSize;
+
+ private:
+  TextLineReader(int fd, TextEncoding encoding);
+  bool Fill();
+
+  int fd_;
+  TextDecoder decoder_;
+  LineSplitter lines_;
+  std::string block_;
+  FileResult failure_;
+  uint64_t bytesRead_ = 0;
+  bool end_ = false;
+};
+
+}  // namespace fw

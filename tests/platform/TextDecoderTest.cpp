@@ -1,0 +1,80 @@
+// Reading text files in blocks: whatever the block size, a character or a CR LF pair cut
+// by a block's end reads whole, and every encoding gives the same lines.
+#include "platform/TextDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
+#include "platform/SpecialFolder.h"
+
+namespace {
+
+using fw::TextEncoding;
+namespace Encodings = fw::Encodings;
+
+std::vector<std::string> ReadLines(const std::string& bytes, TextEncoding encoding, size_t blockSize) {
+  fw::FolderItem file = fw::MakeTemporaryFolder("decoder").Child("t.txt");
+  EXPECT_TRUE(fw::AtomicFile::WriteFile(file, bytes).ok);
+  const size_t saved = fw::TextLineReader::BlockSize;
+  fw::TextLineReader::BlockSize = blockSize;
+  std::vector<std::string> lines;
+  auto reader = fw::TextLineReader::Open(file, encoding);
+  EXPECT_TRUE(reader);
+  std::string_view line;
+  while (reader && reader->ReadLine(line)) lines.emplace_back(line);
+  if (reader) {
+    EXPECT_TRUE(reader->Failure().ok);
+  }
+  fw::TextLineReader::BlockSize = saved;
+  fw::DeleteTree(file.Parent());
+  return lines;
+}
+
+TEST(TextDecoderTest, EveryBlockSizeReadsTheSameLines) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    L lines;
+  } cases[] = {
+      {"LF, last line without end", "a,b\nc", Encodings::UTF8(), {"a,b", "c"}},
+      {"CR LF and a final end", "a\r\nb\r\n", Encodings::UTF8(), {"a", "b"}},
+      {"CR alone, empty line kept", "a\r\rb", Encodings::UTF8(), {"a", "", "b"}},
+      {"mixed ends", "a\rb\nc\r\nd", Encodings::UTF8(), {"a", "b", "c", "d"}},
+      {"nothing at all", "", Encodings::UTF8(), {}},
+      {"only a line end", "\n", Encodings::UTF8(), {""}},
+      {"UTF-8 mark dropped", "\xEF\xBB\xBF\"a\",表\n", Encodings::UTF8(), {"\"a\",表"}},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", Encodings::UTF8(), {}},
+      {"malformed UTF-8 replaced", "a\xFF" "b\n\xE3\x81", Encodings::UTF8(), {"a\uFFFDb", "\uFFFD"}},
+      // "《" is 0A 30 and "」" 0D 30 in UTF-16LE: neither is a line end.
+      {"UTF-16LE with its mark", std::string("\xFF\xFE\x0A\x30,\x00\x0D\x30\r\x00\n\x00x\x00", 14),
+       Encodings::UTF16(), {"《,」", "x"}},
+      {"UTF-16BE without a mark", std::string("\x30\x42\x00\n\x00y", 6), Encodings::UTF16(), {"あ", "y"}},
+      // "表" is 95 5C in Shift-JIS: its second byte is a backslash.
+      {"Shift-JIS", "\x95\x5C,\x82\xA0\r\n\xB1", Encodings::ShiftJIS(), {"表,あ", "ｱ"}},
+      {"EUC-JP", "\xA4\xA2\n\xC9\xBD", Encodings::EUCJP(), {"あ", "表"}},
+      {"ISO-2022-JP", "\x1B$B$\"\x1B(B,b\n\x1B$BI=\x1B(B", Encodings::ISO2022JP(), {"あ,b", "表"}},
+  };
+  for (const auto& c : cases) {
+    for (size_t block : {1u, 2u, 3u, 5u, 1u << 20}) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+      EXPECT_EQ(ReadLines(c.bytes, c.encoding, block), c.lines);
+    }
+  }
+}
+
+TEST(TextDecoderTest, AFileThatCannotBeOpenedSaysWhy) {
+  fw::FileResult why;
+  EXPECT_FALSE(fw::TextLineReader::Open(fw::FolderItem("/nonexistent/zelvo/t.txt"), Encodings::UTF8(), &why));
+  EXPECT_FALSE(why.ok);
+  EXPECT_NE(why.message.find("ファイルを開けません"), std::string::npos);
+  EXPECT_FALSE(fw::TextLineReader::Open(fw::SpecialFolder::Temporary(), Encodings::UTF8(), &why));
+  EXPECT_FALSE(why.ok);
+}
+
+}  // namespace

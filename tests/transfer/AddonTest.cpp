@@ -1,0 +1,348 @@
+// Add-ons as a user meets them: scripts written by the tests into the add-on folder,
+// found at start-up, listed, and run on a document for export.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/MenuBar1.h"
+#include "document/MenusFixture.h"
+#include "platform/AtomicFile.h"
+#include "platform/BinaryStream.h"
+#include "platform/SpecialFolder.h"
+#include "transfer/AddonInfoDlg.h"
+#include "transfer/AddonLocation.h"
+#include "transfer/ListWinExport.h"
+#include "transfer/ListWinImport.h"
+
+namespace {
+
+using zelvotest::Dialogs;
+
+std::string ReadAll(const fw::FolderItem& f) {
+  auto s = fw::BinaryStream::Open(f);
+  return s ? s->Read(f.Length()) : std::string();
+}
+
+// The file an add-on writes last, once it is there.
+std::string WaitFor(const fw::FolderItem& f) {
+  for (int i = 0; i < 200 && !f.Exists(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  return ReadAll(f);
+}
+
+class AddonTest : public rowcol::DocTest {
+ protected:
+  void SetUp() override {
+    rowcol::DocTest::SetUp();
+    saved_ = gAddonTimeouts();
+    work_ = fw::FolderItem(Folder());
+  }
+  void TearDown() override {
+    gAddonTimeouts() = saved_;
+    fw::DeleteTree(fw::SpecialFolder::ApplicationSupport().Child("Zelvo"));
+    rowcol::DocTest::TearDown();
+  }
+  // An executable add-on with this script text.
+  void AddOn(const std::string& name, const std::string& script, bool executable = true) {
+    fw::FolderItem folder = AddonFolder();
+    fw::FolderItem zelvo = folder.Parent();
+    if (!zelvo.Exists()) zelvo.CreateAsFolder();
+    if (!folder.Exists()) folder.CreateAsFolder();
+    fw::FolderItem file = folder.Child(name);
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(file, script).ok);
+    chmod(file.AbsolutePath().c_str(), executable ? 0755 : 0644);
+  }
+  // An export add-on that records its arguments, one a line, and its standard input.
+  void Recorder(const std::string& name, const std::string& encoding) {
+    AddOn(name, "#!/bin/sh\n"
+                "[ $# -eq 0 ] && { printf 'Rec,2.0,export," + encoding + "\\n'; exit 0; }\n"
+                "cat > '" + work_.Child("stdin").AbsolutePath() + "'\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + work_.Child("args.tmp").AbsolutePath() + "'\n"
+                "mv '" + work_.Child("args.tmp").AbsolutePath() + "' '" + work_.Child("args").AbsolutePath() + "'\n");
+  }
+  // Starts again, so that discovery finds the add-ons the test has just written. The
+  // preferences folder is there without its file, which a start says once.
+  void StartWithAddons() {
+    Dialogs().ExpectMsgBox();
+    Restart();
+  }
+  std::vector<std::pair<std::string, std::string>> Items() {
+    std::vector<std::pair<std::string, std::string>> items;
+    for (int i = 0; i < app->pAcnt; ++i) items.emplace_back(AddonName(i)->Text, AddonName(i)->TextTag);
+    return items;
+  }
+  // Answers the export options dialog with its defaults changed by `change`.
+  void AnswerOptions(std::function<void(class ListWinExport&)> change = nullptr, bool confirm = true) {
+    Dialogs().Expect("Window", [change, confirm](fw::ModalDialog& d) {
+      auto& dlg = static_cast<class ListWinExport&>(static_cast<fw::WindowModal&>(d).window);
+      if (change) change(dlg);
+      (confirm ? dlg.Save : dlg.Cancel).Push();
+      d.answered = true;
+    });
+  }
+  std::vector<std::string> RunFolders() {
+    std::vector<std::string> left;
+    for (auto& item : fw::SpecialFolder::Temporary().Items())
+      if (item.Name().rfind("zelvo-addon-", 0) == 0) left.push_back(item.Name());
+    return left;
+  }
+
+  AddonTimeouts saved_;
+  fw::FolderItem work_;
+};
+
+TEST_F(AddonTest, DiscoveryListsEachAddonWithItsLine) {
+  AddOn("a-crlf", "#!/bin/sh\nprintf 'A,1,import,UTF-8\\r\\nmore'\n");
+  AddOn("b-lf", "#!/bin/sh\nprintf 'x\\ny\\r\\nz'\n");
+  AddOn("c-cr", "#!/bin/sh\nprintf 'C,1,export,EUC\\r'\n");
+  AddOn("d-whole", "#!/bin/sh\nprintf 'D,1,import,UTF-8'\n");
+  AddOn("e-fails", "#!/bin/sh\necho 'E,1,export,UTF-8'\nexit 3\n");
+  AddOn("f-silent", "#!/bin/sh\n");
+  AddOn("g-lf-first", "#!/bin/sh\nprintf '\\nG,1,import,UTF-8\\n'\n");
+  AddOn("h-noshebang", "printf 'H,1,export,UTF-8\\n'\n");
+  AddOn("i-stderr", "#!/bin/sh\necho noise >&2\necho 'I,1,import,UTF-8'\n");
+  AddOn("j-not-runnable", "#!/bin/sh\necho 'J,1,import,UTF-8'\n", /*executable=*/false);
+  AddOn(".hidden", "#!/bin/sh\necho 'hidden,1,import,UTF-8'\n");
+  AddonFolder().Child("k-folder").CreateAsFolder();
+  StartWithAddons();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"a-crlf", "A,1,import,UTF-8"},
+      {"b-lf", "x\ny"},
+      {"c-cr", "C,1,export,EUC"},
+      {"d-whole", "D,1,import,UTF-8"},
+      {"e-fails", "e-fails,unknown,import,Shift-JIS"},
+      {"h-noshebang", "H,1,export,UTF-8"},
+      {"i-stderr", "I,1,import,UTF-8"},
+      {"j-not-runnable", "j-not-runnable,unknown,import,Shift-JIS"},
+      {"k-folder", "k-folder,unknown,import,Shift-JIS"},
+  };
+  EXPECT_EQ(Items(), expected);
+  EXPECT_TRUE(Enabled("AddonName"));
+
+  // The information dialog shows the four fields of each line.
+  Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    auto& dlg = static_cast<AddonInfoDlg&>(static_cast<fw::WindowModal&>(d).window);
+    ASSERT_EQ(dlg.ListBox1.ListCount(), 9);
+    EXPECT_EQ(dlg.ListBox1.Cell(0, 0), "A");
+    EXPECT_EQ(dlg.ListBox1.Cell(0, 3), "UTF-8");
+    EXPECT_EQ(dlg.ListBox1.Cell(4, 1), "unknown");
+    EXPECT_EQ(dlg.ListBox1.Cell(1, 1), "");
+    dlg.PushButton1.Push();
+    d.answered = true;
+  });
+  Choose("AddonInfo");
+}
+
+TEST_F(AddonTest, NoAddonFolderLeavesThePlaceholder) {
+  EXPECT_EQ(app->pAcnt, 0);
+  EXPECT_EQ(AddonName(0)->Text, kNoneCaption);
+  EXPECT_FALSE(Enabled("AddonName"));
+  Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    auto& dlg = static_cast<AddonInfoDlg&>(static_cast<fw::WindowModal&>(d).window);
+    EXPECT_EQ(dlg.ListBox1.ListCount(), 0);
+    EXPECT_EQ(dlg.ListBox1.Heading(3), "エンコーディング");
+    dlg.PushButton1.Push();
+    d.answered = true;
+  });
+  Choose("AddonInfo");
+}
+
+TEST_F(AddonTest, AHangingQueryIsStoppedAtItsTimeOut) {
+  AddOn("slow", "#!/bin/sh\nsleep 30\necho 'S,1,export,UTF-8'\n");
+  gAddonTimeouts().queryMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  StartWithAddons();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"slow", "slow,unknown,import,Shift-JIS"}}));
+}
+
+TEST_F(AddonTest, ExportAddonReceivesItsArgumentsAndTheDocument) {
+  Recorder("rec", "EUC");
+  StartWithAddons();
+  ListWin& w = NewDoc({"X", "Y"}, 2);
+  w.ListBox1->SetCell(0, 0, "表");
+  w.ListBox1->SetCell(1, 1, "q,\"r\"");
+  w.ListBox1->ColumnWidth[1] = 80;
+  w.ListBox1->tAlign[1] = 3;
+  w.ListBox1->tColors[1] = Color(153, 0, 9);
+  w.ListBox1->myBold[1] = true;
+  w.ListBox1->myUnderline[1] = true;
+  // A name that a shell would have run a command for reaches the add-on whole.
+  const std::string out = work_.Child("a\"$(touch x) `touch y`.csv").AbsolutePath();
+  AnswerOptions([](class ListWinExport& d) {
+    EXPECT_FALSE(d.RadioButton2.Enabled());
+    EXPECT_TRUE(d.CheckBox2.Visible());
+    d.PopupMenu1.SetListIndex(0);
+  });
+  Dialogs().ExpectFile("SaveDialog", out);
+  rowcol::ExpectCaution("アドオンを実行しました。");
+  app->ChooseMenuItem("AddonName", 0);
+
+  EXPECT_EQ(WaitFor(work_.Child("args")),
+            out + "\nShift-JIS\nhead\n100;left;#000000;;;,80;right;#990009;b;;u\n");
+  EXPECT_EQ(ReadAll(work_.Child("stdin")), "X,Y\n\xC9\xBD,\"0,1\"\n\"1,0\",\"q,\"\"r\"\"\"\n");
+  EXPECT_FALSE(fw::FolderItem("x").Exists());
+  EXPECT_FALSE(work_.Child("x").Exists());
+  EXPECT_FALSE(fw::FolderItem("y").Exists());
+  EXPECT_TRUE(RunFolders().empty());
+  EXPECT_FALSE(w.pChanged);
+}
+
+TEST_F(AddonTest, ExportWithoutDecorationTransposed) {
+  Recorder("rec", "UTF-8");
+  StartWithAddons();
+  NewDoc({"X", "Y"}, 1);
+  AnswerOptions([](class ListWinExport& d) {
+    d.CheckBoxH.SetValue(false);
+    d.CheckBox1.SetValue(true);  // turns the decoration off
+  });
+  Dialogs().ExpectFile("SaveDialog", work_.Child("out.csv").AbsolutePath());
+  rowcol::ExpectCaution("アドオンを実行しました。");
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(WaitFor(work_.Child("args")), work_.Child("out.csv").AbsolutePath() + "\nUTF-8\nnone\n");
+  EXPECT_EQ(ReadAll(work_.Child("stdin")), "\"0,0\"\n\"0,1\"\n");
+}
+
+TEST_F(AddonTest, ExportRunsThatStopEarlyLeaveNothingBehind) {
+  AddOn("gone", "#!/bin/sh\necho 'G,1,export,UTF-8'\n");
+  AddOn("bad", "#!/bin/sh\necho 'B,1,export,UTF-8'\n");
+  AddonFolder().Child("tool").CreateAsFolder();
+  StartWithAddons();
+  // The folder add-on lists by the fallback line; make it an export add-on by hand.
+  AddonName(2)->TextTag = "tool,1,export,UTF-8";
+  NewDoc({"X"}, 1);
+
+  AnswerOptions(nullptr, /*confirm=*/false);
+  app->ChooseMenuItem("AddonName", 1);  // キャンセル: nothing at all
+
+  AddonFolder().Child("gone").Delete();
+  AnswerOptions();
+  rowcol::ExpectCaution("アドオン・プログラムを取得できませんでした。");
+  app->ChooseMenuItem("AddonName", 1);
+
+  AnswerOptions();
+  rowcol::ExpectCaution("アドオン・ソフトウェアを取得できませんでした。");
+  app->ChooseMenuItem("AddonName", 2);
+
+  // A program that cannot be started says so with the shell's code.
+  chmod(AddonFolder().Child("bad").AbsolutePath().c_str(), 0644);
+  AnswerOptions();
+  Dialogs().ExpectFile("SaveDialog", work_.Child("out.csv").AbsolutePath());
+  std::string explanation;
+  Dialogs().Expect("MessageDialog", [&explanation](fw::ModalDialog& d) {
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    EXPECT_EQ(m.Message, "アドオン・ソフトウェア内でエラーが発生しました。");
+    explanation = m.Explanation;
+    m.Press(m.ActionButton);
+  });
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(explanation, "code = 126");
+
+  AnswerOptions();
+  Dialogs().ExpectFile("SaveDialog", "");
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(AddonTest, AnExportAddonNeedsADocument) {
+  AddOn("exp", "#!/bin/sh\necho 'E,1,export,UTF-8'\n");
+  AddOn("none", "#!/bin/sh\necho 'N,1,other,UTF-8'\n");
+  StartWithAddons();
+  rowcol::ExpectCaution("書類が開かれていない状態では利用できません。");
+  app->ChooseMenuItem("AddonName", 0);
+  app->ChooseMenuItem("AddonName", 1);  // neither kind: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+class AddonImportTest : public AddonTest {
+ protected:
+  void AnswerImportOptions(bool confirm = true) {
+    Dialogs().Expect("Window", [confirm](fw::ModalDialog& d) {
+      auto& dlg = static_cast<class ListWinImport&>(static_cast<fw::WindowModal&>(d).window);
+      EXPECT_FALSE(dlg.BevelButton1.Visible());
+      EXPECT_FALSE(dlg.RadioButton2.Enabled());
+      EXPECT_TRUE(dlg.CheckBox4.Visible());
+      dlg.PopupMenu1.SetListIndex(0);  // the input file is Shift-JIS
+      (confirm ? dlg.Save : dlg.Cancel).Push();
+      d.answered = true;
+    });
+  }
+  // An import add-on declaring UTF-8 that records its arguments and prints `output`.
+  void Converter(const std::string& name, const std::string& output, int exitCode = 0) {
+    AddOn(name, "#!/bin/sh\n"
+                "[ $# -eq 0 ] && { echo 'Conv,1.0,import,UTF-8'; exit 0; }\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + work_.Child("args").AbsolutePath() + "'\n"
+                "printf '" + output + "'\n"
+                "exit " + std::to_string(exitCode) + "\n");
+  }
+};
+
+TEST_F(AddonImportTest, TheOutputOpensAsAnUntitledDocumentNamedAfterTheInput) {
+  Converter("conv", "品名,数\\n\"x,y\",z\\n");
+  StartWithAddons();
+  const std::string input = WriteFile("sales.csv", "ignored");
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(ReadAll(work_.Child("args")), input + "\nShift-JIS\n");
+  ASSERT_EQ(WindowMenu(), std::vector<std::string>{"sales"});
+  ListWin& w = Doc(0);
+  // Counted by the rule it is read with: no field of the quoted line is lost.
+  ASSERT_EQ(w.DocColumnCount(), 3);
+  EXPECT_EQ(w.ListBox1->Heading(0), "品名");
+  ASSERT_EQ(w.ListBox1->ListCount(), 1);
+  EXPECT_EQ(w.ListBox1->Cell(0, 2), "z");
+  EXPECT_TRUE(w.pIdxPath.empty() || !fw::FolderItem(w.pIdxPath).Exists());
+  EXPECT_TRUE(RunFolders().empty());
+}
+
+TEST_F(AddonImportTest, FailuresOpenNothingAndLeaveNothing) {
+  Converter("conv", "a,b\\n", 2);
+  AddonFolder().Child("Tool").CreateAsFolder();
+  AddOn("slow", "#!/bin/sh\n[ $# -eq 0 ] && { echo 'S,1,import,UTF-8'; exit 0; }\nsleep 30\n");
+  StartWithAddons();
+  const std::string input = WriteFile("in.csv", "x");
+  std::string explanation;
+  auto failure = [&explanation](const std::string& message) {
+    Dialogs().Expect("MessageDialog", [&explanation, message](fw::ModalDialog& d) {
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      EXPECT_EQ(m.Message, message);
+      explanation = m.Explanation;
+      m.Press(m.ActionButton);
+    });
+  };
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  failure("アドオン・ソフトウェア内でエラーが発生しました。");
+  app->ChooseMenuItem("AddonName", 1);  // conv, after Tool
+  EXPECT_EQ(explanation, "code = 2");
+
+  gAddonTimeouts().importMs = 300;
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  failure("アドオン・ソフトウェア内でエラーが発生しました。");
+  app->ChooseMenuItem("AddonName", 2);
+  EXPECT_EQ(explanation, "code = 137");
+
+  AnswerImportOptions();
+  failure("アドオン・ソフトウェアを取得できませんでした。");
+  app->ChooseMenuItem("AddonName", 0);
+  EXPECT_EQ(explanation, "Tool");
+
+  AddonFolder().Child("conv").Delete();
+  AnswerImportOptions();
+  failure("アドオン・プログラムを取得できませんでした。v");
+  app->ChooseMenuItem("AddonName", 1);
+
+  AnswerImportOptions(/*confirm=*/false);
+  app->ChooseMenuItem("AddonName", 1);
+
+  EXPECT_EQ(app->pWEcnt, 0);
+  EXPECT_TRUE(RunFolders().empty());
+}
+
+}  // namespace

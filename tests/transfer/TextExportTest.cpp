@@ -1,0 +1,133 @@
+// The text export command through the File menu: the options dialog, the save dialog
+// and the file it leaves.
+#include "document/MenusFixture.h"
+#include "platform/BinaryStream.h"
+#include "transfer/ListWinExport.h"
+#include "util/Globals.h"
+
+namespace {
+
+using zelvotest::Dialogs;
+
+class TextExportTest : public rowcol::DocTest {
+ protected:
+  std::string ReadAll(const std::string& path) {
+    fw::FolderItem f(path);
+    auto s = fw::BinaryStream::Open(f);
+    return s ? s->Read(f.Length()) : std::string("<none>");
+  }
+  // Answers the options dialog: checks its shape, lets `change` work it, presses a button.
+  void AnswerOptions(ListWin& w, std::function<void(class ListWinExport&)> change, bool confirm = true) {
+    Dialogs().Expect("Window", [&w, change, confirm](fw::ModalDialog& d) {
+      auto& dlg = static_cast<class ListWinExport&>(static_cast<fw::WindowModal&>(d).window);
+      EXPECT_TRUE(w.pActiveSheet);
+      EXPECT_FALSE(dlg.CheckBox2.Visible());
+      if (change) change(dlg);
+      (confirm ? dlg.Save : dlg.Cancel).Push();
+      d.answered = true;
+    });
+  }
+};
+
+TEST_F(TextExportTest, ExportsWithTheChosenOptions) {
+  ListWin& w = NewDoc({"X", "☑Y"}, 2);
+  w.ListBox1->SetHeading(1, "Y");
+  w.ListBox1->SetCellCheck(1, 1, true);
+  const std::string path = Folder() + "/list.txt";
+  AnswerOptions(w, [](class ListWinExport& d) {
+    d.RadioButton3.SetValue(true);
+    d.EditField1.SetText("2");
+    d.PopupMenu1.SetListIndex(0);  // Shift-JIS
+  });
+  Dialogs().Expect("SaveDialog", [&path, &w](fw::ModalDialog& d) {
+    auto& f = dynamic_cast<fw::FileDialog&>(d);
+    EXPECT_EQ(f.Title, "テキスト書き出し");
+    EXPECT_EQ(f.SuggestedName, w.Title() + ".txt");
+    EXPECT_TRUE(w.pActiveSheet);
+    f.Result = path;
+    d.answered = true;
+  });
+  Choose("FileExport");
+  EXPECT_EQ(ReadAll(path), "X  Y\n0,0  false\n1,0  true\n");
+  EXPECT_EQ(fw::FolderItem(path).MacCreator(), gPrefS[10]);
+  EXPECT_FALSE(w.pActiveSheet);
+  EXPECT_FALSE(w.pChanged);
+}
+
+TEST_F(TextExportTest, DialogRulesBetweenItsControls) {
+  ListWin& w = NewDoc({"X"}, 1);
+  AnswerOptions(
+      w,
+      [](class ListWinExport& d) {
+        // The fresh form.
+        EXPECT_EQ(d.PopupMenu1.Text(), "UTF-8");
+        EXPECT_TRUE(d.RadioButton1.Value());
+        EXPECT_TRUE(d.CheckBoxR.Enabled());
+        EXPECT_FALSE(d.CheckBoxNR.Enabled());
+        EXPECT_FALSE(d.EditField1.Enabled());
+        EXPECT_EQ(d.EditField1.Text(), "1");
+        EXPECT_TRUE(d.CheckBoxH.Value());
+        EXPECT_TRUE(d.CheckBox2.Value());
+        d.CheckBoxR.SetValue(true);
+        EXPECT_TRUE(d.CheckBoxNR.Enabled());
+        d.CheckBoxNR.SetValue(true);
+        d.RadioButton2.SetValue(true);
+        EXPECT_FALSE(d.CheckBoxR.Value());
+        EXPECT_FALSE(d.CheckBoxNR.Value());
+        EXPECT_FALSE(d.CheckBoxR.Enabled());
+        d.RadioButton3.SetValue(true);
+        EXPECT_TRUE(d.EditField1.Enabled());
+        d.RadioButton1.SetValue(true);
+        EXPECT_TRUE(d.CheckBoxR.Enabled());
+        EXPECT_FALSE(d.CheckBoxNR.Enabled());
+        // Transposing puts the decoration tick aside and brings it back.
+        d.CheckBox2.SetValue(false);
+        d.CheckBox1.SetValue(true);
+        d.CheckBox1.SetValue(false);
+        EXPECT_FALSE(d.CheckBox2.Value());
+        d.CheckBox1.SetValue(true);
+        EXPECT_FALSE(d.CheckBox2.Enabled());
+      },
+      /*confirm=*/false);
+  Choose("FileExport");  // キャンセル: no save dialog, no file
+  EXPECT_FALSE(w.pActiveSheet);
+}
+
+TEST_F(TextExportTest, TooManySpacesKeepTheDialogOpen) {
+  ListWin& w = NewDoc({"X", "Y"}, 1);
+  const std::string path = Folder() + "/spaces.txt";
+  AnswerOptions(w, [](class ListWinExport& d) {
+    d.RadioButton3.SetValue(true);
+    d.EditField1.SetText("5000");
+    d.Save.Push();
+    EXPECT_TRUE(d.Visible());
+    d.EditField1.SetText("abc");  // no number: no separator
+  });
+  rowcol::ExpectCaution("スペースの数は1000以下で指定して下さい。");
+  Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileExport");
+  EXPECT_EQ(ReadAll(path), "XY\n0,00,1\n");
+}
+
+TEST_F(TextExportTest, CancellingTheSaveDialogLeavesNoFile) {
+  ListWin& w = NewDoc({"X"}, 1);
+  AnswerOptions(w, nullptr);
+  Dialogs().ExpectFile("SaveDialog", "");
+  Choose("FileExport");
+  EXPECT_TRUE(fw::FolderItem(Folder()).Items().empty());
+  EXPECT_FALSE(w.pActiveSheet);
+}
+
+TEST_F(TextExportTest, LostCharactersAreReportedOnce) {
+  ListWin& w = NewDoc({"X"}, 2);
+  w.ListBox1->SetCell(0, 0, "😀");
+  w.ListBox1->SetCell(1, 0, "🍣");
+  const std::string path = Folder() + "/lost.txt";
+  AnswerOptions(w, [](class ListWinExport& d) { d.PopupMenu1.SetListIndex(0); });
+  Dialogs().ExpectFile("SaveDialog", path);
+  rowcol::ExpectCaution("書き出したエンコーディングにない文字を「?」に置き換えました。");
+  Choose("FileExport");
+  EXPECT_EQ(ReadAll(path), "X\n?\n?\n");
+}
+
+}  // namespace
