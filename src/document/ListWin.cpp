@@ -45,7 +45,7 @@ bool ListWin::InitApp() {
   InitClass();
   if (pLF) {
     pCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
-    wChanged(true);
+    ChangedUnrecorded();
   }
   return true;
 }

@@ -212,6 +212,11 @@ TEST_F(ImportTest, TheNewDocumentIsUntitledChangedAndHasNothingToUndo) {
   EXPECT_TRUE(list->pChanged);
   EXPECT_EQ(list->undo->log.pUndoOp.size(), 1u);
   EXPECT_EQ(list->ListBox1->ColumnWidth, (std::vector<int>{100, 100, 100}));
+  // The imported rows have no record: undoing back to the log's start keeps it changed.
+  list->ListAddRow("");
+  list->EditUndo_Action();
+  EXPECT_EQ(list->ListBox1->ListCount(), 1);
+  EXPECT_TRUE(list->Modified());
 
   ImportChoice noHead;
   noHead.head = false;
