@@ -62,6 +62,14 @@ void Control::SetHelpTag(const std::string& text) {
   if (peer_) peer_->setToolTip(QString::fromStdString(text));
 }
 
+void Control::SetTextSize(int points) {
+  if (peer_ && points > 0) {
+    QFont f = peer_->font();
+    f.setPixelSize(points);
+    peer_->setFont(f);
+  }
+}
+
 void Control::SetFocus() {
   if (peer_) peer_->setFocus(Qt::OtherFocusReason);
 }

@@ -51,6 +51,8 @@ class Control {
   void SetEnabled(bool v);
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& text);
+  // The caption's size, one pixel a point as layouts are drawn.
+  void SetTextSize(int points);
 
   virtual void SetFocus();
   virtual bool HasFocus() const;
