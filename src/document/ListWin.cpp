@@ -5,6 +5,7 @@
 #include "controls/ListBoxEx.h"
 #include "controls/CanvasHeader.h"
 #include "history/ListWinUndo.h"
+#include "settings/ListWinExec.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
@@ -22,6 +23,10 @@ ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
 ListWin::~ListWin() = default;
 
 bool ListWin::InitApp() {
+  pLw = std::make_unique<ListWinExec>();
+  pLw->ListBoxS = ListBox1.get();
+  pLw->pHead = head.get();
+  pLw->pListWin = this;
   InitUndo();
   InitVal();
   InitPref();
@@ -127,17 +132,12 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, the clipboard and the settings dialogs arrive with
-// their own areas.
-bool ListWin::OpSetCol_Action() { return false; }
-bool ListWin::OpAutoIns_Action() { return false; }
+// The clipboard arrives with its own area.
 bool ListWin::FilePrint_Action() {
   PrintFile();
   return false;
 }
-bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
-bool ListWin::OpCalc_Action() { return false; }
 bool ListWin::EditPaste2_Action() { return false; }
 bool ListWin::EditCut2_Action() { return false; }

@@ -19,6 +19,7 @@
 class CanvasHeader;
 class ListBoxEx;
 struct ListDocument;
+class ListWinExec;
 class ListWinUndo;
 enum class PrintMode;
 struct PrintOptions;
@@ -259,6 +260,9 @@ class ListWin : public fw::Window {
   void CheckAllCell(bool value);
   void ShowColPrefDlg();
   void ShowAutoInsDlg();
+  void ShowDocPrefDlg();
+  // The window's settings object (settings/): its dialogs, their undo entries and the sum.
+  std::unique_ptr<ListWinExec> pLw;
   void EnableToolbarItems();
   void InitToolbarStat();
 

@@ -60,6 +60,8 @@ class Control {
   virtual void SetFocus();
   virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control
+  // The control's text in the system font at this many pixels, the unit layouts use.
+  void SetFontPixels(int pixels);
 
   // Platform internals: the widget standing for this control, or null once the
   // window has closed.
