@@ -5,6 +5,7 @@
 
 #include "controls/ColumnFields.h"
 #include "controls/ListBoxEx.h"
+#include "util/FieldEscape.h"
 
 namespace {
 template <typename T>
@@ -56,7 +57,7 @@ void ListBoxEx::ReadSettings(int c, const std::string& settings) {
   myItalic[c] = ColumnFieldBool(ColumnField(f, 9));
   myUnderline[c] = ColumnFieldBool(ColumnField(f, 10));
   myCellKind[c] = ColumnFieldInt(ColumnField(f, 11));
-  SetHeading(c, std::string(ColumnField(f, 12)));
+  SetHeading(c, UnescapeValue(ColumnField(f, 12)));
 }
 
 void ListBoxEx::FillCells(int c, const std::string& cells) {
@@ -65,6 +66,7 @@ void ListBoxEx::FillCells(int c, const std::string& cells) {
   for (int r = 0; r < ListCount(); ++r) {
     std::string_view value = ColumnField(values, r + 1);
     if (checkBox) SetCellCheck(r, c, ColumnFieldBool(value));
+    else if (HasEscapes(value)) SetCell(r, c, UnescapeValue(value));
     else SetCell(r, c, value);
   }
 }

@@ -5,6 +5,7 @@
 #include "controls/ListBoxEx.h"
 #include "controls/CanvasHeader.h"
 #include "history/ListWinUndo.h"
+#include "settings/ListWinExec.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
@@ -21,6 +22,10 @@ ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
 ListWin::~ListWin() = default;
 
 bool ListWin::InitApp() {
+  pLw = std::make_unique<ListWinExec>();
+  pLw->ListBoxS = ListBox1.get();
+  pLw->pHead = head.get();
+  pLw->pListWin = this;
   InitUndo();
   InitVal();
   InitPref();
@@ -121,12 +126,8 @@ bool ListWin::FileClose_Action() {
 
 // Saving, printing, the clipboard and the settings dialogs arrive with
 // their own areas.
-bool ListWin::OpSetCol_Action() { return false; }
-bool ListWin::OpAutoIns_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
-bool ListWin::OpSetDoc_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }
-bool ListWin::OpCalc_Action() { return false; }
 bool ListWin::EditPaste2_Action() { return false; }
 bool ListWin::EditCut2_Action() { return false; }

@@ -18,6 +18,7 @@
 class CanvasHeader;
 class ListBoxEx;
 struct ListDocument;
+class ListWinExec;
 class ListWinUndo;
 struct TextImportSettings;
 namespace fw {
@@ -242,6 +243,11 @@ class ListWin : public fw::Window {
   void CheckAllCell(bool value);
   void ShowColPrefDlg();
   void ShowAutoInsDlg();
+  void ShowDocPrefDlg();
+  // The window's settings object (settings/): its dialogs, their undo entries and the sum.
+  std::unique_ptr<ListWinExec> pLw;
+  // Replays a settings record (codes 31, 32 and 41) at the log's current position.
+  void ReplaySettingsRecord(bool back, int32_t code);
   void EnableToolbarItems();
   void InitToolbarStat();
 
@@ -271,6 +277,9 @@ class ListWin : public fw::Window {
   void SetUndoMode(int32_t mode);
   // Writes the edited cell's text history to a new snapshot; its path, "" on failure.
   std::string yyTextSave(int32_t row, int32_t column);
+  std::string ShowDocPrefDlgUndoXX();
+  void ShowDocPrefDlgUndo(const std::string& text);
+  void ShowColPrefDlgUndo(int32_t column, const std::string& settings, const std::string& cells);
 
   // ---- Text export and export add-ons (transfer/).
   void ShowExportDlg();

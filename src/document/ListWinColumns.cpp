@@ -15,6 +15,7 @@
 #include "platform/Strings.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
+#include "util/FieldEscape.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ std::string ListWin::ListRemoveColUndo2(int32_t c) {
   return fw::Str(g.ColumnWidth[c]) + s + fw::Str(g.tAlign[c]) + s + fw::Str(g.tAlignOff[c]) + s +
          gConvBS(g.tAlignOffA[c], true) + s + fw::Str(colour.r) + s + fw::Str(colour.g) + s +
          fw::Str(colour.b) + s + gConvBS(g.myBold[c], true) + s + gConvBS(g.myItalic[c], true) + s +
-         gConvBS(g.myUnderline[c], true) + s + fw::Str(g.myCellKind[c]) + s + g.Heading(c);
+         gConvBS(g.myUnderline[c], true) + s + fw::Str(g.myCellKind[c]) + s + EscapeListValue(g.Heading(c));
 }
 
 std::string ListWin::ListRemoveColUndo3(int32_t c) {
@@ -137,7 +138,7 @@ std::string ListWin::ListRemoveColUndo3(int32_t c) {
   int32_t rows = ListBox1->ListCount();
   for (int32_t r = 0; r < rows; ++r) {
     if (r > 0) text += gUsep2;
-    text += RecordedCell(r, c);
+    text += EscapeListValue(RecordedCell(r, c));
   }
   return text;
 }
@@ -215,7 +216,7 @@ void ListWin::ListFillCol(const std::string& values) {
     if (check)
       ListBox1->SetCellCheck(r, col, gConvSB(value, true));
     else
-      ListBox1->SetCell(r, col, value);
+      ListBox1->SetCell(r, col, UnescapeValue(value));
   }
 }
 

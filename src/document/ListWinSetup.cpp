@@ -4,6 +4,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/GridGeometry.h"
 #include "document/ListWin.h"
+#include "settings/ListWinExec.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
@@ -185,7 +186,10 @@ void ListWin::ShowDocumentSize(int32_t columns, int32_t rows) {
 }
 
 void ListWin::InitClass() {
-  // The settings object receives pPref and pPrefS here once the settings area exists.
+  if (pLw) {
+    pLw->pPref = pPref;
+    pLw->pPrefS = pPrefS;
+  }
   head->BgImage = pPref[20];
 }
 

@@ -62,6 +62,11 @@ void ListWin::yyEditUndoOp() {
         // Back at the start nothing is left to save.
         undo->MarkUnchanged();
         break;
+      case kUndoDocPrefs:
+      case kUndoColPrefs:
+      case kUndoAutoIns:
+        ReplaySettingsRecord(true, code);
+        break;
       default:
         break;  // a code without a body replays nothing
     }
@@ -71,7 +76,9 @@ void ListWin::yyEditUndoOp() {
 void ListWin::yyEditRedoOp() {
   // The start record is never redone and the marker redoes nothing; every other code
   // brings its own body.
-  undo->log.Replay(false, *undo, [](int32_t) {});
+  undo->log.Replay(false, *undo, [this](int32_t code) {
+    if (code == kUndoDocPrefs || code == kUndoColPrefs || code == kUndoAutoIns) ReplaySettingsRecord(false, code);
+  });
 }
 
 std::string ListWin::yyUndoLabel(int32_t offset) {

@@ -19,6 +19,9 @@ constexpr int32_t kUndoCellText = 1;  // the text history of one edited cell
 constexpr int32_t kUndoCellFocus = 2;
 constexpr int32_t kUndoCellLeave = 3;
 constexpr int32_t kUndoCellCheck = 4;
+constexpr int32_t kUndoDocPrefs = 31;
+constexpr int32_t kUndoColPrefs = 32;
+constexpr int32_t kUndoAutoIns = 41;
 constexpr int32_t kUndoTextMarker = 1111;  // text undo was entered at the newest end
 
 // Menu captions of the Undo and Redo items; a record's label goes in front of them.

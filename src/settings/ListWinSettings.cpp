@@ -1,0 +1,93 @@
+// The document window's settings commands: each marks the window as showing a sheet,
+// lets the settings object run its dialog and marks the document changed when the
+// object reports that the run changed it.
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "history/UndoLog.h"
+#include "settings/ListWinExec.h"
+#include "settings/SettingsNumbers.h"
+
+namespace {
+// The entries of the document settings that the dialog edits.
+constexpr int kDocPrefIndices[] = {3, 15, 16, 17, 18, 19, 20, 21, 22, 50};
+}  // namespace
+
+void ListWin::ShowColPrefDlg() {
+  // The header's index outlives a removed rightmost column; such a column is gone.
+  if (SelectedColumn() < 0) return;
+  pActiveSheet = true;
+  pLw->ShowRowInfoDlg();
+  SetChanged(pLw->pDone);
+  pActiveSheet = false;
+}
+
+void ListWin::ShowDocPrefDlg() {
+  pActiveSheet = true;
+  for (int i : kDocPrefIndices) pLw->pPref[i] = pPref[i];
+  pLw->pPrefS[0] = pPrefS[0];
+  pLw->ShowPrefDlg();
+  for (int i : kDocPrefIndices) pPref[i] = pLw->pPref[i];
+  pPrefS[0] = pLw->pPrefS[0];
+  SetChanged(pLw->pDone);
+  pActiveSheet = false;
+}
+
+void ListWin::ShowAutoInsDlg() {
+  if (SelectedColumn() < 0) return;
+  const int32_t first = pHighLight ? pHighStRow : 0;
+  const int32_t last = pHighLight ? pHighEdRow : ListBox1->ListCount() - 1;
+  pActiveSheet = true;
+  pLw->ShowRowInsDlg(first, last);
+  if (pLw->pDone) ListBox1Refresh(-1, -1, 0, 0);
+  pActiveSheet = false;
+  SetChanged(pLw->pDone);
+}
+
+bool ListWin::OpSetCol_Action() {
+  ShowColPrefDlg();
+  return true;
+}
+
+bool ListWin::OpAutoIns_Action() {
+  ShowAutoInsDlg();
+  return true;
+}
+
+bool ListWin::OpSetDoc_Action() {
+  ShowDocPrefDlg();
+  return true;
+}
+
+bool ListWin::OpCalc_Action() {
+  pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  return true;
+}
+
+void ListWin::ReplaySettingsRecord(bool back, int32_t code) {
+  const std::string& record = undo->log.Current();
+  auto field = [&](int n) { return UndoLog::Field(record, n); };
+  switch (code) {
+    case kUndoDocPrefs:
+      ShowDocPrefDlgUndo(field(back ? 2 : 3));
+      break;
+    case kUndoColPrefs: {
+      const int32_t column = TextToInt32(field(2));
+      ListBox1->myHeadingIndex = column;
+      ShowColPrefDlgUndo(column, field(back ? 3 : 5), field(back ? 4 : 6));
+      break;
+    }
+    case kUndoAutoIns:
+      if (back) {
+        ListBox1->myHeadingIndex = TextToInt32(field(2));
+        ListFillCol(field(4));
+      } else {
+        pLw->ShowRowInsDlgRedo(field(3));
+      }
+      ListBox1Refresh(-1, -1, 0, 0);
+      wChanged(true);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,66 @@
+#include "util/FieldEscape.h"
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+std::string Escape(std::string_view text, bool lineBreaks) {
+  auto special = [lineBreaks](char ch) {
+    return ch == '\t' || ch == '\v' || ch == kEscape || (lineBreaks && (ch == '\r' || ch == '\n'));
+  };
+  size_t first = 0;
+  while (first < text.size() && !special(text[first])) ++first;
+  if (first == text.size()) return std::string(text);
+  std::string out(text.substr(0, first));
+  out.reserve(text.size() + 8);
+  for (size_t i = first; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (!special(ch)) {
+      out += ch;
+      continue;
+    }
+    out += kEscape;
+    switch (ch) {
+      case '\t': out += 't'; break;
+      case '\v': out += 'v'; break;
+      case '\r': out += 'r'; break;
+      case '\n': out += 'n'; break;
+      default: out += 'e'; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EscapeListValue(std::string_view text) { return Escape(text, false); }
+std::string EscapeLineValue(std::string_view text) { return Escape(text, true); }
+
+std::string UnescapeValue(std::string_view text) {
+  if (!HasEscapes(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch != kEscape || i + 1 == text.size()) {
+      out += ch;
+      continue;
+    }
+    char decoded = 0;
+    switch (text[i + 1]) {
+      case 't': decoded = '\t'; break;
+      case 'v': decoded = '\v'; break;
+      case 'r': decoded = '\r'; break;
+      case 'n': decoded = '\n'; break;
+      case 'e': decoded = kEscape; break;
+      default: break;
+    }
+    if (decoded) {
+      out += decoded;
+      ++i;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
