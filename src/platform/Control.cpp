@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,6 +68,14 @@ void Control::SetFocus() {
 }
 
 bool Control::HasFocus() const { return peer_ && peer_->hasFocus(); }
+
+void Control::SetTextSize(int points) {
+  if (QWidget* w = peer_; w && points > 0) {
+    QFont f = w->font();
+    f.setPixelSize(points);
+    w->setFont(f);
+  }
+}
 
 void Control::Refresh() {
   if (peer_) peer_->update();

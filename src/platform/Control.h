@@ -55,6 +55,8 @@ class Control {
   virtual void SetFocus();
   virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control
+  // The size of the control's text, counted one pixel a point like the layout.
+  void SetTextSize(int points);
 
   // Platform internals: the widget standing for this control, or null once the
   // window has closed.

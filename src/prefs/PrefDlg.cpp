@@ -218,7 +218,11 @@ PrefDlg::PrefDlg()
                       &CheckPline, &CheckPdlg});
   onPage(kBarPage, {&GroupBox5, &RadioButton9, &RadioButton10, &RadioButton11, &Slider1, &Line1, &Line2, &Label5,
                     &Label6, &Label3, &Canvas1, &Label1, &Label4, &Canvas2, &Label2, &Line3, &Line4, &Line5, &Line6});
-  onPage(kOtherPage, {&CheckBeep, &CheckBox2, &StaticText3, &CheckBox1});
+  onPage(kOtherPage, {&CheckBeep, &CheckBox2, &StaticText3});
+  // The hidden box follows the page only once the driver offers it.
+  TabPanel1.Change = [this] { CheckBox1.SetVisible(pSmallHeightOffered && TabPanel1.Value() == kOtherPage); };
+  for (fw::Control* c : Controls()) c->SetTextSize(12);
+  DebugBtn.SetTextSize(10);
   DebugBtn_Open();
 }
 
@@ -228,6 +232,12 @@ bool PrefDlg::Event_CancelClose(bool appQuitting) {
   (void)appQuitting;
   Cancel_Action();
   return true;  // hidden, not closed: the driver still reads the dialog and closes it
+}
+
+void PrefDlg::OfferSmallHeight() {
+  pSmallHeightOffered = true;
+  CheckBox1.SetEnabled(true);
+  CheckBox1.SetVisible(TabPanel1.Value() == kOtherPage);
 }
 
 void PrefDlg::StartDocControls(bool enable) {

@@ -91,6 +91,10 @@ class PrefDlg : public fw::Window {
   std::array<std::string, 6> pPrefS{};
   bool pDone = false;
   int32_t pBarClr = 0;
+  // Whether the smaller-height box was offered (Alt held while the dialog was filled);
+  // a box never offered keeps its preference as it was.
+  bool pSmallHeightOffered = false;
+  void OfferSmallHeight();
 
   void RadioButton1_Action();
   void RadioButton2_Action();

@@ -62,8 +62,7 @@ void FillPrefDlg(PrefDlg& dlg) {
   dlg.CheckBox2.SetValue(gConvIB(gPref[11], true));
   // 18: the smaller minimum height is offered only while Alt is held.
   if (fw::Keyboard::IsKeyDown(fw::kVirtualOption)) {
-    dlg.CheckBox1.SetEnabled(true);
-    dlg.CheckBox1.SetVisible(true);
+    dlg.OfferSmallHeight();
     dlg.CheckBox1.SetValue(gConvIB(gPref[41], true));
   }
 }
@@ -100,7 +99,7 @@ void ReadPrefDlg(const PrefDlg& dlg) {
     gPrefS[11] = dlg.pPrefS[0];
   }
   // A box the user could not see was not the user's choice: its preference stays.
-  if (dlg.CheckBox1.Visible()) gPref[41] = gConvBI(dlg.CheckBox1.Value(), true);
+  if (dlg.pSmallHeightOffered) gPref[41] = gConvBI(dlg.CheckBox1.Value(), true);
 }
 
 }  // namespace
