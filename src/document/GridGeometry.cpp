@@ -77,7 +77,7 @@ int FractionBytes(std::string_view text) {
 
 TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
                             bool composingHasStep) {
-  constexpr int32_t kMeta = 512, kAlt = 2048, kShift = 4096, kKeyZ = 6;
+  constexpr int32_t kMeta = 512, kControl = 1024, kAlt = 2048, kShift = 4096, kKeyZ = 6;
   TypingKey t;
   // Alt with a character key types the character the layout gives it.
   const bool altCharacter = chord >= kAlt && chord < kAlt + 96;
@@ -86,7 +86,8 @@ TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
     t.txEnable = 0;
     return t;
   }
-  if (chord == kShift + kMeta + kKeyZ) {
+  // The redo chord, with Command as on the Mac or with Ctrl as on Linux.
+  if (chord == kShift + kMeta + kKeyZ || chord == kShift + kControl + kKeyZ) {
     t.txEnable = 0;
     return t;
   }

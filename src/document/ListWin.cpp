@@ -45,7 +45,7 @@ bool ListWin::InitApp() {
   InitClass();
   if (pLF) {
     pCautionDlg1(this, "改行コード（LF）を検出したので、削除しました。", "");
-    wChanged(true);
+    ChangedUnrecorded();
   }
   return true;
 }
@@ -124,8 +124,7 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, the clipboard and the settings dialogs arrive with
-// their own areas.
+// Saving, printing and the clipboard arrive with their own areas.
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::EditCopy_Action() { return false; }
 bool ListWin::EditClear_Action() { return false; }

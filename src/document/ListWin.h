@@ -23,6 +23,7 @@ class ListWinUndo;
 struct TextImportSettings;
 namespace fw {
 class Canvas;
+class CellEditor;
 class Graphics;
 class Label;
 class MenuItem;
@@ -169,6 +170,10 @@ class ListWin : public fw::Window {
   std::vector<int32_t> pUndoTxCrt{0};
   int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;
   bool pUndoTxEnable = false, pUndoTxEnableJ = false;
+  // The cell the text history was taken from: its states go into that cell only.
+  int32_t pUndoTxRow = -1, pUndoTxCol = -1;
+  // The program, not the user, is writing into the cell editor.
+  bool pEditorSync = false;
 
   // ---- Set-up.
   void BuildControls();
@@ -246,8 +251,6 @@ class ListWin : public fw::Window {
   void ShowDocPrefDlg();
   // The window's settings object (settings/): its dialogs, their undo entries and the sum.
   std::unique_ptr<ListWinExec> pLw;
-  // Replays a settings record (codes 31, 32 and 41) at the log's current position.
-  void ReplaySettingsRecord(bool back, int32_t code);
   void EnableToolbarItems();
   void InitToolbarStat();
 
@@ -265,8 +268,9 @@ class ListWin : public fw::Window {
   void RemoveTempFolder();
   void yyAddUndo(int32_t code, const std::string& payload);
   void yyAddUndo2(int32_t code, const std::string& payload);
-  void yyEditUndoOp();
-  void yyEditRedoOp();
+  // False when the record could not be replayed (its snapshot is gone).
+  bool yyEditUndoOp();
+  bool yyEditRedoOp();
   std::string yyUndoLabel(int32_t offset);
   fw::MenuItem* EditUndo();
   fw::MenuItem* EditRedo();
@@ -277,9 +281,21 @@ class ListWin : public fw::Window {
   void SetUndoMode(int32_t mode);
   // Writes the edited cell's text history to a new snapshot; its path, "" on failure.
   std::string yyTextSave(int32_t row, int32_t column);
+  // Replays and the appliers of recorded states (history/). A loader that cannot read
+  // its snapshot tells the user and returns false, changing nothing.
+  void yyEditUndoOp2(int32_t code);
+  void yyEditRedoOp2(int32_t code);
+  void yyEditUndoText();
+  void yyEditRedoText();
+  bool yyTextLoad(const std::string& path);
+  bool yyCellLoad(const std::string& path);
+  bool yyColRowLoad(bool withSettings, const std::string& path);
   std::string ShowDocPrefDlgUndoXX();
   void ShowDocPrefDlgUndo(const std::string& text);
   void ShowColPrefDlgUndo(int32_t column, const std::string& settings, const std::string& cells);
+  // A change of the document that adds no record: the saved state is out of reach of
+  // Undo and Redo until the next save.
+  void ChangedUnrecorded();
 
   // ---- Text export and export add-ons (transfer/).
   void ShowExportDlg();
@@ -395,6 +411,17 @@ class ListWin : public fw::Window {
   // A new snapshot file of the window's undo folder; invalid after telling the user.
   fw::FolderItem NewUndoSnapshot();
   void UndoSnapshotFailed();
+  // The bodies of the replays, one per record code.
+  bool ReplayUndo(int32_t code);
+  bool ReplayRedo(int32_t code);
+  // Focus states a replay puts back: a cell open for editing, or none.
+  void OpenCellForReplay(int32_t row, int32_t column);
+  void LeaveCellForReplay();
+  // The editor of the cell the text history belongs to, opening it during a replay.
+  fw::CellEditor* TextStackEditor();
+  void ShowTextState(fw::CellEditor& editor, int32_t slot);
+  // A column's settings string as one line of a snapshot file.
+  std::string ColumnSettingsLine(int32_t column);
   // A cell as undo records keep it: a checkbox as "true" or "false", the cell being
   // typed in as its editor shows it.
   std::string RecordedCell(int32_t row, int32_t column);

@@ -7,6 +7,8 @@
 #include "document/GridGeometry.h"
 #include "document/LinkAddress.h"
 #include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "history/UndoLog.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
 #include "platform/ListBox.h"
@@ -71,6 +73,9 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
           grid.EditCell(row, column);
           SetCellProp(row, column, x, y);
           pEditCell = true;
+          // A link is typed like any text: its own history, stepped by Undo and Redo.
+          yUndoInit();
+          SetUndoMode(1);
         }
         break;
       default:
@@ -87,8 +92,9 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 
 void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
   if (!UndoReplaying()) {
-    if (pUndoTxLimit > 0) yyAddUndo(1, yyTextSave(row, column));
-    yyAddUndo(2, fw::Str(row) + gUsep1 + fw::Str(column));
+    // The history of the cell edited before, up to the state it shows now.
+    if (pUndoTxIndex > 0) yyAddUndo(kUndoCellText, yyTextSave(row, column));
+    yyAddUndo(kUndoCellFocus, fw::Str(row) + gUsep1 + fw::Str(column));
   }
   pCellGefFocus = true;
 }
@@ -102,14 +108,27 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column) {
 void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   ListBoxEx& grid = *ListBox1;
   const bool check = CellKind(column) == kKindCheck;
+  const bool block = pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow;
   if (check) {
-    yyAddUndo(4, fw::Str(row) + gUsep1 + fw::Str(column) + gUsep1 +
-                     gConvBS(grid.CellCheck(row, column), true));
+    const bool state = grid.CellCheck(row, column);
+    std::string payload = fw::Str(row) + gUsep1 + fw::Str(column) + gUsep1 + gConvBS(state, true);
+    if (block) {
+      // The click sets the whole block: one record holds the block's rows and their
+      // boxes before it, so one Undo puts all of them back.
+      const int32_t first = std::max(pHighStRow, 0), last = std::min(pHighEdRow, grid.ListCount() - 1);
+      std::string before;
+      for (int32_t i = first; i <= last; ++i) {
+        if (i > first) before += gUsep2;
+        before += gConvBS(i == row ? !state : grid.CellCheck(i, column), true);
+      }
+      payload += gUsep1 + fw::Str(first) + gUsep1 + fw::Str(last) + gUsep1 + before;
+    }
+    yyAddUndo(kUndoCellCheck, payload);
     wChanged(true);
   }
   ListBox1Refresh(-1, -1, 0, 0);
   // A toggle inside a one-column block of checkboxes is copied to the block's rows once.
-  if (pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow) {
+  if (block) {
     const bool value = grid.CellCheck(row, column);
     for (int32_t i = std::max(pHighStRow, 0); i <= pHighEdRow && i < grid.ListCount(); ++i)
       grid.SetCellCheck(i, column, value);
@@ -121,6 +140,13 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
 void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   (void)row;
   (void)column;
+  // Text the program puts into the editor (a text step, a replay) is no typing.
+  if (pEditorSync) return;
+  if (UndoReplaying()) {
+    wChanged(true);
+    return;
+  }
+  if (undo) undo->log.TypedOverTextRecord();
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (editor && editor->SelLength() > 0) {
     yUndoAppend();
@@ -128,7 +154,7 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   } else if (pUndoTxEnable) {
     yUndo();
   }
-  wChanged(true);
+  ChangedUnrecorded();
 }
 
 void ListWin::ListBox1_Change() {
@@ -197,8 +223,12 @@ void ListWin::SetCellPropClear() {
 
 void ListWin::UnselectCell(bool clearHeading) {
   if (pCellGefFocus) {
-    if (pUndoTxIndex > 0) yyAddUndo(1, yyTextSave(pPosCellRow, pPosCellCol));
-    yyAddUndo(3, fw::Str(pPosCellRow) + gUsep1 + fw::Str(pPosCellCol));
+    if (pUndoTxIndex > 0 && !UndoReplaying()) {
+      yyAddUndo(kUndoCellText, yyTextSave(pPosCellRow, pPosCellCol));
+      // Recorded: the next cell's focus must not record this history a second time.
+      pUndoTxIndex = pUndoTxLimit = 0;
+    }
+    yyAddUndo(kUndoCellLeave, fw::Str(pPosCellRow) + gUsep1 + fw::Str(pPosCellCol));
     pCellGefFocus = false;
   }
   UnselectCell2(clearHeading);

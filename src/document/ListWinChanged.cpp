@@ -3,12 +3,24 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/ListWinUndo.h"
 #include "platform/Controls.h"
 #include "util/Caution.h"
 
 void ListWin::wChanged(bool changed) {
   pChanged = changed;
   SetWindowModified(*this, changed);
+  if (!undo || undo->log.pUndoOpEnable) return;
+  // A change while the log still stands at the saved state added no record of its own
+  // (operations record before they change the document): no undo can take it back.
+  if (changed && undo->log.IsClean(pUndoTxIndex, pUndoTxLimit)) undo->log.LoseCleanPoint();
+  // Only a save marks the document unchanged this way: this is its saved state now.
+  if (!changed) {
+    if (pCellGefFocus && pUndoTxIndex > 0)
+      undo->log.LoseCleanPoint();  // typing not recorded yet has no place in the log
+    else
+      undo->log.SetCleanPoint();
+  }
 }
 
 void ListWin::SetWindowModified(fw::Window& window, bool changed) { window.SetModified(changed); }

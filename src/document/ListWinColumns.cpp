@@ -9,6 +9,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/UndoLog.h"
 #include "platform/BinaryStream.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int32_t kMaxColumns = 64;
-// Setting every checkbox of a column: column, new state, the values before.
-constexpr int32_t kUndoCheckAll = 48;
 const char* const kAddColLimit = "作成できる列は最大64列迄です。";
 const char* const kGenColLimit = "作成できる列は最大６４列迄です。";
 const char* const kGenColPrompt = "列数を入力して下さい。(総計64迄)";
@@ -62,7 +61,7 @@ void ListWin::ListAddCol(const std::string& settings, const std::string& cells) 
     pCautionDlg1(this, kAddColLimit, "");
     return;
   }
-  yyAddUndo(11, "");
+  yyAddUndo(kUndoAddCol, "");
   AddOneColumn(settings, cells);
   head->DrawCanvas();
   SetDone();
@@ -81,7 +80,7 @@ void ListWin::ListGenCol() {
     if (!n || *n < 1 || int64_t{DocColumnCount()} + *n > kMaxColumns) {
       pCautionDlg1(this, kGenColLimit, "");
     } else {
-      yyAddUndo(12, fw::Str(*n));
+      yyAddUndo(kUndoGenCols, fw::Str(*n));
       for (int32_t i = 0; i < *n; ++i) AddOneColumn("", "");
       head->DrawCanvas();
       added = true;
@@ -93,12 +92,15 @@ void ListWin::ListGenCol() {
 }
 
 void ListWin::ListInsCol(const std::string& settings, const std::string& cells) {
-  int32_t col = SelectedColumn();
+  // A replay may put a removed last column back at the end, one past the last.
+  const int32_t heading = ListBox1->myHeadingIndex;
+  int32_t col = UndoReplaying() && heading == DocColumnCount() && head->Column ? heading : SelectedColumn();
   if (col < 0) {
     pCautionDlg1(this, kSelectColumn, "");
     return;
   }
-  if (ListBox1->ListCount() <= 0) {
+  // A replay puts back a column removed from a document without rows as well.
+  if (ListBox1->ListCount() <= 0 && !UndoReplaying()) {
     pCautionDlg1(this, kInsertNeedsRows, "");
     return;
   }
@@ -106,7 +108,7 @@ void ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
     pCautionDlg1(this, kAddColLimit, "");
     return;
   }
-  yyAddUndo(13, fw::Str(col));
+  yyAddUndo(kUndoInsCol, fw::Str(col));
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
   if (pHighLight) {
@@ -149,7 +151,9 @@ void ListWin::ListRemoveCol() {
     pCautionDlg1(this, kSelectColumnToRemove, "");
     return;
   }
-  yyAddUndo(14, ListRemoveColUndo());
+  // The row count too: removing the only column takes every row with it, and a list of
+  // values cannot tell one empty row from none.
+  yyAddUndo(kUndoRemoveCol, ListRemoveColUndo() + gUsep1 + fw::Str(ListBox1->ListCount()));
   if (ListBox1->ColumnWidth.size() == 1) {
     ListDelAll2();
     wChanged(true);
@@ -161,45 +165,30 @@ void ListWin::ListRemoveCol() {
 }
 
 void ListWin::EmptyEditor() {
-  if (fw::CellEditor* editor = ListBox1->ActiveCell()) editor->SetText("");
+  if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
+    pEditorSync = true;
+    editor->SetText("");
+    pEditorSync = false;
+  }
 }
 
 void ListWin::ListClearCol() {
   int32_t col = SelectedColumn();
   if (col < 0) return;
-  yyAddUndo(45, ListRemoveColUndo());
+  yyAddUndo(kUndoClearCol, ListRemoveColUndo());
   ListBox1->ClearColumnCells(col, CellKind(col) == 1);
   if (col == pPosCol) EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();
 }
 
-std::string ListWin::yyCellSave() {
-  fw::FolderItem file = NewUndoSnapshot();
-  if (!file.IsValid()) return "";
-  std::unique_ptr<fw::BinaryStream> out = fw::BinaryStream::Create(file);
-  bool ok = out != nullptr;
-  int32_t rows = ListBox1->ListCount(), columns = DocColumnCount();
-  for (int32_t r = 0; ok && r < rows; ++r) {
-    for (int32_t c = 0; ok && c < columns; ++c) {
-      std::string value = RecordedCell(r, c);
-      ok = out->WriteInt32(static_cast<int32_t>(value.size())) && out->Write(value);
-    }
-  }
-  if (ok) ok = out->Close().ok;
-  if (!ok) {
-    UndoSnapshotFailed();
-    return "";
-  }
-  return file.AbsolutePath();
-}
-
 void ListWin::ListClearAll() {
-  std::string snapshot = yyCellSave();
-  if (snapshot.empty()) return;
-  yyAddUndo(46, snapshot);
-  int32_t columns = DocColumnCount();
-  for (int32_t c = 0; c < columns; ++c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
+  const bool replaying = UndoReplaying();
+  std::string snapshot = replaying ? std::string() : yyCellSave();
+  if (!replaying && snapshot.empty()) return;
+  yyAddUndo(kUndoClearAll, snapshot);
+  // From the last column back, so that no row moves the texts right of a cleared one.
+  for (int32_t c = DocColumnCount() - 1; c >= 0; --c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
   EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();

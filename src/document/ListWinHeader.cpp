@@ -7,6 +7,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/UndoLog.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
@@ -89,7 +90,7 @@ void ListWin::head_MouseUp(int32_t x, int32_t y) {
     if (t >= 0 && t != ListBox1->myHeadingIndex) ListMoveCol(ListBox1->myHeadingIndex, t);
   }
   if (head->resized) {
-    yyAddUndo(52, fw::ReplaceAll(pPrevCW, ",", gUsep2) + gUsep1 +
+    yyAddUndo(kUndoDragWidths, fw::ReplaceAll(pPrevCW, ",", gUsep2) + gUsep1 +
                       fw::ReplaceAll(ListBox1->ColumnWidths(), ",", gUsep2));
     ListBox1Refresh(-1, -1, 0, 0);
     wChanged(true);
@@ -131,7 +132,7 @@ void ListWin::ListMoveCol(int32_t source, int32_t target) {
   }
   int32_t n = DocColumnCount();
   if (source >= n || target < 0 || target >= n) return;
-  yyAddUndo(47, fw::Str(source) + gUsep1 + fw::Str(target));
+  yyAddUndo(kUndoMoveCol, fw::Str(source) + gUsep1 + fw::Str(target));
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
   if (pHighLight) {

@@ -8,6 +8,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/UndoLog.h"
 #include "history/ListWinUndo.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "platform/Strings.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
+#include "util/FieldEscape.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ void ListWin::FillRow(int32_t row, const std::string& rowText) {
     if (CellKind(c) == 1)
       ListBox1->SetCellCheck(row, c, gConvSB(field, true));
     else
-      ListBox1->SetCell(row, c, field);
+      ListBox1->SetCell(row, c, UnescapeValue(field));
   }
 }
 
@@ -43,7 +45,7 @@ void ListWin::AppendRowHeights(int32_t count) {
 }
 
 void ListWin::ListAddRow(const std::string& rowText) {
-  yyAddUndo(21, "");
+  yyAddUndo(kUndoAddRow, "");
   ListBox1->AddRow();
   AppendRowHeights(1);
   FillRow(ListBox1->LastIndex(), rowText);
@@ -57,17 +59,17 @@ void ListWin::ListInsRow(const std::string& rowText) {
     ListBox1->InsertRow(r);
     AppendRowHeights(1);
     placed = r;
-    yyAddUndo(23, fw::Str(r));
+    yyAddUndo(kUndoInsRow, fw::Str(r));
   } else if (pPosCellRow >= 0) {
     placed = pPosCellRow;
     ListBox1->InsertRow(placed);
     AppendRowHeights(1);
-    yyAddUndo(23, fw::Str(placed));
+    yyAddUndo(kUndoInsRow, fw::Str(placed));
   } else {
     ListBox1->AddRow();
     AppendRowHeights(1);
     placed = ListBox1->LastIndex();
-    yyAddUndo(21, "");
+    yyAddUndo(kUndoAddRow, "");
   }
   FillRow(placed, rowText);
   SetDone();
@@ -78,7 +80,7 @@ std::string ListWin::ListRemoveRowUndo(int32_t row) {
   int32_t columns = DocColumnCount();
   for (int32_t c = 0; c < columns; ++c) {
     if (c > 0) text += gUsep2;
-    text += RecordedCell(row, c);
+    text += EscapeListValue(RecordedCell(row, c));
   }
   return text;
 }
@@ -102,7 +104,7 @@ void ListWin::ListRemoveRow() {
     pCautionDlg1(this, kSelectRow, "");
     return;
   }
-  yyAddUndo(24, ListRemoveRowUndo(r));
+  yyAddUndo(kUndoRemoveRow, ListRemoveRowUndo(r));
   ListBox1->RemoveRow(r);
   if (!ListBox1->myRowHeight.empty()) ListBox1->myRowHeight.pop_back();
   SetDone();
@@ -124,25 +126,28 @@ void ListWin::ListGenRow() {
     pCautionDlg1(this, kGenRowRange, "");
     return;
   }
-  yyAddUndo(22, fw::Str(*n));
+  yyAddUndo(kUndoGenRows, fw::Str(*n));
   ListBox1->AddRows(*n);
   AppendRowHeights(*n);
   SetDone();
 }
 
 void ListWin::ListDelAllRow() {
-  std::string snapshot = yyColRowSave(false);
-  if (snapshot.empty()) return;
-  yyAddUndo(28, snapshot);
+  // A redo deletes again without a new snapshot: the record's own still holds the rows.
+  const bool replaying = UndoReplaying();
+  std::string snapshot = replaying ? std::string() : yyColRowSave(false);
+  if (!replaying && snapshot.empty()) return;
+  yyAddUndo(kUndoDelAllRows, snapshot);
   ListBox1->DeleteAllRows();
   ListBox1->myRowHeight.clear();
   SetDone();
 }
 
 void ListWin::ListDelAll() {
-  std::string snapshot = yyColRowSave(true);
-  if (snapshot.empty()) return;
-  yyAddUndo(29, snapshot);
+  const bool replaying = UndoReplaying();
+  std::string snapshot = replaying ? std::string() : yyColRowSave(true);
+  if (!replaying && snapshot.empty()) return;
+  yyAddUndo(kUndoDelAll, snapshot);
   ListDelAll2();
   wChanged(true);
 }
@@ -156,35 +161,4 @@ void ListWin::ListDelAll2() {
   ResetGridToPlaceholder();
   ShowDocumentSize(0, 0);
   ListBox1->DrawList();
-}
-
-fw::FolderItem ListWin::NewUndoSnapshot() { return undo->pUndoTempFolder.NewSnapshot(); }
-
-void ListWin::UndoSnapshotFailed() { fw::MsgBox(kTempStreamFailed); }
-
-std::string ListWin::yyColRowSave(bool withSettings) {
-  fw::FolderItem file = NewUndoSnapshot();
-  if (!file.IsValid()) return "";
-  std::unique_ptr<fw::TextOutputStream> out = fw::TextOutputStream::Create(file);
-  if (!out) {
-    UndoSnapshotFailed();
-    return "";
-  }
-  int32_t columns = DocColumnCount(), rows = ListBox1->ListCount();
-  bool ok = out->WriteLine(fw::Str(columns)) && out->WriteLine(fw::Str(rows));
-  for (int32_t c = 0; ok && withSettings && c < columns; ++c) ok = out->WriteLine(ListRemoveColUndo2(c));
-  for (int32_t r = 0; ok && r < rows; ++r) {
-    std::string line;
-    for (int32_t c = 0; c < columns; ++c) {
-      if (c > 0) line += gUsep2;
-      line += RecordedCell(r, c);
-    }
-    ok = out->WriteLine(line);
-  }
-  if (ok) ok = out->Close().ok;
-  if (!ok) {
-    UndoSnapshotFailed();
-    return "";
-  }
-  return file.AbsolutePath();
 }

@@ -8,6 +8,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/UndoLog.h"
 #include "document/SortOrder.h"
 #include "platform/Strings.h"
 #include "util/Convert.h"
@@ -35,7 +36,7 @@ void ListWin::SortRows(bool textOrder, bool ascending) {
     for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(ListBox1->CellView(r, c));
     order = NumericRowOrder(keys, ascending);
   }
-  yyAddUndo(44, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +
+  yyAddUndo(kUndoSortRows, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +
                     gUsep1 + SortTagRowSet(order));
   pSort = textOrder;
   ApplyRowOrder(c, order);
@@ -88,10 +89,10 @@ void ListWin::SortCol(bool ascending, bool numeric) {
   if (!HeadingOrder(headings, ascending, numeric, order)) return;
   // The edited cell's text goes into its own column before the columns move.
   UnselectCell(false);
+  yyAddUndo(kUndoSortCols, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
   ListBox1->SortColumn(n - 1, order);
   head->DrawCanvas();
   SetDone();
-  yyAddUndo(42, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
 }
 
 std::string ListWin::SortTagColSet(const std::vector<int32_t>& order) { return JoinOrder(order); }

@@ -7,6 +7,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/UndoLog.h"
 #include "document/WidthReset.h"
 #include "platform/Strings.h"
 #include "settings/ListWinColW.h"
@@ -54,8 +55,8 @@ void ListWin::ResetColWidth2(const std::string& width) {
   std::optional<int32_t> w = ParseResetWidth(width);
   if (!w) return;
   std::vector<int32_t> old = CurrentColumnWidths();
+  yyAddUndo(kUndoResetWidths, width + gUsep1 + JoinWidths(old, gUsep2));
   ApplyColumnWidths(std::vector<int32_t>(old.size(), *w));
-  yyAddUndo(43, width + gUsep1 + JoinWidths(old, gUsep2));
 }
 
 void ListWin::ResetColWidth3(const std::string& widths) {

@@ -45,6 +45,8 @@ void ListWin::ShowColPrefDlgUndo(int32_t column, const std::string& settings, co
     grid.SetColumnPrefs(column, settings, ListRemoveColUndo3(column));
   } else {
     grid.SetColumnPrefs(column, settings, cells);
+    // Emptied means no text either, also where the cells now show checkboxes.
+    if (cells.empty()) grid.ClearColumnCells(column, true);
   }
   head->DrawCanvas();
   SetDone();

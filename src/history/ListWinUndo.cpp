@@ -1,24 +1,38 @@
 // The document window's operation log: recording, the Undo and Redo items with their
-// captions, the replay of a record, and the folder of the log's snapshots.
+// captions, the changed mark they leave, and the folder of the log's snapshots.
 #include "history/ListWinUndo.h"
+
+#include <cmath>
+#include <limits>
 
 #include "app/MenuBar1.h"
 #include "document/ListWin.h"
+#include "platform/Strings.h"
 
 // ---- what the log asks of the window ----
-// The edited cell's text history is saved and counted by the window; stepping through
-// it comes later, so for now a text step finds no further state, which ends the text
-// mode, and the request goes on to the log.
 
 void ListWinUndo::AddUndo(int32_t code, const std::string& payload) { win_.yyAddUndo(code, payload); }
 std::string ListWinUndo::SaveCellText() { return win_.yyTextSave(win_.pPosCellRow, win_.pPosCellCol); }
+bool ListWinUndo::CellHasFocus() const { return win_.pCellGefFocus; }
 int32_t ListWinUndo::TextIndex() const { return win_.pUndoTxIndex; }
 int32_t ListWinUndo::TextLimit() const { return win_.pUndoTxLimit; }
-void ListWinUndo::UndoTextStep() { log.pUndoMode = 0; }
-void ListWinUndo::RedoTextStep() { log.pUndoMode = 0; }
-void ListWinUndo::UndoRecord() { win_.yyEditUndoOp(); }
-void ListWinUndo::RedoRecord() { win_.yyEditRedoOp(); }
-void ListWinUndo::MarkUnchanged() { win_.SetModified(false); }
+void ListWinUndo::UndoTextStep() { win_.yyEditUndoText(); }
+void ListWinUndo::RedoTextStep() { win_.yyEditRedoText(); }
+bool ListWinUndo::UndoRecord() { return win_.yyEditUndoOp(); }
+bool ListWinUndo::RedoRecord() { return win_.yyEditRedoOp(); }
+
+void ListWinUndo::ShowChanged(bool changed) {
+  // Not through wChanged: an unchanged mark from here is no save.
+  win_.pChanged = changed;
+  win_.SetWindowModified(win_, changed);
+}
+
+int32_t ListWinUndo::NumberField(int n) const {
+  double v = std::trunc(fw::Val(TextField(n)));
+  if (!(v >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (!(v <= std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v);
+}
 
 // ---- the window's side ----
 
@@ -28,6 +42,8 @@ void ListWin::InitUndo() {
   undo->pUndoTempFolder.Create();
   yyAddUndo(kUndoStart, "");
   undo->log.pUndoEnblU = false;
+  // A document as it was read, or a new empty one, is its own saved state.
+  undo->log.SetCleanPoint();
 }
 
 void ListWin::RemoveTempFolder() {
@@ -45,6 +61,11 @@ void ListWin::yyAddUndo2(int32_t code, const std::string& payload) {
   if (undo) undo->log.Add(code, payload);
 }
 
+void ListWin::ChangedUnrecorded() {
+  wChanged(true);
+  if (undo && !undo->log.pUndoOpEnable) undo->log.LoseCleanPoint();
+}
+
 bool ListWin::EditUndo_Action() {
   if (undo) undo->log.Undo(*undo);
   return true;
@@ -55,30 +76,12 @@ bool ListWin::EditRedo_Action() {
   return true;
 }
 
-void ListWin::yyEditUndoOp() {
-  undo->log.Replay(true, *undo, [this](int32_t code) {
-    switch (code) {
-      case kUndoStart:
-        // Back at the start nothing is left to save.
-        undo->MarkUnchanged();
-        break;
-      case kUndoDocPrefs:
-      case kUndoColPrefs:
-      case kUndoAutoIns:
-        ReplaySettingsRecord(true, code);
-        break;
-      default:
-        break;  // a code without a body replays nothing
-    }
-  });
+bool ListWin::yyEditUndoOp() {
+  return undo->log.Replay(true, *undo, [this](int32_t code) { return ReplayUndo(code); });
 }
 
-void ListWin::yyEditRedoOp() {
-  // The start record is never redone and the marker redoes nothing; every other code
-  // brings its own body.
-  undo->log.Replay(false, *undo, [this](int32_t code) {
-    if (code == kUndoDocPrefs || code == kUndoColPrefs || code == kUndoAutoIns) ReplaySettingsRecord(false, code);
-  });
+bool ListWin::yyEditRedoOp() {
+  return undo->log.Replay(false, *undo, [this](int32_t code) { return ReplayRedo(code); });
 }
 
 std::string ListWin::yyUndoLabel(int32_t offset) {

@@ -18,13 +18,18 @@ class ListWinUndo : public UndoHost {
 
   void AddUndo(int32_t code, const std::string& payload) override;
   std::string SaveCellText() override;
+  bool CellHasFocus() const override;
   int32_t TextIndex() const override;
   int32_t TextLimit() const override;
   void UndoTextStep() override;
   void RedoTextStep() override;
-  void UndoRecord() override;
-  void RedoRecord() override;
-  void MarkUnchanged() override;
+  bool UndoRecord() override;
+  bool RedoRecord() override;
+  void ShowChanged(bool changed) override;
+
+  // A number field of the record being replayed, read as every payload number is.
+  int32_t NumberField(int n) const;
+  std::string TextField(int n) const { return UndoLog::Field(log.Current(), n); }
 
  private:
   ListWin& win_;

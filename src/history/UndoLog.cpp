@@ -1,5 +1,6 @@
 #include "history/UndoLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,8 @@ constexpr CodeLabel kLabels[] = {
     {28, "全行削除を"},      {29, "全削除を"},        {31, "文書設定を"},
     {32, "列設定を"},        {41, "自動挿入を"},      {42, "列の並べ替えを"},
     {43, "列幅のリセットを"}, {44, "ソートを"},       {45, "列クリアを"},
-    {46, "全クリアを"},      {47, "列の移動を"},      {51, "ブロックコピーを"},
+    {46, "全クリアを"},      {47, "列の移動を"},      {48, "一括チェックを"},
+    {51, "ブロックコピーを"},
     {52, "列幅のドラッグ調整を"},
 };
 
@@ -67,15 +69,40 @@ const std::string& UndoLog::Current() const {
   return pUndoOp[pUndoOpIndex];
 }
 
+bool UndoLog::NeutralBetween(int32_t from, int32_t to) const {
+  if (from > to) std::swap(from, to);
+  if (from < 0 || to > static_cast<int32_t>(pUndoOp.size())) return false;
+  for (int32_t i = from; i < to; ++i) {
+    const int32_t code = CodeAt(i);
+    if (code != kUndoStart && code != kUndoCellFocus && code != kUndoCellLeave && code != kUndoTextMarker)
+      return false;
+  }
+  return true;
+}
+
+bool UndoLog::IsClean(int32_t textIndex, int32_t textLimit) const {
+  if (cleanIndex_ < 0) return false;
+  if (pUndoMode == kUndoCellText && pUndoTxRecord >= 0) {
+    if (pUndoOpIndex == pUndoTxRecord && textIndex > 0) return false;
+    if (pUndoOpIndex == pUndoTxRecord + 1 && textIndex < textLimit) return false;
+  }
+  return NeutralBetween(pUndoOpIndex, cleanIndex_);
+}
+
 bool UndoLog::Add(int32_t code, const std::string& payload) {
   // A replay calls the very operations that record when the user performs them.
   if (pUndoOpEnable) return false;
-  if (code == kUndoCellText && pUndoTxFlg) {
-    pUndoTxFlg = false;
-    return false;
-  }
+  // The text history of a recorded edit that is being stepped through replaces that
+  // record: it holds the same states up to the one the cell shows now.
+  if (code == kUndoCellText && pUndoMode == kUndoCellText && pUndoTxRecord >= 0 &&
+      (pUndoOpIndex == pUndoTxRecord || pUndoOpIndex == pUndoTxRecord + 1))
+    pUndoOpIndex = pUndoTxRecord;
+  pUndoTxRecord = -1;
   // A marker that has just been redone is not worth keeping under a real record.
   if (pUndoOpIndex > 0 && FieldAt(pUndoOpIndex - 1, 1) == std::to_string(kUndoTextMarker)) --pUndoOpIndex;
+  // The saved state beyond the new record is overwritten with the redo range; it stays
+  // reachable only when what lay between changed nothing.
+  if (cleanIndex_ > pUndoOpIndex) cleanIndex_ = NeutralBetween(pUndoOpIndex, cleanIndex_) ? pUndoOpIndex : -1;
 
   std::string record = MakeRecord(code, payload);
   if (pUndoOpIndex < static_cast<int32_t>(pUndoOp.size())) {
@@ -92,59 +119,107 @@ bool UndoLog::Add(int32_t code, const std::string& payload) {
   return true;
 }
 
+void UndoLog::UndoOne(UndoHost& host) {
+  --pUndoOpIndex;
+  if (pUndoOpIndex < 0) {
+    pUndoOpIndex = 0;
+    return;
+  }
+  if (!host.UndoRecord()) {
+    ++pUndoOpIndex;
+    pUndoEnblU = true;
+  }
+}
+
 void UndoLog::Undo(UndoHost& host) {
+  bool entered = false;
   if (pUndoMode == kUndoCellText) {
-    if (pUndoOpLimit - 1 < pUndoOpIndex) {
-      // The typing is the newest thing in the log: save it and leave the cell, so that
-      // the log can take over and Redo can come back to this very state.
-      if (host.TextIndex() > 0) host.AddUndo(kUndoCellText, host.SaveCellText());
+    if (pUndoOpLimit - 1 < pUndoOpIndex && host.TextIndex() > 0) {
+      // The typing is the newest thing in the log: leave the cell, which saves its text
+      // history once, so that the log can take over and Redo can come back to this
+      // very state.
+      if (!host.CellHasFocus()) host.AddUndo(kUndoCellText, host.SaveCellText());
       host.AddUndo(kUndoTextMarker, "");
       --pUndoOpIndex;
       pUndoMode = 0;
-      pUndoTxFlg = true;
+      entered = true;
     } else {
       host.UndoTextStep();
+      // Back at the first state: the recorded text history is wholly undone.
+      if (pUndoMode != kUndoCellText && pUndoTxRecord >= 0 && pUndoOpIndex == pUndoTxRecord + 1)
+        pUndoOpIndex = pUndoTxRecord;
     }
   }
   // An exhausted text history goes on to the log in the same request.
   if (pUndoMode != kUndoCellText) {
-    --pUndoOpIndex;
-    if (pUndoOpIndex < 0) {
-      pUndoOpIndex = 0;
-    } else {
-      host.UndoRecord();
-    }
+    UndoOne(host);
+    // Entering text undo reopens the cell; the request is to take back the last typed
+    // step, so the text history just saved is replayed as well.
+    if (entered && pUndoMode == kUndoCellLeave && CodeAt(pUndoOpIndex - 1) == kUndoCellText) UndoOne(host);
   }
   pUndoEnblR = true;
+  host.ShowChanged(!IsClean(host.TextIndex(), host.TextLimit()));
 }
 
 void UndoLog::Redo(UndoHost& host) {
-  if (pUndoMode == kUndoCellText) host.RedoTextStep();
+  if (pUndoMode == kUndoCellText) {
+    host.RedoTextStep();
+    // Past the last state: the recorded text history is wholly applied again.
+    if (pUndoMode != kUndoCellText && pUndoTxRecord >= 0 && pUndoOpIndex == pUndoTxRecord) {
+      pUndoOpIndex = pUndoTxRecord + 1;
+      pUndoEnblR = pUndoOpIndex < pUndoOpLimit;
+    }
+  }
   if (pUndoMode != kUndoCellText && pUndoOpLimit - 1 >= pUndoOpIndex) {
     if (pUndoOpIndex == 0) pUndoOpIndex = 1;  // the start record is never redone
     if (pUndoOpIndex < pUndoOpLimit) {
-      host.RedoRecord();
-      ++pUndoOpIndex;
+      if (host.RedoRecord())
+        ++pUndoOpIndex;
+      else
+        pUndoEnblR = true;
     }
   }
   pUndoEnblU = true;
+  host.ShowChanged(!IsClean(host.TextIndex(), host.TextLimit()));
 }
 
-void UndoLog::Replay(bool undo, UndoHost& host, const std::function<void(int32_t code)>& body) {
+void UndoLog::TypedOverTextRecord() {
+  const int32_t at = pUndoTxRecord;
+  pUndoTxRecord = -1;
+  if (at < 0 || pUndoMode != kUndoCellText || (pUndoOpIndex != at && pUndoOpIndex != at + 1)) return;
+  pUndoOpIndex = at;
+  pUndoOpLimit = at;
+  pUndoEnblU = true;
+  pUndoEnblR = false;
+}
+
+void UndoLog::TextRedoReachedEnd() {
+  int32_t i = pUndoOpIndex;
+  if (pUndoTxRecord >= 0 && i == pUndoTxRecord) ++i;
+  for (; i < pUndoOpLimit; ++i) {
+    const int32_t code = CodeAt(i);
+    if (code != kUndoCellLeave && code != kUndoTextMarker) return;
+  }
+  pUndoEnblR = false;
+}
+
+bool UndoLog::Replay(bool undo, UndoHost&, const std::function<bool(int32_t code)>& body) {
   pUndoOpEnable = true;
   pUndoMode = CodeAt(pUndoOpIndex);
-  if (body) body(pUndoMode);
+  if (pUndoMode == kUndoCellText) pUndoTxRecord = pUndoOpIndex;
+  const bool ran = body ? body(pUndoMode) : true;
+  // A text history that could not be read is no history to step through.
+  if (!ran && pUndoMode == kUndoCellText) {
+    pUndoTxRecord = -1;
+    pUndoMode = 0;
+  }
   if (undo) {
-    if (pUndoOpIndex < 2) {
-      pUndoEnblU = false;
-      host.MarkUnchanged();
-    } else {
-      pUndoEnblU = true;
-    }
+    pUndoEnblU = pUndoOpIndex >= 2;
   } else {
     pUndoEnblR = !(pUndoOpIndex > pUndoOpLimit - 2);
   }
   pUndoOpEnable = false;
+  return ran;
 }
 
 std::string UndoLog::LabelOf(int32_t code) {
@@ -155,14 +230,18 @@ std::string UndoLog::LabelOf(int32_t code) {
 
 std::string UndoLog::Label(int32_t offset, int32_t textIndex, int32_t textLimit) const {
   int64_t t = static_cast<int64_t>(pUndoOpIndex) - offset;
+  const bool textStep = pUndoMode == kUndoCellText &&
+                        ((offset == 1 && textIndex > 0) || (offset == 0 && textIndex < textLimit));
+  if (pUndoMode == kUndoCellText && !textStep && pUndoTxRecord >= 0) {
+    // The text history's own record is used up in this direction: the request goes
+    // on to the record beyond it.
+    if (offset == 1 && pUndoOpIndex == pUndoTxRecord + 1) --t;
+    if (offset == 0 && pUndoOpIndex == pUndoTxRecord) ++t;
+  }
   // The limit itself is admitted, so a stale record just above the redo range is named.
   if (t < 0 || t > pUndoOpLimit) return "";
   if (t >= static_cast<int64_t>(pUndoOp.size())) return "";
-  int32_t code = CodeOf(pUndoOp[static_cast<size_t>(t)]);
-  if (pUndoMode == kUndoCellText &&
-      ((offset == 1 && textIndex > 0) || (offset == 0 && textIndex < textLimit)))
-    code = kUndoCellText;
-  return LabelOf(code);
+  return LabelOf(textStep ? kUndoCellText : CodeOf(pUndoOp[static_cast<size_t>(t)]));
 }
 
 std::string UndoLog::UndoMenuText(int32_t textIndex, int32_t textLimit) const {

@@ -12,16 +12,35 @@
 #include <string>
 #include <vector>
 
-// Codes the log itself gives meaning to; every other code belongs to the operation
-// that records it.
+// The operation codes a record starts with. The log itself gives meaning to the start,
+// the cell codes and the marker; every other code belongs to the operation that records it.
 constexpr int32_t kUndoStart = 0;
 constexpr int32_t kUndoCellText = 1;  // the text history of one edited cell
 constexpr int32_t kUndoCellFocus = 2;
 constexpr int32_t kUndoCellLeave = 3;
-constexpr int32_t kUndoCellCheck = 4;
+constexpr int32_t kUndoCellCheck = 4;  // one checkbox, or one click that set a block's boxes
+constexpr int32_t kUndoAddCol = 11;
+constexpr int32_t kUndoGenCols = 12;
+constexpr int32_t kUndoInsCol = 13;
+constexpr int32_t kUndoRemoveCol = 14;
+constexpr int32_t kUndoAddRow = 21;
+constexpr int32_t kUndoGenRows = 22;
+constexpr int32_t kUndoInsRow = 23;
+constexpr int32_t kUndoRemoveRow = 24;
+constexpr int32_t kUndoDelAllRows = 28;
+constexpr int32_t kUndoDelAll = 29;
 constexpr int32_t kUndoDocPrefs = 31;
 constexpr int32_t kUndoColPrefs = 32;
 constexpr int32_t kUndoAutoIns = 41;
+constexpr int32_t kUndoSortCols = 42;
+constexpr int32_t kUndoResetWidths = 43;
+constexpr int32_t kUndoSortRows = 44;
+constexpr int32_t kUndoClearCol = 45;
+constexpr int32_t kUndoClearAll = 46;
+constexpr int32_t kUndoMoveCol = 47;
+constexpr int32_t kUndoCheckAll = 48;  // every checkbox of a column set or cleared
+constexpr int32_t kUndoBlockPaste = 51;
+constexpr int32_t kUndoDragWidths = 52;
 constexpr int32_t kUndoTextMarker = 1111;  // text undo was entered at the newest end
 
 // Menu captions of the Undo and Redo items; a record's label goes in front of them.
@@ -36,17 +55,20 @@ class UndoHost {
   virtual void AddUndo(int32_t code, const std::string& payload) = 0;
   // Writes the edited cell's text history to a new snapshot and returns its path ("" on failure).
   virtual std::string SaveCellText() = 0;
+  // A cell has the focus and has not been left: leaving it records its text history.
+  virtual bool CellHasFocus() const = 0;
   // Slot of the current state of the text history and the last slot Redo can reach.
   virtual int32_t TextIndex() const = 0;
   virtual int32_t TextLimit() const = 0;
   // One step through the text history; each sets pUndoMode to 0 when there is no further state.
   virtual void UndoTextStep() = 0;
   virtual void RedoTextStep() = 0;
-  // Replays the record at pUndoOpIndex (through UndoLog::Replay).
-  virtual void UndoRecord() = 0;
-  virtual void RedoRecord() = 0;
-  // Clears the document's changed mark.
-  virtual void MarkUnchanged() = 0;
+  // Replays the record at pUndoOpIndex (through UndoLog::Replay); false when it could not
+  // run (its snapshot is gone), so the index stays where it was.
+  virtual bool UndoRecord() = 0;
+  virtual bool RedoRecord() = 0;
+  // Shows whether the document differs from its last saved state.
+  virtual void ShowChanged(bool changed) = 0;
 };
 
 class UndoLog {
@@ -64,8 +86,10 @@ class UndoLog {
   int32_t pUndoMode = 0;
   bool pUndoEnblU = false;
   bool pUndoEnblR = false;
-  // The text history was just saved on entering text undo: drop the next code 1 once.
-  bool pUndoTxFlg = false;
+  // The code 1 record whose text history the cell is stepping through, -1 for typing
+  // that is not recorded yet. While its steps run the record counts as undone when the
+  // index points at it and as applied when the index is just past it.
+  int32_t pUndoTxRecord = -1;
 
   static std::string MakeRecord(int32_t code, const std::string& payload);
   // Field n (from 1, the code being field 1) of a record; "" when it has no such field.
@@ -78,16 +102,31 @@ class UndoLog {
   // The record being replayed, or the one a replay body reads.
   const std::string& Current() const;
 
-  // Writes a record unless a replay runs or the record is a dropped text history.
-  // Returns whether it was written.
+  // Writes a record unless a replay runs. Returns whether it was written.
   bool Add(int32_t code, const std::string& payload);
 
   // The Undo and Redo requests of the Edit menu.
   void Undo(UndoHost& host);
   void Redo(UndoHost& host);
 
-  // The frame around every replay of the record at pUndoOpIndex: body gets its code.
-  void Replay(bool undo, UndoHost& host, const std::function<void(int32_t code)>& body);
+  // The frame around every replay of the record at pUndoOpIndex: body gets its code and
+  // says whether the replay could run.
+  bool Replay(bool undo, UndoHost& host, const std::function<bool(int32_t code)>& body);
+
+  // The document's saved state: a save marks the present position; undoing or redoing
+  // back to it (over records that change nothing in the document) reads unchanged.
+  void SetCleanPoint() { cleanIndex_ = pUndoOpIndex; }
+  // A change that adds no record: no position of the log shows the saved state any more.
+  void LoseCleanPoint() { cleanIndex_ = -1; }
+  // Whether the document is in its saved state; the text state matters while a recorded
+  // text history is only partly stepped through.
+  bool IsClean(int32_t textIndex = 0, int32_t textLimit = 0) const;
+  // The user typed into the cell whose recorded text history was being stepped through:
+  // that record and everything after it give way to the new typing.
+  void TypedOverTextRecord();
+  // A forward text step reached the last state: Redo has nothing left but the cell's
+  // own leaving and the marker.
+  void TextRedoReachedEnd();
 
   // The label of the record pUndoOpIndex - offset, as the menu shows it in front of its
   // caption; "" for the log's own records, unknown codes and places outside the log.
@@ -97,4 +136,10 @@ class UndoLog {
 
   // The label of an operation code; "" for codes without one.
   static std::string LabelOf(int32_t code);
+
+ private:
+  // Records that leave the document as it is: the start, focus changes and the marker.
+  bool NeutralBetween(int32_t from, int32_t to) const;
+  void UndoOne(UndoHost& host);
+  int32_t cleanIndex_ = -1;
 };

@@ -23,6 +23,7 @@ bool ReadWholeFile(const FolderItem& file, std::string& out, FileResult& why) {
     return false;
   }
   out.clear();
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);

@@ -82,3 +82,15 @@ void Control::Refresh() {
 }
 
 }  // namespace fw
+
+namespace fw {
+
+void Control::SetFontPixels(int pixels) {
+  if (QWidget* w = Peer(); w && pixels > 0) {
+    QFont f = w->font();
+    f.setPixelSize(pixels);
+    w->setFont(f);
+  }
+}
+
+}  // namespace fw

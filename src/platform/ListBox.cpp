@@ -111,6 +111,34 @@ void ListBox::AddRows(int count) {
   Redraw();
 }
 
+void ListBox::AddRowsFromCells(const std::vector<std::string_view>& cells, int columns) {
+  if (columns <= 0 || cells.size() < static_cast<size_t>(columns)) return;
+  const size_t count = cells.size() / columns;
+  const size_t first = rows_.size();
+  rows_.resize(first + count);
+  const int stored = std::min(columns, columnCount_);
+  for (size_t r = 0; r < count; ++r) {
+    Row& row = rows_[first + r];
+    const std::string_view* values = cells.data() + r * columns;
+    size_t bytes = 0;
+    for (int c = 0; c < stored; ++c) bytes += values[c].size();
+    row.text.reserve(bytes);
+    row.ends.reserve(stored);
+    for (int c = 0; c < stored; ++c) {
+      row.text.append(values[c]);
+      row.ends.push_back(static_cast<uint32_t>(row.text.size()));
+    }
+    // Trailing empty cells need no room, as SetCell keeps them.
+    while (!row.ends.empty() &&
+           (row.ends.size() == 1 ? row.ends[0] == 0 : row.ends.back() == row.ends[row.ends.size() - 2]))
+      row.ends.pop_back();
+  }
+  RowsChanged();
+  lastIndex_ = ListCount() - 1;
+  UpdateScrollRange();
+  Redraw();
+}
+
 void ListBox::InsertRow(int row) {
   if (row < 0) return;
   if (row >= ListCount()) {

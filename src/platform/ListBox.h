@@ -63,6 +63,9 @@ class ListBox : public Control {
   int ListCount() const;
   void AddRow();
   void AddRows(int count);  // many empty rows, one redraw
+  // Appends cells.size() / columns rows filled from `cells`, row by row and within a row
+  // column by column; one redraw for them all.
+  void AddRowsFromCells(const std::vector<std::string_view>& cells, int columns);
   void InsertRow(int row);
   void RemoveRow(int row);
   void DeleteAllRows();

@@ -221,8 +221,8 @@ PrefDlg::PrefDlg()
   onPage(kOtherPage, {&CheckBeep, &CheckBox2, &StaticText3});
   // The hidden box follows the page only once the driver offers it.
   TabPanel1.Change = [this] { CheckBox1.SetVisible(pSmallHeightOffered && TabPanel1.Value() == kOtherPage); };
-  for (fw::Control* c : Controls()) c->SetTextSize(12);
-  DebugBtn.SetTextSize(10);
+  for (fw::Control* c : Controls()) c->SetFontPixels(12);
+  DebugBtn.SetFontPixels(10);
   DebugBtn_Open();
 }
 

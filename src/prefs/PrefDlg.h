@@ -9,7 +9,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
+#include "platform/Controls.h"
 #include "platform/Slider.h"
 #include "platform/TabPanel.h"
 #include "platform/Window.h"

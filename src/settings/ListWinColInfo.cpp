@@ -67,6 +67,8 @@ ListWinColInfo::ListWinColInfo()
       StaticText3(*this, "色："),
       TxtClr(*this) {
   SetTitle("列の設定");
+  // Every control in the system font at 12 points, as the layout was made for.
+  for (fw::Control* c : Controls()) c->SetFontPixels(12);
   SetBounds(200, 120, 420, 410);
   Place(Save, "Save", 326, 370, 70, 20);
   Save.SetDefault(true);

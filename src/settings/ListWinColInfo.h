@@ -11,7 +11,6 @@
 #include "controls/ClrCanvas.h"
 #include "controls/TextFieldJP.h"
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Window.h"
 

@@ -52,6 +52,8 @@ ListWinColIns::ListWinColIns()
       Separator3(*this),
       CheckBox3(*this, "空白行のみ挿入") {
   SetTitle("自動挿入の設定");
+  // Every control in the system font at 12 points, as the layout was made for.
+  for (fw::Control* c : Controls()) c->SetFontPixels(12);
   SetBounds(200, 120, 400, 298);
   Place(Save, "Save", 306, 258, 70, 20);
   Save.SetDefault(true);

@@ -6,7 +6,6 @@
 
 #include "controls/TextFieldJP.h"
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Window.h"
 

@@ -15,6 +15,8 @@ ListWinColW::ListWinColW()
       StaticText2(*this, "全ての列の幅を指定値に揃えます。") {
   SetBounds(200, 200, 300, 125);
   SetTitle("列幅をリセット");
+  // Every control in the system font at 12 points, as the layout was made for.
+  for (fw::Control* c : Controls()) c->SetFontPixels(12);
   PushButton1.Name = "PushButton1";
   PushButton1.SetBounds(112, 85, 82, 20);
   PushButton1.SetCancel(true);

@@ -81,6 +81,8 @@ ListWinPref::ListWinPref()
       CheckBox2(*this, "ハイライトカラーを変更する"),
       Canvas2(*this) {
   SetTitle("文書設定");
+  // Every control in the system font at 12 points, as the layout was made for.
+  for (fw::Control* c : Controls()) c->SetFontPixels(12);
   SetBounds(200, 120, 420, 300);
   Place(Save, "Save", 326, 260, 70, 20);
   Save.SetDefault(true);

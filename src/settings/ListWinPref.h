@@ -9,7 +9,6 @@
 
 #include "controls/ClrCanvas.h"
 #include "platform/Controls.h"
-#include "platform/GroupBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Window.h"
 

@@ -3,10 +3,7 @@
 // object reports that the run changed it.
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
-#include "history/ListWinUndo.h"
-#include "history/UndoLog.h"
 #include "settings/ListWinExec.h"
-#include "settings/SettingsNumbers.h"
 
 namespace {
 // The entries of the document settings that the dialog edits.
@@ -62,32 +59,4 @@ bool ListWin::OpSetDoc_Action() {
 bool ListWin::OpCalc_Action() {
   pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
   return true;
-}
-
-void ListWin::ReplaySettingsRecord(bool back, int32_t code) {
-  const std::string& record = undo->log.Current();
-  auto field = [&](int n) { return UndoLog::Field(record, n); };
-  switch (code) {
-    case kUndoDocPrefs:
-      ShowDocPrefDlgUndo(field(back ? 2 : 3));
-      break;
-    case kUndoColPrefs: {
-      const int32_t column = TextToInt32(field(2));
-      ListBox1->myHeadingIndex = column;
-      ShowColPrefDlgUndo(column, field(back ? 3 : 5), field(back ? 4 : 6));
-      break;
-    }
-    case kUndoAutoIns:
-      if (back) {
-        ListBox1->myHeadingIndex = TextToInt32(field(2));
-        ListFillCol(field(4));
-      } else {
-        pLw->ShowRowInsDlgRedo(field(3));
-      }
-      ListBox1Refresh(-1, -1, 0, 0);
-      wChanged(true);
-      break;
-    default:
-      break;
-  }
 }

@@ -204,7 +204,7 @@ std::string ListWin::LoadFileFontName() {
     return pPrefS[0];
   pCautionDlg1(this, "指定されたフォントがインストールされていません。", "osakaを使用します。");
   pPrefS[0] = "osaka";
-  wChanged(true);
+  ChangedUnrecorded();
   return "osaka";
 }
 

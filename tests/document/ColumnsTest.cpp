@@ -83,7 +83,7 @@ TEST_F(ColumnsTest, InsertAndRemoveNeedASelectedColumn) {
   SelectColumn(w, 2);
   Choose("TableDelCol");
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "1", "c"}));
-  EXPECT_EQ(LastRecord(w), Record(14, {"2", Settings(0, "b"), Tabbed({"0,1", "1,1"})}));
+  EXPECT_EQ(LastRecord(w), Record(14, {"2", Settings(0, "b"), Tabbed({"0,1", "1,1"}), "2"}));
   EXPECT_EQ(w.StaticText1->Text(), "[0,0] 3列 x 2行");
 
   ListWin& rowless = NewDoc({"a"}, 0);
@@ -97,7 +97,7 @@ TEST_F(ColumnsTest, InsertAndRemoveNeedASelectedColumn) {
   one.ListBox1->SetCellCheck(1, 0, true);
   SelectColumn(one, 0);
   Choose("TableDelCol");
-  EXPECT_EQ(LastRecord(one), Record(14, {"0", Settings(1, "☑x"), Tabbed({"false", "true"})}));
+  EXPECT_EQ(LastRecord(one), Record(14, {"0", Settings(1, "☑x"), Tabbed({"false", "true"}), "2"}));
   EXPECT_FALSE(one.head->Column);
   EXPECT_EQ(one.ListBox1->ListCount(), 0);
   EXPECT_EQ(one.StaticText1->Text(), "[0,0] 0列 x 0行");

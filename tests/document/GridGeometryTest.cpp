@@ -97,6 +97,7 @@ TEST(GridGeometry, TypingKeysSwallowChordsAndOpenHistorySteps) {
       {2048 + 122, true, "", false, true, false, 0, -1},     // Alt+F1
       {2048 + 0, true, "å", false, false, true, -1, -1},     // Alt+letter types
       {4096 + 512 + 6, true, "Z", false, false, false, 0, -1},
+      {4096 + 1024 + 6, true, "Z", false, false, false, 0, -1},  // Ctrl+Shift+Z redoes too
       {4096 + 0, true, "A", false, false, true, -1, -1},     // Shift+letter types
       {-1, true, "x", false, false, true, -1, -1},
       {-1, false, "\xE3\x80\x80", true, false, true, 1, -1}, // full-width space

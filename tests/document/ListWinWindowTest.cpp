@@ -242,9 +242,9 @@ TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
   EXPECT_EQ(log.pUndoOpLimit, log.pUndoOpIndex);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start]), 2);
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[start + 1]), 1);
-  // The text history's snapshot: the last slot, the texts, then the carets.
+  // The text history's snapshot: the last slot, the texts, the carets, then the cell.
   std::ifstream snapshot(UndoLog::Field(log.pUndoOp[start + 1], 2));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(snapshot), {}), "1\n\nx\n0\n1\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(snapshot), {}), "1\n\nx\n0\n1\n0\n0\n");
   ClickCell(w, 2, 1);  // a checkbox toggles: code 4
   EXPECT_TRUE(w.ListBox1->CellCheck(2, 1));
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 1]), 4);

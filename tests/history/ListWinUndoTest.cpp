@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
 #include "platform/SpecialFolder.h"
@@ -48,13 +49,15 @@ TEST_F(ListWinUndoTest, UndoAndRedoItemsFollowTheLog) {
   EXPECT_FALSE(Menu("EditRedo").enabled);
   EXPECT_EQ(Menu("EditRedo").text, "やり直す");
 
-  w->yyAddUndo(21, "");
-  w->SetModified(true);
+  w->ListAddRow("");
+  EXPECT_EQ(w->ListBox1->ListCount(), 1);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(Menu("EditUndo").enabled);
   EXPECT_EQ(Menu("EditUndo").text, "一行生成を取り消す");
   EXPECT_FALSE(Menu("EditRedo").enabled);
 
   ASSERT_TRUE(app.ChooseMenuItem("EditUndo"));
+  EXPECT_EQ(w->ListBox1->ListCount(), 0);
   EXPECT_EQ(log.pUndoOpIndex, 1);
   EXPECT_EQ(log.pUndoOpLimit, 2);
   EXPECT_FALSE(w->Modified());  // back at the start: nothing left to save
@@ -64,6 +67,7 @@ TEST_F(ListWinUndoTest, UndoAndRedoItemsFollowTheLog) {
   EXPECT_EQ(Menu("EditRedo").text, "一行生成をやり直す");
 
   ASSERT_TRUE(app.ChooseMenuItem("EditRedo"));
+  EXPECT_EQ(w->ListBox1->ListCount(), 1);
   EXPECT_EQ(log.pUndoOpIndex, 2);
   EXPECT_EQ(Menu("EditUndo").text, "一行生成を取り消す");
   EXPECT_EQ(Menu("EditRedo").text, "やり直す");

@@ -1,6 +1,7 @@
 // The operation log on its own: a stand-in window records, keeps a cell's typing and
 // notes every replay, so the index arithmetic and the menu texts can be followed step
 // by step without a grid.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,19 @@ class FakeWindow : public UndoHost {
   bool cellFocused = false;  // a cell has the focus and was not left yet
   int32_t txIndex = 0, txLimit = 0;
   int saves = 0;
-  int unchangedMarks = 0;
+  bool changed = false;
+  bool failReplays = false;          // the snapshots a replay needs are gone
   std::vector<std::string> replays;  // "U21", "R3", ...
 
   FakeWindow() {
     log.Add(kUndoStart, "");
     log.pUndoEnblU = false;
+    log.SetCleanPoint();
   }
 
   // What the window's recorder does: an operation on rows or columns leaves the cell first.
   void AddUndo(int32_t code, const std::string& payload) override {
-    if (code > 10 && cellFocused) {
+    if (code > 10 && cellFocused && !log.pUndoOpEnable) {
       if (txIndex > 0) AddUndo(kUndoCellText, SaveCellText());
       AddUndo(kUndoCellLeave, "0" + gUsep1 + "0");
       cellFocused = false;
@@ -35,6 +38,7 @@ class FakeWindow : public UndoHost {
     log.Add(code, payload);
   }
   std::string SaveCellText() override { return "/snap" + std::to_string(++saves); }
+  bool CellHasFocus() const override { return cellFocused; }
   int32_t TextIndex() const override { return txIndex; }
   int32_t TextLimit() const override { return txLimit; }
   void UndoTextStep() override {
@@ -42,17 +46,22 @@ class FakeWindow : public UndoHost {
   }
   void RedoTextStep() override {
     if (txIndex == txLimit) log.pUndoMode = 0; else ++txIndex;
+    if (txIndex == txLimit && log.pUndoMode == kUndoCellText) log.TextRedoReachedEnd();
   }
-  void UndoRecord() override { Replay(true); }
-  void RedoRecord() override { Replay(false); }
-  void MarkUnchanged() override { ++unchangedMarks; }
+  bool UndoRecord() override { return Replay(true); }
+  bool RedoRecord() override { return Replay(false); }
+  void ShowChanged(bool c) override { changed = c; }
 
-  void Replay(bool undo) {
-    log.Replay(undo, *this, [&](int32_t code) {
+  bool Replay(bool undo) {
+    return log.Replay(undo, *this, [&](int32_t code) {
+      if (failReplays) return false;
       replays.push_back((undo ? "U" : "R") + std::to_string(code));
       // A replay calls the operations that record; none of that may reach the log.
       AddUndo(21, "");
       if (code == kUndoCellLeave) cellFocused = undo;
+      // Undo shows the state before the last, redo the first after the start.
+      if (code == kUndoCellText) txIndex = undo ? std::max(0, txLimit - 1) : std::min(1, txLimit);
+      return true;
     });
   }
 
@@ -113,7 +122,7 @@ TEST_F(UndoLogTest, UndoAndRedoOneOperationMoveIndexCaptionsAndChangedMark) {
   EXPECT_EQ(w.replays, std::vector<std::string>{"U21"});
   EXPECT_EQ(w.log.pUndoOpIndex, 1);
   EXPECT_EQ(w.log.pUndoOpLimit, 2);
-  EXPECT_EQ(w.unchangedMarks, 1);  // back at the start: the document is as it was
+  EXPECT_FALSE(w.changed);  // back at the start: the document is as it was
   EXPECT_EQ(w.UndoText(), "取り消す");
   EXPECT_EQ(w.RedoText(), "一行生成をやり直す");
   EXPECT_EQ(w.log.pUndoOp.size(), 2u);  // the replay's own recording was ignored
@@ -201,35 +210,109 @@ TEST_F(UndoLogTest, TypingThenUndoEntersTextUndoAtTheNewestEnd) {
   EXPECT_EQ(w.UndoText(), "文字入力を取り消す");  // the typing, whatever the newest record
 
   w.log.Undo(w);
-  // Saved once for the request and once on leaving the cell, then the marker.
-  EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 1, 3, 1111}));
-  // The marker counts as undone and the leaving of the cell is undone at once.
-  EXPECT_EQ(w.replays, std::vector<std::string>{"U3"});
-  EXPECT_EQ(w.log.pUndoOpIndex, 4);
-  EXPECT_EQ(w.log.pUndoOpLimit, 6);
-  EXPECT_TRUE(w.log.pUndoTxFlg);
+  // The text history is saved once, on leaving the cell; then the marker.
+  EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 3, 1111}));
+  // The marker counts as undone, the leaving of the cell is undone at once, and so is
+  // the last typed step: the request shows the typing one step back.
+  EXPECT_EQ(w.replays, (std::vector<std::string>{"U3", "U1"}));
+  EXPECT_EQ(w.log.pUndoOpIndex, 2);
+  EXPECT_EQ(w.log.pUndoOpLimit, 5);
+  EXPECT_EQ(w.txIndex, 1);
+  EXPECT_EQ(w.log.pUndoMode, kUndoCellText);
   EXPECT_TRUE(w.cellFocused);
 
-  // The next saved text history is the one just written: dropped once.
-  w.AddUndo(kUndoCellText, "/again");
+  // Typing over the stepped-back history replaces its record, never drops it.
   w.AddUndo(kUndoCellText, "/kept");
-  EXPECT_FALSE(w.log.pUndoTxFlg);
-  EXPECT_EQ(w.log.pUndoOp[4], "1\v/kept");
+  EXPECT_EQ(w.log.pUndoOp[2], "1\v/kept");
+  EXPECT_EQ(w.log.pUndoOpIndex, 3);
+  EXPECT_EQ(w.log.pUndoOpLimit, 3);
+}
+
+TEST_F(UndoLogTest, RedoingARecordedTextHistoryToItsEndMovesPastItsRecord) {
+  FakeWindow w;
+  w.TypeInCell(2);
+  w.log.Undo(w);  // state 1 of 2, the text record counted undone
+  w.log.Redo(w);  // state 2: the cell's own leaving and the marker are all that is left
+  EXPECT_EQ(w.txIndex, 2);
+  EXPECT_FALSE(w.log.pUndoEnblR);
+  EXPECT_EQ(w.log.pUndoOpIndex, 2);
+
+  // Back down to the first state and one more: the record is used up and the request
+  // goes on to the cell's click.
+  w.log.Undo(w);
+  w.log.Undo(w);
+  EXPECT_EQ(w.txIndex, 0);
+  EXPECT_EQ(w.UndoText(), "セルクリックを取り消す");
+  w.log.Undo(w);
+  EXPECT_EQ(w.replays.back(), "U2");
+  EXPECT_EQ(w.log.pUndoOpIndex, 1);
 }
 
 TEST_F(UndoLogTest, RedoneMarkerIsOverwrittenByTheNextRecord) {
   FakeWindow w;
   w.TypeInCell(1);
   w.log.Undo(w);
-  w.log.Redo(w);  // the leaving of the cell
-  w.log.Redo(w);  // the marker
-  EXPECT_EQ(w.replays, (std::vector<std::string>{"U3", "R3", "R1111"}));
-  EXPECT_EQ(w.log.pUndoOpIndex, 6);
+  w.log.Redo(w);  // the text step: only the cell's leaving and the marker are left
   EXPECT_FALSE(w.log.pUndoEnblR);
+  w.log.Redo(w);  // asked for anyway: the leaving of the cell
+  w.log.Redo(w);  // the marker
+  EXPECT_EQ(w.replays, (std::vector<std::string>{"U3", "U1", "R3", "R1111"}));
+  EXPECT_EQ(w.log.pUndoOpIndex, 5);
 
   w.AddUndo(21, "");
-  EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 1, 3, 21}));
-  EXPECT_EQ(w.log.pUndoOpIndex, 6);
+  EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 3, 21}));
+  EXPECT_EQ(w.log.pUndoOpIndex, 5);
+}
+
+TEST_F(UndoLogTest, ChangedMarkFollowsTheSavedState) {
+  FakeWindow w;
+  w.AddUndo(21, "");
+  w.log.SetCleanPoint();  // saved here
+  w.AddUndo(kUndoCellFocus, "0" + gUsep1 + "0");
+  w.AddUndo(22, "3");
+  struct Step { bool undo; bool changed; } steps[] = {
+      {true, false},   // back over the operation; the click changes nothing
+      {true, false},   // the click
+      {true, true},    // past the save
+      {false, false},  // forward to it again
+      {false, false},  // the click
+      {false, true},   // the operation
+  };
+  for (const Step& s : steps) {
+    if (s.undo) w.log.Undo(w); else w.log.Redo(w);
+    EXPECT_EQ(w.changed, s.changed) << w.log.pUndoOpIndex;
+  }
+
+  // Undoing before the save and doing something else loses the saved state for good.
+  w.log.Undo(w);
+  w.log.Undo(w);
+  w.log.Undo(w);
+  w.AddUndo(11, "");
+  w.log.Undo(w);
+  EXPECT_EQ(w.log.pUndoOpIndex, 1);
+  EXPECT_TRUE(w.changed);
+
+  // A change that adds no record puts it out of reach as well, until the next save.
+  FakeWindow v;
+  v.AddUndo(21, "");
+  v.log.LoseCleanPoint();
+  v.log.Undo(v);
+  EXPECT_TRUE(v.changed);
+}
+
+TEST_F(UndoLogTest, AReplayThatCannotRunLeavesTheIndexWhereItWas) {
+  FakeWindow w;
+  w.AddUndo(46, "/gone");
+  w.failReplays = true;
+  w.log.Undo(w);
+  EXPECT_EQ(w.log.pUndoOpIndex, 2);
+  EXPECT_TRUE(w.log.pUndoEnblU);
+  w.failReplays = false;
+  w.log.Undo(w);
+  w.failReplays = true;
+  w.log.Redo(w);
+  EXPECT_EQ(w.log.pUndoOpIndex, 1);
+  EXPECT_TRUE(w.log.pUndoEnblR);
 }
 
 TEST_F(UndoLogTest, TextStepsComeFirstAndAnExhaustedHistoryFallsThroughToTheLog) {

@@ -37,6 +37,17 @@ int ToChars(const QString& s, int units) {
   return chars;
 }
 
+// A modifier pressed on its own is no keystroke: it types nothing and moves nowhere.
+bool ModifierOnly(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt:
+    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class LineCellEditor : public CellEditor {
  public:
   explicit LineCellEditor(QLineEdit* line) : line_(line) {}
@@ -133,6 +144,12 @@ ListBoxView::ListBoxView(ListBox& owner)
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
   line_->setFrame(false);
+  // The cell's text history and the document's log are the only undo there is, and the
+  // grid's own menu the only contextual one: the editor keeps none of its own, and
+  // takes no text by drag and drop or by the middle button.
+  line_->setContextMenuPolicy(Qt::PreventContextMenu);
+  line_->setDragEnabled(false);
+  line_->setAcceptDrops(false);
   line_->hide();
   line_->installEventFilter(this);
   editor_ = std::make_unique<LineCellEditor>(line_);
@@ -220,7 +237,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void ListBoxView::leaveEvent(QEvent*) { owner_.Event_MouseExit(); }
 
 void ListBoxView::keyPressEvent(QKeyEvent* event) {
-  if (owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
+  if (!ModifierOnly(*event) && owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
   QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -237,10 +254,37 @@ void ListBoxView::scrollContentsBy(int, int) {
 
 bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == line_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton) return true;
+        if (mouse->button() == Qt::RightButton) {
+          // A contextual click over the edited cell is the grid's, as anywhere else.
+          if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint p = line_->mapTo(viewport(), mouse->position().toPoint());
+            owner_.PeerMousePressed(p.x(), p.y());
+          }
+          return true;
+        }
+        break;
+      }
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress && owner_.EditRow() >= 0) {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (ModifierOnly(*key)) return QAbstractScrollArea::eventFilter(watched, event);
       if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
         return true;
+      // Undo and redo chords belong to the Edit menu even when it has nothing to do.
+      if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) return true;
     } else if (event->type() == QEvent::InputMethod && owner_.EditRow() >= 0) {
       // An input method keeps the keys it composes with, so its events stand for them;
       // the text they carry always reaches the editor.

@@ -1,0 +1,47 @@
+#pragma once
+// Writes a snapshot file bit by bit as the grid is walked: a chunk at a time goes
+// to the file, so a snapshot of a large document is never held whole in memory. The
+// file appears complete or not at all.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
+
+class SnapshotWriter {
+ public:
+  explicit SnapshotWriter(const fw::FolderItem& file) : file_(file) { ok_ = static_cast<bool>(file_.Open()); }
+
+  bool Ok() const { return ok_; }
+  void Write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  void WriteLine(std::string_view line) {
+    Write(line);
+    Write("\n");
+  }
+  // Four bytes, most significant first.
+  void WriteInt32(int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    Write(std::string_view(bytes, 4));
+  }
+  // True when every byte reached the file.
+  bool Close() {
+    Flush();
+    return ok_ && static_cast<bool>(file_.Commit());
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 18;
+  void Flush() {
+    if (ok_ && !buffer_.empty()) ok_ = static_cast<bool>(file_.Write(buffer_));
+    buffer_.clear();
+  }
+  fw::AtomicFile file_;
+  std::string buffer_;
+  bool ok_ = false;
+};

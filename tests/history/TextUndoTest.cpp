@@ -1,0 +1,221 @@
+// Undo and Redo while a user types: the steps of a cell's text, the cell they belong
+// to, the keys and the contextual menu of the cell editor, and the changed mark.
+#include <array>
+#include <string>
+
+#include "app/MenuBar1.h"
+#include "app/ShellFixture.h"
+#include "controls/CanvasHeader.h"
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "history/ListWinUndo.h"
+#include "platform/ListBox.h"
+#include "platform/Menu.h"
+#include "support/Input.h"
+#include "support/ModalAnswerer.h"
+#include "util/Globals.h"
+
+namespace {
+
+using zelvotest::Ctrl;
+using zelvotest::Dialogs;
+using zelvotest::Shift;
+
+std::string Settings(int kind, const std::string& heading) {
+  const std::string t = gUsep2;
+  return "100" + t + "0" + t + "0" + t + "false" + t + "0" + t + "0" + t + "0" + t + "false" + t + "false" + t +
+         "false" + t + std::to_string(kind) + t + heading;
+}
+
+class TextUndoTest : public zelvotest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // Tab and Return move on, as a fresh key file has them.
+    gKeyCode = {1024 + 115, 3072 + 115, 3072 + 119, 1024 + 119, 4096 + 36, 36, 4096 + 48, 48};
+  }
+
+  ListWin& NewDoc(const std::vector<int>& kinds, int rows) {
+    app->ChooseMenuItem("FileNew");
+    ListWin& w = Doc(app->pWcnt - 1);
+    ListBoxEx& grid = *w.ListBox1;
+    for (size_t c = 0; c < kinds.size(); ++c) {
+      const std::string s = Settings(kinds[c], "列" + std::to_string(c + 1));
+      if (c == 0) grid.AddColumn0(s, "");
+      else grid.AddColumn(s, "");
+    }
+    grid.AddRows(rows);
+    grid.myRowHeight.assign(rows, grid.DefaultRowHeight());
+    w.head->Column = !kinds.empty();
+    w.SetDone();
+    w.wChanged(false);
+    zelvotest::ProcessEvents();
+    return w;
+  }
+
+  static void ClickCell(ListWin& w, int row, int column) {
+    const ListBoxEx& grid = *w.ListBox1;
+    zelvotest::Click(*w.ListBox1, grid.ColumnLeft(column) + 6, grid.RowTop(row) + 4);
+  }
+  // What the cell editor shows, and where; "-" when no cell is being edited.
+  static std::string Editing(ListWin& w) {
+    fw::CellEditor* editor = w.ListBox1->ActiveCell();
+    if (!editor) return "-";
+    return std::to_string(w.ListBox1->EditRow()) + "," + std::to_string(w.ListBox1->EditColumn()) + ":" +
+           editor->Text();
+  }
+  struct Item {
+    bool enabled;
+    std::string text;
+  };
+  Item Menu(const char* name) {
+    app->RefreshMenus();
+    fw::MenuItem* item = MenuBar1().Item(name);
+    return {item->Enabled, item->Text};
+  }
+  void Undo() { ASSERT_TRUE(app->ChooseMenuItem("EditUndo")); }
+  void Redo() { ASSERT_TRUE(app->ChooseMenuItem("EditRedo")); }
+};
+
+TEST_F(TextUndoTest, EachTypedCharacterIsOneStepBackAndForward) {
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 1, 0);
+  for (const char* key : {"a", "b", "c"}) zelvotest::Key(w, key);
+  EXPECT_EQ(Menu("EditUndo").text, "文字入力を取り消す");
+
+  for (const char* shown : {"1,0:ab", "1,0:a", "1,0:"}) {
+    zelvotest::Key(w, "z", Ctrl);
+    EXPECT_EQ(Editing(w), shown);
+  }
+  for (const char* shown : {"1,0:a", "1,0:ab", "1,0:abc"}) {
+    EXPECT_EQ(Menu("EditRedo").text, "文字入力をやり直す");
+    zelvotest::Key(w, "z", Ctrl | Shift);
+    EXPECT_EQ(Editing(w), shown);
+  }
+  // Back at the newest state there is nothing left to redo, and the chord reaches no
+  // undo of the editor's own.
+  EXPECT_FALSE(Menu("EditRedo").enabled);
+  zelvotest::Key(w, "z", Ctrl | Shift);
+  EXPECT_EQ(Editing(w), "1,0:abc");
+
+  // Typing after stepping back is kept, and the steps now lead to it.
+  Undo();
+  zelvotest::Key(w, "x");
+  EXPECT_EQ(Editing(w), "1,0:abx");
+  ClickCell(w, 2, 0);
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "abx");
+  Undo();  // the click on row 2
+  EXPECT_EQ(Editing(w), "1,0:abx");
+  Undo();
+  EXPECT_EQ(Editing(w), "1,0:ab");
+}
+
+TEST_F(TextUndoTest, UndoReopensTheCellTypedInBeforeAndKeepsStepping) {
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 0, 0);
+  zelvotest::Key(w, "a");
+  zelvotest::Key(w, "b");
+  ClickCell(w, 2, 1);
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "ab");
+
+  struct Step { bool undo; const char* shown; } steps[] = {
+      {true, "0,0:ab"},  // the click on the second cell: the first is edited again
+      {true, "0,0:a"},   {true, "0,0:"},
+      {true, "-"},       // the click on the first cell: nothing is edited
+      {false, "0,0:"},   {false, "0,0:a"}, {false, "0,0:ab"},
+      {false, "2,1:"},
+  };
+  for (const Step& s : steps) {
+    if (s.undo) Undo(); else Redo();
+    EXPECT_EQ(Editing(w), s.shown) << (s.undo ? "undo" : "redo");
+  }
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "ab");
+}
+
+TEST_F(TextUndoTest, ACommittedCompositionIsOneStep) {
+  ListWin& w = NewDoc({0}, 1);
+  ClickCell(w, 0, 0);
+  zelvotest::Key(w, "x");
+  for (const char* reading : {"に", "にほ", "にほん"}) zelvotest::Compose(w, reading);
+  zelvotest::Type(w, "日本");
+  EXPECT_EQ(Editing(w), "0,0:x日本");
+  Undo();
+  EXPECT_EQ(Editing(w), "0,0:x");
+  Redo();
+  EXPECT_EQ(Editing(w), "0,0:x日本");
+}
+
+TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
+  ListWin& w = NewDoc({0, 2}, 2);
+  w.ListBox1->SetCell(0, 1, "example.org");
+  ClickCell(w, 0, 0);
+  zelvotest::Key(w, "x");
+  zelvotest::Key(w, "y");
+  ClickCell(w, 0, 1);
+  w.ListBox1->ActiveCell()->SetSelStart(11);
+  zelvotest::Key(w, "/");
+  EXPECT_EQ(Editing(w), "0,1:example.org/");
+  Undo();
+  EXPECT_EQ(Editing(w), "0,1:example.org");
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "xy");
+}
+
+TEST_F(TextUndoTest, AContextualClickOnTheEditedCellShowsTheGridMenu) {
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 1, 0);
+  zelvotest::Key(w, "a");
+  std::vector<std::string> offered;
+  Dialogs().Expect("ContextMenu", [&](fw::ModalDialog& d) {
+    auto& menu = static_cast<fw::ContextMenuRun&>(d);
+    for (int i = 0; i < menu.Root.Count(); ++i) offered.push_back(menu.Root.Child(i)->Text);
+    menu.Choose("行を選択");
+  });
+  const ListBoxEx& grid = *w.ListBox1;
+  zelvotest::Move(*w.ListBox1, grid.ColumnLeft(0) + 6, grid.RowTop(1) + 4, false);
+  zelvotest::RightClick(*w.ListBox1, grid.ColumnLeft(0) + 6, grid.RowTop(1) + 4);
+  EXPECT_EQ(offered, (std::vector<std::string>{"行を選択", "列を選択"}));
+  EXPECT_TRUE(w.pHighLight);
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "a");
+}
+
+TEST_F(TextUndoTest, TheChangedMarkFollowsTheSavedDocument) {
+  ListWin& w = NewDoc({0}, 2);
+  app->ChooseMenuItem("TableAddRow");
+  Dialogs().ExpectFile("SaveDialog", Folder() + "/saved.zlv");
+  app->ChooseMenuItem("FileSave");
+  EXPECT_FALSE(w.Modified());
+
+  ClickCell(w, 0, 0);  // focus changes leave the document as it was saved
+  app->ChooseMenuItem("TableAddRow");
+  EXPECT_TRUE(w.Modified());
+  for (const char* step : {"the row", "the cell's leaving", "the click"}) {
+    Undo();
+    EXPECT_FALSE(w.Modified()) << step;
+  }
+  Undo();  // the row added before the save
+  EXPECT_TRUE(w.Modified());
+  Redo();
+  EXPECT_FALSE(w.Modified());
+
+  // Typing that no record holds yet keeps the saved state out of reach until a save.
+  ClickCell(w, 1, 0);
+  zelvotest::Key(w, "q");
+  Undo();
+  Undo();
+  EXPECT_TRUE(w.Modified());
+  Redo();
+  Redo();
+  Undo();
+  EXPECT_TRUE(w.Modified());
+
+  // Back at the saved state, the window closes without asking.
+  ListWin& v = NewDoc({0}, 1);
+  app->ChooseMenuItem("TableAddRow");
+  Undo();
+  EXPECT_FALSE(v.Modified());
+  EXPECT_TRUE(v.TryClose());
+  EXPECT_EQ(Dialogs().Pending(), 0u);
+  w.wChanged(false);
+}
+
+}  // namespace
