@@ -63,19 +63,19 @@ void Control::SetHelpTag(const std::string& text) {
   if (peer_) peer_->setToolTip(QString::fromStdString(text));
 }
 
-void Control::SetTextSize(int points) {
-  if (peer_ && points > 0) {
-    QFont f = peer_->font();
-    f.setPixelSize(points);
-    peer_->setFont(f);
-  }
-}
-
 void Control::SetFocus() {
   if (peer_) peer_->setFocus(Qt::OtherFocusReason);
 }
 
 bool Control::HasFocus() const { return peer_ && peer_->hasFocus(); }
+
+void Control::SetTextSize(int points) {
+  if (QWidget* w = peer_; w && points > 0) {
+    QFont f = w->font();
+    f.setPixelSize(points);
+    w->setFont(f);
+  }
+}
 
 void Control::Refresh() {
   if (peer_) peer_->update();

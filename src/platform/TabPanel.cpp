@@ -8,6 +8,8 @@ namespace fw {
 
 TabPanel::TabPanel(Window& owner, const std::vector<std::string>& tabs) : Control(owner), tabs_(tabs) {
   auto* w = new QTabWidget;
+  // Six Japanese captions fit the laid-out width only with tighter tabs than the style's.
+  w->setStyleSheet("QTabBar::tab { padding: 3px 7px; }");
   for (const std::string& tab : tabs) w->addTab(new QWidget, QString::fromStdString(tab));
   QObject::connect(w, &QTabWidget::currentChanged, [this](int page) {
     if (page >= 0 && page != value_) SetValue(page);
