@@ -60,6 +60,8 @@ void ListWin::SwapCutPaste(bool windowActive) {
     own->Visible = windowActive;
     own->Shortcut = windowActive ? p.shortcut : "";
   }
+  // The free block paste: the Alt key is read when the paste runs.
+  bar.Item("EditPaste2")->AltShortcut = windowActive ? "Ctrl+Alt+V" : "";
   bar.Changed();
 }
 
@@ -125,8 +127,8 @@ bool ListWin::OpSetCol_Action() { return false; }
 bool ListWin::OpAutoIns_Action() { return false; }
 bool ListWin::FilePrint_Action() { return false; }
 bool ListWin::OpSetDoc_Action() { return false; }
-bool ListWin::EditCopy_Action() { return false; }
-bool ListWin::EditClear_Action() { return false; }
+bool ListWin::EditCopy_Action() { return EditMenuCopy(); }
+bool ListWin::EditClear_Action() { return EditMenuClear(); }
 bool ListWin::OpCalc_Action() { return false; }
-bool ListWin::EditPaste2_Action() { return false; }
-bool ListWin::EditCut2_Action() { return false; }
+bool ListWin::EditPaste2_Action() { return EditMenuPaste(); }
+bool ListWin::EditCut2_Action() { return EditMenuCut(); }
