@@ -71,7 +71,7 @@ void AppendField(std::string& line, Lcg& rng, bool quotedStyle) {
       }
       [[fallthrough]];
     default: {
-      const int words = 1 + static_cast<int>(rng.Next(3));
+      const int words = 1 + static_cast<int>(rng.Next(4));
       if (quotedStyle) line += "\"";
       for (int w = 0; w < words; ++w) line += kWords[rng.Next(16)];
       if (quotedStyle) line += "\"";

@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/FolderItem.h"
 #include "platform/AtomicFile.h"
+#include "toolbar/ToolbarItem.h"
 
 class Window1;
 
@@ -37,7 +38,7 @@ class App : public fw::Application {
   int32_t pWcnt = 0;   // Window-menu slots used since the menu was last emptied
   int32_t pWEcnt = 0;  // document windows open
   int32_t pAcnt = 0;   // add-on items in the Add-on menu
-  std::vector<std::map<std::string, std::string>> pToolbarItem;
+  std::vector<ToolbarItem> pToolbarItem;  // indexed by item id, built at start-up
   std::vector<int32_t> pToolbarOrder = std::vector<int32_t>(10, 0);
   std::vector<RecentEntry> pRecentDict;  // newest first
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kNotFound = "指定されたファイルが見つかりません。";
 constexpr const char* kUnknownType = "未登録のファイルタイプです。";
+constexpr const char* kDocumentsCaption = "Zelvo書類";
 
 // Two spellings of one file (a symbolic link, "./", "..") are one document.
 bool SameDocument(const std::string& a, const std::string& b) {
@@ -34,6 +35,7 @@ std::string AskForDocument() {
   fw::FileDialog dialog(fw::FileDialogKind::Open);
   dialog.Title = "開く";
   dialog.Filter = {FileTypes::pList};
+  dialog.FilterCaption = kDocumentsCaption;
   dialog.InitialFolder = gPrefS[19];
   fw::Modal::Run(dialog);
   return dialog.Result;

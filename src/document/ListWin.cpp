@@ -5,9 +5,11 @@
 #include "controls/ListBoxEx.h"
 #include "controls/CanvasHeader.h"
 #include "history/ListWinUndo.h"
+#include "settings/ListWinExec.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ScrollBar.h"
+#include "platform/Toolbar.h"
 #include "storage/ListDocumentReader.h"
 #include "util/Caution.h"
 
@@ -21,6 +23,10 @@ ListWin::ListWin() : fw::Window(fw::WindowKind::Document) {
 ListWin::~ListWin() = default;
 
 bool ListWin::InitApp() {
+  pLw = std::make_unique<ListWinExec>();
+  pLw->ListBoxS = ListBox1.get();
+  pLw->pHead = head.get();
+  pLw->pListWin = this;
   InitUndo();
   InitVal();
   InitPref();
@@ -113,7 +119,14 @@ void ListWin::AddMenuHandlers() {
       {"EditRedo", &ListWin::EditRedo_Action},
       {"EditCut2", &ListWin::EditCut2_Action},
   };
-  for (const auto& h : handlers) AddMenuHandler(h.name, [this, fn = h.handler] { return (this->*fn)(); });
+  // The toolbar follows whatever a menu command did to the grid.
+  for (const auto& h : handlers) {
+    AddMenuHandler(h.name, [this, fn = h.handler] {
+      const bool handled = (this->*fn)();
+      EnableToolbarItems();
+      return handled;
+    });
+  }
 }
 
 bool ListWin::FileClose_Action() {
@@ -121,14 +134,12 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// Saving, printing, the clipboard and the settings dialogs arrive with
-// their own areas.
-bool ListWin::OpSetCol_Action() { return false; }
-bool ListWin::OpAutoIns_Action() { return false; }
-bool ListWin::FilePrint_Action() { return false; }
-bool ListWin::OpSetDoc_Action() { return false; }
+// The clipboard's commands.
+bool ListWin::FilePrint_Action() {
+  PrintFile();
+  return false;
+}
 bool ListWin::EditCopy_Action() { return EditMenuCopy(); }
 bool ListWin::EditClear_Action() { return EditMenuClear(); }
-bool ListWin::OpCalc_Action() { return false; }
 bool ListWin::EditPaste2_Action() { return EditMenuPaste(); }
 bool ListWin::EditCut2_Action() { return EditMenuCut(); }

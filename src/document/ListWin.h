@@ -5,6 +5,7 @@
 // subsystem that the window owns, and define their methods in their own folders.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,17 +19,27 @@
 class CanvasHeader;
 class ListBoxEx;
 struct ListDocument;
+class ListWinExec;
 class ListWinUndo;
+enum class PrintMode;
+struct PrintOptions;
+struct Sheet;
+struct SheetGeometry;
 struct TextImportSettings;
 namespace fw {
 class Canvas;
 class CellEditor;
 class Graphics;
+class Picture;
 class Label;
+class ListRows;
 class MenuItem;
+class Picture;
 class PushButton;
 class ScrollBar;
 class TextField;
+class Toolbar;
+class ToolButton;
 }  // namespace fw
 
 // The caution of a column command started while no column is picked in the header.
@@ -74,6 +85,8 @@ class ListWin : public fw::Window {
   void Event_Activate() override;
   void Event_Deactivate() override;
   bool Event_CancelClose(bool appQuitting) override;
+  // A closed window stays for its Window-menu slot, without its document.
+  void Event_Close() override;
   void Event_EnableMenuItems() override;
 
   // Registers the window's own menu handlers; the constructor calls it.
@@ -247,8 +260,28 @@ class ListWin : public fw::Window {
   void CheckAllCell(bool value);
   void ShowColPrefDlg();
   void ShowAutoInsDlg();
+  void ShowDocPrefDlg();
+  // The window's settings object (settings/): its dialogs, their undo entries and the sum.
+  std::unique_ptr<ListWinExec> pLw;
   void EnableToolbarItems();
   void InitToolbarStat();
+
+  // ---- The toolbar: its buttons, visibility, presses and enabling (toolbar/).
+  std::unique_ptr<fw::Toolbar> Toolbar11;
+  // The button at each toolbar position; grows with the order.
+  std::vector<std::shared_ptr<fw::ToolButton>> pButtonItem;
+  void Toolbar11_Open();
+  void Toolbar11_Action(fw::ToolButton& item);
+  void Toolbar11_DropDownMenuAction(fw::ToolButton& item, const std::string& entry);
+  void InitToolBar();
+  void RemoveToolItem();
+  void RefreshToolbar();
+  std::shared_ptr<fw::Picture> InitToolBarIcon(const std::shared_ptr<fw::Picture>& icon,
+                                               const std::shared_ptr<fw::Picture>& mask);
+  bool GetWindowToolbarVisible(fw::Window* window);
+  void EnableToolbarItems2(int32_t position, int32_t rule);
+  void EnableToolbarItems3(int32_t position, int32_t rule);
+  void EnableToolbarItems4(int32_t position);
 
   // ---- Small helpers of these handlers.
   int32_t CellKind(int32_t column) const;
@@ -261,6 +294,7 @@ class ListWin : public fw::Window {
   // (history/ListWinUndo.cpp).
   std::unique_ptr<ListWinUndo> undo;
   void InitUndo();
+  void ReleaseUndoLog();
   void RemoveTempFolder();
   void yyAddUndo(int32_t code, const std::string& payload);
   void yyAddUndo2(int32_t code, const std::string& payload);
@@ -318,12 +352,31 @@ class ListWin : public fw::Window {
   int32_t SaveContentFindFile(bool overwrite);
   void SaveContentRinfo();
   void SaveFileRscs(bool afterSave);
-  void LoadFileSingle(const ListDocument& doc);
+  void LoadFileSingle(const ListDocument& doc, fw::ListRows& rows);
   void LoadFileDefaultCng();
   std::string LoadFileFontName();
   void LoadFileRowInfo();
-  void LoadFileCheckbox(int32_t rows);
   void LoadFileRscs();
+
+  // ---- Printing (print/): the job, its sheets, and the renderers of both print
+  // modes. Layout-priority pictures are made to suit the page they are copied onto.
+  void PrintFile();
+  std::vector<Sheet> PrintPlan(const SheetGeometry& sheet, PrintMode mode) const;
+  // Draws every sheet on g; nextPage ends a sheet and stop, asked after each sheet with
+  // the number done, ends the job early. False when stopped.
+  bool PrintSheets(fw::Graphics& g, const PrintOptions& options, const SheetGeometry& sheet,
+                   const std::string& date, const std::function<void()>& nextPage,
+                   const std::function<bool(int32_t)>& stop);
+  std::unique_ptr<fw::Picture> PrintFileLHeader(fw::Graphics& page, int32_t firstColumn, int32_t columnOffset,
+                                                int32_t contentWidth, bool gridLines);
+  std::unique_ptr<fw::Picture> PrintFileLList(fw::Graphics& page, int32_t firstRow, int32_t lastRow,
+                                              int32_t firstColumn, int32_t columnOffset, int32_t contentWidth,
+                                              int32_t contentHeight, bool gridLines);
+  void PrintFileQHeader(fw::Graphics& g, int32_t firstColumn, int32_t columnOffset, int32_t contentWidth,
+                        bool gridLines);
+  void PrintFileQList(fw::Graphics& g, int32_t firstRow, int32_t lastRow, int32_t firstColumn,
+                      int32_t columnOffset, int32_t contentWidth, int32_t contentHeight, bool gridLines);
+  void PrintFileDotLine(fw::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h);
 
   // ---- The header gestures, defined by their own area.
   bool head_MouseDown(int32_t x, int32_t y);
@@ -433,8 +486,6 @@ class ListWin : public fw::Window {
   // A cell as undo records keep it: a checkbox as "true" or "false", the cell being
   // typed in as its editor shows it.
   std::string RecordedCell(int32_t row, int32_t column);
-  // Ranks of the rows while the list box applies a worked-out order.
-  std::vector<int32_t> sortRanks_;
 
   // Cut and paste reach the window's own items while it is active, and the standard
   // items of text fields otherwise.

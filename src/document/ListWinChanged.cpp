@@ -91,6 +91,17 @@ bool ListWin::CloseWin() {
   return false;
 }
 
+void ListWin::Event_Close() {
+  // The object outlives the close (the Window menu's slots refer to it), so what it
+  // held of the document goes now: the rows, the operation log and its snapshots.
+  ListBox1->DeleteAllRows();
+  RemoveTempFolder();
+  ReleaseUndoLog();
+  pUndoTxStr.assign(1, "");
+  pUndoTxCrt.assign(1, 0);
+  pUndoTxIndex = 0;
+}
+
 bool ListWin::Event_CancelClose(bool appQuitting) {
   (void)appQuitting;
   return CloseWin();

@@ -82,7 +82,8 @@ void ListWin::head_MouseDrag(int32_t x, int32_t y) {
 }
 
 void ListWin::head_MouseUp(int32_t x, int32_t y) {
-  if (gDblClick(x, y, head->prevx, head->prevy)) {
+  // The release of a contextual press is no half of a double click.
+  if (!pContext && gDblClick(x, y, head->prevx, head->prevy)) {
     if (ListBox1->myHeadingIndex >= 0) ShowColPrefDlg();
   } else if (!head->ResizeColumn && !pContext) {
     int32_t t = GetListColNo(x);

@@ -4,11 +4,13 @@
 #include "controls/ListBoxEx.h"
 #include "document/GridGeometry.h"
 #include "document/ListWin.h"
+#include "settings/ListWinExec.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
+#include "platform/Toolbar.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
 
@@ -112,8 +114,15 @@ void ListWin::BuildControls() {
   Timer1.SetMode(fw::Timer::ModeOff);
   Timer1.Action = [this] { Timer1_Action(); };
 
+  Toolbar11 = std::make_unique<fw::Toolbar>(*this);
+  Toolbar11->Action = [this](fw::ToolButton& item) { Toolbar11_Action(item); };
+  Toolbar11->DropDownMenuAction = [this](fw::ToolButton& item, fw::MenuItem& entry) {
+    Toolbar11_DropDownMenuAction(item, entry.Text);
+  };
+
   ListBox1_Open();
   hscrollbar_Open();
+  Toolbar11_Open();
 }
 
 void ListWin::ListBox1Refresh(int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -185,7 +194,10 @@ void ListWin::ShowDocumentSize(int32_t columns, int32_t rows) {
 }
 
 void ListWin::InitClass() {
-  // The settings object receives pPref and pPrefS here once the settings area exists.
+  if (pLw) {
+    pLw->pPref = pPref;
+    pLw->pPrefS = pPrefS;
+  }
   head->BgImage = pPref[20];
 }
 

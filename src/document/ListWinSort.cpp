@@ -27,13 +27,12 @@ void ListWin::SortRows(bool textOrder, bool ascending) {
   UnselectCell(false);
   int32_t rows = ListBox1->ListCount();
   std::vector<int32_t> order;
+  const std::vector<std::string_view> texts = ListBox1->ColumnViews(c);
   if (textOrder) {
-    std::vector<std::string_view> texts(rows);
-    for (int32_t r = 0; r < rows; ++r) texts[r] = ListBox1->CellView(r, c);
     order = TextRowOrder(texts, ascending);
   } else {
     std::vector<double> keys(rows);
-    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(ListBox1->CellView(r, c));
+    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(texts[r]);
     order = NumericRowOrder(keys, ascending);
   }
   yyAddUndo(kUndoSortRows, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +
@@ -48,21 +47,12 @@ std::string ListWin::SortTagRowSet(const std::vector<int32_t>& order) { return J
 
 void ListWin::ApplyRowOrder(int32_t column, const std::vector<int32_t>& order) {
   if (order.size() < 2) return;
-  // The list box sorts by the rank each row is to take; rows keep their indexes while
-  // it compares, so the ranks can be looked up by row.
-  sortRanks_.assign(order.size(), 0);
-  for (size_t k = 0; k < order.size(); ++k) sortRanks_[order[k]] = static_cast<int32_t>(k);
+  // The order is complete, so the rows move once, straight to their places.
   ListBox1->SetColumnSortDirection(column, 1);
-  ListBox1->SetHeadingIndex(column);
-  sortRanks_.clear();
+  ListBox1->ReorderRows(order);
 }
 
 bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t& result) {
-  if (!sortRanks_.empty()) {
-    int32_t a = sortRanks_[row1], b = sortRanks_[row2];
-    result = a < b ? -1 : a > b ? 1 : 0;
-    return true;
-  }
   if (pSort) return false;
   double a = NumericSortKey(ListBox1->CellView(row1, column));
   double b = NumericSortKey(ListBox1->CellView(row2, column));

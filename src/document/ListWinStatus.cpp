@@ -10,6 +10,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Menu.h"
 #include "platform/ScrollBar.h"
+#include "settings/ListWinExec.h"
 
 bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
@@ -60,6 +61,8 @@ void ListWin::ContextualMenu1_Action(const std::string& item) {
     ShowColPrefDlg();
   } else if (item == "自動挿入...") {
     ShowAutoInsDlg();
+  } else if (item == "列の値を合計") {
+    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
   } else if (item == "昇順にソート") {
     SortA(true);
   } else if (item == "昇順にソート（数値）") {

@@ -1,9 +1,12 @@
 #include "document/SortOrder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <numeric>
 
 #include "platform/Strings.h"
+#include "platform/System.h"
 #include "util/Globals.h"
 
 double NumericSortKey(std::string_view text) { return fw::Val(text); }
@@ -18,23 +21,123 @@ std::vector<int32_t> Identity(size_t n) {
 
 }  // namespace
 
+namespace {
+
+// A number's bits turned so that unsigned order is numeric order (-0 counts as 0).
+uint64_t OrderedBits(double key) {
+  if (key == 0) key = 0;
+  uint64_t bits;
+  std::memcpy(&bits, &key, sizeof bits);
+  return bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull;
+}
+
+}  // namespace
+
 std::vector<int32_t> NumericRowOrder(const std::vector<double>& keys, bool ascending) {
-  std::vector<int32_t> order = Identity(keys.size());
-  if (ascending)
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return keys[a] < keys[b]; });
-  else
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return keys[b] < keys[a]; });
+  // A radix sort of the keys' bits beside the row indexes, a digit a pass from the
+  // lowest: each pass keeps the order of the one before, so equal keys stay in
+  // their rows' order both ways round, and a million rows take a few passes over one
+  // array instead of twenty million comparisons.
+  struct Entry {
+    uint64_t key;
+    int32_t index;
+  };
+  const size_t n = keys.size();
+  std::vector<Entry> entries, other;
+  for (std::vector<Entry>* v : {&entries, &other}) {
+    v->reserve(n);
+    fw::AdviseHugePages(v->data(), n * sizeof(Entry));
+    v->resize(n);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t bits = OrderedBits(keys[i]);
+    entries[i] = {ascending ? bits : ~bits, static_cast<int32_t>(i)};
+  }
+  // Eleven bits a pass keep the counts within the cache; all six are counted at once.
+  constexpr int kBits = 11;
+  constexpr size_t kDigits = size_t(1) << kBits;
+  std::vector<size_t> counts(6 * kDigits, 0);
+  for (const Entry& e : entries)
+    for (int pass = 0; pass < 6; ++pass) ++counts[pass * kDigits + ((e.key >> (pass * kBits)) & (kDigits - 1))];
+  for (int pass = 0; pass < 6; ++pass) {
+    size_t* count = counts.data() + pass * kDigits;
+    const int shift = pass * kBits;
+    // A pass where every key has the same digit changes nothing.
+    if (n == 0 || count[(entries[0].key >> shift) & (kDigits - 1)] == n) continue;
+    size_t at = 0;
+    for (size_t d = 0; d < kDigits; ++d) at += std::exchange(count[d], at);
+    for (const Entry& e : entries) other[count[(e.key >> shift) & (kDigits - 1)]++] = e;
+    entries.swap(other);
+  }
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   return order;
 }
 
 int CompareSortText(std::string_view a, std::string_view b) { return fw::StrComp(a, b, 1); }
 
+namespace {
+
+// The first eight bytes of a key as one number, so that most comparisons of a sort
+// settle without following the key into memory.
+uint64_t KeyPrefix(std::string_view key) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i)
+    v = v << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return v;
+}
+
+int CompareBytes(std::string_view a, std::string_view b) {
+  const int r = a.compare(b);
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 std::vector<int32_t> TextRowOrder(const std::vector<std::string_view>& texts, bool ascending) {
-  std::vector<int32_t> order = Identity(texts.size());
-  int want = ascending ? -1 : 1;
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return CompareSortText(texts[a], texts[b]) == want;
+  // Each text's key is made once: most texts are their own key (nothing to fold), the
+  // others' keys are kept end to end.
+  const size_t n = texts.size();
+  std::vector<std::string_view> keys(n);
+  std::vector<std::pair<size_t, size_t>> folded;  // (row, end in `store`)
+  std::string store, key;
+  for (size_t i = 0; i < n; ++i) {
+    if (fw::IsOwnTextOrderKey(texts[i])) {
+      keys[i] = texts[i];
+      continue;
+    }
+    key.clear();
+    fw::AppendTextOrderKey(key, texts[i]);
+    if (key == texts[i]) {
+      keys[i] = texts[i];
+    } else {
+      store += key;
+      folded.emplace_back(i, store.size());
+    }
+  }
+  size_t start = 0;
+  for (const auto& [row, end] : folded) {
+    keys[row] = std::string_view(store).substr(start, end - start);
+    start = end;
+  }
+
+  struct Entry {
+    uint64_t prefix;
+    int32_t index;
+  };
+  std::vector<Entry> entries(n);
+  for (size_t i = 0; i < n; ++i) entries[i] = {KeyPrefix(keys[i]), static_cast<int32_t>(i)};
+  const int sign = ascending ? 1 : -1;
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    int r = a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : 0;
+    if (r == 0) r = CompareBytes(keys[a.index], keys[b.index]);
+    // Texts that differ only in letter case go in byte order.
+    if (r == 0) r = CompareBytes(texts[a.index], texts[b.index]);
+    if (r != 0) return sign * r < 0;
+    return a.index < b.index;
   });
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = entries[i].index;
   return order;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Strings.h"
 #include "util/Globals.h"
 
-const char* const kResetWidthRefused = "列幅は1〜65535の整数で入力して下さい。";
+const char* const kResetWidthRefused = "列幅は1〜32767の整数で入力して下さい。";
 
 std::optional<int32_t> ParseResetWidth(std::string_view text) {
   std::string trimmed = fw::Trim(text);

@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
-// Widths the user may type: whole pixels, never 0, since printing divides by them.
-constexpr int32_t kResetWidthMin = 1;
-constexpr int32_t kResetWidthMax = 65535;
-extern const char* const kResetWidthRefused;  // "列幅は1〜65535の整数で入力して下さい。"
+#include "storage/ColumnInfoWord.h"
+
+// Widths the user may type: whole pixels, never 0, since printing divides by them, and
+// never more than the document file can hold.
+constexpr int32_t kResetWidthMin = kColumnWidthMin;
+constexpr int32_t kResetWidthMax = kColumnWidthMax;
+extern const char* const kResetWidthRefused;  // "列幅は1〜32767の整数で入力して下さい。"
 
 // The typed width, blanks around it allowed; nothing for any other text.
 std::optional<int32_t> ParseResetWidth(std::string_view text);

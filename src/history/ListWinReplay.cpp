@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
 #include "util/Convert.h"
+#include "settings/ListWinExec.h"
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
 
@@ -338,9 +339,13 @@ bool ListWin::ReplayRedo(int32_t code) {
     case kUndoDragWidths:
       ResetColWidth3(u.TextField(3));
       return true;
+    case kUndoAutoIns:
+      // The settings object runs the recorded insertion again.
+      pLw->ShowRowInsDlgRedo(u.TextField(3));
+      ListBox1Refresh(-1, -1, 0, 0);
+      return true;
     default:
-      // The start record is never redone; the marker, the automatic insertion (whose
-      // parameters the settings object replays) and unknown codes replay nothing here.
+      // The start record is never redone; the marker and unknown codes replay nothing.
       return true;
   }
 }

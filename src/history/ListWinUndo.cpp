@@ -50,6 +50,10 @@ void ListWin::RemoveTempFolder() {
   if (undo) undo->pUndoTempFolder.Remove();
 }
 
+void ListWin::ReleaseUndoLog() {
+  if (undo) undo->log = UndoLog();
+}
+
 void ListWin::yyAddUndo(int32_t code, const std::string& payload) {
   // An operation on rows, columns or settings first finishes the cell being typed in,
   // so that the cell's own records come before it in the log.

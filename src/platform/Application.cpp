@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QTimer>
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include "platform/Window.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
 namespace {
 Application* gCurrent = nullptr;
+}  // namespace
 
 // Runs the enabling pass before Qt looks up a shortcut, so that a shortcut fires
 // exactly when its menu item would be enabled.
@@ -27,6 +30,7 @@ class ShortcutGate : public QObject {
   }
 };
 
+namespace {
 void ResetAutoEnable(MenuItem& item) {
   for (const auto& child : item.Children()) {
     if (!child->AutoEnable) child->Enabled = false;
@@ -37,10 +41,22 @@ void ResetAutoEnable(MenuItem& item) {
 
 Application::Application() {
   gCurrent = this;
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(new ShortcutGate);
+  // Dialogs, menus and every control not given a font of its own.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QFont font = QApplication::font();
+    qt::SmoothText(font);
+    QApplication::setFont(font);
+  }
+  if (QCoreApplication* qtApp = QCoreApplication::instance()) {
+    shortcutGate_ = std::make_unique<ShortcutGate>();
+    qtApp->installEventFilter(shortcutGate_.get());
+  }
 }
 
 Application::~Application() {
+  // Deleting the filter takes it off the Qt application, which outlives this object
+  // in the tests that make one application after another.
+  shortcutGate_.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 

@@ -12,6 +12,7 @@ namespace fw {
 
 class MenuBar;
 class MenuItem;
+class ShortcutGate;
 class Window;
 
 class Application {
@@ -76,6 +77,7 @@ class Application {
   Window* active_ = nullptr;
   bool quitting_ = false;
   std::string resourcesFolder_;
+  std::unique_ptr<ShortcutGate> shortcutGate_;
 };
 
 }  // namespace fw

@@ -51,6 +51,14 @@ void SyncFolder(const FolderItem& folder) {
   close(fd);
 }
 
+// What the replaced file carried beside its data stays with the document: every "user."
+// extended attribute (other programs' too, such as where it was downloaded from) and
+// its creation date, which the new file would otherwise start afresh.
+void KeepIdentity(const FolderItem& old, FolderItem fresh) {
+  CopyExtendedAttributes(old.AbsolutePath(), fresh.AbsolutePath());
+  if (const std::optional<FileTime> created = old.CreationDate()) fresh.SetCreationDate(*created);
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const FolderItem& target) : target_(ResolveLinks(target)) {}
@@ -72,6 +80,10 @@ FileResult AtomicFile::Open() {
   bool replacing = stat(target_.AbsolutePath().c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
     return Remember(FileResult::Failure(EISDIR, "保存先はファイルではありません"));
+  // The rename would replace a file the user may not write (only the folder is asked);
+  // a file without any write permission counts as read-only for the superuser too.
+  if (replacing && (access(target_.AbsolutePath().c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+    return Remember(FileResult::Failure(EACCES, "ファイルは書き込みが禁止されています"));
   // Beside the target, so the rename stays within one file system; created with the
   // usual mode so the umask applies to a new file.
   std::string base = target_.Parent().AbsolutePath() + "/." + target_.Name().substr(0, 200) + ".";
@@ -89,6 +101,7 @@ FileResult AtomicFile::Open() {
     fchmod(fd_, old.st_mode & 07777);
     // Keeping the owner needs privilege; without it the file becomes the writer's.
     if (fchown(fd_, old.st_uid, old.st_gid) != 0) errno = 0;
+    KeepIdentity(target_, FolderItem(tempPath_));
   }
   return {};
 }

@@ -3,8 +3,10 @@
 // the new bytes go to a fresh file beside the target and are renamed over it only when
 // every write and the sync succeeded. A failure leaves the old file and says why.
 //
-// Extended attributes of the old file (type, creator, resources) are not carried; the
-// caller writes them after the commit, or uses CopyExtendedAttributes beforehand.
+// The new file keeps the old one's "user." extended attributes and creation date; the
+// caller rewrites its own attributes after the commit. A file the user may not write is
+// refused, not replaced. A file reached through one of several hard links becomes a
+// file of its own: the old contents stay whole under the other names.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "platform/BinaryStream.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,39 +10,6 @@
 
 namespace fw {
 
-namespace {
-
-bool ReadWholeFile(const FolderItem& file, std::string& out, FileResult& why) {
-  int fd = open(file.AbsolutePath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = FileResult::Failure(errno, "ファイルを開けません");
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    why = FileResult::Failure(EISDIR, "ファイルを開けません");
-    return false;
-  }
-  out.clear();
-  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = FileResult::Failure(errno, "ファイルを読めません");
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
-}  // namespace
 
 BinaryStream::BinaryStream(std::string bytes) : data_(std::move(bytes)) {}
 
@@ -51,7 +20,7 @@ std::unique_ptr<BinaryStream> BinaryStream::Open(const FolderItem& file, bool re
   std::string bytes;
   FileResult result;
   if (!file.IsValid()) result = FileResult::Failure(EINVAL, "ファイルを開けません");
-  else ReadWholeFile(file, bytes, result);
+  else result = ReadRegularFile(file.AbsolutePath(), bytes);
   if (!result) {
     if (why) *why = result;
     return nullptr;

@@ -1,11 +1,15 @@
 #include "platform/Canvas.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/Drag.h"
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/DragData.h"
 
 namespace fw {
 
@@ -34,6 +38,23 @@ class CanvasView : public QWidget {
       tracking_ = false;
       owner_.Event_MouseUp(p.x(), p.y());
     }
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override { dragMoveEvent(e); }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    DragItem* item = qt::DraggedItem(e->mimeData());
+    if (!item || !owner_.AcceptsDrop(*item)) {
+      e->ignore();
+      return;
+    }
+    QPoint p = e->position().toPoint();
+    if (owner_.Event_DragOver(p.x(), p.y(), *item)) e->ignore();
+    else e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    DragItem* item = qt::DraggedItem(e->mimeData());
+    if (!item || !owner_.AcceptsDrop(*item)) return;
+    e->acceptProposedAction();
+    owner_.Event_DropObject(*item);
   }
   void enterEvent(QEnterEvent*) override { owner_.Event_MouseEnter(); }
   void leaveEvent(QEvent*) override { owner_.Event_MouseExit(); }
@@ -82,6 +103,19 @@ void Canvas::Event_MouseEnter() {
 }
 void Canvas::Event_MouseExit() {
   if (MouseExit) MouseExit();
+}
+
+void Canvas::AcceptRawDataDrop(const std::string& type) {
+  dropTypes_.push_back(type);
+  if (view_) view_->setAcceptDrops(true);
+}
+
+bool Canvas::AcceptsDrop(const DragItem& item) const { return CarriesAny(item, dropTypes_); }
+
+bool Canvas::Event_DragOver(int x, int y, DragItem& item) { return DragOver && DragOver(x, y, item); }
+
+void Canvas::Event_DropObject(DragItem& item) {
+  if (DropObject) DropObject(item);
 }
 
 }  // namespace fw

@@ -13,6 +13,7 @@
 namespace fw {
 
 class CanvasView;
+class DragItem;
 
 class Canvas : public Control {
  public:
@@ -48,11 +49,21 @@ class Canvas : public Control {
   virtual void Event_MouseEnter();
   virtual void Event_MouseExit();
 
+  // Drops of private raw data of this type reach DragOver and DropObject.
+  void AcceptRawDataDrop(const std::string& type);
+  bool AcceptsDrop(const DragItem& item) const;
+  // The drag moved over the control; return true to refuse a drop here.
+  std::function<bool(int x, int y, DragItem& item)> DragOver;
+  std::function<void(DragItem& item)> DropObject;
+  virtual bool Event_DragOver(int x, int y, DragItem& item);
+  virtual void Event_DropObject(DragItem& item);
+
   void DropPeer() override;
 
  private:
   CanvasView* view_ = nullptr;
   MouseCursor cursor_ = MouseCursor::Arrow;
+  std::vector<std::string> dropTypes_;
 };
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <algorithm>
@@ -68,8 +69,36 @@ void Control::SetFocus() {
 
 bool Control::HasFocus() const { return peer_ && peer_->hasFocus(); }
 
+void Control::SetTextSize(int points) {
+  if (QWidget* w = peer_; w && points > 0) {
+    QFont f = w->font();
+    f.setPixelSize(points);
+    w->setFont(f);
+  }
+}
+
 void Control::Refresh() {
   if (peer_) peer_->update();
+}
+
+void Control::SetCaptionSize(int pixels) {
+  if (QWidget* w = Peer(); w && pixels > 0) {
+    QFont f = w->font();
+    f.setPixelSize(pixels);
+    w->setFont(f);
+  }
+}
+
+}  // namespace fw
+
+namespace fw {
+
+void Control::SetFontPixels(int pixels) {
+  if (QWidget* w = Peer(); w && pixels > 0) {
+    QFont f = w->font();
+    f.setPixelSize(pixels);
+    w->setFont(f);
+  }
 }
 
 }  // namespace fw

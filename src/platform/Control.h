@@ -51,10 +51,17 @@ class Control {
   void SetEnabled(bool v);
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& text);
+  // The caption's size, one pixel a point as layouts are drawn.
+  void SetTextSize(int points);
+
+  // The caption's text size, in pixels as layouts are measured (0 keeps the system's).
+  void SetCaptionSize(int pixels);
 
   virtual void SetFocus();
   virtual bool HasFocus() const;
   void Refresh();  // repaint the whole control
+  // The control's text in the system font at this many pixels, the unit layouts use.
+  void SetFontPixels(int pixels);
 
   // Platform internals: the widget standing for this control, or null once the
   // window has closed.

@@ -13,6 +13,7 @@
 
 #include "platform/Window.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
@@ -243,6 +244,7 @@ void TextField::SetFont(const std::string& family, int points) {
   if (QWidget* w = Peer()) {
     QFont f(QString::fromStdString(family));
     if (points > 0) f.setPixelSize(points);
+    qt::SmoothText(f);
     w->setFont(f);
   }
 }

@@ -1,12 +1,14 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/FolderItem.h"
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
 
@@ -154,11 +156,38 @@ class FileTypeProxy : public QSortFilterProxyModel {
 };
 }  // namespace
 
+namespace {
+std::string& LastFolder() {
+  static std::string folder;
+  return folder;
+}
+
+bool IsFolder(const std::string& path) { return !path.empty() && FolderItem(path).Directory(); }
+}  // namespace
+
+std::string FileDialog::StartFolder() const {
+  if (IsFolder(InitialFolder)) return FolderItem(InitialFolder).AbsolutePath();
+  if (IsFolder(LastFolder())) return LastFolder();
+  return QDir::homePath().toStdString();
+}
+
+void FileDialog::RememberChosen(const std::string& path) {
+  if (path.empty()) return;
+  const FolderItem chosen(path);
+  LastFolder() = chosen.Directory() ? chosen.AbsolutePath() : chosen.Parent().AbsolutePath();
+}
+
 void FileDialog::RunReal() {
   QWidget* parentWidget = ParentWindow ? qt::WidgetOf(*ParentWindow) : nullptr;
-  QFileDialog dialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(InitialFolder));
+  QFileDialog dialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(StartFolder()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (parentWidget) dialog.setWindowModality(Qt::WindowModal);
+  if (!FilterCaption.empty()) {
+    // The types are told apart by the proxy below (an extension or the type attribute),
+    // so the pattern lets everything through and only the name shows.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QString::fromStdString(FilterCaption) + " (*)");
+  }
   switch (DialogKind) {
     case FileDialogKind::Open:
       dialog.setFileMode(QFileDialog::ExistingFile);
@@ -177,6 +206,7 @@ void FileDialog::RunReal() {
   Result.clear();
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     Result = dialog.selectedFiles().first().toStdString();
+  RememberChosen(Result);
 }
 
 namespace {

@@ -73,10 +73,19 @@ class FileDialog : public ModalDialog {
   std::string InitialFolder;
   std::string SuggestedName;  // save dialog
   std::vector<FileType> Filter;
+  // What the filter offers, as the dialog names it ("書類"); "" shows no name.
+  std::string FilterCaption;
   // Shown modal within this window, as a sheet would be, when set.
   Window* ParentWindow = nullptr;
   // The chosen absolute path, "" when cancelled. Answerers set it.
   std::string Result;
+
+  // Where the dialog opens: the initial folder when it is one, else the folder of the
+  // last file chosen in any file dialog, else the user's home folder; never the folder
+  // the program happened to be started from.
+  std::string StartFolder() const;
+  // Notes the folder of a chosen path for the next dialog.
+  static void RememberChosen(const std::string& path);
 };
 
 // Shorthands returning the chosen path or "".

@@ -1,4 +1,5 @@
 #include "platform/FolderItem.h"
+#include "platform/RegularFile.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -185,7 +186,7 @@ bool FolderItem::Rename(const std::string& newName) {
 
 bool FolderItem::CopyTo(const FolderItem& destination) const {
   if (!IsValid() || !destination.IsValid()) return Fail(EINVAL);
-  int in = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegularFile(path_);
   if (in < 0) return Fail(errno);
   struct stat st;
   int statCode = fstat(in, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);

@@ -31,6 +31,11 @@ std::string DrawingFamily(const std::string& stored) {
 }
 
 namespace qt {
+void SmoothText(QFont& font) {
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferNoHinting);
+}
+
 QFont MakeFont(const std::string& family, double size, bool bold, bool italic, bool underline) {
   QFont font(QString::fromStdString(DrawingFamily(family)));
   const int pixels = size > 0 ? std::max(1, static_cast<int>(std::lround(size))) : kDefaultSize;
@@ -38,6 +43,7 @@ QFont MakeFont(const std::string& family, double size, bool bold, bool italic, b
   font.setBold(bold);
   font.setItalic(italic);
   font.setUnderline(underline);
+  SmoothText(font);
   return font;
 }
 }  // namespace qt

@@ -5,23 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/Recording.h"
+
 class QPainter;
 
 namespace fw {
 
 class Picture;
 
-struct Color {
-  int r = 0, g = 0, b = 0;
-  static Color FromInt(int v) { return {(v >> 16) & 255, (v >> 8) & 255, v & 255}; }
-  int ToInt() const { return r * 65536 + g * 256 + b; }
-  friend bool operator==(const Color&, const Color&) = default;
-};
-
 class Graphics {
  public:
   // Platform internals: draws through painter, which the caller keeps alive.
   Graphics(QPainter* painter, int width, int height);
+  // Drawing collected into recording, which the caller keeps alive.
+  Graphics(Recording* recording, int width, int height);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -45,6 +42,22 @@ class Graphics {
   double StringWidth(const std::string& text);
   int TextHeight();
   int TextAscent();
+  // Dots one unit long and three apart from (x1, y1) towards (x2, y2), the first at the
+  // start: a dotted outline as one stroke instead of a line per dot.
+  void DrawDottedLine(int x1, int y1, int x2, int y2);
+  struct Segment {
+    int x1, y1, x2, y2;
+  };
+  // Several dotted lines in one stroke.
+  void DrawDottedLines(const Segment* lines, int count);
+  // Later drawing is cut to the rectangle (within any cut the painter already has).
+  void ClipRect(int x, int y, int w, int h);
+  void ClearClip();
+  // A picture to draw into and copy from onto this graphics: recorded like this one
+  // (and measured alike) on a recording or a printer, raster on the screen.
+  std::unique_ptr<Picture> NewPicture(int width, int height) const;
+  bool IsRecording() const { return recording_ != nullptr; }
+  Recording* GetRecording() const { return recording_; }
   // A picture drawn whole at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
   // The source rectangle of the picture, stretched to the destination rectangle.
@@ -59,8 +72,12 @@ class Graphics {
   struct FontCache;
   void ApplyFont();
   void ApplyPen();
+  DrawOp TextOp(DrawOp::Kind kind) const;
+  void Record(DrawOp op);
   QPainter* painter_;
+  Recording* recording_ = nullptr;
   int width_, height_;
+  int clipDepth_ = 0;
   std::unique_ptr<FontCache> font_;
 };
 

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <numeric>
+#include <utility>
 
 #include "platform/Picture.h"
+#include "platform/System.h"
 #include "platform/qt/ListBoxRows.h"
 #include "platform/qt/ListBoxView.h"
 
@@ -52,7 +55,7 @@ void ListBox::SetColumnCount(int count) {
     for (Row& row : rows_) row.Truncate(count);
   if (count < columnCount_ && overrides_ > 0) {
     overrides_ = 0;
-    for (const Row& row : rows_) overrides_ += static_cast<int>(row.formats.size());
+    for (const Row& row : rows_) overrides_ += static_cast<int>(row.FormatCount());
   }
   columnCount_ = count;
   headings_.resize(count);
@@ -114,24 +117,23 @@ void ListBox::AddRows(int count) {
 void ListBox::AddRowsFromCells(const std::vector<std::string_view>& cells, int columns) {
   if (columns <= 0 || cells.size() < static_cast<size_t>(columns)) return;
   const size_t count = cells.size() / columns;
-  const size_t first = rows_.size();
-  rows_.resize(first + count);
   const int stored = std::min(columns, columnCount_);
+  // Grown by doubling, so that filling in many pieces moves the rows only a few times.
+  if (rows_.capacity() < rows_.size() + count)
+    rows_.reserve(std::max(rows_.size() + count, 2 * rows_.capacity()));
+  // The blocks come from the newest arena, which rows made in bulk share.
+  if (arenas_.empty()) arenas_.push_back(std::make_unique<detail::RowArena>());
+  detail::RowArena& arena = *arenas_.back();
+  std::string text;
+  std::vector<uint32_t> ends(std::max(stored, 0));
   for (size_t r = 0; r < count; ++r) {
-    Row& row = rows_[first + r];
     const std::string_view* values = cells.data() + r * columns;
-    size_t bytes = 0;
-    for (int c = 0; c < stored; ++c) bytes += values[c].size();
-    row.text.reserve(bytes);
-    row.ends.reserve(stored);
+    text.clear();
     for (int c = 0; c < stored; ++c) {
-      row.text.append(values[c]);
-      row.ends.push_back(static_cast<uint32_t>(row.text.size()));
+      text.append(values[c]);
+      ends[c] = static_cast<uint32_t>(text.size());
     }
-    // Trailing empty cells need no room, as SetCell keeps them.
-    while (!row.ends.empty() &&
-           (row.ends.size() == 1 ? row.ends[0] == 0 : row.ends.back() == row.ends[row.ends.size() - 2]))
-      row.ends.pop_back();
+    rows_.emplace_back(text, ends.data(), stored, arena);
   }
   RowsChanged();
   lastIndex_ = ListCount() - 1;
@@ -157,8 +159,8 @@ void ListBox::InsertRow(int row) {
 void ListBox::RemoveRow(int row) {
   if (row < 0 || row >= ListCount()) return;
   if (editRow_ >= row) CloseEditor();
-  overrides_ -= static_cast<int>(rows_[row].formats.size());
-  if (rows_[row].height > 0) --ownHeights_;
+  overrides_ -= static_cast<int>(rows_[row].FormatCount());
+  if (rows_[row].Height() > 0) --ownHeights_;
   rows_.erase(rows_.begin() + row);
   RowsChanged();
   if (listIndex_ == row) listIndex_ = -1;
@@ -172,6 +174,7 @@ void ListBox::DeleteAllRows() {
   CloseEditor();
   rows_.clear();
   rows_.shrink_to_fit();
+  arenas_.clear();
   RowsChanged();
   overrides_ = 0;
   ownHeights_ = 0;
@@ -180,6 +183,80 @@ void ListBox::DeleteAllRows() {
   UpdateScrollRange();
   Redraw();
 }
+
+void ListBox::SetRows(ListRows&& rows) {
+  CloseEditor();
+  // The old rows go before the arenas their blocks may lie in.
+  rows_ = std::move(rows.rows_);
+  rows.rows_.clear();
+  arenas_.clear();
+  arenas_.push_back(std::exchange(rows.arena_, std::make_unique<detail::RowArena>()));
+  overrides_ = 0;
+  ownHeights_ = 0;
+  for (const Row& row : rows_) {
+    overrides_ += static_cast<int>(row.FormatCount());
+    ownHeights_ += row.Height() > 0;
+  }
+  RowsChanged();
+  listIndex_ = -1;
+  lastIndex_ = ListCount() - 1;
+  scrollRow_ = 0;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void ListBox::ReorderRows(const std::vector<int>& order) {
+  const int n = ListCount();
+  if (static_cast<int>(order.size()) != n || n < 2) return;
+  std::vector<bool> seen(n, false);
+  for (int from : order) {
+    if (from < 0 || from >= n || seen[from]) return;
+    seen[from] = true;
+  }
+  CloseEditor();
+  // Each row moves once, cycle by cycle, in place.
+  std::vector<bool>& done = seen;
+  std::fill(done.begin(), done.end(), false);
+  for (int start = 0; start < n; ++start) {
+    if (done[start]) continue;
+    Row held = std::move(rows_[start]);
+    int at = start;
+    while (true) {
+      done[at] = true;
+      const int from = order[at];
+      if (from == start) {
+        rows_[at] = std::move(held);
+        break;
+      }
+      rows_[at] = std::move(rows_[from]);
+      at = from;
+    }
+  }
+  // The selected row stays selected wherever it went.
+  if (listIndex_ >= 0)
+    listIndex_ = static_cast<int>(std::find(order.begin(), order.end(), listIndex_) - order.begin());
+  RowsChanged();
+  Redraw();
+}
+
+ListRows::ListRows() : arena_(std::make_unique<detail::RowArena>()) {}
+ListRows::~ListRows() = default;
+ListRows::ListRows(ListRows&&) noexcept = default;
+ListRows& ListRows::operator=(ListRows&&) noexcept = default;
+void ListRows::Reserve(size_t rows) {
+  rows_.reserve(rows);
+  AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(detail::Row));
+}
+void ListRows::Append(std::string_view text, const uint32_t* ends, int count) {
+  rows_.emplace_back(text, ends, count, *arena_);
+}
+void ListRows::SetLastCheck(int column, bool value) {
+  if (!rows_.empty()) rows_.back().SetCheck(column, value);
+}
+void ListRows::SetHeight(size_t row, int height) {
+  if (row < rows_.size()) rows_[row].SetHeight(std::max(0, height));
+}
+size_t ListRows::Count() const { return rows_.size(); }
 
 // ---- cells ----
 
@@ -191,11 +268,24 @@ std::string ListBox::Cell(int row, int column) const { return std::string(CellVi
 
 std::string_view ListBox::CellView(int row, int column) const {
   if (!HasCell(row, column)) return {};
-  if (column == sortCopy_.column) {
-    uint32_t start = row == 0 ? 0 : sortCopy_.ends[row - 1];
-    return std::string_view(sortCopy_.text).substr(start, sortCopy_.ends[row] - start);
-  }
   return rows_[row].Cell(column);
+}
+
+std::vector<std::string_view> ListBox::ColumnViews(int column) const {
+  const int n = ListCount();
+  std::vector<std::string_view> views;
+  views.reserve(n);
+  AdviseHugePages(views.data(), views.capacity() * sizeof(std::string_view));
+  views.resize(n);
+  if (column < 0 || column >= columnCount_) return views;
+  // Rows lie anywhere in memory once sorted; asking for those a little ahead early
+  // keeps the pass from waiting on each in turn.
+  constexpr int kAhead = 16;
+  for (int r = 0; r < n; ++r) {
+    if (r + kAhead < n) rows_[r + kAhead].Prefetch();
+    views[r] = rows_[r].Cell(column);
+  }
+  return views;
 }
 
 void ListBox::SetCell(int row, int column, std::string_view text) {
@@ -217,10 +307,6 @@ void ListBox::SetCellCheck(int row, int column, bool value) {
 
 std::string ListBox::CellTag(int row, int column) const {
   if (!HasCell(row, column)) return {};
-  if (column == sortCopy_.column) {
-    uint32_t start = row == 0 ? 0 : sortCopy_.tagEnds[row - 1];
-    return sortCopy_.tags.substr(start, sortCopy_.tagEnds[row] - start);
-  }
   return rows_[row].Tag(column);
 }
 
@@ -232,31 +318,16 @@ void ListBox::SetCellTag(int row, int column, const std::string& tag) {
 int ListBox::CellAttr(int row, int column, int attr) const {
   if (column < 0 || column >= columnCount_) return 0;
   if (overrides_ > 0 && row >= 0 && row < ListCount()) {
-    for (const auto& f : rows_[row].formats)
-      if (f.column == column && f.attr == attr) return f.value;
+    if (const detail::CellOverride* f = rows_[row].FindFormat(column, attr)) return f->value;
   }
   return columnAttrs_[attr][column];
 }
 
 void ListBox::SetCellAttr(int row, int column, int attr, int value) {
   if (!HasCell(row, column)) return;
-  auto& formats = rows_[row].formats;
-  auto it = std::find_if(formats.begin(), formats.end(), [&](const detail::CellOverride& f) {
-    return f.column == column && f.attr == attr;
-  });
   // A cell's value equal to its column's, or "default", needs no entry of its own.
   bool asColumn = value == columnAttrs_[attr][column] || (value == 0 && ZeroMeansColumn(attr));
-  if (asColumn) {
-    if (it != formats.end()) {
-      formats.erase(it);
-      --overrides_;
-    }
-  } else if (it != formats.end()) {
-    it->value = value;
-  } else {
-    formats.push_back({column, attr, value});
-    ++overrides_;
-  }
+  overrides_ += rows_[row].SetFormat(column, attr, value, asColumn);
   InvalidateCell(row, column);
 }
 
@@ -264,13 +335,7 @@ void ListBox::SetColumnAttr(int column, int attr, int value) {
   if (column < 0 || column >= columnCount_) return;
   columnAttrs_[attr][column] = value;
   if (overrides_ > 0) {
-    for (Row& row : rows_) {
-      size_t before = row.formats.size();
-      std::erase_if(row.formats, [&](const detail::CellOverride& f) {
-        return f.column == column && f.attr == attr;
-      });
-      overrides_ -= static_cast<int>(before - row.formats.size());
-    }
+    for (Row& row : rows_) overrides_ -= row.DropFormats(column, attr);
   }
   Redraw();
 }
@@ -364,15 +429,15 @@ void ListBox::SetDefaultRowHeight(int height) {
 }
 
 int ListBox::RowHeightAt(int row) const {
-  if (row >= 0 && row < ListCount() && rows_[row].height > 0) return rows_[row].height;
+  if (row >= 0 && row < ListCount() && rows_[row].Height() > 0) return rows_[row].Height();
   return defaultRowHeight_;
 }
 
 void ListBox::SetRowHeightAt(int row, int height) {
   if (row < 0 || row >= ListCount()) return;
   height = std::max(0, height);
-  ownHeights_ += (height > 0) - (rows_[row].height > 0);
-  rows_[row].height = height;
+  ownHeights_ += (height > 0) - (rows_[row].Height() > 0);
+  rows_[row].SetHeight(height);
   RowsChanged();
   UpdateScrollRange();
   Redraw();
@@ -454,17 +519,7 @@ void ListBox::Sort() {
   int direction = sortDirections_[c];
   // The rows stay where they are while the owner compares them by index; the order
   // found is applied in one step at the end.
-  const int n = ListCount();
-  sortCopy_.ends.resize(n);
-  sortCopy_.tagEnds.resize(n);
-  for (int r = 0; r < n; ++r) {
-    sortCopy_.text.append(rows_[r].Cell(c));
-    sortCopy_.ends[r] = static_cast<uint32_t>(sortCopy_.text.size());
-    if (!rows_[r].tags.empty()) sortCopy_.tags.append(rows_[r].Tag(c));
-    sortCopy_.tagEnds[r] = static_cast<uint32_t>(sortCopy_.tags.size());
-  }
-  sortCopy_.column = c;
-  std::vector<int> order(n);
+  std::vector<int> order(ListCount());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     int result = 0;
@@ -474,14 +529,7 @@ void ListBox::Sort() {
     }
     return direction * result < 0;
   });
-  sortCopy_ = SortColumnCopy();
-  std::vector<Row> sorted;
-  sorted.reserve(rows_.size());
-  for (int i : order) sorted.push_back(std::move(rows_[i]));
-  rows_.swap(sorted);
-  if (listIndex_ >= 0) listIndex_ = static_cast<int>(std::find(order.begin(), order.end(), listIndex_) - order.begin());
-  RowsChanged();
-  Redraw();
+  ReorderRows(order);
 }
 
 // ---- editing ----
@@ -541,7 +589,7 @@ int64_t ListBox::RowOffset(int row) const {
     tops_.resize(rows_.size() + 1);
     tops_[0] = 0;
     for (size_t r = 0; r < rows_.size(); ++r)
-      tops_[r + 1] = tops_[r] + (rows_[r].height > 0 ? rows_[r].height : defaultRowHeight_);
+      tops_[r + 1] = tops_[r] + (rows_[r].Height() > 0 ? rows_[r].Height() : defaultRowHeight_);
     topsValid_ = true;
   }
   row = std::clamp(row, 0, ListCount());
@@ -578,7 +626,9 @@ int ListBox::ColumnLeft(int column) const {
 }
 
 int ListBox::RowTop(int row) const {
-  return static_cast<int>(RowOffset(row) - RowOffset(scrollRow_));
+  // Far from the rows shown, the distance may not fit an int; such a row is off screen.
+  const int64_t top = RowOffset(row) - RowOffset(scrollRow_);
+  return static_cast<int>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
 }
 
 void ListBox::Redraw() {

@@ -19,7 +19,10 @@ namespace fw {
 
 class ListBoxView;
 class Picture;
-namespace detail { struct Row; }
+namespace detail {
+class Row;
+class RowArena;
+}  // namespace detail
 
 // The in-place editor of one cell; positions count characters.
 class CellEditor {
@@ -36,6 +39,32 @@ class CellEditor {
   // 0 default, 1 left, 2 centre, 3 right.
   virtual int Alignment() const = 0;
   virtual void SetAlignment(int alignment) = 0;
+};
+
+// Rows made aside, as a document is read, and handed to a list box in one step: a file
+// found damaged half way leaves the list box as it was, and the texts are never held
+// twice.
+class ListRows {
+ public:
+  ListRows();
+  ~ListRows();
+  ListRows(ListRows&&) noexcept;
+  ListRows& operator=(ListRows&&) noexcept;
+
+  void Reserve(size_t rows);
+  // Appends a row of `count` cells whose texts lie end to end in `text`, cell k ending
+  // at ends[k].
+  void Append(std::string_view text, const uint32_t* ends, int count);
+  // Sets a check state of the row appended last.
+  void SetLastCheck(int column, bool value);
+  // Gives a row its own height (0: the list box's default).
+  void SetHeight(size_t row, int height);
+  size_t Count() const;
+
+ private:
+  friend class ListBox;
+  std::unique_ptr<detail::RowArena> arena_;
+  std::vector<detail::Row> rows_;
 };
 
 class ListBox : public Control {
@@ -69,12 +98,20 @@ class ListBox : public Control {
   void InsertRow(int row);
   void RemoveRow(int row);
   void DeleteAllRows();
+  // Replaces every row with the rows made aside, in one step.
+  void SetRows(ListRows&& rows);
+  // Puts the rows in a new order in one step: new row k is old row order[k]; the
+  // selected row stays selected. An order that does not list every row once is ignored.
+  void ReorderRows(const std::vector<int>& order);
   int LastIndex() const { return lastIndex_; }
 
   // Cells. Out-of-range cells read empty and ignore writes.
   std::string Cell(int row, int column) const;
   // The text without a copy; valid until the row changes.
   std::string_view CellView(int row, int column) const;
+  // Every row's text of one column, without copies, for a pass over all rows (a sort);
+  // valid until the rows change.
+  std::vector<std::string_view> ColumnViews(int column) const;
   void SetCell(int row, int column, std::string_view text);
   bool CellCheck(int row, int column) const;
   void SetCellCheck(int row, int column, bool value);
@@ -231,6 +268,8 @@ class ListBox : public Control {
   void Redraw();
   void UpdateScrollRange();
 
+  // The arenas the rows made in bulk took their blocks from; declared first, they go last.
+  std::vector<std::unique_ptr<detail::RowArena>> arenas_;
   std::vector<detail::Row> rows_;
   int columnCount_ = 1;
   std::string columnWidths_;
@@ -251,15 +290,6 @@ class ListBox : public Control {
   int editRow_ = -1, editColumn_ = -1;
   ListBoxView* view_ = nullptr;
   bool repaintPending_ = false;
-  // While rows are sorted, the sort column's texts and tags are copied side by side,
-  // so the owner's comparisons read them from a few hundred kilobytes instead of
-  // chasing every row across memory.
-  struct SortColumnCopy {
-    int column = -1;
-    std::string text, tags;
-    std::vector<uint32_t> ends, tagEnds;
-  };
-  SortColumnCopy sortCopy_;
   // Row positions: rows of the default height are placed by multiplication; once some
   // rows have their own height, by a prefix sum of the heights, rebuilt when rows change.
   int ownHeights_ = 0;

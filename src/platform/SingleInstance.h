@@ -25,7 +25,7 @@ class SingleInstance {
   const std::string& SocketPath() const { return path_; }
 
   // Hands the documents (absolute paths) to a running instance. True when one took
-  // them; false when none runs.
+  // them; false when none runs (or one of another user answers).
   bool HandOff(const std::vector<std::string>& documents);
 
   // Becomes the running instance. Later launches' documents arrive on the event loop
@@ -42,8 +42,12 @@ class SingleInstance {
   std::unique_ptr<SingleInstancePeer> peer_;
 };
 
+// The most documents one launch hands over.
+inline constexpr size_t kMaxHandOffDocuments = 1000;
+
 // The message a launch sends, and its reading; exposed for tests. A message that is not
-// ours reads as nothing.
+// ours, is cut short, names more than kMaxHandOffDocuments or a relative path reads as
+// nothing.
 std::string EncodeHandOff(const std::vector<std::string>& documents);
 bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents);
 

@@ -518,6 +518,64 @@ int CompareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
+namespace {
+
+// Kana and kanji (U+3000 to U+9FFF, well-formed and whole) have no letter case: their
+// bytes are their key.
+bool IsCaselessJapaneseAt(std::string_view s, size_t i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  return b >= 0xE3 && b <= 0xE9 && i + 2 < s.size() && IsCont(static_cast<unsigned char>(s[i + 1])) &&
+         IsCont(static_cast<unsigned char>(s[i + 2])) &&
+         (i + 3 == s.size() || !IsCont(static_cast<unsigned char>(s[i + 3])));
+}
+
+}  // namespace
+
+bool IsOwnTextOrderKey(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 && !(b >= 'A' && b <= 'Z')) {
+      ++i;
+    } else if (IsCaselessJapaneseAt(s, i)) {
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void AppendTextOrderKey(std::string& out, std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    if (IsCaselessJapaneseAt(s, i)) {
+      out.append(s.data() + i, 3);
+      i += 3;
+      continue;
+    }
+    size_t next;
+    const UChar32 c = FoldAt(s, i, next);
+    i = next;
+    // UTF-8's byte order is its code points' order; ill-formed bytes, which fold to
+    // values past the Unicode range, take the same four-byte form beyond U+10FFFF.
+    const uint32_t v = static_cast<uint32_t>(c);
+    if (v < 0x80) {
+      out.push_back(static_cast<char>(v));
+    } else if (v < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (v >> 6)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    } else if (v < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (v >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (v >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+    }
+  }
+}
+
 bool EqualText(std::string_view a, std::string_view b) {
   if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   return CompareText(a, b) == 0;

@@ -79,6 +79,12 @@ std::string Uppercase(std::string_view s);
 std::string Lowercase(std::string_view s);
 // Comparison with letter case ignored: -1, 0 or 1.
 int CompareText(std::string_view a, std::string_view b);
+// Appends a key of the text whose byte order (shorter first where one is the start of
+// the other) is the order CompareText gives, for sorting many texts by keys made once.
+void AppendTextOrderKey(std::string& out, std::string_view s);
+// True when the text is its own such key (no letter to fold, nothing ill-formed), which
+// is quick to tell for most Japanese text.
+bool IsOwnTextOrderKey(std::string_view s);
 bool EqualText(std::string_view a, std::string_view b);
 // mode 0: byte order; mode 1: letter case ignored first, then byte order, so that only
 // identical texts compare equal. Result -1, 0 or 1.

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <sys/mman.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -94,6 +96,15 @@ ScreenRect DesktopAvailable() {
   return screen ? ToScreenRect(screen->availableVirtualGeometry()) : ScreenRect();
 }
 
+std::vector<ScreenRect> ScreensAvailable() {
+  std::vector<ScreenRect> out;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) out.push_back(ToScreenRect(primary->availableGeometry()));
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) out.push_back(ToScreenRect(screen->availableGeometry()));
+  return out;
+}
+
 ScreenRect MainScreenAvailable() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? ToScreenRect(screen->availableGeometry()) : ScreenRect();
@@ -119,6 +130,13 @@ bool OpenURL(const std::string& url) {
 
 bool OpenPath(const std::string& absolutePath) {
   return OpenURL(QUrl::fromLocalFile(QString::fromStdString(absolutePath)).toString().toStdString());
+}
+
+void AdviseHugePages(void* start, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace fw

@@ -1,9 +1,11 @@
 #pragma once
 // System facts the program asks for: the tick counter, local dates, the double-click
 // interval, the screens, the highlight colour, and handing addresses to the desktop.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -36,6 +38,8 @@ int ScreenCount();
 ScreenRect MainScreenAvailable();
 // What every screen together offers, less panels and docks.
 ScreenRect DesktopAvailable();
+// Each screen less panels and docks, the main one first.
+std::vector<ScreenRect> ScreensAvailable();
 // Bits per pixel of the main screen.
 int MainScreenDepth();
 
@@ -49,5 +53,9 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
 bool OpenURL(const std::string& url);
 bool OpenPath(const std::string& absolutePath);
+
+// Asks for huge pages under a large buffer about to be filled (a hint; the whole pages
+// inside it only), so that filling it does not fault every four kilobytes.
+void AdviseHugePages(void* start, size_t bytes);
 
 }  // namespace fw

@@ -1,4 +1,5 @@
 #include "platform/TextDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,7 +97,7 @@ struct TextDecoder::Icu {
   }
 };
 
-TextDecoder::TextDecoder(TextEncoding source) : source_(source) {
+TextDecoder::TextDecoder(TextEncoding source, bool atStart) : source_(source), started_(!atStart) {
   if (source.kind() == TextEncoding::Kind::UTF8) return;
   icu_ = std::make_unique<Icu>();
   UErrorCode err = U_ZERO_ERROR;
@@ -169,8 +170,16 @@ void TextDecoder::DecodeUtf8(std::string_view input, bool last, std::string& out
       i += 8;
     }
     if (i >= n) break;
-    if (p[i] < 0x80) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
       ++i;
+      continue;
+    }
+    // Kana and kanji are three bytes whose lead needs no check of its second byte's
+    // range; they are most of a Japanese file.
+    if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+        (p[i + 2] & 0xC0) == 0x80) {
+      i += 3;
       continue;
     }
     size_t len = 0;
@@ -246,38 +255,89 @@ bool LineSplitter::Next(std::string_view& line) {
 
 size_t TextLineReader::BlockSize = 1 << 20;
 
-TextLineReader::TextLineReader(int fd, TextEncoding encoding) : fd_(fd), decoder_(encoding) {}
+TextLineReader::TextLineReader(int fd, TextEncoding encoding, bool atStart, uint64_t length)
+    : fd_(fd), decoder_(encoding, atStart), length_(length) {}
 
 TextLineReader::~TextLineReader() {
   if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+int OpenForReading(const FolderItem& file, FileResult& result) {
+  // A FIFO or a device chosen by mistake would block or never end.
+  int fd = file.IsValid() ? OpenRegularFile(file.AbsolutePath()) : -1;
+  if (fd < 0) result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
+  return fd;
+}
+
+}  // namespace
+
 std::unique_ptr<TextLineReader> TextLineReader::Open(const FolderItem& file, TextEncoding encoding,
                                                      FileResult* why) {
   FileResult result;
-  int fd = file.IsValid() ? open(file.AbsolutePath().c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) {
-    result = FileResult::Failure(file.IsValid() ? errno : EINVAL, "ファイルを開けません");
-  } else {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      close(fd);
-      fd = -1;
-      result = FileResult::Failure(EISDIR, "ファイルを開けません");
-    }
+  const int fd = OpenForReading(file, result);
+  if (why) *why = result;
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding, true, UINT64_MAX));
+}
+
+std::unique_ptr<TextLineReader> TextLineReader::OpenRange(const FolderItem& file, TextEncoding encoding,
+                                                          uint64_t offset, uint64_t length, FileResult* why) {
+  FileResult result;
+  int fd = OpenForReading(file, result);
+  if (fd >= 0 && lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    result = FileResult::Failure(errno, "ファイルを読めません");
+    close(fd);
+    fd = -1;
   }
   if (why) *why = result;
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding));
+  return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding, offset == 0, length));
+}
+
+std::vector<uint64_t> LineStarts(const FolderItem& file, int parts) {
+  FileResult ignored;
+  const int fd = OpenForReading(file, ignored);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    if (fd >= 0) close(fd);
+    return {0, 0};
+  }
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  std::vector<uint64_t> starts{0};
+  char buffer[4096];
+  for (int k = 1; k < parts; ++k) {
+    uint64_t at = std::max(starts.back(), size / parts * k);
+    for (;;) {
+      const ssize_t n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(at));
+      if (n <= 0) {
+        at = size;
+        break;
+      }
+      const void* lf = std::memchr(buffer, '\n', static_cast<size_t>(n));
+      if (lf) {
+        at += static_cast<uint64_t>(static_cast<const char*>(lf) - buffer) + 1;
+        break;
+      }
+      at += static_cast<uint64_t>(n);
+    }
+    if (at >= size) break;
+    if (at > starts.back()) starts.push_back(at);
+  }
+  close(fd);
+  starts.push_back(size);
+  return starts;
 }
 
 bool TextLineReader::Fill() {
   if (end_) return false;
-  block_.resize(BlockSize);
-  ssize_t n;
-  do {
+  block_.resize(static_cast<size_t>(std::min<uint64_t>(BlockSize, length_ - bytesRead_)));
+  ssize_t n = 0;
+  while (!block_.empty()) {
     n = read(fd_, block_.data(), block_.size());
-  } while (n < 0 && errno == EINTR);
+    if (n >= 0 || errno != EINTR) break;
+  }
   if (n < 0) {
     failure_ = FileResult::Failure(errno, "ファイルを読めません");
     end_ = true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
@@ -18,7 +19,8 @@ namespace fw {
 
 class TextDecoder {
  public:
-  explicit TextDecoder(TextEncoding source);
+  // `atStart`: the bytes begin the text, so a byte-order mark there is dropped.
+  explicit TextDecoder(TextEncoding source, bool atStart = true);
   ~TextDecoder();
   TextDecoder(const TextDecoder&) = delete;
   TextDecoder& operator=(const TextDecoder&) = delete;
@@ -72,6 +74,10 @@ class TextLineReader {
   // nullptr when the file cannot be opened; why is filled in when given.
   static std::unique_ptr<TextLineReader> Open(const FolderItem& file, TextEncoding encoding,
                                               FileResult* why = nullptr);
+  // Only the `length` bytes from `offset` on, which the caller has placed on line
+  // starts (see LineStarts).
+  static std::unique_ptr<TextLineReader> OpenRange(const FolderItem& file, TextEncoding encoding, uint64_t offset,
+                                                   uint64_t length, FileResult* why = nullptr);
   ~TextLineReader();
 
   // The next line without its end, valid until the next call; false at the end of the
@@ -86,7 +92,7 @@ class TextLineReader {
   static size_t BlockSize;
 
  private:
-  TextLineReader(int fd, TextEncoding encoding);
+  TextLineReader(int fd, TextEncoding encoding, bool atStart, uint64_t length);
   bool Fill();
 
   int fd_;
@@ -95,7 +101,14 @@ class TextLineReader {
   std::string block_;
   FileResult failure_;
   uint64_t bytesRead_ = 0;
+  uint64_t length_;
   bool end_ = false;
 };
+
+// Offsets that cut the file into about `parts` pieces, each starting a line: the
+// first is 0, the others just after an LF byte, the last the file's size. Only for
+// encodings in which an LF byte is always a line end (UTF-8, Shift-JIS, EUC-JP);
+// a file that cannot be read gives just 0 and its size.
+std::vector<uint64_t> LineStarts(const FolderItem& file, int parts);
 
 }  // namespace fw

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -13,8 +16,12 @@
 
 #include "platform/Application.h"
 #include "platform/Control.h"
+#include "platform/Controls.h"
+#include "platform/Drag.h"
 #include "platform/Modal.h"
+#include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
+#include "platform/qt/DragData.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 
@@ -72,12 +79,50 @@ void WindowPeer::hideEvent(QHideEvent* event) {
 }
 
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && owner_) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) e->acceptProposedAction();
+        else e->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        DragItem* item = qt::DraggedItem(e->mimeData());
+        if (item && owner_->AcceptsDrop(*item)) {
+          e->acceptProposedAction();
+          owner_->Event_DropObject(*item);
+        }
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   if (watched == content_ && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     QPoint p = e->position().toPoint();
     if (owner_ && owner_->Event_MouseDown(p.x(), p.y())) return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// Return and Escape that no control took press a dialog's default and cancel buttons.
+void WindowPeer::keyPressEvent(QKeyEvent* event) {
+  const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool cancel = event->key() == Qt::Key_Escape;
+  if (owner_ && owner_->Kind() == WindowKind::Dialog && (confirm || cancel)) {
+    for (Control* c : owner_->Controls())
+      if (auto* b = dynamic_cast<PushButton*>(c);
+          b && b->Visible() && b->Enabled() && (cancel ? b->Cancel() : b->Default())) {
+        b->Push();
+        return;
+      }
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 namespace qt {
@@ -96,6 +141,29 @@ int MenuBarHeight(const WindowPeer& peer) {
 }
 }  // namespace
 
+int Window::TopAreaHeight() const {
+  if (!peer_) return 0;
+  if (!toolbar_) return MenuBarHeight(*peer_);
+  // The main window's layout puts some room around a toolbar; where it places the
+  // content is the measure.
+  if (QLayout* layout = peer_->layout()) layout->activate();
+  return std::max(peer_->Content()->geometry().y(), MenuBarHeight(*peer_) + toolbar_->TopAreaHeight());
+}
+
+void Window::AttachToolbar(Toolbar* toolbar) {
+  toolbar_ = toolbar;
+  TopAreaChanged();
+}
+
+void Window::TopAreaChanged() {
+  if (!peer_ || TopAreaHeight() == appliedTopArea_) return;
+  // The new limits may resize the frame before the content is put back in its place.
+  peer_->applying = true;
+  ApplySizeLimits();
+  peer_->applying = false;
+  SetBounds(left_, top_, width_, height_);
+}
+
 Window::Window(WindowKind kind) : kind_(kind) {
   peer_ = new WindowPeer(*this);
   if (kind_ == WindowKind::Document) peer_->InstallMenuMirror();
@@ -105,6 +173,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 Window::~Window() {
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   delete peer_;
 }
 
@@ -117,6 +186,11 @@ void Window::SetTitle(const std::string& title) {
 void Window::SetBounds(int left, int top, int width, int height) {
   width = std::clamp(width, std::min(MinWidth, MaxWidth), MaxWidth);
   height = std::clamp(height, std::min(MinHeight, MaxHeight), MaxHeight);
+  // Far beyond any desktop, yet small enough that adding a size or the menu bar to it
+  // cannot overflow, here or in Qt's geometry.
+  constexpr int kFarthest = 1 << 24;
+  left = std::clamp(left, -kFarthest, kFarthest);
+  top = std::clamp(top, -kFarthest, kFarthest);
   const bool resized = width != width_ || height != height_;
   const bool moved = left != left_ || top != top_;
   if (resized) ControlsFollow(width - width_, height - height_);
@@ -126,9 +200,10 @@ void Window::SetBounds(int left, int top, int width, int height) {
   height_ = height;
   if (peer_) {
     peer_->applying = true;
-    const int menuHeight = MenuBarHeight(*peer_);
-    peer_->resize(width, height + menuHeight);
-    peer_->move(left, top - menuHeight);
+    const int topArea = TopAreaHeight();
+    appliedTopArea_ = topArea;
+    peer_->resize(width, height + topArea);
+    peer_->move(left, top - topArea);
     peer_->applying = false;
   }
   if (opened_ && resized) Event_Resized();
@@ -142,13 +217,14 @@ void Window::ApplySizeLimits() {
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   }
   if (kind_ == WindowKind::Dialog || kind_ == WindowKind::Plain || !Resizable) {
-    peer_->setFixedSize(width_, height_ + MenuBarHeight(*peer_));
+    peer_->setFixedSize(width_, height_ + TopAreaHeight());
     return;
   }
-  // The limits are the content's, as the window's own height is; the menu bar comes on top.
-  const int menuHeight = MenuBarHeight(*peer_);
-  peer_->setMinimumSize(MinWidth, MinHeight + menuHeight);
-  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + menuHeight, QWIDGETSIZE_MAX));
+  // The limits are the content's, as the window's own height is; the menu bar and the
+  // toolbar come on top.
+  const int topArea = TopAreaHeight();
+  peer_->setMinimumSize(MinWidth, MinHeight + topArea);
+  peer_->setMaximumSize(MaxWidth, std::min(MaxHeight + topArea, QWIDGETSIZE_MAX));
 }
 
 void Window::EnsureOpened() {
@@ -183,6 +259,7 @@ void Window::Close() {
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();
+  if (toolbar_) toolbar_->DropPeer();
   if (peer_) {
     WindowPeer* peer = peer_;
     peer_ = nullptr;
@@ -252,6 +329,13 @@ bool Window::HandleMenuItem(const std::string& itemName, int index) {
 }
 
 void Window::AddControl(Control* control) { controls_.push_back(control); }
+
+void Window::AcceptRawDataDrop(const std::string& type) {
+  dropTypes_.push_back(type);
+  if (peer_) peer_->Content()->setAcceptDrops(true);
+}
+
+bool Window::AcceptsDrop(const DragItem& item) const { return CarriesAny(item, dropTypes_); }
 
 void Window::RemoveControl(Control* control) { std::erase(controls_, control); }
 

@@ -12,6 +12,8 @@
 namespace fw {
 
 class Control;
+class DragItem;
+class Toolbar;
 class WindowPeer;
 
 enum class WindowKind {
@@ -96,9 +98,18 @@ class Window {
   // x, y in window coordinates; return true when handled.
   virtual bool Event_MouseDown(int x, int y) { (void)x; (void)y; return false; }
   virtual void Event_KeyDown(const std::string& key) { (void)key; }
+  // A drop on the window's background, or on a control that accepts no drops.
+  virtual void Event_DropObject(DragItem& item) { (void)item; }
+
+  // Drops of private raw data of this type reach Event_DropObject.
+  void AcceptRawDataDrop(const std::string& type);
+  bool AcceptsDrop(const DragItem& item) const;
 
   // Platform internals.
   WindowPeer* Peer() const { return peer_; }
+  // The window's toolbar, above its content; its height changes keep the content's bounds.
+  void AttachToolbar(Toolbar* toolbar);
+  void TopAreaChanged();
   void PeerActivated();
   void PeerGeometryChanged(int left, int top, int width, int height, bool resized);
   void PeerCloseRequested();
@@ -106,6 +117,8 @@ class Window {
  private:
   void EnsureOpened();
   void ControlsFollow(int dx, int dy);
+  // What the menu bar and a shown toolbar take above the content.
+  int TopAreaHeight() const;
 
   WindowKind kind_;
   WindowPeer* peer_ = nullptr;
@@ -113,6 +126,9 @@ class Window {
   int left_ = 100, top_ = 100, width_ = 400, height_ = 300;
   bool visible_ = false, opened_ = false, closed_ = false, modified_ = false;
   std::vector<Control*> controls_;
+  Toolbar* toolbar_ = nullptr;
+  std::vector<std::string> dropTypes_;
+  int appliedTopArea_ = 0;
   MenuHandlers menuHandlers_;
 };
 

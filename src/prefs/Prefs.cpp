@@ -116,5 +116,3 @@ void App::SavePref() {
   }
   SavePrefFolderFile("pref", file.bytes);
 }
-
-void App::ShowPrefDlg() {}

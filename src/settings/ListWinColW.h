@@ -8,11 +8,11 @@ class ListWinColW : public fw::Window {
  public:
   ListWinColW();
 
-  fw::Label StaticText2;
-  fw::TextField EditField1;
-  fw::Label StaticText1;
   fw::PushButton PushButton1;  // キャンセル
   fw::PushButton PushButton2;  // 変更
+  fw::TextField EditField1;
+  fw::Label StaticText1;
+  fw::Label StaticText2;
 
   // True when the dialog was closed with "変更".
   bool pReturn = false;

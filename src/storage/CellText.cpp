@@ -10,29 +10,6 @@ namespace {
 
 using Byte = unsigned char;
 
-bool IsOutsideEuc(Byte b) { return b >= 0x80 && b <= 0x9F && b != 0x8E && b != 0x8F; }
-
-// Well-formed windows-31j that cannot be read as EUC-JP: it holds a byte from 0x80 to
-// 0x9F other than EUC-JP's single shifts. Such text is what the guesser calls Shift-JIS
-// once it is not UTF-8, so it can go straight to conversion.
-bool IsPlainShiftJis(const Byte* p, size_t n) {
-  bool notEuc = false;
-  for (size_t i = 0; i < n;) {
-    const Byte b = p[i];
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
-      ++i;
-      continue;
-    }
-    if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) return false;
-    if (i + 1 >= n) return false;
-    const Byte t = p[i + 1];
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
-    if (IsOutsideEuc(b) || IsOutsideEuc(t)) notEuc = true;
-    i += 2;
-  }
-  return notEuc;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -84,13 +61,19 @@ class ShiftJisTables {
       std::string text;
       AppendUtf8(text, cp);
       const std::string bytes = Convert(encoder_.get(), text);
-      entry = kUnmapped;
-      if (bytes.size() == 1 && !missing_) entry = static_cast<Byte>(bytes[0]);
+      uint32_t code = kUnmapped;
+      if (bytes.size() == 1 && !missing_) code = static_cast<Byte>(bytes[0]);
       if (bytes.size() == 2 && !missing_)
-        entry = uint32_t(static_cast<Byte>(bytes[0])) << 8 | static_cast<Byte>(bytes[1]);
+        code = uint32_t(static_cast<Byte>(bytes[0])) << 8 | static_cast<Byte>(bytes[1]);
+      returns_[cp] = code != kUnmapped && IsWellFormedCode(code) && ToUnicode(code) == cp;
+      entry = code;
     }
     return entry;
   }
+
+  // True when the code FromUnicode gives is read back by the reader's rules (well-formed
+  // windows-31j through ToUnicode) as the same character. Call after FromUnicode.
+  bool ReadsBack(char32_t cp) const { return returns_[cp]; }
 
  private:
   std::string Convert(const fw::TextConverter* converter, const std::string& text) {
@@ -112,8 +95,17 @@ class ShiftJisTables {
     return kUnmapped;
   }
 
+  // A single byte that is no lead byte, or a lead byte with a trail byte.
+  static bool IsWellFormedCode(uint32_t code) {
+    if (code <= 0xFF) return code < 0x80 || (code >= 0xA1 && code <= 0xDF);
+    const uint32_t b = code >> 8, t = code & 0xFF;
+    return ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && t >= 0x40 && t != 0x7F &&
+           t <= 0xFC;
+  }
+
   std::vector<uint32_t> toUnicode_;
   std::vector<uint32_t> fromUnicode_;
+  std::vector<bool> returns_ = std::vector<bool>(0x10000, false);
   std::shared_ptr<fw::TextConverter> decoder_;
   std::shared_ptr<fw::TextConverter> encoder_;
   bool missing_ = false;
@@ -126,9 +118,14 @@ ShiftJisTables& Tables() {
 
 // UTF-8 to Shift-JIS through the tables; false (with out as it came) when a character
 // has no Shift-JIS code or the text is not UTF-8, which the general conversion handles.
-bool AppendShiftJis(std::string& out, const Byte* p, size_t n) {
+// `readsBack` tells whether every character's code reads back as that character.
+bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) {
   ShiftJisTables& tables = Tables();
   const size_t start = out.size();
+  // No character takes more bytes in Shift-JIS than in UTF-8.
+  out.resize(start + n);
+  char* o = out.data() + start;
+  readsBack = true;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     char32_t cp = 0;
@@ -153,29 +150,63 @@ bool AppendShiftJis(std::string& out, const Byte* p, size_t n) {
       out.resize(start);
       return false;
     }
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    readsBack = readsBack && tables.ReadsBack(cp);
+    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
     i += len;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return true;
 }
 
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.size() >= 2 && ((bytes[0] == '\xFE' && bytes[1] == '\xFF') ||
+                               (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
+}
+
+// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
+// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
+// windows-31j, whatever else it might also be guessed to be, so such text needs no
+// guess. False (with out as it came) for anything else, which the general conversion
+// handles.
 bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
   ShiftJisTables& tables = Tables();
+  const size_t start = out.size();
+  // No character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS.
+  out.resize(start + 3 * n);
+  char* o = out.data() + start;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     uint32_t code = b;
-    size_t len = 1;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      code = uint32_t(b) << 8 | p[i + 1];  // the caller checked the text's form
-      len = 2;
+      const Byte t = i + 1 < n ? p[i + 1] : 0;
+      if (t < 0x40 || t == 0x7F || t > 0xFC) break;
+      code = uint32_t(b) << 8 | t;
+      i += 2;
+    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      ++i;
+    } else {
+      break;
     }
     const uint32_t cp = tables.ToUnicode(code);
-    if (cp == ShiftJisTables::kUnmapped) return false;
-    AppendUtf8(out, cp);
-    i += len;
+    if (cp == ShiftJisTables::kUnmapped) break;
+    if (cp < 0x80) {
+      *o++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    if (i == n) {
+      out.resize(static_cast<size_t>(o - out.data()));
+      return true;
+    }
   }
-  return true;
+  out.resize(start);
+  return n == 0;
 }
 
 }  // namespace
@@ -194,11 +225,22 @@ void AppendCellTextToFile(std::string& out, std::string_view utf8) {
     return;
   }
   const size_t start = out.size();
-  if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size()))
+  bool readsBack = false;
+  if (!AppendShiftJis(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size(), readsBack)) {
+    // A character Shift-JIS lacks: the text is stored in UTF-8, which reads back as itself.
+    if (fw::IsValidUtf8(utf8)) {
+      out.append(utf8);
+      return;
+    }
     out.append(gEncSJIS(utf8));
+  }
   // A short Shift-JIS text may also be well-formed UTF-8 or EUC-JP, and the reader's
   // guess then turns it into other characters ("実" would come back as "ﾀ"). Such a
-  // text is stored in UTF-8, which always reads back as itself.
+  // text is stored in UTF-8, which always reads back as itself. Shift-JIS that is not
+  // UTF-8, starts with no byte-order mark and has only characters that read back as
+  // themselves is read back through the same tables, so it needs no trial.
+  const std::string_view stored = std::string_view(out).substr(start);
+  if (readsBack && !StartsWithByteOrderMark(stored) && !fw::IsValidUtf8(stored)) return;
   static thread_local std::string readBack;
   readBack.clear();
   AppendCellTextFromFile(readBack, std::string_view(out).substr(start));
@@ -221,17 +263,12 @@ void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
   const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
   const size_t n = bytes.size();
   // A UTF-16 byte-order mark is the guesser's first test; leave such text to it.
-  const bool bom = n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE));
-  if (!bom) {
+  if (!StartsWithByteOrderMark(bytes)) {
     if (fw::IsValidUtf8(bytes)) {
       out.append(bytes);
       return;
     }
-    const size_t start = out.size();
-    if (IsPlainShiftJis(p, n)) {
-      if (AppendFromShiftJis(out, p, n)) return;
-      out.resize(start);
-    }
+    if (AppendFromShiftJis(out, p, n)) return;
   }
   out.append(gEncUTF8(bytes));
 }

@@ -2,10 +2,10 @@
 // Text of headings and cells on its way to and from a list document file. The file
 // holds Shift-JIS (or UTF-8 for text that Shift-JIS cannot carry, or whose Shift-JIS
 // bytes would be guessed to be another encoding on reading); memory holds UTF-8.
-// Both directions give what gEncSJIS and gEncUTF8 give, but the common texts
-// (plain ASCII, Shift-JIS that cannot be read otherwise) go through tables filled from
-// the same converter, one character at a time as they are first met, so that a large
-// document costs no converter call and no encoding guess per cell.
+// Both directions give what gEncSJIS and gEncUTF8 give, but the common texts (plain
+// ASCII, UTF-8, well-formed Shift-JIS, text with characters Shift-JIS lacks) go through
+// tables filled from the same converter, one character at a time as they are first
+// met, so that a large document costs no converter call and no encoding guess per cell.
 #include <string>
 #include <string_view>
 

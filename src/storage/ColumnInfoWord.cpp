@@ -1,5 +1,7 @@
 #include "storage/ColumnInfoWord.h"
 
+#include <algorithm>
+
 #include "util/Convert.h"
 
 int32_t PackColumnInfo(const ColumnInfo& info) {
@@ -13,7 +15,7 @@ int32_t PackColumnInfo(const ColumnInfo& info) {
   word = gBitW(word, 5, 1, gConvBI(info.italic, true));
   word = gBitW(word, 6, 1, gConvBI(info.underline, true));
   word = gBitW(word, 7, 2, info.cellKind);
-  word = gBitW(word, 16, 16, info.width);
+  word = gBitW(word, 16, 16, std::clamp(info.width, 0, kColumnWidthMax));
   return word;
 }
 
@@ -27,8 +29,7 @@ ColumnInfo UnpackColumnInfo(int32_t word) {
   info.italic = gBitR(word, 5, 1) == 1;
   info.underline = gBitR(word, 6, 1) == 1;
   info.cellKind = gBitR(word, 7, 2);
-  // The width field is unsigned, so widths up to 65535 come back as written.
-  const int32_t width = gBitR(word, 16, 16);
-  info.width = width >= 1 ? width : kColumnWidthDefault;
+  const int32_t width = word < 0 ? 0 : gBitR(word, 16, 15);
+  info.width = width >= kColumnWidthMin ? width : kColumnWidthDefault;
   return info;
 }

@@ -13,6 +13,11 @@ inline constexpr std::string_view kListDocumentHead = "zelvo:1";
 inline constexpr int kListDocumentVersion = 1;
 inline constexpr int kListDocumentPrefCount = 51;
 inline constexpr int kListDocumentPrefSCount = 21;
+// No row is higher (in pixels) than any font and screen allow; a file claiming more is
+// damaged. The column count has no such limit: inserting and importing columns may take
+// a document past the 64 that adding and generating stop at, and every column table
+// grows with the document.
+inline constexpr int32_t kListDocumentMaxRowHeight = 1000;
 
 struct ListDocumentColumn {
   int32_t info = 0;     // the packed column attributes (ColumnInfoWord.h)

@@ -1,9 +1,14 @@
 #include "storage/ListDocumentReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "storage/CellText.h"
 #include "storage/StoredNumber.h"
@@ -13,47 +18,84 @@ namespace {
 // The longest head plus the settings the head check reads: four length-byte strings
 // and the count before them.
 constexpr size_t kHeadPrefix = 256 + 4 + 4 * 256;
-// The longest head and settings blocks.
-constexpr size_t kSettingsPrefix = 256 + 4 + 51 * 256 + 4 + 21 * 256;
 
+// The bytes of a document, either all in memory or read from a file a piece at a time.
+// Left() always counts what remains of the whole, so every length is weighed against
+// the real end of the data, whichever the source.
 class Input {
  public:
-  explicit Input(std::string_view bytes) : bytes_(bytes) {}
+  explicit Input(std::string_view bytes)
+      : data_(bytes.data()), avail_(bytes.size()), total_(bytes.size()) {}
+  Input(std::istream& file, uint64_t size) : file_(&file), total_(size) {}
 
-  size_t Left() const { return bytes_.size() - pos_; }
+  uint64_t Left() const { return total_ - taken_; }
 
   bool Int32(int32_t& value) {
-    if (Left() < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+    if (!Need(4)) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(data_);
     value = static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 |
                                  uint32_t(p[2]) << 8 | uint32_t(p[3]));
-    pos_ += 4;
+    Take(4);
     return true;
   }
+  // The text is valid until the next read.
   bool LengthByteString(std::string_view& text) {
-    if (Left() < 1) return false;
-    const size_t n = static_cast<unsigned char>(bytes_[pos_]);
-    if (Left() - 1 < n) return false;
-    text = bytes_.substr(pos_ + 1, n);
-    pos_ += 1 + n;
+    if (!Need(1)) return false;
+    const size_t n = static_cast<unsigned char>(*data_);
+    if (!Need(1 + n)) return false;
+    text = std::string_view(data_ + 1, n);
+    Take(1 + n);
     return true;
   }
   bool CountedText(std::string_view& text) {
     int32_t n;
-    if (!Int32(n) || n < 0 || static_cast<size_t>(n) > Left()) return false;
-    text = bytes_.substr(pos_, static_cast<size_t>(n));
-    pos_ += static_cast<size_t>(n);
+    if (!Int32(n) || n < 0 || static_cast<uint64_t>(n) > Left()) return false;
+    if (!Need(static_cast<size_t>(n))) return false;
+    text = std::string_view(data_, static_cast<size_t>(n));
+    Take(static_cast<size_t>(n));
     return true;
   }
 
  private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
+  static constexpr size_t kPiece = size_t(1) << 20;
+
+  // Makes sure n bytes lie at data_, reading on from the file when it must.
+  bool Need(size_t n) {
+    if (avail_ >= n) return true;
+    if (!file_ || n > Left()) return false;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(n, kPiece), Left()));
+    if (buffer_.size() < want) {
+      std::string bigger(want, '\0');
+      std::memcpy(bigger.data(), data_, avail_);
+      buffer_.swap(bigger);
+    } else {
+      std::memmove(buffer_.data(), data_, avail_);
+    }
+    data_ = buffer_.data();
+    const size_t more = want - avail_;
+    file_->read(buffer_.data() + avail_, static_cast<std::streamsize>(more));
+    if (file_->gcount() != static_cast<std::streamsize>(more)) return false;
+    avail_ = want;
+    return true;
+  }
+  void Take(size_t n) {
+    data_ += n;
+    avail_ -= n;
+    taken_ += n;
+  }
+
+  std::istream* file_ = nullptr;
+  std::string buffer_;
+  const char* data_ = nullptr;
+  size_t avail_ = 0;
+  uint64_t total_ = 0, taken_ = 0;
 };
 
 // Field 1: the version is the text between the first ":" and the next, compared as a
 // number. The word before it is nobody's business.
 ListDocumentError ReadVersion(Input& in) {
+  // An empty file has an empty head, and so no version this program reads.
+  if (in.Left() == 0) return ListDocumentError::BadVersion;
   std::string_view head;
   if (!in.LengthByteString(head)) return ListDocumentError::Damaged;
   if (fw::Val(fw::NthField(head, ":", 2)) != kListDocumentVersion)
@@ -120,10 +162,11 @@ ListDocumentError CheckGridSize(const ListDocument& doc, uint64_t left, GridSize
   return ListDocumentError::None;
 }
 
-// Fields 6 to 9, for a grid already checked against the bytes.
-ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocument& doc) {
+// Fields 6 to 9, for a grid already checked against the bytes. Each row is decoded
+// into scratch space that passes from row to row and handed on whole.
+ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocument& doc,
+                                    ListDocumentRows& sink) {
   doc.columns.resize(size.columns);
-  doc.rowHeights.resize(size.rows);
   bool lineFeed = false;
   for (ListDocumentColumn& column : doc.columns) {
     std::string_view heading;
@@ -133,18 +176,24 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
   for (ListDocumentColumn& column : doc.columns)
     if (!in.Int32(column.color)) return ListDocumentError::Damaged;
 
-  const size_t count = size.columns * size.rows;
-  doc.cellEnds.reserve(count);
-  // Shift-JIS grows by half in UTF-8; reserving keeps the block from being copied.
-  doc.cellText.reserve(in.Left() + in.Left() / 2);
-  for (size_t i = 0; i < count; ++i) {
-    std::string_view text;
-    if (!in.CountedText(text)) return ListDocumentError::Damaged;
-    ReadText(text, doc.cellText, lineFeed);
-    doc.cellEnds.push_back(doc.cellText.size());
+  sink.Begin(doc, size.rows);
+  std::string text;
+  std::vector<uint32_t> ends(size.columns);
+  for (size_t r = 0; r < size.rows; ++r) {
+    text.clear();
+    for (size_t c = 0; c < size.columns; ++c) {
+      std::string_view stored;
+      if (!in.CountedText(stored)) return ListDocumentError::Damaged;
+      ReadText(stored, text, lineFeed);
+      if (text.size() > std::numeric_limits<uint32_t>::max()) return ListDocumentError::Damaged;
+      ends[c] = static_cast<uint32_t>(text.size());
+    }
+    sink.Row(text, ends.data(), size.columns);
   }
+  doc.rowHeights.resize(size.rows);
   for (int32_t& height : doc.rowHeights)
-    if (!in.Int32(height)) return ListDocumentError::Damaged;
+    if (!in.Int32(height) || height < 0 || height > kListDocumentMaxRowHeight)
+      return ListDocumentError::Damaged;
   if (in.Left() != 0) return ListDocumentError::Damaged;
 
   // A row stored without a height takes the first row's.
@@ -154,55 +203,80 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
   return ListDocumentError::None;
 }
 
-// The first bytes of a file, or all of it; false when it cannot be read.
-bool ReadFile(const std::string& path, size_t limit, std::string& bytes,
-              uint64_t* fileSize = nullptr) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  if (fileSize) *fileSize = static_cast<uint64_t>(size);
-  file.seekg(0, std::ios::beg);
-  bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(size), limit));
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.gcount() == static_cast<std::streamsize>(bytes.size());
-}
+// The rows kept in the document itself, end to end.
+class DocumentCells : public ListDocumentRows {
+ public:
+  explicit DocumentCells(ListDocument& doc) : doc_(doc) {}
+  void Begin(const ListDocument&, size_t rows) override {
+    doc_.cellEnds.reserve(rows * doc_.columns.size());
+  }
+  void Row(std::string_view text, const uint32_t* ends, size_t count) override {
+    const size_t base = doc_.cellText.size();
+    doc_.cellText.append(text);
+    for (size_t k = 0; k < count; ++k) doc_.cellEnds.push_back(base + ends[k]);
+  }
 
-}  // namespace
+ private:
+  ListDocument& doc_;
+};
 
-ListDocumentRead ReadListDocument(std::string_view bytes) {
+ListDocumentRead Read(Input& in, ListDocumentRows* rows) {
   ListDocumentRead result;
-  Input in(bytes);
+  DocumentCells cells(result.document);
   GridSize size;
   result.error = ReadVersion(in);
   if (result.error == ListDocumentError::None) result.error = ReadSettings(in, result.document);
   if (result.error == ListDocumentError::None)
     result.error = CheckGridSize(result.document, in.Left(), size);
   if (result.error == ListDocumentError::None)
-    result.error = ReadColumnSection(in, size, result.document);
+    result.error = ReadColumnSection(in, size, result.document, rows ? *rows : cells);
   // A refused file gives nothing of itself to the caller.
   if (result.error != ListDocumentError::None) result.document = ListDocument();
   return result;
 }
 
-ListDocumentRead LoadListDocument(const std::string& path) {
-  // The head and the settings come first, so a file of another kind, or one that
-  // cannot hold the grid it announces, is refused before the rest is read.
-  std::string bytes;
-  uint64_t fileSize = 0;
-  if (!ReadFile(path, kSettingsPrefix, bytes, &fileSize)) return {ListDocumentError::CannotOpen, {}};
+// The first bytes of a file, or all of it; false when it cannot be read.
+// Only a regular file is read: a FIFO named like a document would block for good.
+bool ReadFile(const std::string& path, size_t limit, std::string& bytes,
+              uint64_t* fileSize = nullptr) {
+  return static_cast<bool>(fw::ReadRegularFile(path, bytes, limit, fileSize));
+}
+
+}  // namespace
+
+ListDocumentRead ReadListDocument(std::string_view bytes) {
   Input in(bytes);
-  ListDocument settings;
-  GridSize size;
-  ListDocumentError error = ReadVersion(in);
-  if (error == ListDocumentError::None) error = ReadSettings(in, settings);
-  if (error == ListDocumentError::None)
-    error = CheckGridSize(settings, fileSize - (bytes.size() - in.Left()), size);
-  if (error != ListDocumentError::None) return {error, {}};
-  if (!ReadFile(path, std::numeric_limits<size_t>::max(), bytes))
-    return {ListDocumentError::CannotOpen, {}};
-  return ReadListDocument(bytes);
+  return Read(in, nullptr);
+}
+
+namespace {
+
+ListDocumentRead LoadInPieces(const std::string& path, ListDocumentRows* rows) {
+  // Read front to back a piece at a time: the head and the settings come first, so a
+  // file of another kind, or one that cannot hold the grid it announces, is refused
+  // before the rest is read.
+  // A FIFO or a device named like a document would block the stream for good.
+  const int regular = fw::OpenRegularFile(path);
+  if (regular < 0) return {ListDocumentError::CannotOpen, {}};
+  ::close(regular);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {ListDocumentError::CannotOpen, {}};
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0) return {ListDocumentError::CannotOpen, {}};
+  file.seekg(0, std::ios::beg);
+  Input in(file, static_cast<uint64_t>(size));
+  ListDocumentRead read = Read(in, rows);
+  if (!read && file.bad()) read.error = ListDocumentError::CannotOpen;
+  return read;
+}
+
+}  // namespace
+
+ListDocumentRead LoadListDocument(const std::string& path) { return LoadInPieces(path, nullptr); }
+
+ListDocumentRead LoadListDocument(const std::string& path, ListDocumentRows& rows) {
+  return LoadInPieces(path, &rows);
 }
 
 ListDocumentHead ReadListDocumentHead(std::string_view bytes) {

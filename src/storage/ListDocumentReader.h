@@ -22,10 +22,28 @@ struct ListDocumentRead {
   explicit operator bool() const { return error == ListDocumentError::None; }
 };
 
+// Receives a document's rows as the reader decodes them, so that a large document
+// goes straight to where it is kept instead of being held whole first.
+class ListDocumentRows {
+ public:
+  virtual ~ListDocumentRows() = default;
+  // Once the settings and columns are read (the document holds them), before any row.
+  virtual void Begin(const ListDocument& doc, size_t rows) {
+    (void)doc;
+    (void)rows;
+  }
+  // One row: its cells' texts in UTF-8 end to end, cell k ending at ends[k]. The texts
+  // are valid during the call only.
+  virtual void Row(std::string_view text, const uint32_t* ends, size_t count) = 0;
+};
+
 // Headings and cells come back in UTF-8 with their line feeds removed (the document's
 // lineFeedRemoved says so); checkbox cells keep their stored "true" or "false".
 ListDocumentRead ReadListDocument(std::string_view bytes);
 ListDocumentRead LoadListDocument(const std::string& path);
+// Reads the file in pieces, handing each row to `rows`; the document that comes back
+// holds everything but the cells. A refused file may have given some rows already.
+ListDocumentRead LoadListDocument(const std::string& path, ListDocumentRows& rows);
 
 // What the shell needs to know before it makes a window for a file: whether the format
 // is one we read, and the lines-per-cell setting (0 single line).

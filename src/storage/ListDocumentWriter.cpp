@@ -67,6 +67,18 @@ std::string SettingText(int index, int32_t value) {
   return std::to_string(value);
 }
 
+// A document's own cells; one whose cell list is short still writes one text per cell.
+ListDocumentCellSource CellsOf(const ListDocument& doc) {
+  return [&doc](size_t r, size_t c) {
+    const size_t i = r * doc.ColumnCount() + c;
+    return i < doc.CellCount() ? doc.Cell(i) : std::string_view();
+  };
+}
+
+std::function<int32_t(size_t)> HeightsOf(const ListDocument& doc) {
+  return [&doc](size_t r) { return doc.rowHeights[r]; };
+}
+
 }  // namespace
 
 std::string_view ListDocumentStringSetting(std::string_view text) {
@@ -76,12 +88,13 @@ std::string_view ListDocumentStringSetting(std::string_view text) {
   return text.substr(0, cut);
 }
 
-bool WriteListDocument(const ListDocument& doc,
+bool WriteListDocument(const ListDocument& doc, size_t rowCount, const ListDocumentCellSource& cells,
+                       const std::function<int32_t(size_t row)>& heights,
                        const std::function<bool(std::string_view)>& put) {
   ChunkedOutput out(put);
   const size_t columns = doc.ColumnCount();
   // Without columns there is no row to store: the data part ends after the settings.
-  const size_t rows = columns ? doc.RowCount() : 0;
+  const size_t rows = columns ? rowCount : 0;
 
   out.LengthByteString(kListDocumentHead);
   out.Int32(kListDocumentPrefCount);
@@ -100,13 +113,16 @@ bool WriteListDocument(const ListDocument& doc,
       out.EncodedText(column.heading);
     }
     for (const ListDocumentColumn& column : doc.columns) out.Int32(column.color);
-    const size_t count = rows * columns;
-    for (size_t i = 0; i < count && i < doc.CellCount(); ++i) out.EncodedText(doc.Cell(i));
-    // A document whose cell list is short still writes one text per cell.
-    for (size_t i = doc.CellCount(); i < count; ++i) out.CountedText({});
-    for (size_t r = 0; r < rows; ++r) out.Int32(doc.rowHeights[r]);
+    for (size_t r = 0; r < rows; ++r)
+      for (size_t c = 0; c < columns; ++c) out.EncodedText(cells(r, c));
+    for (size_t r = 0; r < rows; ++r) out.Int32(heights(r));
   }
   return out.Finish();
+}
+
+bool WriteListDocument(const ListDocument& doc,
+                       const std::function<bool(std::string_view)>& put) {
+  return WriteListDocument(doc, doc.RowCount(), CellsOf(doc), HeightsOf(doc), put);
 }
 
 std::string ListDocumentBytes(const ListDocument& doc) {
@@ -118,14 +134,20 @@ std::string ListDocumentBytes(const ListDocument& doc) {
   return bytes;
 }
 
-fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc) {
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc, size_t rows,
+                                const ListDocumentCellSource& cells,
+                                const std::function<int32_t(size_t row)>& heights) {
   fw::AtomicFile out(file);
   fw::FileResult result = out.Open();
   if (!result) return result;
-  WriteListDocument(doc, [&out, &result](std::string_view chunk) {
+  WriteListDocument(doc, rows, cells, heights, [&out, &result](std::string_view chunk) {
     result = out.Write(chunk);
     return result.ok;
   });
   if (!result) return result;  // the temporary file goes with `out`
   return out.Commit();
+}
+
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc) {
+  return SaveListDocument(file, doc, doc.RowCount(), CellsOf(doc), HeightsOf(doc));
 }

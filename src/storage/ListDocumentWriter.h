@@ -16,6 +16,20 @@
 bool WriteListDocument(const ListDocument& doc,
                        const std::function<bool(std::string_view chunk)>& put);
 
+// The cells of a document being written, asked for row by row, column by column;
+// the text is read before the next call.
+using ListDocumentCellSource = std::function<std::string_view(size_t row, size_t column)>;
+
+// Writes a document whose cells come from `cells` (the document's own cell list and
+// row heights are then not used; `heights` gives one per row). For saving straight
+// from where the cells are kept, without a copy of the whole document.
+bool WriteListDocument(const ListDocument& doc, size_t rows, const ListDocumentCellSource& cells,
+                       const std::function<int32_t(size_t row)>& heights,
+                       const std::function<bool(std::string_view chunk)>& put);
+fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc, size_t rows,
+                                const ListDocumentCellSource& cells,
+                                const std::function<int32_t(size_t row)>& heights);
+
 // Replaces the file's data with the document. The old file stays exactly as it was
 // unless every byte was written; a symbolic link is followed and the old permissions
 // kept. The new file has none of the old one's type, creator or resources: the caller

@@ -1,8 +1,8 @@
-// The window's document to and from its file's data part. Writing gathers the grid
-// into a ListDocument and hands it to the writer, which replaces the file only when
-// every byte was written; reading takes a whole ListDocument from the reader, so a file
-// that cannot be read leaves the window untouched, and then fills the grid in one pass
-// with a single redraw at the end.
+// The window's document to and from its file's data part. Writing hands the writer the
+// settings and columns and lets it read the cells straight from the grid; the file is
+// replaced only when every byte was written. Reading decodes the rows straight into
+// rows made aside for the grid, which takes them only once the whole file was read, so
+// a file that cannot be read leaves the window untouched.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -28,46 +28,66 @@ T At(const std::vector<T>& values, int index, T fallback = T{}) {
   return index >= 0 && index < static_cast<int>(values.size()) ? values[index] : fallback;
 }
 
-// The window's document as the file holds it. Without real columns the grid shows only
-// its placeholder, and the document is an empty one: no columns, no rows.
-ListDocument DocumentOf(const ListWin& w, bool hasColumns) {
+// The window's settings and columns as the file holds them; the cells are read from
+// the grid as they are written. Without real columns the grid shows only its
+// placeholder, and the document is an empty one: no columns, no rows.
+ListDocument DocumentHeadOf(const ListWin& w, bool hasColumns) {
   const ListBoxEx& grid = *w.ListBox1;
   ListDocument doc;
   std::copy(w.pPref.begin(), w.pPref.end(), doc.pref.begin());
   std::copy(w.pPrefS.begin(), w.pPrefS.end(), doc.prefS.begin());
   if (!hasColumns) return doc;
-
   const int columns = grid.ColumnCount();
-  const int rows = grid.ListCount();
   doc.columns.reserve(columns);
   for (int c = 0; c < columns; ++c)
     doc.columns.push_back({At(w.pRinfo, c), grid.Heading(c), gClrCtoI(At(grid.tColors, c))});
-
-  // The text being typed into a cell is part of the document, though the cell takes it
-  // only when the edit ends: a save in the middle of typing must not lose it.
-  const fw::CellEditor* editor = grid.ActiveCell();
-  const std::string typing = editor ? editor->Text() : std::string();
-  const int editRow = editor ? grid.EditRow() : -1;
-  const int editColumn = editor ? grid.EditColumn() : -1;
-  auto text = [&](int r, int c) -> std::string_view {
-    return r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
-  };
-
-  std::vector<bool> checkbox(columns);
-  size_t bytes = 0;
-  for (int c = 0; c < columns; ++c) checkbox[c] = At(grid.myCellKind, c) == 1;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) bytes += checkbox[c] ? 5 : text(r, c).size();
-  doc.cellText.reserve(bytes);
-  doc.cellEnds.reserve(static_cast<size_t>(rows) * columns);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      doc.AppendCell(checkbox[c] ? (grid.CellCheck(r, c) ? "true" : "false") : text(r, c));
-
-  doc.rowHeights.reserve(rows);
-  for (int r = 0; r < rows; ++r) doc.rowHeights.push_back(grid.RowHeightAt(r));
   return doc;
 }
+
+// Room for rows added after opening, so the first insert does not move every row to a
+// larger block; memory reserved but never written costs nothing.
+size_t Headroom(size_t rows) { return rows / 8 + 64; }
+
+// The rows of a document being opened, made aside for the grid. A checkbox cell's stored
+// "true" or "false" becomes its check state, and the cell itself stays empty.
+class GridRows : public ListDocumentRows {
+ public:
+  fw::ListRows rows;
+
+  void Begin(const ListDocument& doc, size_t count) override {
+    rows.Reserve(count + Headroom(count));
+    checkbox_.clear();
+    for (size_t c = 0; c < doc.columns.size(); ++c)
+      if (UnpackColumnInfo(doc.columns[c].info).cellKind == 1) checkbox_.push_back(static_cast<int>(c));
+  }
+
+  void Row(std::string_view text, const uint32_t* ends, size_t count) override {
+    if (checkbox_.empty()) {
+      rows.Append(text, ends, static_cast<int>(count));
+      return;
+    }
+    text_.clear();
+    ends_.resize(count);
+    size_t box = 0;
+    for (size_t c = 0; c < count; ++c) {
+      const uint32_t start = c ? ends[c - 1] : 0;
+      const bool isBox = box < checkbox_.size() && checkbox_[box] == static_cast<int>(c);
+      if (!isBox) text_.append(text.substr(start, ends[c] - start));
+      else ++box;
+      ends_[c] = static_cast<uint32_t>(text_.size());
+    }
+    rows.Append(text_, ends_.data(), static_cast<int>(count));
+    for (int c : checkbox_) {
+      const uint32_t start = c ? ends[c - 1] : 0;
+      if (text.substr(start, ends[c] - start) == "true") rows.SetLastCheck(c, true);
+    }
+  }
+
+ private:
+  std::vector<int> checkbox_;
+  std::string text_;
+  std::vector<uint32_t> ends_;
+};
 
 }  // namespace
 
@@ -88,7 +108,23 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
   pPref[2] = hasColumns ? grid.ListCount() : 0;
   pPref[7] = grid.DefaultRowHeight();
 
-  const fw::FileResult saved = SaveListDocument(target, DocumentOf(*this, hasColumns));
+  // The text being typed into a cell is part of the document, though the cell takes it
+  // only when the edit ends: a save in the middle of typing must not lose it.
+  const fw::CellEditor* editor = grid.ActiveCell();
+  const std::string typing = editor ? editor->Text() : std::string();
+  const int editRow = editor ? grid.EditRow() : -1;
+  const int editColumn = editor ? grid.EditColumn() : -1;
+  std::vector<bool> checkbox(hasColumns ? grid.ColumnCount() : 0);
+  for (size_t c = 0; c < checkbox.size(); ++c) checkbox[c] = At(grid.myCellKind, static_cast<int>(c)) == 1;
+  auto cell = [&](size_t row, size_t column) -> std::string_view {
+    const int r = static_cast<int>(row), c = static_cast<int>(column);
+    if (checkbox[column]) return grid.CellCheck(r, c) ? "true" : "false";
+    return r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
+  };
+  auto height = [&grid](size_t row) { return grid.RowHeightAt(static_cast<int>(row)); };
+  const size_t rows = hasColumns ? static_cast<size_t>(grid.ListCount()) : 0;
+  const fw::FileResult saved =
+      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cell, height);
   if (!saved) {
     pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
                  saved.message + "。元のファイルは変更されていません。");
@@ -118,7 +154,8 @@ void ListWin::SaveContentRinfo() {
 
 bool ListWin::LoadFile(std::string& why) {
   pDoc = fw::FolderItem(pIdxPath);
-  ListDocumentRead read = LoadListDocument(pIdxPath);
+  GridRows gridRows;
+  ListDocumentRead read = LoadListDocument(pIdxPath, gridRows);
   if (!read) {
     // Nothing of the file reached the window, and the window does not keep it.
     why = ListDocumentErrorMessage(read.error);
@@ -146,11 +183,9 @@ bool ListWin::LoadFile(std::string& why) {
     head->Column = true;
     grid.SetColumnCount(columns);
     grid.RedimArrays(-1, columns - 1);
-    LoadFileSingle(doc);
+    LoadFileSingle(doc, gridRows.rows);
     pLF = pLF || doc.lineFeedRemoved;
-    doc = ListDocument();  // the grid holds the text now
     LoadFileRowInfo();
-    LoadFileCheckbox(rows);
   }
   grid.DrawList();
 
@@ -161,10 +196,10 @@ bool ListWin::LoadFile(std::string& why) {
   return true;
 }
 
-void ListWin::LoadFileSingle(const ListDocument& doc) {
+void ListWin::LoadFileSingle(const ListDocument& doc, fw::ListRows& rows) {
   ListBoxEx& grid = *ListBox1;
   const int columns = grid.ColumnCount();
-  const int rows = static_cast<int>(doc.RowCount());
+  const int count = static_cast<int>(doc.RowCount());
   for (int c = 0; c < columns; ++c) {
     pRinfo.push_back(doc.columns[c].info);
     grid.SetHeading(c, doc.columns[c].heading);
@@ -172,16 +207,14 @@ void ListWin::LoadFileSingle(const ListDocument& doc) {
   grid.myHeadingIndex = -1;
   for (int c = 0; c < columns; ++c) grid.tColors[c] = gClrItoC(doc.columns[c].color);
 
-  grid.AddRows(rows);
-  size_t cell = 0;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) grid.SetCell(r, c, doc.Cell(cell++));
-
+  grid.myRowHeight.reserve(doc.rowHeights.size() + Headroom(doc.rowHeights.size()));
   grid.myRowHeight.assign(doc.rowHeights.begin(), doc.rowHeights.end());
   grid.xRowHeightRefresh();
   // Rows as high as the default follow it; only the others keep a height of their own.
-  for (int r = 0; r < rows; ++r)
-    if (grid.myRowHeight[r] != grid.DefaultRowHeight()) grid.SetRowHeightAt(r, grid.myRowHeight[r]);
+  for (int r = 0; r < count; ++r)
+    if (grid.myRowHeight[r] != grid.DefaultRowHeight()) rows.SetHeight(r, grid.myRowHeight[r]);
+  // The cells were decoded straight into their rows; the grid takes them as they are.
+  grid.SetRows(std::move(rows));
 }
 
 void ListWin::LoadFileDefaultCng() {
@@ -228,16 +261,4 @@ void ListWin::LoadFileRowInfo() {
   }
   grid.SetWidthsText();
   grid.ResetScroll();
-}
-
-void ListWin::LoadFileCheckbox(int32_t rows) {
-  ListBoxEx& grid = *ListBox1;
-  const int columns = grid.ColumnCount();
-  for (int c = 0; c < columns; ++c) {
-    if (At(grid.myCellKind, c) != 1) continue;
-    for (int r = 0; r < rows; ++r) {
-      grid.SetCellCheck(r, c, grid.CellView(r, c) == "true");
-      grid.SetCell(r, c, "");
-    }
-  }
 }

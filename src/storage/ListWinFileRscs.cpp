@@ -39,24 +39,20 @@ void ListWin::SaveFileRscs(bool afterSave) {
 void ListWin::LoadFileRscs() {
   const std::optional<WindowBounds> bounds = ReadWindowBounds(pDoc);
   if (!bounds) return;
-  // The position is applied as stored, but a size beyond every screen would only cost
-  // a drawing surface of gigabytes: the window gets at most the desktop's size.
-  int width = bounds->width, height = bounds->height;
-  const fw::ScreenRect desktop = fw::DesktopAvailable();
-  if (desktop.Width > 0 && desktop.Height > 0) {
-    width = std::min(width, desktop.Width);
-    height = std::min(height, desktop.Height);
-  }
-  SetBounds(bounds->left, bounds->top, width, height);
+  // A file made on another desktop (or by hand) may place the window off every screen
+  // or make it larger than any: it is shown where the user can reach it.
+  const WindowBounds placed = PlaceOnScreens(*bounds, fw::ScreensAvailable());
+  SetBounds(placed.left, placed.top, placed.width, placed.height);
   pToolBarAppear = bounds->toolbarVisible;
   pWinTop = Top();
   if (gPref[21] != 1) return;
   const std::optional<ScrollPosition> scroll = ReadScrollPosition(pDoc);
   if (!scroll) return;
-  pScrX = scroll->x;
-  pScrY = scroll->y;
   ListBoxEx& grid = *ListBox1;
-  grid.SetScrollPositionX(pScrX);
+  grid.SetScrollPositionX(scroll->x);
   hscrollbar->SetValue(grid.ScrollPositionX());
-  grid.SetScrollPosition(pScrY);
+  grid.SetScrollPosition(scroll->y);
+  // What the grid took, within the document, is what a later close writes back.
+  pScrX = grid.ScrollPositionX();
+  pScrY = grid.ScrollPosition();
 }

@@ -25,6 +25,7 @@ std::string AskWhereToSave(const std::string& suggestedName) {
   dialog.InitialFolder = gPrefS[19];
   dialog.SuggestedName = suggestedName;
   dialog.Filter = {FileTypes::pList};
+  dialog.FilterCaption = "Zelvo書類";
   fw::Modal::Run(dialog);
   return dialog.Result;
 }
@@ -93,7 +94,7 @@ bool ListWin::SaveFile(bool saveAs) {
   }
 
   if (!SaveContent(pDoc, true)) return keepOld();
-  // The file was replaced, so it carries none of the old one's attributes yet.
+  // The document is a list document now, whatever the old file was marked as.
   gFileAddCT(pDoc, kListType);
   const std::string savedPath = pDoc.AbsolutePath();
   if (gFileAddExtF(pDoc, kExtension)) {

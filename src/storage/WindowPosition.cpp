@@ -1,5 +1,7 @@
 #include "storage/WindowPosition.h"
 
+#include <algorithm>
+
 #include "storage/StoredNumber.h"
 
 namespace {
@@ -42,6 +44,35 @@ std::optional<WindowBounds> DecodeWindowBounds(std::string_view text) {
 std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text) {
   if (text.empty()) return std::nullopt;
   return ScrollPosition{StoredInt32(Field(text, 1)), StoredInt32(Field(text, 2))};
+}
+
+WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens) {
+  WindowBounds placed = stored;
+  int32_t maxWidth = 0, maxHeight = 0;
+  for (const fw::ScreenRect& s : screens) {
+    maxWidth = std::max(maxWidth, s.Width);
+    maxHeight = std::max(maxHeight, s.Height);
+  }
+  if (maxWidth <= 0 || maxHeight <= 0) {
+    placed.width = std::max(placed.width, 1);
+    placed.height = std::max(placed.height, 1);
+    return placed;
+  }
+  placed.width = std::clamp(placed.width, 1, maxWidth);
+  placed.height = std::clamp(placed.height, 1, maxHeight);
+  // In 64 bits: a stored left of 2^31 - 1 plus any width overflows an Int32.
+  constexpr int64_t kGrip = 40;  // enough of the title bar to take hold of
+  for (const fw::ScreenRect& s : screens) {
+    const int64_t left = placed.left, top = placed.top, right = left + placed.width;
+    const int64_t grip = std::min<int64_t>(kGrip, placed.width);
+    const bool topOnScreen = top >= s.Top && top < int64_t{s.Top} + s.Height;
+    const bool reachable = right - grip >= s.Left && left + grip <= int64_t{s.Left} + s.Width;
+    if (topOnScreen && reachable) return placed;
+  }
+  const fw::ScreenRect& main = screens.front();
+  placed.left = main.Left;
+  placed.top = main.Top;
+  return placed;
 }
 
 std::optional<WindowBounds> ReadWindowBounds(const fw::FolderItem& file) {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/System.h"
 
 inline constexpr std::string_view kWindowPositionType = "WPos";
 inline constexpr int kWindowBoundsId = 128;
@@ -31,6 +33,12 @@ std::string EncodeScrollPosition(const ScrollPosition& scroll);
 // A missing field reads as 0 (the toolbar as hidden); an empty text is no record.
 std::optional<WindowBounds> DecodeWindowBounds(std::string_view text);
 std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text);
+
+// Bounds from a file as they can be shown: the size within the largest screen and at
+// least 1, the position such that the top edge (where the title bar is) lies on a
+// screen with some of its width; a window that would lie elsewhere goes to the main
+// screen's top left corner. With no screen known only the size is bounded.
+WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens);
 
 // The records of a file; nothing when the file has none (or its file system keeps no
 // resources).

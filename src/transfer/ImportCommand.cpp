@@ -44,8 +44,8 @@ void ShowImportFailure(const std::string& path, const fw::FileResult& why) {
 
 std::shared_ptr<ListWin> ImportTextIntoNewWindow(const std::string& path, TextImportSettings settings) {
   fw::FileResult why;
-  settings.pImportHeadString =
-      App().ShowImportDlgTxtHR(path, settings.pImportSep, settings.pEnc, settings.pBsc, settings.pImportMode, why);
+  const int32_t columns = CountImportColumns(path, settings, why, &settings.pLineCount);
+  settings.pImportHeadString = ImportWidthList(columns);
   if (!why) {
     ShowImportFailure(path, why);
     return nullptr;
@@ -61,10 +61,13 @@ std::shared_ptr<ListWin> ImportTextIntoNewWindow(const std::string& path, TextIm
   window->pIdxPath = fw::FolderItem(path).AbsolutePath();
   window->pImport = true;
   window->pImportSettings = std::make_shared<TextImportSettings>(std::move(settings));
-  // A file that cannot be read after all leaves nothing behind but the closed window,
-  // which the array keeps as it keeps every closed one.
+  // A file that vanished since it was counted leaves nothing behind.
   if (!window->InitApp()) {
     window->Close();
+    if (gIwinS.back() == window) {
+      gIwinS.pop_back();
+      --gIcntS;
+    }
     return nullptr;
   }
   window->SetTitle(gExtractBody(fw::FolderItem(path).DisplayName()));

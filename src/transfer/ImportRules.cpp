@@ -37,7 +37,7 @@ std::string ImportWidthList(int32_t columns) {
 }
 
 int32_t NewRuleFieldCount(std::string_view line, std::string_view separator) {
-  return static_cast<int32_t>(gEscapeStringSep(line, separator).size());
+  return static_cast<int32_t>(gEscapeStringCount(line, separator));
 }
 
 OldRuleLine::OldRuleLine(const TextImportSettings& settings)

@@ -25,6 +25,8 @@ struct TextImportSettings {
   int32_t pImportMode = 1;
   // One "100" per column, joined by ","; the reader takes only their number.
   std::string pImportHeadString;
+  // How many lines the column count saw: the grid makes room for them at once.
+  int64_t pLineCount = 0;
 
   bool NewRule() const { return pImportMode == 1; }
 };

@@ -48,7 +48,8 @@ ListWinImport::ListWinImport()
     c.control.Name = c.name;
     c.control.SetBounds(c.left, c.top, c.width, c.height);
   }
-  StaticText1.SetTextSize(12);
+  for (fw::Control* control : Controls()) control->SetTextSize(12);
+  BevelButton1.SetTextSize(9);
   for (const char* item : {"Shift-JIS", "UTF-8", "UTF-16", "-", "JIS", "EUC"}) PopupMenu1.AddRow(item);
   RadioButton1.SetValue(true);
   for (fw::CheckBox* box : {&CheckBoxC, &CheckBoxT, &CheckBoxS}) box->SetEnabled(false);

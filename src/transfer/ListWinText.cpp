@@ -3,6 +3,7 @@
 // reader hands the rows on, and redrawn once at the end. The document stays untitled,
 // counts as changed and has nothing to undo.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@
 
 namespace {
 
-// Rows are added to the grid this many at a time, so that its scroll range is worked
-// out once per batch rather than once per row.
-constexpr size_t kRowBatch = 4096;
+// Rows the file gained after it was counted are added this many at a time, so that the
+// grid's scroll range is worked out once per batch rather than once per row.
+constexpr int kRowBatch = 4096;
 
 }  // namespace
 
@@ -41,30 +42,24 @@ bool ListWin::LoadFileText() {
   pRinfo.assign(static_cast<size_t>(columns), 0);
   grid.RedimArrays(0, columns - 1);
 
-  std::vector<std::vector<std::string>> batch;
-  batch.reserve(kRowBatch);
-  auto flush = [&] {
-    if (batch.empty()) return;
-    const int first = grid.ListCount();
-    grid.AddRows(static_cast<int>(batch.size()));
-    for (size_t r = 0; r < batch.size(); ++r) {
-      std::vector<std::string>& fields = batch[r];
-      for (int32_t c = 0; c < columns; ++c)
-        if (!fields[c].empty()) grid.SetCell(first + static_cast<int>(r), c, fields[c]);
-    }
-    grid.myRowHeight.insert(grid.myRowHeight.end(), batch.size(), grid.DefaultRowHeight());
-    batch.clear();
-  };
+  // Room for the rows the count saw is made at once; should the file have grown
+  // since, more is made a batch at a time, and what is left over goes at the end.
+  int filled = 0;
+  grid.AddRows(static_cast<int>(std::clamp<int64_t>(settings.pLineCount - (settings.pImportHead ? 1 : 0), 0,
+                                                    std::numeric_limits<int>::max() / 2)));
   ImportSink sink;
   sink.Headings = [&](std::vector<std::string>& fields) {
     for (int32_t c = 0; c < columns; ++c) grid.SetHeading(c, fields[c]);
   };
-  sink.Row = [&](std::vector<std::string>& fields) {
-    batch.push_back(std::move(fields));
-    if (batch.size() == kRowBatch) flush();
+  sink.RowView = [&](const std::vector<std::string_view>& fields) {
+    if (filled == grid.ListCount()) grid.AddRows(kRowBatch);
+    for (int32_t c = 0; c < columns; ++c)
+      if (!fields[c].empty()) grid.SetCell(filled, c, fields[c]);
+    ++filled;
   };
   const fw::FileResult read = ReadImportText(pIdxPath, settings, columns, sink);
-  flush();
+  while (grid.ListCount() > filled) grid.RemoveRow(grid.ListCount() - 1);
+  grid.myRowHeight.assign(static_cast<size_t>(filled), grid.DefaultRowHeight());
   grid.xDrawMode = drawMode;
   if (!read) {
     ShowImportFailure(pIdxPath, read);

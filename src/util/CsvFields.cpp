@@ -115,10 +115,15 @@ void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields)
 
 }  // namespace
 
-std::string gEscapeStringDQ(std::string_view field) {
-  if (field.find(kQuote) == std::string_view::npos) return std::string(field);
-  std::string out;
-  out.reserve(field.size());
+namespace {
+
+// The unquoted field into `out`, which keeps its storage from one call to the next.
+void UnquoteInto(std::string& out, std::string_view field) {
+  out.clear();
+  if (field.find(kQuote) == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
   if (field[0] == kQuote) {
     // The quoted form, closed at the very end or not at all: the quotes around go,
     // doubled quotes inside stand for one.
@@ -134,10 +139,17 @@ std::string gEscapeStringDQ(std::string_view field) {
     }
     if (i >= field.size() - 1) {
       AppendLoose(out, field.substr(1, std::min(i, field.size()) - 1));
-      return out;
+      return;
     }
   }
   AppendLoose(out, field);
+}
+
+}  // namespace
+
+std::string gEscapeStringDQ(std::string_view field) {
+  std::string out;
+  UnquoteInto(out, field);
   return out;
 }
 
@@ -156,16 +168,30 @@ std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_vie
 
 std::vector<std::string> gEscapeString(std::string_view line, std::string_view separator, bool cutZeros) {
   std::vector<std::string> out;
-  std::vector<Span> spans;
+  gEscapeStringInto(line, separator, cutZeros, out);
+  return out;
+}
+
+void gEscapeStringInto(std::string_view line, std::string_view separator, bool cutZeros,
+                       std::vector<std::string>& out) {
+  thread_local std::vector<Span> spans;
+  spans.clear();
   if (separator.empty()) spans.push_back({0, line.size()});
   else Cut(line, separator, spans);
-  out.reserve(spans.size());
-  for (const Span& s : spans) {
-    std::string_view raw = line.substr(s.begin, s.end - s.begin);
-    out.push_back(gEscapeStringDQ(raw));
-    if (cutZeros) out.back() = gEscapeStringZero(out.back());
+  if (out.size() < spans.size()) out.resize(spans.size());
+  else out.erase(out.begin() + static_cast<std::ptrdiff_t>(spans.size()), out.end());
+  for (size_t k = 0; k < spans.size(); ++k) {
+    UnquoteInto(out[k], line.substr(spans[k].begin, spans[k].end - spans[k].begin));
+    if (cutZeros) out[k] = gEscapeStringZero(out[k]);
   }
-  return out;
+}
+
+size_t gEscapeStringCount(std::string_view line, std::string_view separator) {
+  if (separator.empty()) return 1;
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  Cut(line, separator, spans);
+  return spans.size();
 }
 
 std::string gEscapeStringZero(std::string_view field) {

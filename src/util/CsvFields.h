@@ -11,6 +11,11 @@
 
 // The fields of `line`, unquoted, and cleaned of superfluous zeros when `cutZeros`.
 std::vector<std::string> gEscapeString(std::string_view line, std::string_view separator, bool cutZeros);
+// The same into `out`, whose strings keep their storage from line to line.
+void gEscapeStringInto(std::string_view line, std::string_view separator, bool cutZeros,
+                       std::vector<std::string>& out);
+// How many fields gEscapeStringSep gives, without making them.
+size_t gEscapeStringCount(std::string_view line, std::string_view separator);
 // The fields of `line` as they stand in it, double quotes still in place.
 std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_view separator);
 // One field as gEscapeStringSep gives it, unquoted.

@@ -1,9 +1,13 @@
 // Opening stored documents: the head check and its questions, refusals, the start-up
 // action, and recognising a document that is already open.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include "app/DefaultWindow.h"
 #include "app/MenuBar1.h"
+#include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
 #include "app/ShellFixture.h"
 #include "support/ModalAnswerer.h"
@@ -55,14 +59,67 @@ TEST_F(OpenDocumentsTest, HeadCheckReadsTheVersionAsANumberAndAsksBeforeMultiLin
       EXPECT_EQ(shown, c.message);
     }
   }
-  // An empty file has no head at all: refused, with a message.
+  // An empty file's head is empty: no version this program reads.
   std::string shown;
   Dialogs().ExpectMessage(2, &shown);
   EXPECT_FALSE(app->GenWinDoc2SHead(WriteFile("empty.zlv", "")));
-  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, "このバージョンでは読み込めないフォーマットです。");
   Dialogs().ExpectMessage(2, &shown);
   EXPECT_FALSE(app->GenWinDoc2SHead(Folder() + "/missing.zlv"));
   EXPECT_EQ(shown, "ファイルを開けませんでした。");
+}
+
+// The Open dialog starts in the document folder of the preferences, else where the user
+// last chose a file, else at home; never in the folder Zelvo was started from.
+TEST_F(OpenDocumentsTest, TheOpenDialogStartsAtHomeOrTheLastFolderAndNamesWhatItLists) {
+  const std::string home = std::getenv("HOME");
+  const std::string chosen = WriteFile("chosen.zlv", "");
+  const struct {
+    std::string documentFolder, lastChosen, start;
+  } cases[] = {
+      {"", "", home},
+      {"/no/such/folder", "", home},
+      {"", chosen, Folder()},
+      {home, chosen, home},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.documentFolder + " | " + c.lastChosen);
+    gPrefS[19] = c.documentFolder;
+    fw::FileDialog::RememberChosen(c.lastChosen);
+    std::string start, caption;
+    Dialogs().Expect("OpenDialog", [&](fw::ModalDialog& d) {
+      auto& dialog = dynamic_cast<fw::FileDialog&>(d);
+      start = dialog.StartFolder();
+      caption = dialog.FilterCaption;
+      dialog.Result.clear();
+      d.answered = true;
+    });
+    app->ChooseMenuItem("FileOpen");
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(caption, "Zelvo書類");
+  }
+}
+
+TEST_F(OpenDocumentsTest, AFifoOrAFolderNamedLikeADocumentIsRefusedWithoutWaiting) {
+  // Nobody ever writes into the FIFO: reading it would wait for good.
+  const std::string fifo = Folder() + "/pipe.zlv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = Folder() + "/folder.zlv";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    std::string shown;
+    Dialogs().ExpectMessage(2, &shown);
+    EXPECT_FALSE(app->GenWinDoc2SHead(path));
+    EXPECT_EQ(shown, "ファイルを開けませんでした。");
+    // As a file manager or a second launch hands it over.
+    Dialogs().ExpectMessage(2, &shown);
+    app->Event_OpenDocument(path);
+    Dialogs().ExpectMessage(2, &shown);
+    app->GenWinDoc2S(path);
+    EXPECT_EQ(shown, "ファイルを開けませんでした。");
+  }
+  EXPECT_EQ(app->pWcnt, 0);
 }
 
 TEST_F(OpenDocumentsTest, OpenRefusesWhatIsNoListDocumentOrCannotBeShown) {

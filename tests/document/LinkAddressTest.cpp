@@ -38,3 +38,20 @@ TEST(LinkAddress, OtherSchemesOnlyEverBecomeWebAddresses) {
     }
   }
 }
+
+TEST(LinkAddress, AMailLinkKeepsOnlyTheFieldsOfAMessage) {
+  struct { const char* text; const char* address; } cases[] = {
+      {"mailto:a@example.com?subject=Hi&body=x%20y&cc=b@example.com&bcc=c@example.com",
+       "mailto:a@example.com?subject=Hi&body=x%20y&cc=b@example.com&bcc=c@example.com"},
+      {"mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com"},
+      {"mailto:a@example.com?Subject=Hi&attachment=~/.ssh/id_rsa&X-Mailer=z&body=b",
+       "mailto:a@example.com?Subject=Hi&body=b"},
+      {"a@example.com?attach=%2Fetc%2Fshadow&cc=b@example.com", "mailto:a@example.com?cc=b@example.com"},
+      {"http://example.com/?attach=1", "http://example.com/?attach=1"},  // only mail links
+  };
+  for (auto c : cases) {
+    auto got = LinkAddress(c.text);
+    ASSERT_TRUE(got.has_value()) << c.text;
+    EXPECT_EQ(*got, c.address) << c.text;
+  }
+}

@@ -12,6 +12,7 @@
 #include "history/ListWinUndo.h"
 #include "platform/Controls.h"
 #include "platform/Menu.h"
+#include "platform/System.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "util/Globals.h"
@@ -199,6 +200,7 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
   }
   // A heading click selects its column; a click outside the cells clears the block and
   // the selected column.
+  gTic = fw::Ticks() - 4 * fw::DoubleClickTicks();  // well after the last click
   zelvotest::Click(*w.head, 250, 10);
   EXPECT_EQ(w.ListBox1->myHeadingIndex, 2);
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);

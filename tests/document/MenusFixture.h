@@ -13,6 +13,7 @@
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
 #include "platform/Menu.h"
+#include "platform/System.h"
 #include "platform/WindowModal.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
@@ -104,6 +105,8 @@ class DocTest : public zelvotest::ShellTest {
   // A point on a heading, in the header's own coordinates, clear of its borders.
   static int HeadingX(ListWin& w, int column) { return w.ListBox1->ColumnLeft(column) + 20; }
   static void SelectColumn(ListWin& w, int column) {
+    // A user's separate clicks, not the two halves of a double click.
+    gTic = fw::Ticks() - 4 * fw::DoubleClickTicks();
     zelvotest::Move(*w.head, HeadingX(w, column), 10, false);
     zelvotest::Click(*w.head, HeadingX(w, column), 10);
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +48,39 @@ TEST(SortOrder, TextRowsIgnoreCaseFirstAndStayStable) {
   EXPECT_EQ(Apply(cells, down), (std::vector<std::string>{"あ", "b", "b", "B", "a", "A"}));
   EXPECT_EQ(down[1], 0) << "equal texts keep their order when descending";
   EXPECT_EQ(down[2], 5);
+}
+
+// The orders worked out from keys made once must be exactly those of a stable sort that
+// compares every pair the slow way, on texts and numbers chosen to trip a key: letter
+// case beyond ASCII, ill-formed bytes, stray continuation bytes after kana, zero bytes,
+// prefixes, and many equal keys.
+TEST(SortOrder, KeyedOrdersMatchPairwiseComparison) {
+  const std::vector<std::string> pieces = {
+      "a", "A", "b", "Z", "あ", "ア", "ｱ", "漢", "Σ", "σ", "ς", "Ä", "ä", "ß", "Ａ", "ａ", "İ",
+      "\xFF", "\x80", "\xE3\x81", "\xE3\x81\x82\x82", std::string(1, '\0'), "1", " ", "😀", "Ω", "ω"};
+  std::mt19937 rng(11);
+  std::vector<std::string> texts(3000);
+  std::vector<double> keys(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const int n = static_cast<int>(rng() % 4);
+    for (int k = 0; k < n; ++k) texts[i] += pieces[rng() % pieces.size()];
+    const double values[] = {0.0, -0.0, 1.5, -1.5, 1e300, -1e300, 3000000000.0, -2.0, 7.0};
+    keys[i] = values[rng() % 9];
+  }
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  for (bool ascending : {true, false}) {
+    Order want(texts.size());
+    std::iota(want.begin(), want.end(), 0);
+    std::stable_sort(want.begin(), want.end(), [&](int32_t a, int32_t b) {
+      return CompareSortText(views[a], views[b]) == (ascending ? -1 : 1);
+    });
+    EXPECT_EQ(TextRowOrder(views, ascending), want) << ascending;
+    std::iota(want.begin(), want.end(), 0);
+    std::stable_sort(want.begin(), want.end(), [&](int32_t a, int32_t b) {
+      return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    });
+    EXPECT_EQ(NumericRowOrder(keys, ascending), want) << ascending;
+  }
 }
 
 TEST(SortOrder, HeadingsUseTheExchangeSort) {

@@ -7,11 +7,11 @@
 #include "document/WidthReset.h"
 #include "util/Globals.h"
 
-TEST(WidthReset, OnlyWholeWidthsFromOneTo65535AreTaken) {
+TEST(WidthReset, OnlyWholeWidthsFromOneTo32767AreTaken) {
   struct Case { const char* text; std::optional<int32_t> want; };
   const Case cases[] = {
-      {"80", 80}, {" 1 ", 1}, {"65535", 65535}, {"080", 80},
-      {"0", std::nullopt}, {"65536", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
+      {"80", 80}, {" 1 ", 1}, {"32767", 32767}, {"080", 80},
+      {"0", std::nullopt}, {"32768", std::nullopt}, {"65535", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
       {"-5", std::nullopt}, {"12.5", std::nullopt}, {"80px", std::nullopt}, {"９０", std::nullopt},
       {"99999999999", std::nullopt},
   };

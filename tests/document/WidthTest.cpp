@@ -12,7 +12,7 @@ TEST_F(WidthTest, OneWidthForEveryColumnOrAMessage) {
     const char* text;  // null cancels
     bool taken;
   };
-  const Case cases[] = {{"80", true},      {" 65535 ", true}, {"1", true},  {"0", false}, {"65536", false},
+  const Case cases[] = {{"80", true},      {" 32767 ", true}, {"1", true},  {"0", false}, {"32768", false},
                         {"-5", false},     {"abc", false},    {"", false},  {"1.5", false}, {"12px", false},
                         {nullptr, false}};
   for (const Case& c : cases) {
@@ -35,7 +35,7 @@ TEST_F(WidthTest, OneWidthForEveryColumnOrAMessage) {
       }
       d.answered = true;
     });
-    if (c.text && !c.taken) ExpectCaution("列幅は1〜65535の整数で入力して下さい。");
+    if (c.text && !c.taken) ExpectCaution("列幅は1〜32767の整数で入力して下さい。");
     Choose("OpResetColW");
     EXPECT_EQ(offered, "120") << what;  // the selected column's width
     EXPECT_FALSE(w.pActiveSheet) << what;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/Fonts.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
 
 TEST(Fonts, OldSystemFontsAreDrawnInIPAGothicAndOthersKeepTheirName) {
   struct Case { const char* stored; const char* drawn; };
@@ -34,4 +36,27 @@ TEST(Fonts, TextWidthGrowsWithTheTextAndFamiliesIncludeTheSubstitute) {
   const auto families = fw::FontFamilies();
   EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
   EXPECT_NE(std::find(families.begin(), families.end(), "IPAGothic"), families.end());
+}
+
+// At the grid's 12 pixels the substitute's own table would have its outlines fitted to
+// whole pixels without greyscale: "2.5" would read as "2,5". Smooth text spreads each
+// stroke over partly covered pixels, well more of them than fully dark ones.
+TEST(Fonts, TextAtTheGridsSizeIsDrawnSmooth) {
+  for (const char* text : {"2.5", "日本語"}) {
+    fw::Picture picture(60, 20);
+    fw::Graphics& g = picture.Graphics();
+    g.TextFont = "Osaka";
+    g.TextSize = 12;
+    g.ForeColor = fw::Color{0, 0, 0};
+    g.DrawString(text, 2, 15);
+    int partly = 0, dark = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const fw::Color c = picture.Pixel(x, y);
+        const int grey = (c.r + c.g + c.b) / 3;
+        if (grey < 60) ++dark;
+        else if (grey < 230) ++partly;
+      }
+    EXPECT_GT(partly, 2 * dark) << text << ": " << partly << " partly covered, " << dark << " dark";
+  }
 }

@@ -154,6 +154,69 @@ TEST(ListBoxTest, HeadingIndexSortsRowsThroughCompareRows) {
   EXPECT_EQ(g.Column(0), (std::vector<std::string>{"10", "9", "9", "x", "-3"}));
 }
 
+// Rows made aside and handed over at once, then changed like any other: texts of every
+// size a row keeps its cell ends in (one, two or four bytes), checks and heights set
+// while they were made, and whole-grid moves over them.
+TEST(ListBoxTest, RowsMadeAsideBehaveLikeRowsAddedOneByOne) {
+  Grid g(2, 3);
+  const std::vector<std::vector<std::string>> made = {
+      {"a", "", "東京"},
+      {std::string(251, 'x'), "yyy", "z"},                        // 255 bytes of text
+      {std::string(250, 'x'), "", "ab"},                          // 252, then grown past 255
+      {"", std::string(65535, 'w'), ""},                          // the most two bytes hold
+      {std::string(70000, 'v'), "末尾", "一"},                    // four bytes an end
+      {"", "", ""},                                               // an empty row
+  };
+  fw::ListRows rows;
+  for (const auto& cells : made) {
+    std::string text;
+    std::vector<uint32_t> ends;
+    for (const std::string& cell : cells) ends.push_back(static_cast<uint32_t>((text += cell).size()));
+    rows.Append(text, ends.data(), static_cast<int>(ends.size()));
+  }
+  rows.SetLastCheck(2, true);
+  rows.SetHeight(1, 40);
+  g.box.SetRows(std::move(rows));
+  ASSERT_EQ(g.box.ListCount(), 6);
+  EXPECT_EQ(g.box.LastIndex(), 5);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.box.Cell(r, c), made[r][c]) << r << "," << c;
+  EXPECT_TRUE(g.box.CellCheck(5, 2));
+  EXPECT_EQ(g.box.RowHeightAt(1), 40);
+  EXPECT_EQ(g.box.RowTop(2), 16 + 40);
+
+  g.box.SetCell(2, 1, "123456");  // the row's text passes 255 bytes
+  g.box.SetCell(4, 0, "");        // and this one falls below 64 KB
+  g.box.SetCell(3, 1, "");
+  EXPECT_EQ(g.box.Cell(2, 0), made[2][0]);
+  EXPECT_EQ(g.box.Cell(2, 1), "123456");
+  EXPECT_EQ(g.box.Cell(2, 2), "ab");
+  EXPECT_EQ(g.box.Cell(4, 1), "末尾");
+  EXPECT_EQ(g.box.Cell(4, 2), "一");
+  EXPECT_EQ(g.box.Cell(3, 1), "");
+
+  g.box.InsertRow(1);
+  g.box.RemoveRow(4);  // the former row 3
+  g.box.PermuteColumnCells({2, 0, 1});
+  EXPECT_EQ(g.Column(0), (std::vector<std::string>{"東京", "", "z", "ab", "一", ""}));
+  EXPECT_EQ(g.Column(2), (std::vector<std::string>{"", "", "yyy", "123456", "末尾", ""}));
+  EXPECT_TRUE(g.box.CellCheck(5, 0));
+  EXPECT_EQ(g.box.RowHeightAt(2), 40);
+
+  // A new order moves every row with its checks and height; an order that does not
+  // name each row once changes nothing.
+  g.box.ReorderRows({5, 4, 3, 2, 1, 0});
+  EXPECT_EQ(g.Column(0), (std::vector<std::string>{"", "一", "ab", "z", "", "東京"}));
+  EXPECT_TRUE(g.box.CellCheck(0, 0));
+  EXPECT_EQ(g.box.RowHeightAt(3), 40);
+  for (const std::vector<int>& bad : std::vector<std::vector<int>>{{0, 1, 2, 3, 4}, {0, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 6}}) {
+    g.box.ReorderRows(bad);
+    EXPECT_EQ(g.box.Cell(1, 0), "一");
+  }
+  g.box.DeleteAllRows();
+  EXPECT_EQ(g.box.ListCount(), 0);
+}
+
 TEST(ListBoxTest, EditorRaisesFocusEventsAndKeepsItsText) {
   Grid g(3, 2);
   g.window.Show();

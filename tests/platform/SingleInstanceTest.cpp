@@ -7,9 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -47,13 +49,91 @@ TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothin
   EXPECT_TRUE(fw::SingleInstance(path).HandOff({"/a"}));
 
   std::vector<std::string> documents;
-  EXPECT_TRUE(fw::DecodeHandOff(fw::EncodeHandOff({"/a", ""}), documents));
-  EXPECT_EQ(documents, (std::vector<std::string>{"/a", ""}));
-  for (const std::string& foreign : {std::string("GET / HTTP/1.0\r\n"), std::string("zelvo-open-1"),
-                                     std::string("other\0/a\0", 9), std::string()}) {
-    EXPECT_FALSE(fw::DecodeHandOff(foreign, documents));
+  EXPECT_TRUE(fw::DecodeHandOff(fw::EncodeHandOff({"/a", "/b c"}), documents));
+  EXPECT_EQ(documents, (std::vector<std::string>{"/a", "/b c"}));
+  const std::string whole = fw::EncodeHandOff({"/a", "/b"});
+  std::vector<std::string> many(1001, "/x.zlv");
+  for (const std::string& foreign :
+       {std::string("GET / HTTP/1.0\r\n"), std::string("zelvo-open-1"), std::string("other\0/a\0", 9),
+        std::string(), std::string("zelvo-open-1\0/a\0", 16),
+        whole.substr(0, whole.size() - 3),                  // the sender died after "/a"
+        fw::EncodeHandOff({"/a", "relative.zlv"}),          // read against our folder
+        fw::EncodeHandOff({"/a", ""}), fw::EncodeHandOff(many)}) {
+    EXPECT_FALSE(fw::DecodeHandOff(foreign, documents)) << foreign.substr(0, 40);
     EXPECT_TRUE(documents.empty());
   }
+  many.pop_back();
+  EXPECT_TRUE(fw::DecodeHandOff(fw::EncodeHandOff(many), documents));
+  EXPECT_EQ(documents.size(), 1000u);
+}
+
+TEST(SingleInstanceTest, ALongListArrivesInPartsOfAThousandAbsoluteNames) {
+  const std::string path = SocketPath("long.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  std::vector<std::string> documents;
+  for (int i = 0; i < 2500; ++i) documents.push_back("/docs/" + std::to_string(i) + ".zlv");
+  documents[7] = "relative.zlv";
+  ASSERT_TRUE(fw::SingleInstance(path).HandOff(documents));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
+  EXPECT_EQ(received[0].size(), 1000u);
+  EXPECT_EQ(received[2].size(), 500u);
+  EXPECT_EQ(received[0][7], fw::FolderItem("relative.zlv").AbsolutePath());
+  EXPECT_EQ(received[2].back(), "/docs/2499.zlv");
+}
+
+int ConnectRaw(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the running program has closed its end of the connection.
+bool ClosedByServer(int fd) {
+  char byte;
+  return recv(fd, &byte, 1, 0) == 0;
+}
+
+TEST(SingleInstanceTest, SilentPeersAreDroppedAndOnlyAFewAreHeardAtOnce) {
+  const std::string path = SocketPath("peers.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+
+  // Four peers that connect and say nothing, one of them after half a message.
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(ConnectRaw(path));
+  const std::string message = fw::EncodeHandOff({"/a.zlv"});
+  ASSERT_EQ(send(silent[0], message.data(), 5, MSG_NOSIGNAL), 5);
+  QTest::qWait(200);
+  // A fifth is not served while they hold on.
+  const int fifth = ConnectRaw(path);
+  ASSERT_GE(fifth, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ClosedByServer(fifth); }, 1000));
+  // After a few seconds each silent peer is dropped, and the program hears launches again.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return std::all_of(silent.begin(), silent.end(), ClosedByServer);
+  }, 6000));
+  ASSERT_TRUE(fw::SingleInstance(path).HandOff({"/b.zlv"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+
+  // A peer that breaks off after part of a message gives nothing.
+  const int broken = ConnectRaw(path);
+  ASSERT_EQ(send(broken, message.data(), message.size() - 1, MSG_NOSIGNAL),
+            static_cast<ssize_t>(message.size() - 1));
+  close(broken);
+  QTest::qWait(300);
+  EXPECT_EQ(received.size(), 1u);
+  for (int fd : silent) close(fd);
+  close(fifth);
 }
 
 }  // namespace

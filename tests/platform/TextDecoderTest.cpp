@@ -3,6 +3,8 @@
 #include "platform/TextDecoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -68,6 +70,35 @@ TEST(TextDecoderTest, EveryBlockSizeReadsTheSameLines) {
   }
 }
 
+// Pieces cut at line starts read, one after the other, the lines of the whole file.
+TEST(TextDecoderTest, PiecesStartingLinesReadTheWholeFile) {
+  std::string bytes = "\xEF\xBB\xBF";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 500; ++i) {
+    expected.push_back("行" + std::to_string(i) + std::string(i % 7, 'x'));
+    bytes += expected.back() + (i % 3 ? "\r\n" : "\n");
+  }
+  bytes += "最後";
+  expected.push_back("最後");
+  fw::FolderItem file = fw::MakeTemporaryFolder("pieces").Child("t.txt");
+  ASSERT_TRUE(fw::AtomicFile::WriteFile(file, bytes).ok);
+  for (int parts : {1, 2, 7, 5000}) {
+    SCOPED_TRACE(parts);
+    const std::vector<uint64_t> starts = fw::LineStarts(file, parts);
+    EXPECT_EQ(starts.size(), static_cast<size_t>(std::min(parts, 501) + 1));
+    EXPECT_EQ(starts.back(), bytes.size());
+    std::vector<std::string> lines;
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+      auto reader = fw::TextLineReader::OpenRange(file, Encodings::UTF8(), starts[k], starts[k + 1] - starts[k]);
+      ASSERT_TRUE(reader);
+      std::string_view line;
+      while (reader->ReadLine(line)) lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, expected);
+  }
+  fw::DeleteTree(file.Parent());
+}
+
 TEST(TextDecoderTest, AFileThatCannotBeOpenedSaysWhy) {
   fw::FileResult why;
   EXPECT_FALSE(fw::TextLineReader::Open(fw::FolderItem("/nonexistent/zelvo/t.txt"), Encodings::UTF8(), &why));
@@ -75,6 +106,12 @@ TEST(TextDecoderTest, AFileThatCannotBeOpenedSaysWhy) {
   EXPECT_NE(why.message.find("ファイルを開けません"), std::string::npos);
   EXPECT_FALSE(fw::TextLineReader::Open(fw::SpecialFolder::Temporary(), Encodings::UTF8(), &why));
   EXPECT_FALSE(why.ok);
+  // A FIFO nobody writes to is refused at once instead of waiting for good.
+  const std::string fifo = fw::SpecialFolder::Temporary().AbsolutePath() + "/import-pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(fw::TextLineReader::Open(fw::FolderItem(fifo), Encodings::UTF8(), &why));
+  EXPECT_NE(why.message.find("ファイルを開けません"), std::string::npos);
+  unlink(fifo.c_str());
 }
 
 }  // namespace

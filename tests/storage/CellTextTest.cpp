@@ -7,7 +7,7 @@
 TEST(CellText, ShortCutsAgreeWithTheGeneralConversions) {
   const std::string inMemory[] = {
       "", "abc 123", "\\~", "見出し", "ﾊﾝｶｸ", "①～", "東京都千代田区1-1", "絵文字😀", "한국어",
-      "\x1B$B", "é",
+      "\x1B$B", "é", "実", "七", "ｱ", "ｱｲ", "ｱｲｳ", "𠮷野家", "ｶﾞｷﾞ東京",
   };
   for (const std::string& text : inMemory) {
     const std::string stored = CellTextToFile(text);

@@ -44,6 +44,14 @@ inline std::string Settings(int32_t columns, int32_t rows, std::string_view head
   return bytes;
 }
 
+// `count` untitled columns of default attributes and no rows, after Settings(count, 0).
+inline std::string EmptyColumns(int32_t count) {
+  std::string bytes;
+  for (int32_t c = 0; c < count; ++c) bytes += Int32(0) + Counted("");
+  for (int32_t c = 0; c < count; ++c) bytes += Int32(0);
+  return bytes;
+}
+
 // A centred checkbox column in bold and underline with two decimals placed
 // automatically, 120 pixels wide.
 inline constexpr int32_t kCheckboxInfo = 120 * 65536 + 32768 + 2 * 512 + 1 * 128 + 64 + 16 + 1;

@@ -86,7 +86,7 @@ TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
     std::string bytes;
     ListDocumentError error;
   } cases[] = {
-      {"empty file", "", ListDocumentError::Damaged},
+      {"empty file: no head, so no version", "", ListDocumentError::BadVersion},
       {"version 2", Settings(1, 0, "zelvo:2") + one, ListDocumentError::BadVersion},
       {"no version", Settings(1, 0, "zelvo") + one, ListDocumentError::BadVersion},
       {"empty version", Settings(0, 0, "zelvo:"), ListDocumentError::BadVersion},
@@ -106,12 +106,31 @@ TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
       {"more columns than bytes", Settings(2147483647, 1) + one, ListDocumentError::Damaged},
       {"bytes left over", Settings(1, 0) + one + "x", ListDocumentError::Damaged},
       {"column data without columns", Settings(0, 0) + one, ListDocumentError::Damaged},
+      // No font or screen makes a row anywhere near this high.
+      {"a row 2,147,483,647 pixels high",
+       Settings(1, 1) + one + Counted("x") + Int32(2147483647), ListDocumentError::Damaged},
+      {"a row 1,001 pixels high",
+       Settings(1, 1) + one + Counted("x") + Int32(1001), ListDocumentError::Damaged},
+      {"a row of negative height",
+       Settings(1, 1) + one + Counted("x") + Int32(-1), ListDocumentError::Damaged},
   };
   for (const Case& c : cases) {
     const ListDocumentRead read = ReadListDocument(c.bytes);
     EXPECT_EQ(read.error, c.error) << c.name;
     EXPECT_EQ(read.document.ColumnCount(), 0u) << c.name;
   }
+}
+
+// Inserting and importing columns can take a document past 64 columns, so a file of
+// 1,000 is one this program may have written.
+TEST(ListDocumentReader, ReadsWideGridsAndTheHighestRow) {
+  const ListDocumentRead wide = ReadListDocument(Settings(1000, 0) + EmptyColumns(1000));
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide.document.ColumnCount(), 1000u);
+  const std::string one = Int32(0) + Counted("") + Int32(0);
+  const ListDocumentRead high = ReadListDocument(Settings(1, 1) + one + Counted("x") + Int32(1000));
+  ASSERT_TRUE(high);
+  EXPECT_EQ(high.document.rowHeights, std::vector<int32_t>{1000});
 }
 
 TEST(ListDocumentReader, EveryTruncationIsRefusedWhole) {

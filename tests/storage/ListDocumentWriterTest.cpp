@@ -63,7 +63,7 @@ TEST(ListDocumentWriter, EverySettingAndColumnAttributeSurvivesARoundTrip) {
       {0, 0, false, false, false, false, 0, 1},
       {1, 63, true, true, true, true, 1, 32767},
       {2, 5, false, true, false, false, 2, 120},
-      {3, 0, true, false, true, false, 3, 65535},
+      {3, 0, true, false, true, false, 3, 32767},
   };
   for (const ColumnInfo& info : infos)
     doc.columns.push_back({PackColumnInfo(info), "列 " + std::to_string(info.align), 0x123456});
@@ -113,12 +113,28 @@ TEST(ColumnInfoWord, PacksAndUnpacksEachField) {
       {5, 0, 100},                                      // an unknown alignment is left
       {15 | (80 << 16), 0, 80},
       {3, 3, 100},                                      // no width gives the default
-      {static_cast<int32_t>(0x80000000u) | 2, 2, 32768},  // wide columns keep their width
-      {static_cast<int32_t>(0xFFFF0000u), 0, 65535},
+      {0x7FFF0000, 0, 32767},                           // the widest a file holds
+      {static_cast<int32_t>(0x80000000u) | 2, 2, 100},  // bit 31 is the width's sign
+      {static_cast<int32_t>(0x9C400000u), 0, 100},      // 40000
+      {static_cast<int32_t>(0xFFFF0000u), 0, 100},
   };
   for (const Case& c : cases) {
     const ColumnInfo info = UnpackColumnInfo(c.word);
     EXPECT_EQ(info.align, c.align) << c.word;
     EXPECT_EQ(info.width, c.width) << c.word;
+  }
+}
+
+TEST(ColumnInfoWord, NoWidthIsStoredWithTheSignBitSet) {
+  struct Case { int32_t width, readBack; } cases[] = {{32767, 32767}, {32768, 32767}, {40000, 32767},
+                                                       {65535, 32767}, {1, 1}, {0, kColumnWidthDefault}};
+  for (const Case& c : cases) {
+    ColumnInfo info;
+    info.align = 2;
+    info.width = c.width;
+    const int32_t word = PackColumnInfo(info);
+    EXPECT_GE(word, 0) << c.width;
+    EXPECT_EQ(UnpackColumnInfo(word).width, c.readBack) << c.width;
+    EXPECT_EQ(UnpackColumnInfo(word).align, 2) << c.width;
   }
 }

@@ -2,9 +2,13 @@
 // File menu, the Save dialog and the shell's open path, with the files read back byte
 // for byte.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,12 +16,15 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "history/ListWinUndo.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/Strings.h"
 #include "platform/System.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
 #include "support/ModalAnswerer.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
@@ -170,6 +177,50 @@ TEST_F(ListWinFileTest, AHandWrittenDocumentOpensWholeAndSavesBackToTheSameBytes
   EXPECT_EQ(file.MacCreator(), gListCre);
   EXPECT_FALSE(w->Modified());
   EXPECT_EQ(FolderEntries(), 1u);  // no temporary file left beside it
+}
+
+// Thousands of rows of every kind of text a document holds (Japanese, half-width
+// kana, characters Shift-JIS lacks, rows long enough to need wide cell ends, empty rows
+// and cells, a checkbox column) open into the grid and save from it, every byte intact.
+TEST_F(ListWinFileTest, AManyRowedDocumentComesBackWhole) {
+  const char* pieces[] = {"東京都", "ｶﾀｶﾅ", "abc", "123.45", "2024/03/15", "😀", "𠮷野家", "ﾃﾞｰﾀ",
+                          "実", "七", "\t", " ", "①", "～"};
+  std::mt19937 rng(5);
+  ListDocument doc;
+  doc.pref[7] = DefaultHeight();
+  doc.pref[50] = 12;
+  doc.prefS[0] = "Osaka";
+  doc.columns.push_back({kCheckboxInfo, "済", 0});
+  for (int c = 1; c < 6; ++c) doc.columns.push_back({100 * 65536, "列" + std::to_string(c), 0});
+  const int rows = 3000;
+  for (int r = 0; r < rows; ++r) {
+    doc.AppendCell(rng() % 3 ? "false" : "true");
+    for (int c = 1; c < 6; ++c) {
+      std::string cell;
+      const unsigned n = r % 500 == 7 ? 3000 : rng() % 5;  // a few rows far past 64 KB
+      for (unsigned k = 0; k < n; ++k) cell += pieces[rng() % std::size(pieces)];
+      doc.AppendCell(r % 100 == 50 ? "" : cell);
+    }
+    doc.rowHeights.push_back(r % 40 == 3 ? 30 : DefaultHeight());
+  }
+  const std::string path = WriteFile("many.zlv", ListDocumentBytes(doc));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ListCount(), rows);
+  for (int r = 0; r < rows; ++r) {
+    ASSERT_EQ(g.CellCheck(r, 0), doc.Cell(r, 0) == "true") << r;
+    ASSERT_EQ(g.Cell(r, 0), "") << r;
+    for (int c = 1; c < 6; ++c) ASSERT_EQ(g.Cell(r, c), doc.Cell(r, c)) << r << "," << c;
+    ASSERT_EQ(g.RowHeightAt(r), doc.rowHeights[r]) << r;
+  }
+
+  w->wChanged(true);
+  app->ChooseMenuItem("FileSave");
+  const ListDocumentRead saved = ReadListDocument(Contents(path));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Cells(saved.document), Cells(doc));
+  EXPECT_EQ(saved.document.rowHeights, doc.rowHeights);
 }
 
 TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
@@ -425,6 +476,7 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
       {"cut inside the cells", good.substr(0, good.size() - 30)},
       {"bytes after the last row", good + "junk"},
       {"a cell longer than the file", good.substr(0, good.size() - 12 - 5) + Int32(1 << 30)},
+      {"a row 2,147,483,647 pixels high", GoldenBytes(2147483647)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -437,6 +489,29 @@ TEST_F(ListWinFileTest, ADamagedFileOpensNothing) {
     EXPECT_TRUE(app->pRecentDict.empty());
     EXPECT_EQ(Contents(path), c.bytes);
   }
+}
+
+// A document may hold more than the 64 columns that adding stops at (inserting and
+// importing have no limit): it opens whole, and adding refuses as it does at 64.
+TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
+  std::string bytes = Settings(1000, 1);
+  for (int c = 0; c < 1000; ++c) bytes += Int32(100 * 65536) + Counted("h" + std::to_string(c));
+  for (int c = 0; c < 1000; ++c) bytes += Int32(0);
+  for (int c = 0; c < 1000; ++c) bytes += Counted(std::to_string(c));
+  bytes += Int32(DefaultHeight());
+  ListWin* w = Open(WriteFile("wide.zlv", bytes));
+  ASSERT_NE(w, nullptr);
+  const ListBoxEx& g = *w->ListBox1;
+  ASSERT_EQ(g.ColumnCount(), 1000);
+  EXPECT_EQ(g.Heading(999), "h999");
+  EXPECT_EQ(g.Cell(0, 999), "999");
+  EXPECT_EQ(g.ColumnWidth.size(), 1000u);
+  EXPECT_EQ(g.totWidth, 100000);
+  std::string message;
+  Dialogs().ExpectMessage(2, &message);
+  app->ChooseMenuItem("TableAddCol");
+  EXPECT_EQ(message, "作成できる列は最大64列迄です。");
+  EXPECT_EQ(g.ColumnCount(), 1000);
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
@@ -454,6 +529,121 @@ TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   EXPECT_EQ(w->Left(), 10);
   EXPECT_EQ(w->Top(), 20);
   EXPECT_TRUE(w->pToolBarAppear);
+}
+
+// A position written on another desktop, or by hand, still shows the window where the
+// user can take hold of its title bar, and a scroll beyond the document stops at its end.
+TEST_F(ListWinFileTest, AStoredPositionOffEveryScreenBringsTheWindowBack) {
+  const fw::ScreenRect screen = fw::MainScreenAvailable();
+  ASSERT_GT(screen.Width, 0);
+  gPref[21] = 1;
+  const struct {
+    const char* bounds;
+    const char* scroll;
+    bool kept;  // the stored position is shown as it is
+  } cases[] = {
+      {"2147483647\t-2147483648\t-5\t2147483647\t1", "2147483647\t2147483647", false},
+      {"-2147483648\t2147483647\t400\t300\t0", "-2147483648\t-1", false},
+      {"-350\t50\t400\t300\t0", "0\t0", true},  // mostly off the left, 50 px still on
+      {"30\t-400\t400\t300\t0", "0\t0", false},  // title bar above the screen
+      {"30\t40\t400\t300\t0", "0\t1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bounds);
+    const std::string path = WriteFile("placed.zlv", GoldenBytes(0));
+    fw::FolderItem file(path);
+    ASSERT_TRUE(file.SetResource("WPos", 128, c.bounds));
+    ASSERT_TRUE(file.SetResource("WPos", 129, c.scroll));
+    ListWin* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->Top(), screen.Top);
+    EXPECT_LT(w->Top(), screen.Top + screen.Height);
+    EXPECT_LT(w->Left(), screen.Left + screen.Width);
+    EXPECT_GT(w->Left() + w->Width(), screen.Left);
+    EXPECT_LE(w->Width(), screen.Width);
+    EXPECT_LE(w->Height(), screen.Height);
+    if (c.kept) {
+      const std::vector<std::string> stored = fw::Split(c.bounds, "\t");
+      EXPECT_EQ(w->Left(), std::stoi(stored[0]));
+      EXPECT_EQ(w->Top(), std::stoi(stored[1]));
+    }
+    const ListBoxEx& grid = *w->ListBox1;
+    EXPECT_GE(w->pScrY, 0);
+    EXPECT_LE(w->pScrY, std::max(0, grid.ScrollPositionMax()));
+    EXPECT_EQ(w->pScrY, grid.ScrollPosition());
+    EXPECT_GE(w->pScrX, 0);
+    EXPECT_EQ(w->pScrX, grid.ScrollPositionX());
+    // A close writes back what was shown, never the stored extremes.
+    app->ChooseMenuItem("FileClose");
+    const std::vector<std::string> written = fw::Split(file.Resource("WPos", 129).value_or(""), "\t");
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_LE(std::stoll(written[1]), 3);
+  }
+}
+
+// A save replaces the file, yet what other programs noted on it stays, and so does the
+// date it was made.
+TEST_F(ListWinFileTest, ASaveKeepsTheFilesForeignAttributesAndCreationDate) {
+  const std::string path = WriteFile("kept.zlv", GoldenBytes(0));
+  fw::FolderItem file(path);
+  ASSERT_EQ(setxattr(path.c_str(), "user.xdg.origin.url", "https://example.org/a", 21, 0), 0);
+  const std::optional<fw::FileTime> created = file.CreationDate();
+  ASSERT_TRUE(created);
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->ListBox1->SetCell(1, 1, "変更");
+  w->wChanged(true);
+  ASSERT_TRUE(app->ChooseMenuItem("FileSave") || !w->Modified());
+  EXPECT_FALSE(w->Modified());
+  EXPECT_NE(Contents(path), GoldenBytes(0));
+  char value[64] = {};
+  ASSERT_EQ(getxattr(path.c_str(), "user.xdg.origin.url", value, sizeof value), 21);
+  EXPECT_STREQ(value, "https://example.org/a");
+  EXPECT_EQ(file.CreationDate(), created);
+  EXPECT_EQ(file.MacType(), "Zelv");
+  app->ChooseMenuItem("FileClose");
+}
+
+TEST_F(ListWinFileTest, AReadOnlyDocumentIsNotReplacedAndStaysChanged) {
+  const std::string path = WriteFile("locked.zlv", GoldenBytes(0));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  w->ListBox1->SetCell(1, 1, "変更");
+  w->wChanged(true);
+  std::string message, explanation;
+  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    message = m.Message;
+    explanation = m.Explanation;
+    m.Press(m.ActionButton);
+  });
+  app->ChooseMenuItem("FileSave");
+  EXPECT_EQ(message, "「locked.zlv」は保存されませんでした。");
+  EXPECT_NE(explanation.find("書き込みが禁止されています"), std::string::npos) << explanation;
+  EXPECT_EQ(Contents(path), GoldenBytes(0));
+  EXPECT_EQ(FolderEntries(), 1u);
+  EXPECT_TRUE(w->Modified());
+  w->wChanged(false);
+  app->ChooseMenuItem("FileClose");
+}
+
+// The window object stays for its Window-menu slot; what it held of the document does not.
+TEST_F(ListWinFileTest, AClosedWindowLetsGoOfItsRowsAndItsHistory) {
+  ListWin* w = Open(WriteFile("big.zlv", GoldenBytes(0)));
+  ASSERT_NE(w, nullptr);
+  w->ListBox1->AddRows(50000);
+  w->ListBox1->SetCell(49999, 1, "最後の行");
+  w->yyAddUndo(43, "80");
+  const fw::FolderItem undoFolder = w->undo->pUndoTempFolder.Item();
+  EXPECT_TRUE(w->undo->pUndoTempFolder.Exists());
+  w->wChanged(false);
+  app->ChooseMenuItem("FileClose");
+  ASSERT_TRUE(w->IsClosed());
+  EXPECT_EQ(w->ListBox1->ListCount(), 0);
+  EXPECT_TRUE(w->undo->log.pUndoOp.empty());
+  EXPECT_FALSE(undoFolder.IsValid() && undoFolder.Exists());
+  EXPECT_EQ(WindowMenu(), std::vector<std::string>{"＜なし＞"});
 }
 
 TEST_F(ListWinFileTest, AFontThatIsNotInstalledFallsBackAndMarksTheDocumentChanged) {

@@ -179,17 +179,21 @@ namespace zelvotest {
 
 void FlushDeletedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+namespace {
+// Looks for the dialog every 10 ms; each attempt schedules the next by value, so
+// nothing keeps itself alive once the key is pressed.
+void AttemptPress(const std::string& key, bool* pressed) {
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    SendKey(box, key, NoMod);
+    if (pressed) *pressed = true;
+    return;
+  }
+  QTimer::singleShot(10, [key, pressed] { AttemptPress(key, pressed); });
+}
+}  // namespace
+
 void PressInNextRealDialog(const std::string& key, bool* pressed) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [key, pressed, attempt] {
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      SendKey(box, key, NoMod);
-      if (pressed) *pressed = true;
-    } else {
-      QTimer::singleShot(10, *attempt);
-    }
-  };
-  QTimer::singleShot(10, *attempt);
+  QTimer::singleShot(10, [key, pressed] { AttemptPress(key, pressed); });
 }
 
 void PointInGrab(fw::Control& control, int& x, int& y) {

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-void MakePrivateHome() {
+std::string MakePrivateHome() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelvo-test-XXXXXX";
   char* dir = mkdtemp(pattern.data());
@@ -29,14 +30,24 @@ void MakePrivateHome() {
   setenv("TMPDIR", (home + "/tmp").c_str(), 1);
   setenv("HOME", (home + "/home").c_str(), 1);
   setenv("ZELVO_TEST_ROOT", home.c_str(), 1);
+  return home;
 }
+
+// Every run makes its own home; without this a few runs leave hundreds behind.
+struct RemoveAtExit {
+  std::string folder;
+  ~RemoveAtExit() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QT_QPA_FONTDIR", "/usr/share/fonts/opentype/ipafont-gothic", 0);
-  MakePrivateHome();
+  const RemoveAtExit home{MakePrivateHome()};
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QApplication::setFont(QFont("IPAGothic", 12));

@@ -6,6 +6,7 @@
 #include "app/MenuBar1.h"
 #include "controls/ListBoxEx.h"
 #include "history/ListWinUndo.h"
+#include "platform/AtomicFile.h"
 #include "platform/Controls.h"
 #include "platform/FolderItem.h"
 #include "platform/WindowModal.h"
@@ -237,6 +238,20 @@ TEST_F(ImportTest, TheNewDocumentIsUntitledChangedAndHasNothingToUndo) {
   // Save asks for a name.
   Dialogs().ExpectFile("SaveDialog", "");
   EXPECT_FALSE(list->SaveDoc(false));
+}
+
+// An add-on's output, named in the preferences folder, is read and counted under the
+// old rule whatever the preference says.
+TEST_F(ImportTest, WithoutTheOpenDialogTheOldRuleReadsAndCounts) {
+  gPref[12] = 1;
+  fw::FolderItem(PrefFolder()).CreateAsFolder();
+  const fw::FolderItem output = fw::FolderItem(PrefFolder()).Child("addon.txt");
+  ASSERT_TRUE(fw::AtomicFile::WriteFile(output, "\"x,y\",z\n").ok);
+  app->ShowImportDlgTxt(-1, false, "UTF-8", true, false, true, false, "addon.txt");
+  ListWin& w = *gIwinS.back();
+  EXPECT_EQ(Rows(w), (Table{{"\"x", "y\"", "z"}}));
+  EXPECT_EQ(w.Title(), "addon");
+  EXPECT_EQ(gPref[12], 1);
 }
 
 TEST_F(ImportTest, ColumnsBeyondSixtyFourAreKept) {

@@ -2,130 +2,282 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace fw::detail {
 
+namespace {
+
+// The block: a head, the cells' end offsets, then the texts.
+struct Head {
+  uint32_t count;  // cells stored, and kInArena
+  uint32_t size;   // bytes of text
+};
+
+constexpr uint32_t kInArena = 0x80000000u;
+constexpr size_t kArenaPiece = size_t(8) << 20;
+
+Head HeadOf(const char* block) {
+  Head head;
+  std::memcpy(&head, block, sizeof head);
+  return head;
+}
+
+uint32_t CountOf(const Head& head) { return head.count & ~kInArena; }
+
+// Bytes per end offset: the fewest that hold the row's text size.
+size_t Width(uint32_t size) { return size <= 0xFF ? 1 : size <= 0xFFFF ? 2 : 4; }
+
+uint32_t EndAt(const char* block, const Head& head, int c) {
+  const char* ends = block + sizeof(Head);
+  switch (Width(head.size)) {
+    case 1:
+      return static_cast<unsigned char>(ends[c]);
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, ends + 2 * static_cast<size_t>(c), 2);
+      return v;
+    }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, ends + 4 * static_cast<size_t>(c), 4);
+      return v;
+    }
+  }
+}
+
+void SetEnd(char* block, size_t width, int c, uint32_t end) {
+  char* ends = block + sizeof(Head);
+  if (width == 1) {
+    ends[c] = static_cast<char>(end);
+  } else if (width == 2) {
+    const uint16_t v = static_cast<uint16_t>(end);
+    std::memcpy(ends + 2 * static_cast<size_t>(c), &v, 2);
+  } else {
+    std::memcpy(ends + 4 * static_cast<size_t>(c), &end, 4);
+  }
+}
+
+size_t BlockBytes(uint32_t count, uint32_t size) {
+  return sizeof(Head) + size_t{count} * Width(size) + size;
+}
+
+// A block for `count` cells and `size` bytes of text, its head written.
+char* NewBlock(uint32_t count, uint32_t size, RowArena* arena) {
+  char* p = arena ? arena->Allocate(BlockBytes(count, size))
+                  : static_cast<char*>(::operator new(BlockBytes(count, size)));
+  new (p) Head{count | (arena ? kInArena : 0), size};
+  return p;
+}
+
+char* TextOf(char* block, uint32_t count, uint32_t size) {
+  return block + sizeof(Head) + size_t{count} * Width(size);
+}
+
+// Scratch lists of cell texts for rebuilding a row, passed from row to row.
+std::vector<std::string_view>& Scratch() {
+  static thread_local std::vector<std::string_view> cells;
+  return cells;
+}
+
+}  // namespace
+
+namespace {
+
+// A piece of the arena straight from the system, on huge pages where it has them: a
+// large document's rows would otherwise be faulted in four kilobytes at a time.
+void* MapPiece(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  madvise(p, size, MADV_HUGEPAGE);
+  return p;
+}
+
+}  // namespace
+
+RowArena::~RowArena() {
+  for (const Piece& piece : pieces_) munmap(piece.start, piece.size);
+}
+
+char* RowArena::Allocate(size_t bytes) {
+  bytes = (bytes + 7) & ~size_t{7};  // keeps every head aligned
+  if (bytes > left_) {
+    const size_t size = std::max(bytes, kArenaPiece);
+    pieces_.reserve(pieces_.size() + 1);
+    pieces_.push_back({MapPiece(size), size});
+    at_ = static_cast<char*>(pieces_.back().start);
+    left_ = size;
+  }
+  char* p = at_;
+  at_ += bytes;
+  left_ -= bytes;
+  return p;
+}
+
+void Row::Free::operator()(char* p) const {
+  if (!(HeadOf(p).count & kInArena)) ::operator delete(p);
+}
+
+Row::Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena) {
+  // Trailing empty cells need no room.
+  while (count > 0 && ends[count - 1] == (count > 1 ? ends[count - 2] : 0)) --count;
+  if (count == 0) return;
+  const uint32_t size = ends[count - 1];
+  char* p = NewBlock(static_cast<uint32_t>(count), size, &arena);
+  const size_t width = Width(size);
+  for (int k = 0; k < count; ++k) SetEnd(p, width, k, ends[k]);
+  std::memcpy(TextOf(p, static_cast<uint32_t>(count), size), text.data(), size);
+  block_.reset(p);
+}
+
+int Row::CellCount() const { return block_ ? static_cast<int>(CountOf(HeadOf(block_.get()))) : 0; }
+
 std::string_view Row::Cell(int c) const {
-  if (c < 0 || c >= static_cast<int>(ends.size())) return {};
-  uint32_t start = c == 0 ? 0 : ends[c - 1];
-  return std::string_view(text).substr(start, ends[c] - start);
+  if (!block_ || c < 0) return {};
+  char* block = block_.get();
+  const Head head = HeadOf(block);
+  const uint32_t count = CountOf(head);
+  if (c >= static_cast<int>(count)) return {};
+  const uint32_t start = c == 0 ? 0 : EndAt(block, head, c - 1);
+  return std::string_view(TextOf(block, count, head.size) + start, EndAt(block, head, c) - start);
+}
+
+void Row::Build(const std::string_view* cells, int count) {
+  while (count > 0 && cells[count - 1].empty()) --count;
+  if (count == 0) {
+    block_.reset();
+    return;
+  }
+  size_t total = 0;
+  for (int k = 0; k < count; ++k) total += cells[k].size();
+  const uint32_t size = static_cast<uint32_t>(total);
+  char* p = NewBlock(static_cast<uint32_t>(count), size, nullptr);
+  const size_t width = Width(size);
+  char* text = TextOf(p, static_cast<uint32_t>(count), size);
+  uint32_t at = 0;
+  for (int k = 0; k < count; ++k) {
+    std::memcpy(text + at, cells[k].data(), cells[k].size());
+    at += static_cast<uint32_t>(cells[k].size());
+    SetEnd(p, width, k, at);
+  }
+  // The new block is complete before the old one, which the cells may point into, goes.
+  block_.reset(p);
 }
 
 void Row::SetCell(int c, std::string_view value) {
   if (c < 0) return;
-  int stored = static_cast<int>(ends.size());
-  if (c >= stored) {
-    if (value.empty()) return;  // cells past the stored ones are empty already
-    ends.resize(c + 1, static_cast<uint32_t>(text.size()));
-    text.append(value);
-    ends[c] = static_cast<uint32_t>(text.size());
-    return;
-  }
-  uint32_t start = c == 0 ? 0 : ends[c - 1];
-  uint32_t oldLen = ends[c] - start;
-  text.replace(start, oldLen, value);
-  int64_t delta = static_cast<int64_t>(value.size()) - oldLen;
-  if (delta != 0)
-    for (int k = c; k < stored; ++k) ends[k] = static_cast<uint32_t>(ends[k] + delta);
-  // Trailing empty cells need no room.
-  while (!ends.empty() && (ends.size() == 1 ? ends[0] == 0 : ends.back() == ends[ends.size() - 2]))
-    ends.pop_back();
+  const int stored = CellCount();
+  if (c >= stored && value.empty()) return;  // cells past the stored ones are empty already
+  if (c < stored && Cell(c) == value) return;
+  std::vector<std::string_view>& cells = Scratch();
+  const int count = std::max(stored, c + 1);
+  cells.assign(count, std::string_view());
+  for (int k = 0; k < stored; ++k) cells[k] = Cell(k);
+  // The new text may be this row's own; the block it lies in stays until Build is done.
+  cells[c] = value;
+  Build(cells.data(), count);
+}
+
+RowExtra& Row::Extra() {
+  if (!extra_) extra_ = std::make_unique<RowExtra>();
+  return *extra_;
+}
+
+void Row::DropExtraIfEmpty() {
+  if (extra_ && extra_->Empty()) extra_.reset();
 }
 
 void Row::SetCheck(int c, bool value) {
   if (c < 0) return;
-  if (c >= static_cast<int>(checks.size())) {
+  if (!extra_ || c >= static_cast<int>(extra_->checks.size())) {
     if (!value) return;
-    checks.resize(c + 1, false);
+    Extra().checks.resize(c + 1, false);
   }
-  checks[c] = value;
+  extra_->checks[c] = value;
+  if (!value && std::none_of(extra_->checks.begin(), extra_->checks.end(), [](bool b) { return b; })) {
+    extra_->checks.clear();
+    DropExtraIfEmpty();
+  }
 }
 
 std::string Row::Tag(int c) const {
-  for (const auto& [col, tag] : tags)
+  if (!extra_) return {};
+  for (const auto& [col, tag] : extra_->tags)
     if (col == c) return tag;
   return {};
 }
 
 void Row::SetTag(int c, std::string value) {
-  for (auto& [col, tag] : tags)
+  for (auto& [col, tag] : Extra().tags)
     if (col == c) {
       tag = std::move(value);
       return;
     }
-  tags.emplace_back(c, std::move(value));
+  extra_->tags.emplace_back(c, std::move(value));
+}
+
+const CellOverride* Row::FindFormat(int column, int attr) const {
+  if (!extra_) return nullptr;
+  for (const CellOverride& f : extra_->formats)
+    if (f.column == column && f.attr == attr) return &f;
+  return nullptr;
+}
+
+int Row::SetFormat(int column, int attr, int value, bool asColumn) {
+  if (asColumn) return -DropFormats(column, attr);
+  for (CellOverride& f : Extra().formats)
+    if (f.column == column && f.attr == attr) {
+      f.value = value;
+      return 0;
+    }
+  extra_->formats.push_back({column, attr, value});
+  return 1;
+}
+
+int Row::DropFormats(int column, int attr) {
+  if (!extra_) return 0;
+  const size_t dropped = std::erase_if(extra_->formats, [&](const CellOverride& f) {
+    return f.column == column && f.attr == attr;
+  });
+  DropExtraIfEmpty();
+  return static_cast<int>(dropped);
 }
 
 void Row::Truncate(int n) {
-  if (static_cast<int>(ends.size()) > n) {
-    ends.resize(n);
-    text.resize(n == 0 ? 0 : ends.back());
+  if (CellCount() > n) {
+    std::vector<std::string_view>& cells = Scratch();
+    cells.resize(n);
+    for (int k = 0; k < n; ++k) cells[k] = Cell(k);
+    Build(cells.data(), n);
   }
-  if (static_cast<int>(checks.size()) > n) checks.resize(n);
-  std::erase_if(tags, [n](const auto& t) { return t.first >= n; });
-  std::erase_if(formats, [n](const CellOverride& f) { return f.column >= n; });
+  if (!extra_) return;
+  if (static_cast<int>(extra_->checks.size()) > n) extra_->checks.resize(n);
+  std::erase_if(extra_->tags, [n](const auto& t) { return t.first >= n; });
+  std::erase_if(extra_->formats, [n](const CellOverride& f) { return f.column >= n; });
+  if (std::none_of(extra_->checks.begin(), extra_->checks.end(), [](bool b) { return b; }))
+    extra_->checks.clear();
+  DropExtraIfEmpty();
 }
 
 void Row::Gather(const std::vector<int>& order) {
-  if (text.empty() && checks.empty()) return;
-  // Built in scratch space that passes from row to row, so a column move over 100,000
-  // rows allocates almost nothing.
-  static thread_local std::string newText;
-  static thread_local std::vector<uint32_t> newEnds;
-  const int stored = static_cast<int>(ends.size());
-  const size_t n = order.size();
-  size_t total = 0;
-  for (size_t k = 0; k < n; ++k) {
-    int c = order[k];
-    if (c >= 0 && c < stored) total += ends[c] - (c == 0 ? 0 : ends[c - 1]);
+  const int n = static_cast<int>(order.size());
+  if (block_) {
+    std::vector<std::string_view>& cells = Scratch();
+    cells.resize(n);
+    for (int k = 0; k < n; ++k) cells[k] = Cell(order[k]);
+    Build(cells.data(), n);
   }
-  // The cells may be read in any order; fetching the row front to back first keeps a
-  // reversed or shuffled order from waiting on memory line by line.
-  for (size_t off = 0; off < text.size(); off += 64) __builtin_prefetch(text.data() + off);
-  newText.resize(total);
-  newEnds.resize(n);
-  char* out = newText.data();
-  uint32_t at = 0, lastNonEmpty = 0;
-  for (size_t k = 0; k < n; ++k) {
-    int c = order[k];
-    if (c >= 0 && c < stored) {
-      uint32_t start = c == 0 ? 0 : ends[c - 1];
-      uint32_t length = ends[c] - start;
-      if (length) {
-        // Cells are short: words, then the last bytes, beat a library call each.
-        const char* from = text.data() + start;
-        char* to = out + at;
-        if (length <= 64) {
-          uint32_t i = 0;
-          for (; i + 8 <= length; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, from + i, 8);
-            std::memcpy(to + i, &word, 8);
-          }
-          for (; i < length; ++i) to[i] = from[i];
-        } else {
-          std::memcpy(to, from, length);
-        }
-        at += length;
-        lastNonEmpty = static_cast<uint32_t>(k + 1);
-      }
-    }
-    newEnds[k] = at;
-  }
-  // Swapping hands this row's old buffers on to the next row as its scratch space.
-  text.swap(newText);
-  newEnds.resize(lastNonEmpty);
-  ends.swap(newEnds);
-  if (!checks.empty()) {
-    std::vector<bool> newChecks(order.size(), false);
+  if (extra_ && !extra_->checks.empty()) {
+    std::vector<bool> checks(order.size(), false);
     bool any = false;
-    for (size_t k = 0; k < order.size(); ++k) {
-      bool v = Check(order[k]);
-      newChecks[k] = v;
-      any = any || v;
+    for (int k = 0; k < n; ++k) {
+      checks[k] = Check(order[k]);
+      any = any || checks[k];
     }
-    if (any) checks = std::move(newChecks);
-    else checks.clear();
+    extra_->checks = any ? std::move(checks) : std::vector<bool>();
+    DropExtraIfEmpty();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ListBox.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/QtFont.h"
 
 namespace fw {
 
@@ -58,8 +59,12 @@ class LineCellEditor : public CellEditor {
     return ToChars(line_->text(), units);
   }
   void SetSelStart(int pos) override {
+    // Moving the cursor commits a composition in progress, and the input method's
+    // commit would come back into the event that asked for the move: leave it be.
+    const int units = ToUnits(line_->text(), std::max(0, pos));
+    if (!line_->hasSelectedText() && line_->cursorPosition() == units) return;
     line_->deselect();
-    line_->setCursorPosition(ToUnits(line_->text(), std::max(0, pos)));
+    line_->setCursorPosition(units);
   }
   int SelLength() const override {
     return line_->hasSelectedText() ? static_cast<int>(line_->selectedText().toStdU32String().size())
@@ -71,7 +76,7 @@ class LineCellEditor : public CellEditor {
     int start = ToUnits(s, startChars);
     int end = ToUnits(s, startChars + std::max(0, length));
     if (end > start) line_->setSelection(start, end - start);
-    else line_->setCursorPosition(start);
+    else if (line_->hasSelectedText() || line_->cursorPosition() != start) line_->setCursorPosition(start);
   }
   std::string SelText() const override { return line_->selectedText().toStdString(); }
   void SetSelText(const std::string& text) override { line_->insert(QString::fromStdString(text)); }
@@ -179,6 +184,7 @@ void ListBoxView::PlaceEditor() {
   if (r < 0) return;
   QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
   font.setPixelSize(std::max(1, owner_.TextSize()));
+  qt::SmoothText(font);
   line_->setFont(font);
   // One pixel short on the right and at the bottom: the cell's borders stay in sight.
   line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), std::max(1, owner_.ColumnWidthPixels(c) - 1),

@@ -21,6 +21,8 @@ class WindowPeer : public QMainWindow {
   QWidget* Content() const { return content_; }
   MenuMirror* Mirror() const { return mirror_; }
   void InstallMenuMirror();
+  // No menu of toolbars to hide them with: the View menu alone shows and hides them.
+  QMenu* createPopupMenu() override { return nullptr; }
   // Ignore the next geometry changes caused by our own calls.
   bool applying = false;
 
@@ -34,6 +36,7 @@ class WindowPeer : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ReportGeometry(bool resized);

@@ -1,0 +1,284 @@
+#include "platform/Printing.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sstream>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
+#include "platform/Window.h"
+#include "platform/qt/Peers.h"
+
+namespace fw {
+namespace {
+
+// A4 is 595.28 × 841.89 points; these margins leave the 578 × 793 points that page
+// layouts of list documents were made for.
+constexpr double kSideMargin = 8.6;
+constexpr double kTopMargin = 24.4;
+constexpr const char* kSetupTag = "zelvo-page-setup 1";
+
+QPageSize PageSizeOf(const std::string& paper) {
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    const auto size = static_cast<QPageSize::PageSizeId>(id);
+    if (QPageSize::key(size).toStdString() == paper) return QPageSize(size);
+  }
+  double w = 0, h = 0;
+  if (std::sscanf(paper.c_str(), "%lfx%lf", &w, &h) == 2 && w > 0 && h > 0)
+    return QPageSize(QSizeF(w, h), QPageSize::Point);
+  return QPageSize(QPageSize::A4);
+}
+
+std::string PaperName(const QPageSize& size) {
+  if (size.id() != QPageSize::Custom) return QPageSize::key(size.id()).toStdString();
+  const QSizeF s = size.size(QPageSize::Point);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3fx%.3f", s.width(), s.height());
+  return text;
+}
+
+QPageLayout LayoutOf(const PrinterSetup& setup) {
+  return QPageLayout(PageSizeOf(setup.Paper), setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(setup.MarginLeft, setup.MarginTop, setup.MarginRight, setup.MarginBottom),
+                     QPageLayout::Point);
+}
+
+void ApplySetup(QPrinter& printer, const PrinterSetup& setup) {
+  if (!setup.PrinterName.empty()) printer.setPrinterName(QString::fromStdString(setup.PrinterName));
+  QPageLayout layout = LayoutOf(setup);
+  // A printer that cannot print as close to the edge keeps its own margins.
+  layout.setMode(QPageLayout::StandardMode);
+  printer.setPageLayout(layout);
+}
+
+void ReadSetup(const QPrinter& printer, PrinterSetup& setup) {
+  const QPageLayout layout = printer.pageLayout();
+  setup.Paper = PaperName(layout.pageSize());
+  setup.Landscape = layout.orientation() == QPageLayout::Landscape;
+  const QMarginsF m = layout.margins(QPageLayout::Point);
+  setup.MarginLeft = m.left(), setup.MarginTop = m.top(), setup.MarginRight = m.right(),
+  setup.MarginBottom = m.bottom();
+  if (printer.outputFormat() == QPrinter::NativeFormat) setup.PrinterName = printer.printerName().toStdString();
+}
+
+QWidget* WidgetOrNull(Window* window) { return window ? qt::WidgetOf(*window) : nullptr; }
+
+// Writing a PDF fills and frees buffers of a page's size on every sheet. Handed back to
+// the system each time, they cost more in page faults than the drawing itself; kept,
+// the next sheet reuses them.
+void KeepFreedPageBuffers() {
+#if defined(__GLIBC__)
+  static const bool once = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
+}
+
+}  // namespace
+
+PrinterSetup::PrinterSetup()
+    : MarginLeft(kSideMargin), MarginTop(kTopMargin), MarginRight(kSideMargin), MarginBottom(kTopMargin) {}
+
+std::string PrinterSetup::SetupString() const {
+  std::ostringstream out;
+  out.precision(17);
+  out << kSetupTag << '\n'
+      << Paper << '\n'
+      << (Landscape ? "landscape" : "portrait") << '\n'
+      << MarginLeft << ' ' << MarginTop << ' ' << MarginRight << ' ' << MarginBottom << '\n'
+      << PrinterName;
+  return out.str();
+}
+
+void PrinterSetup::SetSetupString(const std::string& text) {
+  std::istringstream in(text);
+  std::string tag, paper, orientation, margins, printer;
+  if (!std::getline(in, tag) || tag != kSetupTag || !std::getline(in, paper) ||
+      !std::getline(in, orientation) || !std::getline(in, margins))
+    return;
+  std::getline(in, printer);
+  double l, t, r, b;
+  std::istringstream m(margins);
+  if (!(m >> l >> t >> r >> b) || l < 0 || t < 0 || r < 0 || b < 0) return;
+  Paper = paper;
+  Landscape = orientation == "landscape";
+  MarginLeft = l, MarginTop = t, MarginRight = r, MarginBottom = b;
+  PrinterName = printer;
+}
+
+int PrinterSetup::Width() const {
+  const QRectF r = LayoutOf(*this).paintRect(QPageLayout::Point);
+  return static_cast<int>(std::lround(r.width()));
+}
+
+int PrinterSetup::Height() const {
+  const QRectF r = LayoutOf(*this).paintRect(QPageLayout::Point);
+  return static_cast<int>(std::lround(r.height()));
+}
+
+bool PrinterSetup::PageSetupDialog(Window* parent) {
+  (void)parent;  // page setup belongs to the application, not to a document
+  const PrinterSetup before = *this;
+  fw::PageSetupDialog dialog(*this);
+  Modal::Run(dialog);
+  if (!dialog.Confirmed) *this = before;
+  return dialog.Confirmed;
+}
+
+void PageSetupDialog::RunReal() {
+  QPrinter printer(QPrinter::HighResolution);
+  ApplySetup(printer, setup);
+  QPageSetupDialog dialog(&printer, nullptr);
+  Confirmed = dialog.exec() == QDialog::Accepted;
+  if (Confirmed) ReadSetup(printer, setup);
+}
+
+void PrintDialog::RunReal() {
+  QPrinter printer(QPrinter::HighResolution);
+  ApplySetup(printer, setup);
+  QPrintDialog dialog(&printer, WidgetOrNull(parent));
+  if (parent) dialog.setWindowModality(Qt::WindowModal);
+  Confirmed = dialog.exec() == QDialog::Accepted;
+  if (!Confirmed) return;
+  ReadSetup(printer, setup);
+  OutputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : "";
+}
+
+// ---- The job -----------------------------------------------------------------
+
+struct PrintJob::Impl {
+  QPrinter printer{QPrinter::HighResolution};
+  QPainter painter;
+  std::unique_ptr<AtomicFile> file;
+  std::unique_ptr<QProgressDialog> progress;
+  Window* parent = nullptr;
+  bool ended = false;
+};
+
+PrintJob::PrintJob() : impl_(std::make_unique<Impl>()) {}
+
+PrintJob::~PrintJob() {
+  if (!impl_->ended) Abort();
+}
+
+std::function<bool(int)>& PrintJob::CancelHook() {
+  static std::function<bool(int)> hook;
+  return hook;
+}
+
+std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
+  const PrinterSetup before = setup;
+  PrintDialog dialog(setup, parent);
+  Modal::Run(dialog);
+  if (!dialog.Confirmed) {
+    setup = before;
+    return nullptr;
+  }
+  KeepFreedPageBuffers();
+  std::unique_ptr<PrintJob> job(new PrintJob);
+  Impl& d = *job->impl_;
+  d.parent = parent;
+  if (!dialog.OutputFile.empty()) {
+    // The PDF is written beside its place and put there only once it is whole.
+    d.file = std::make_unique<AtomicFile>(FolderItem(dialog.OutputFile));
+    if (FileResult r = d.file->Open(); !r) {
+      job->error_ = r.message;
+      d.ended = true;
+      return job;
+    }
+    d.printer.setOutputFormat(QPrinter::PdfFormat);
+    d.printer.setOutputFileName(QString::fromStdString(d.file->TemporaryPath()));
+  } else {
+    d.printer.setOutputFormat(QPrinter::NativeFormat);
+  }
+  ApplySetup(d.printer, setup);
+  if (!dialog.OutputFile.empty()) d.printer.setOutputFileName(QString::fromStdString(d.file->TemporaryPath()));
+  ReadSetup(d.printer, setup);
+  if (!d.painter.begin(&d.printer)) {
+    job->error_ = d.file ? "ファイル「" + dialog.OutputFile + "」に書き出せません。"
+                         : "プリンタ「" + d.printer.printerName().toStdString() + "」を使えません。";
+    if (d.file) d.file->Abandon();
+    d.ended = true;
+    return job;
+  }
+  // Drawing is in points, as the layouts are; fonts are sized in those units too.
+  const double scale = d.printer.resolution() / 72.0;
+  d.painter.scale(scale, scale);
+  job->width_ = setup.Width();
+  job->height_ = setup.Height();
+  job->graphics_ = std::make_unique<Graphics>(&d.painter, job->width_, job->height_);
+  job->started_ = true;
+  return job;
+}
+
+void PrintJob::NextPage() {
+  if (started_ && !impl_->ended) impl_->printer.newPage();
+}
+
+bool PrintJob::SheetDone(int sheetsDone, int sheetsTotal) {
+  if (auto& hook = CancelHook(); hook) return hook(sheetsDone);
+  Impl& d = *impl_;
+  if (!d.progress) {
+    d.progress = std::make_unique<QProgressDialog>(QString::fromUtf8("プリントしています…"),
+                                                   QString::fromUtf8("キャンセル"), 0, sheetsTotal,
+                                                   WidgetOrNull(d.parent));
+    d.progress->setWindowModality(Qt::WindowModal);
+    d.progress->setMinimumDuration(500);
+  }
+  d.progress->setValue(sheetsDone);
+  QCoreApplication::processEvents();
+  return d.progress->wasCanceled();
+}
+
+bool PrintJob::Finish() {
+  Impl& d = *impl_;
+  if (d.ended) return false;
+  d.ended = true;
+  graphics_.reset();
+  d.progress.reset();
+  const bool painted = d.painter.end();
+  if (!painted || d.printer.printerState() == QPrinter::Error) {
+    error_ = "プリントを終えられませんでした。";
+    if (d.file) d.file->Abandon();
+    return false;
+  }
+  if (d.file) {
+    if (FileResult r = d.file->Commit(); !r) {
+      error_ = r.message;
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrintJob::Abort() {
+  Impl& d = *impl_;
+  if (d.ended) return;
+  d.ended = true;
+  graphics_.reset();
+  d.progress.reset();
+  if (d.painter.isActive()) {
+    d.printer.abort();
+    d.painter.end();
+  }
+  if (d.file) d.file->Abandon();
+}
+
+}  // namespace fw

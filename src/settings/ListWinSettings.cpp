@@ -1,0 +1,62 @@
+// The document window's settings commands: each marks the window as showing a sheet,
+// lets the settings object run its dialog and marks the document changed when the
+// object reports that the run changed it.
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "settings/ListWinExec.h"
+
+namespace {
+// The entries of the document settings that the dialog edits.
+constexpr int kDocPrefIndices[] = {3, 15, 16, 17, 18, 19, 20, 21, 22, 50};
+}  // namespace
+
+void ListWin::ShowColPrefDlg() {
+  // The header's index outlives a removed rightmost column; such a column is gone.
+  if (SelectedColumn() < 0) return;
+  pActiveSheet = true;
+  pLw->ShowRowInfoDlg();
+  SetChanged(pLw->pDone);
+  pActiveSheet = false;
+}
+
+void ListWin::ShowDocPrefDlg() {
+  pActiveSheet = true;
+  for (int i : kDocPrefIndices) pLw->pPref[i] = pPref[i];
+  pLw->pPrefS[0] = pPrefS[0];
+  pLw->ShowPrefDlg();
+  for (int i : kDocPrefIndices) pPref[i] = pLw->pPref[i];
+  pPrefS[0] = pLw->pPrefS[0];
+  SetChanged(pLw->pDone);
+  pActiveSheet = false;
+}
+
+void ListWin::ShowAutoInsDlg() {
+  if (SelectedColumn() < 0) return;
+  const int32_t first = pHighLight ? pHighStRow : 0;
+  const int32_t last = pHighLight ? pHighEdRow : ListBox1->ListCount() - 1;
+  pActiveSheet = true;
+  pLw->ShowRowInsDlg(first, last);
+  if (pLw->pDone) ListBox1Refresh(-1, -1, 0, 0);
+  pActiveSheet = false;
+  SetChanged(pLw->pDone);
+}
+
+bool ListWin::OpSetCol_Action() {
+  ShowColPrefDlg();
+  return true;
+}
+
+bool ListWin::OpAutoIns_Action() {
+  ShowAutoInsDlg();
+  return true;
+}
+
+bool ListWin::OpSetDoc_Action() {
+  ShowDocPrefDlg();
+  return true;
+}
+
+bool ListWin::OpCalc_Action() {
+  pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  return true;
+}

@@ -1,0 +1,132 @@
+// Japanese typed through a real input method (ibus with anthy) into a document cell.
+// These tests need an X server with ibus running; tests/ime/run-ime-tests.sh prepares
+// one and sets ZELVO_REAL_IME. Keys go out through xdotool in a separate process while
+// the event loop keeps running, and every step waits for what the user would see next,
+// so a busy machine only makes them slower.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "document/MenusFixture.h"
+#include "platform/qt/Peers.h"
+#include "storage/ListDocumentReader.h"
+
+namespace {
+
+constexpr int kStepMs = 20000;  // generous: the run shares the machine with other tests
+
+// Runs a program without blocking the event loop (keys typed while it blocks get lost)
+// and waits for it to end.
+bool RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000)) return false;
+  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs) &&
+         process.exitStatus() == QProcess::NormalExit;
+}
+
+bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// Every input-method event that reaches a widget, as the widget sees it.
+class Compositions : public QObject {
+ public:
+  std::vector<std::string> preedits, commits;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
+      auto* e = static_cast<QInputMethodEvent*>(event);
+      if (!e->preeditString().isEmpty()) preedits.push_back(e->preeditString().toStdString());
+      if (!e->commitString().isEmpty()) commits.push_back(e->commitString().toStdString());
+    }
+    return false;
+  }
+  bool Saw(const std::string& preedit) const {
+    return std::find(preedits.begin(), preedits.end(), preedit) != preedits.end();
+  }
+};
+
+class RealInputMethod : public rowcol::DocTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
+    DocTest::SetUp();
+  }
+};
+
+TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.Show();
+  QWidget* top = fw::qt::WidgetOf(w);
+  ASSERT_NE(top, nullptr);
+  // No window manager: the window takes the keyboard itself.
+  top->activateWindow();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(top->winId())}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs));
+
+  ListBoxEx& grid = *w.ListBox1;
+  // Clicked right of its text, the cell's editor opens with the cursor at the end.
+  const int x = grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, y = grid.RowTop(1) + 5;
+  zelvotest::Click(grid, x, y);
+  ASSERT_EQ(grid.EditRow(), 1);
+  ASSERT_EQ(grid.EditColumn(), 1);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+  Compositions seen;
+  editor->installEventFilter(&seen);
+  // The engine is chosen again now that the cell's input context has the focus.
+  RunTool("ibus", {"engine", "anthy"});  // its exit status says nothing in some versions
+  QTest::qWait(300);
+
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "nihongo"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw("にほんご"); }, kStepMs))
+      << (seen.preedits.empty() ? std::string("no preedit") : seen.preedits.back()) << "; typed: "
+      << (grid.ActiveCell() ? grid.ActiveCell()->Text() : std::string("(no editor)"));
+  // Composing: shown in the cell's editor, nothing in the document yet.
+  EXPECT_EQ(editor->geometry().topLeft(), QPoint(grid.ColumnLeft(1), grid.RowTop(1)));
+  EXPECT_EQ(grid.Cell(1, 1), "1,1");
+  // The candidate window opens at the edited cell.
+  const QRect cursor = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const QRect cursorInGrid(editor->mapToParent(cursor.topLeft()), cursor.size());
+  const QRect cell(grid.ColumnLeft(1), grid.RowTop(1), grid.ColumnWidthPixels(1), grid.RowHeightAt(1));
+  EXPECT_TRUE(cell.intersects(cursorInGrid)) << cursorInGrid.x() << "," << cursorInGrid.y();
+
+  ASSERT_TRUE(Xdotool({"key", "space"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw("日本語"); }, kStepMs));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.commits.empty(); }, kStepMs));
+  zelvotest::ProcessEvents(300);
+  EXPECT_EQ(seen.commits, std::vector<std::string>{"日本語"});
+  ASSERT_NE(grid.ActiveCell(), nullptr);
+  EXPECT_EQ(grid.ActiveCell()->Text(), "1,1日本語");
+  // The Return that committed stays in the cell.
+  EXPECT_EQ(grid.EditRow(), 1);
+
+  // The whole composition is one step of the cell's text history, whatever the
+  // readings shown on the way.
+  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"1,1", "1,1日本語"}));
+  EXPECT_EQ(w.pUndoTxIndex, 1);
+
+  // A second Return is the user's own: it ends the edit and moves down.
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs));
+  EXPECT_EQ(grid.Cell(1, 1), "1,1日本語");
+  EXPECT_EQ(seen.commits.size(), 1u);
+
+  const std::string path = Folder() + "/日本語.zlv";
+  zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileSaveAs");
+  Choose("FileClose");
+  app->GenWinDoc(path);
+  ListWin& reopened = Doc(app->pWcnt - 1);
+  EXPECT_EQ(reopened.ListBox1->Cell(1, 1), "1,1日本語");
+  EXPECT_EQ(reopened.ListBox1->Cell(2, 1), "2,1");
+}
+
+}  // namespace

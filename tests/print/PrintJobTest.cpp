@@ -1,0 +1,218 @@
+// Printing through the File menu to PDF files, read back with poppler's tools: the
+// dialogs on the way, the paper, the text on every page, and jobs that end early.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Printing.h"
+#include "print/PrintFixture.h"
+#include "print/PrintOptDlg.h"
+#include "util/Globals.h"
+
+namespace printtest {
+namespace {
+
+std::string Run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+  return out;
+}
+
+std::string Info(const std::string& pdf, const std::string& field) {
+  const std::string out = Run("pdfinfo '" + pdf + "' 2>/dev/null");
+  const size_t at = out.find(field + ":");
+  if (at == std::string::npos) return "";
+  size_t start = out.find_first_not_of(' ', at + field.size() + 1);
+  return out.substr(start, out.find('\n', start) - start);
+}
+
+std::string PageText(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  return Run("pdftotext -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
+}
+
+class PrintJobTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    gPgSet.clear();
+  }
+  void TearDown() override {
+    fw::PrintJob::CancelHook() = nullptr;
+    PrintTest::TearDown();
+  }
+  std::string Pdf(const std::string& name) const { return Folder() + "/" + name; }
+
+  // Answers the print dialog with a PDF file, on paper of the user's choice.
+  static void ExpectPrintDialog(const std::string& path, const std::string& paper = "", bool landscape = false) {
+    zelvotest::Dialogs().Expect("PrintDialog", [=](fw::ModalDialog& d) {
+      auto& dlg = dynamic_cast<fw::PrintDialog&>(d);
+      if (!paper.empty()) dlg.setup.Paper = paper, dlg.setup.Landscape = landscape;
+      if (path.empty()) dlg.Cancel();
+      else dlg.ChoosePdf(path);
+    });
+  }
+  static void ExpectPageSetup(const std::string& paper, bool confirm) {
+    zelvotest::Dialogs().Expect("PageSetup", [=](fw::ModalDialog& d) {
+      auto& dlg = dynamic_cast<fw::PageSetupDialog&>(d);
+      dlg.Choose(paper, false);
+      if (!confirm) dlg.Cancel();
+    });
+  }
+  bool FolderHoldsOnly(const std::vector<std::string>& names) const {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(Folder())) found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found == names;
+  }
+};
+
+TEST_F(PrintJobTest, QualityModePrintsHeadingsCellsAndHeaderOnEveryPage) {
+  gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
+  ListWin& w = Doc({120, 120, 120}, {});
+  w.ListBox1->SetHeading(1, "品名");
+  const int rows = 60;
+  for (int r = 0; r < rows; ++r) w.ListAddRow(rowcol::Tabbed({"r" + std::to_string(r), "りんご", "¥" + std::to_string(r * 100)}));
+  const int perPage = 693 / w.ListBox1->DefaultRowHeight();
+  const int pages = (rows + perPage - 1) / perPage;
+  w.wChanged(false);
+  const std::string pdf = Pdf("q.pdf");
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  ASSERT_EQ(Info(pdf, "Pages"), std::to_string(pages));
+  EXPECT_EQ(Info(pdf, "Page size"), "595 x 842 pts (A4)");
+  for (int p = 1; p <= pages; ++p) {
+    SCOPED_TRACE(p);
+    const std::string text = PageText(pdf, p);
+    for (const std::string& s : {std::string("H0"), std::string("品名"), std::string("page ") + std::to_string(p),
+                                 w.Title(), std::string("りんご"), "r" + std::to_string((p - 1) * perPage)})
+      EXPECT_NE(text.find(s), std::string::npos) << s;
+  }
+  EXPECT_NE(PageText(pdf, pages).find("r" + std::to_string(rows - 1)), std::string::npos);
+  // The job changed neither the preferences nor the document.
+  EXPECT_EQ(gPref[27], 111);
+  EXPECT_FALSE(w.pChanged);
+}
+
+TEST_F(PrintJobTest, PaperChosenInThePrintDialogIsUsed) {
+  gPref[27] = 100, gPref[29] = 0, gPref[30] = 0;
+  ListWin& w = Doc({100, 100, 100, 100, 100, 100, 100}, {20, 20});
+  (void)w;
+  const std::string pdf = Pdf("a5.pdf");
+  ExpectPrintDialog(pdf, "A5", true);
+  Choose("FilePrint");
+  // A5 across: 595 × 420 points, so the 700 wide table needs two strips.
+  EXPECT_EQ(Info(pdf, "Page size"), "595 x 420 pts (A5)");
+  EXPECT_EQ(Info(pdf, "Pages"), "2");
+  EXPECT_NE(PageText(pdf, 2).find("page 1"), std::string::npos);
+}
+
+TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
+  gPref[30] = 0;
+  ExpectPageSetup("Letter", true);
+  app->ChooseMenuItem("FilePageSetup");
+  const std::string kept = gPgSet;
+  ASSERT_FALSE(kept.empty());
+  ExpectPageSetup("A3", false);
+  app->ChooseMenuItem("FilePageSetup");
+  EXPECT_EQ(gPgSet, kept);
+
+  Doc({100}, {20});
+  const std::string pdf = Pdf("letter.pdf");
+  zelvotest::Dialogs().Expect("PrintDialog", [&](fw::ModalDialog& d) {
+    auto& dlg = dynamic_cast<fw::PrintDialog&>(d);
+    EXPECT_EQ(dlg.setup.Paper, "Letter");  // the dialog opens on the stored setup
+    dlg.ChoosePdf(pdf);
+  });
+  Choose("FilePrint");
+  EXPECT_EQ(Info(pdf, "Page size"), "612 x 792 pts (letter)");
+}
+
+TEST_F(PrintJobTest, CancellingAnyStepLeavesNoFile) {
+  gPref[30] = 0;
+  Doc({100}, std::vector<int>(200, 20));
+  // The print dialog.
+  ExpectPrintDialog("");
+  Choose("FilePrint");
+  // The progress window's キャンセル after the second sheet.
+  int asked = 0;
+  fw::PrintJob::CancelHook() = [&](int done) {
+    asked = done;
+    return done == 2;
+  };
+  ExpectPrintDialog(Pdf("cancelled.pdf"));
+  Choose("FilePrint");
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(FolderHoldsOnly({}));
+  // An old file of that name stays as it was.
+  WriteFile("cancelled.pdf", "old");
+  ExpectPrintDialog(Pdf("cancelled.pdf"));
+  Choose("FilePrint");
+  EXPECT_TRUE(FolderHoldsOnly({"cancelled.pdf"}));
+  EXPECT_EQ(std::filesystem::file_size(Pdf("cancelled.pdf")), 3u);
+}
+
+TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
+  gPref[27] = 0, gPref[28] = 0, gPref[29] = 0, gPref[30] = 1;
+  ListWin& w = Doc({100}, {20});
+  w.ListBox1->SetCell(0, 0, "一行目\r二行目");
+  // キャンセル: no print dialog follows.
+  zelvotest::Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    auto& dlg = dynamic_cast<class PrintOptDlg&>(dynamic_cast<fw::WindowModal&>(d).window);
+    EXPECT_TRUE(dlg.RadioButton7.Value());
+    EXPECT_FALSE(dlg.CheckPpage.Value());
+    dlg.CheckPpage.SetValue(true);
+    zelvotest::Key(dlg, "Escape");
+    d.answered = true;
+  });
+  Choose("FilePrint");
+  EXPECT_FALSE(PrintOptDlg().pReturn);
+  w.Show();  // back in front, as the window system does once the dialog is gone
+  zelvotest::ProcessEvents();
+  // 実行 after choosing quality mode and the page number: this job alone has them.
+  zelvotest::Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    auto& dlg = dynamic_cast<class PrintOptDlg&>(dynamic_cast<fw::WindowModal&>(d).window);
+    EXPECT_FALSE(dlg.CheckPpage.Value());  // the preferences again, not the last choice
+    dlg.RadioButton8.SetValue(true);
+    dlg.CheckPpage.SetValue(true);
+    zelvotest::Key(dlg, "Return");
+    d.answered = true;
+  });
+  const std::string pdf = Pdf("options.pdf");
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  const std::string text = PageText(pdf, 1);
+  EXPECT_NE(text.find("page 1"), std::string::npos);
+  // Quality mode splits the cell into its lines.
+  EXPECT_NE(text.find("一行目"), std::string::npos);
+  EXPECT_NE(text.find("二行目"), std::string::npos);
+  EXPECT_EQ(gPref[27], 0);
+  EXPECT_EQ(gPref[29], 0);
+  EXPECT_EQ(gPref[30], 1);
+}
+
+TEST_F(PrintJobTest, PaperTooSmallOrAnUnwritableFileIsReported) {
+  gPref[30] = 0;
+  Doc({100}, {20});
+  ExpectPageSetup("50x90", true);
+  app->ChooseMenuItem("FilePageSetup");
+  ExpectPrintDialog(Pdf("small.pdf"));
+  rowcol::ExpectCaution("用紙が小さすぎるため印刷できません。");
+  Choose("FilePrint");
+  EXPECT_TRUE(FolderHoldsOnly({}));
+
+  gPgSet.clear();
+  ExpectPrintDialog(Folder() + "/missing/out.pdf");
+  rowcol::ExpectCaution("プリントできませんでした。");
+  Choose("FilePrint");
+  EXPECT_TRUE(FolderHoldsOnly({}));
+}
+
+}  // namespace
+}  // namespace printtest

@@ -1,0 +1,219 @@
+// "列設定...": a column's title, width, kind, alignment and style through its dialog,
+// each save one undo entry that undoes and redoes.
+#include "settings/ListWinColInfo.h"
+#include "settings/SettingsFixture.h"
+
+namespace settingstest {
+namespace {
+
+using ColumnSettingsTest = SettingsTest;
+
+std::string ColumnState(ListWin& w, int c) { return w.ListRemoveColUndo2(c) + "|" + w.ListRemoveColUndo3(c); }
+
+TEST_F(ColumnSettingsTest, AStyledColumnIsAppliedRecordedUndoneAndRedone) {
+  ListWin& w = NewDoc({"a", "b", "c"}, 3);
+  SelectColumn(w, 1);
+  const std::string before = ColumnState(w, 1);
+  const std::string settingsBefore = w.ListRemoveColUndo2(1), cells = w.ListRemoveColUndo3(1);
+  std::string shownWidth, shownNo;
+  AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+    shownNo = d.ColNo.Text();
+    shownWidth = d.EditField3.Text();
+    EXPECT_TRUE(d.RadioButton5.Value());
+    EXPECT_TRUE(d.RadioButton1.Value());
+    EXPECT_FALSE(d.EditField2.Enabled());  // digits belong to the decimal alignment
+    d.EditField1.SetText("価格");
+    d.EditField3.SetText("150");
+    d.RadioButton2.SetValue(true);
+    d.EditField2.SetText("2");
+    d.CheckBox1.SetValue(true);
+    d.TxtClr.Clr = 0xFF0000;
+    d.Save.Push();
+  });
+  Choose("OpSetCol");
+  EXPECT_EQ(shownNo, "2");
+  EXPECT_EQ(shownWidth, "100");
+  ListBoxEx& g = *w.ListBox1;
+  EXPECT_EQ(g.Heading(1), "価格");
+  EXPECT_EQ(g.ColumnWidth[1], 150);
+  EXPECT_EQ(g.totWidth, 350);
+  EXPECT_EQ(g.ColumnWidths(), "100,150,100");
+  EXPECT_EQ(g.tAlign[1], 1);
+  EXPECT_EQ(g.tAlignOff[1], 2);
+  EXPECT_TRUE(g.myBold[1]);
+  EXPECT_EQ(g.tColors[1], Color(255, 0, 0));
+  EXPECT_EQ(Column(w, 1), (std::vector<std::string>{"0,1", "1,1", "2,1"}));
+  EXPECT_TRUE(w.Modified());
+  EXPECT_FALSE(w.pActiveSheet);
+  const std::string after = ColumnState(w, 1);
+  EXPECT_EQ(LastRecord(w), Record(32, {"1", settingsBefore, cells, w.ListRemoveColUndo2(1), cells}));
+  EXPECT_EQ(w.yyUndoLabel(1), "列設定を");
+
+  Undo();
+  EXPECT_EQ(ColumnState(w, 1), before);
+  EXPECT_EQ(g.totWidth, 300);
+  Redo();
+  EXPECT_EQ(ColumnState(w, 1), after);
+  EXPECT_EQ(g.totWidth, 350);
+}
+
+TEST_F(ColumnSettingsTest, AChangeOfKindAsksBeforeItLosesTheTexts) {
+  struct Case {
+    const char* name;
+    int pick;    // 6 checkbox, 7 url
+    int answer;  // 1 実行, 0 クリアしない, 2 キャンセル
+    int kind;    // the column's kind afterwards
+    bool kept;   // the texts stay
+  };
+  const Case cases[] = {{"check 実行", 6, 1, 1, false}, {"check キャンセル", 6, 2, 0, true},
+                        {"url 実行", 7, 1, 2, false},   {"url クリアしない", 7, 0, 2, true},
+                        {"url キャンセル", 7, 2, 0, true}};
+  const std::vector<std::string> texts{"0,0", "1,0"};
+  for (const Case& c : cases) {
+    ListWin& w = NewDoc({"a"}, 2);
+    SelectColumn(w, 0);
+    const std::string before = ColumnState(w, 0);
+    std::string asked;
+    bool backOnText = false;
+    AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+      (c.pick == 6 ? d.RadioButton6 : d.RadioButton7).SetValue(true);
+      backOnText = d.RadioButton5.Value();
+      d.Save.Push();
+    });
+    AnswerCaution(c.answer, &asked);
+    Choose("OpSetCol");
+    EXPECT_EQ(asked, c.pick == 6 ? "既にテキストがセットされています。それでもチェックボックス列にしますか？|"
+                                   "チェックボックス列にすると、テキストは全てクリアされます。"
+                                 : "既にテキストがセットされています。それでもurl列にしますか？|"
+                                   "テキスト列にすると、urlは全てクリアされます。\n"
+                                   "クリアしたくない場合は、クリアしないボタンを押します。")
+        << c.name;
+    EXPECT_EQ(backOnText, c.answer == 2) << c.name;
+    EXPECT_EQ(w.ListBox1->myCellKind[0], c.kind) << c.name;
+    const std::string cleared = c.kind == 1 ? Tabbed({"false", "false"}) : Tabbed({"", ""});
+    EXPECT_EQ(w.ListRemoveColUndo3(0), c.kept ? Tabbed(texts) : cleared) << c.name;
+    EXPECT_EQ(UndoLog::Field(LastRecord(w), 6), c.kept ? Tabbed(texts) : "") << c.name;
+    const std::string after = ColumnState(w, 0);
+    Undo();
+    EXPECT_EQ(ColumnState(w, 0), before) << c.name;
+    Redo();
+    EXPECT_EQ(ColumnState(w, 0), after) << c.name;
+  }
+}
+
+TEST_F(ColumnSettingsTest, OnlyTheChangeFinallyChosenClearsTheColumn) {
+  ListWin& w = NewDoc({"a"}, 2);
+  SelectColumn(w, 0);
+  AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+    d.RadioButton6.SetValue(true);  // asks; 実行
+    d.RadioButton5.SetValue(true);  // back to text: no checked box, so no question
+    d.Save.Push();
+  });
+  AnswerCaution(1);
+  Choose("OpSetCol");
+  EXPECT_EQ(w.ListBox1->myCellKind[0], 0);
+  EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"0,0", "1,0"}));
+  Undo();
+  EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"0,0", "1,0"}));
+
+  // A checkbox column with a ticked box turned into a url column: 実行 unticks them all.
+  ListWin& v = NewDoc({"☑a"}, 2);
+  v.ListBox1->SetCellCheck(1, 0, true);
+  SelectColumn(v, 0);
+  std::string asked;
+  AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+    d.RadioButton7.SetValue(true);
+    EXPECT_TRUE(d.CheckBox3.Value());  // url columns are underlined and blue
+    EXPECT_EQ(d.TxtClr.Clr, 255);
+    d.Save.Push();
+  });
+  AnswerCaution(1, &asked);
+  Choose("OpSetCol");
+  EXPECT_EQ(asked, "既にチェックがセットされています。それでもurl列にしますか？|url列にすると、チェックは全てクリアされます。");
+  EXPECT_FALSE(v.ListBox1->CellCheck(1, 0));
+  EXPECT_EQ(v.ListBox1->myCellKind[0], 2);
+  EXPECT_TRUE(v.ListBox1->myUnderline[0]);
+  Undo();
+  EXPECT_EQ(v.ListBox1->myCellKind[0], 1);
+  EXPECT_TRUE(v.ListBox1->CellCheck(1, 0));
+}
+
+TEST_F(ColumnSettingsTest, CancelLeavesTheDocumentAsItWas) {
+  ListWin& w = NewDoc({"a"}, 2);
+  SelectColumn(w, 0);
+  const std::string before = ColumnState(w, 0);
+  const int records = Records(w);
+  AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+    d.EditField1.SetText("x");
+    d.RadioButton6.SetValue(true);
+    d.Cancel.Push();
+  });
+  AnswerCaution(1);  // 実行: the clearing is only carried out by 保存
+  Choose("OpSetCol");
+  EXPECT_EQ(ColumnState(w, 0), before);
+  EXPECT_EQ(Records(w), records);
+  EXPECT_FALSE(w.Modified());
+  EXPECT_FALSE(w.pLw->pDone);
+
+  // 保存 without a change still records and marks the document changed.
+  AnswerWindow<ListWinColInfo>([](ListWinColInfo& d) { d.Save.Push(); });
+  Choose("OpSetCol");
+  EXPECT_EQ(ColumnState(w, 0), before);
+  EXPECT_EQ(Records(w), records + 1);
+  EXPECT_TRUE(w.Modified());
+}
+
+TEST_F(ColumnSettingsTest, WidthsAndDecimalPlacesOutOfRangeKeepTheDialogOpen) {
+  struct Case {
+    const char* width;
+    const char* places;
+    const char* message;  // null: taken
+  };
+  const Case cases[] = {{"0", "2", kColumnWidthRange},      {"32768", "2", kColumnWidthRange},
+                        {"abc", "2", kColumnWidthRange},    {"-5", "2", kColumnWidthRange},
+                        {"100", "64", kDecimalPlacesRange}, {"100", "-1", kDecimalPlacesRange},
+                        {"32767", "63", nullptr},           {"1", "", nullptr}};
+  for (const Case& c : cases) {
+    ListWin& w = NewDoc({"a"}, 1);
+    SelectColumn(w, 0);
+    bool stayedOpen = false;
+    AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+      d.EditField3.SetText(c.width);
+      d.EditField2.SetText(c.places);
+      d.Save.Push();
+      stayedOpen = !d.pReturn;
+      if (stayedOpen) {
+        d.EditField3.SetText("120");
+        d.EditField2.SetText("1");
+        d.Save.Push();
+      }
+    });
+    if (c.message) rowcol::ExpectCaution(c.message);
+    Choose("OpSetCol");
+    EXPECT_EQ(stayedOpen, c.message != nullptr) << c.width << " " << c.places;
+    EXPECT_EQ(w.ListBox1->ColumnWidth[0], c.message ? 120 : std::stoi(c.width)) << c.width;
+  }
+}
+
+TEST_F(ColumnSettingsTest, AColumnThatIsGoneOpensNoDialog) {
+  ListWin& w = NewDoc({"a", "b", "c"}, 2);
+  SelectColumn(w, 2);
+  Choose("TableDelCol");
+  ASSERT_EQ(w.DocColumnCount(), 2);
+  w.ListBox1->myHeadingIndex = 2;  // the index the removed column left behind
+  const int records = Records(w);
+  w.ShowColPrefDlg();
+  w.ShowAutoInsDlg();
+  EXPECT_EQ(Records(w), records);
+  EXPECT_FALSE(w.pActiveSheet);
+}
+
+TEST(ColumnKindCodes, EachChangeOfKindHasItsCode) {
+  const int expected[3][3] = {{0, 1, 2}, {3, 0, 4}, {5, 6, 0}};
+  for (int from = 0; from < 3; ++from)
+    for (int to = 0; to < 3; ++to) EXPECT_EQ(ListWinExec::ShowRowInfoDlg3(from, to), expected[from][to]);
+  EXPECT_EQ(ListWinExec::ShowRowInfoDlg3(3, 0), 0);
+}
+
+}  // namespace
+}  // namespace settingstest
