@@ -66,6 +66,8 @@ void ListWin::SwapCutPaste(bool windowActive) {
     own->Visible = windowActive;
     own->Shortcut = windowActive ? p.shortcut : "";
   }
+  // The free block paste: the Alt key is read when the paste runs.
+  bar.Item("EditPaste2")->AltShortcut = windowActive ? "Ctrl+Alt+V" : "";
   bar.Changed();
 }
 
@@ -132,12 +134,12 @@ bool ListWin::FileClose_Action() {
   return true;
 }
 
-// The clipboard arrives with its own area.
+// The clipboard's commands.
 bool ListWin::FilePrint_Action() {
   PrintFile();
   return false;
 }
-bool ListWin::EditCopy_Action() { return false; }
-bool ListWin::EditClear_Action() { return false; }
-bool ListWin::EditPaste2_Action() { return false; }
-bool ListWin::EditCut2_Action() { return false; }
+bool ListWin::EditCopy_Action() { return EditMenuCopy(); }
+bool ListWin::EditClear_Action() { return EditMenuClear(); }
+bool ListWin::EditPaste2_Action() { return EditMenuPaste(); }
+bool ListWin::EditCut2_Action() { return EditMenuCut(); }

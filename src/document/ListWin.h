@@ -391,6 +391,18 @@ class ListWin : public fw::Window {
   // Clipboard and toolbar services the menus call (defined by their areas).
   bool EditMenuCutX();
   bool EditMenuPasteX();
+  // Copy, cut, clear and paste of a highlighted block or of the cell editor's text
+  // (history/ListWinClipboard.cpp).
+  bool EditMenuCopy();
+  bool EditMenuCut();
+  bool EditMenuClear();
+  bool EditMenuPaste();
+  int32_t EditMenuPasteRow(const std::string& text);
+  int32_t EditMenuPasteCol(const std::string& line);
+  void EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, const std::string& text);
+  // The cells of a block, clipped to the grid, to a new snapshot file: its path, "" on failure.
+  std::string yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1);
+  bool yyBlockLoad(const std::string& path);
   void SetToolbarShown(bool shown);
 
   // ---- Rows and columns, sorting, widths, header gestures, menus (their own files).

@@ -12,7 +12,9 @@ std::vector<std::string> EnabledDocItems(const DocMenuState& s) {
   };
   add(c, {"FileSave", "FileSaveAs", "FileExport", "FilePrint"});
   add(s.highlight, {"EditCopy"});
-  add(s.editCell && s.editorHasSelection, {"EditCut2"});
+  // A highlighted block is cut and cleared as a whole; the editor's text is cleared whole too.
+  add(s.highlight || (s.editCell && s.editorHasSelection), {"EditCut2"});
+  add(s.highlight || s.editCell, {"EditClear"});
   add(s.editCell && s.clipboardHasText, {"EditPaste2"});
   add(true, {"TableAddCol", "TableGenCol"});
   add(c, {"TableAddRow", "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",

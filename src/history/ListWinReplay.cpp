@@ -215,7 +215,9 @@ bool ListWin::ReplayUndo(int32_t code) {
       ListMoveCol(u.NumberField(3), u.NumberField(2));
       return true;
     case kUndoBlockPaste:
-      return yyCellLoad(u.TextField(2));
+    case kUndoBlockCut:
+    case kUndoBlockClear:
+      return yyBlockLoad(u.TextField(2));
     case kUndoDragWidths:
       ResetColWidth3(u.TextField(2));
       return true;
@@ -323,7 +325,17 @@ bool ListWin::ReplayRedo(int32_t code) {
       CheckAllCell(IsTrue(u.TextField(3)));
       return true;
     case kUndoBlockPaste:
-      return yyCellLoad(u.TextField(3));
+      return yyBlockLoad(u.TextField(3));
+    case kUndoBlockCut:
+    case kUndoBlockClear: {
+      ListBoxEx& g = *ListBox1;
+      const int32_t r1 = std::min(u.NumberField(4), g.ListCount() - 1);
+      const int32_t c1 = std::min(u.NumberField(6), DocColumnCount() - 1);
+      for (int32_t r = std::max(u.NumberField(3), 0); r <= r1; ++r)
+        for (int32_t c = std::max(u.NumberField(5), 0); c <= c1; ++c) g.SetCell(r, c, "");
+      ListBox1Refresh(-1, -1, 0, 0);
+      return true;
+    }
     case kUndoDragWidths:
       ResetColWidth3(u.TextField(3));
       return true;

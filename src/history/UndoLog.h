@@ -41,6 +41,8 @@ constexpr int32_t kUndoMoveCol = 47;
 constexpr int32_t kUndoCheckAll = 48;  // every checkbox of a column set or cleared
 constexpr int32_t kUndoBlockPaste = 51;
 constexpr int32_t kUndoDragWidths = 52;
+constexpr int32_t kUndoBlockCut = 53;    // a highlighted block cut to the clipboard
+constexpr int32_t kUndoBlockClear = 54;  // a highlighted block emptied
 constexpr int32_t kUndoTextMarker = 1111;  // text undo was entered at the newest end
 
 // Menu captions of the Undo and Redo items; a record's label goes in front of them.

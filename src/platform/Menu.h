@@ -20,6 +20,7 @@ class MenuItem {
   std::string Name;
   std::string Text;      // "-" makes a separator
   std::string Shortcut;  // as Qt reads it: "Ctrl+N", "Ctrl+Shift+S"
+  std::string AltShortcut;  // a second key for the same item, "" for none
   int Index = -1;        // element index within an item array, -1 when alone
   bool AutoEnable = true;
   bool Visible = true;

@@ -11,7 +11,7 @@ namespace {
 
 const std::vector<std::string> kAll{
     "FileClose", "FileSave", "FileSaveAs", "FileExport", "FilePrint", "EditCopy", "EditCut2",
-    "EditPaste2", "TableAddCol", "TableGenCol", "TableAddRow", "TableGenRow", "TableInsRow",
+    "EditPaste2", "EditClear", "TableAddCol", "TableGenCol", "TableAddRow", "TableGenRow", "TableInsRow",
     "TableDelRow", "TableDelAllRow", "TableInsCol", "TableDelCol", "TableDelAll", "OpSetDoc",
     "OpSetCol", "OpAutoIns", "OpCalc", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn", "OpClrCol",
     "OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD", "OpSortColDn", "OpResetColW",
@@ -30,7 +30,7 @@ std::set<std::string> Off(const DocMenuState& s) {
 TEST(MenusEnabling, FollowsTheDocumentState) {
   const std::set<std::string> rowSorts{"OpAutoIns", "OpCalc", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn"};
   auto with = [](std::set<std::string> a, const std::set<std::string>& b) { a.insert(b.begin(), b.end()); return a; };
-  const std::set<std::string> clip{"EditCopy", "EditCut2", "EditPaste2", "OpFindNext"};
+  const std::set<std::string> clip{"EditCopy", "EditCut2", "EditPaste2", "EditClear", "OpFindNext"};
 
   DocMenuState fresh;
   DocMenuState columns{.hasColumns = true, .columnCount = 3};
@@ -65,16 +65,17 @@ TEST(MenusEnabling, FollowsTheDocumentState) {
 TEST(MenusEnabling, EditItemsFollowTheBlockTheEditorAndFind) {
   struct Case { DocMenuState state; std::set<std::string> on; };
   const Case cases[] = {
-      {{.highlight = true}, {"EditCopy"}},
-      {{.editCell = true, .editorHasSelection = true}, {"EditCut2"}},
-      {{.editCell = true, .clipboardHasText = true}, {"EditPaste2"}},
+      {{.highlight = true}, {"EditCopy", "EditCut2", "EditClear"}},
+      {{.editCell = true}, {"EditClear"}},
+      {{.editCell = true, .editorHasSelection = true}, {"EditCut2", "EditClear"}},
+      {{.editCell = true, .clipboardHasText = true}, {"EditPaste2", "EditClear"}},
       {{.editorHasSelection = true, .clipboardHasText = true}, {}},  // no editor open
       {{.findNext = true}, {"OpFindNext"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> on = EnabledDocItems(c.state);
     std::set<std::string> got;
-    for (const char* name : {"EditCopy", "EditCut2", "EditPaste2", "OpFindNext"})
+    for (const char* name : {"EditCopy", "EditCut2", "EditPaste2", "EditClear", "OpFindNext"})
       if (std::find(on.begin(), on.end(), name) != on.end()) got.insert(name);
     EXPECT_EQ(got, c.on);
   }

@@ -18,6 +18,13 @@ unsigned MenuModelGeneration();
 namespace {
 // Captions are shown as they are: a file or add-on name holding "&" would otherwise lose
 // it to Qt's mnemonic marker.
+QList<QKeySequence> Shortcuts(const MenuItem& item) {
+  QList<QKeySequence> keys;
+  for (const std::string* key : {&item.Shortcut, &item.AltShortcut})
+    if (!key->empty()) keys.append(QKeySequence(QString::fromStdString(*key)));
+  return keys;
+}
+
 QString Caption(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
@@ -90,7 +97,7 @@ void MenuMirror::Build(QMenu* menu, MenuItem& parent) {
       continue;
     }
     QAction* action = menu->addAction(Caption(item->Text));
-    if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
+    action->setShortcuts(Shortcuts(*item));
     switch (item->MenuRole) {
       case MenuItem::Role::About: action->setMenuRole(QAction::AboutRole); break;
       case MenuItem::Role::Preferences: action->setMenuRole(QAction::PreferencesRole); break;
@@ -111,8 +118,8 @@ void MenuMirror::Sync() {
     if (!item->IsSeparator()) action->setText(Caption(item->Text));
     // Shortcuts move between items at run time (the cut and paste pairs).
     if (!item->IsSeparator() && item->Count() == 0) {
-      QKeySequence shortcut(QString::fromStdString(item->Shortcut));
-      if (action->shortcut() != shortcut) action->setShortcut(shortcut);
+      const QList<QKeySequence> shortcuts = Shortcuts(*item);
+      if (action->shortcuts() != shortcuts) action->setShortcuts(shortcuts);
     }
     action->setVisible(item->Visible);
     // The top menus always open; a submenu inside one is enabled like any other item.

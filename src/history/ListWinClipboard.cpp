@@ -1,0 +1,312 @@
+// Copy, cut, clear and paste in a document window: of a highlighted block of cells, or
+// of the text in the cell editor. A block goes through the clipboard as tab- and
+// return-separated text with Zelvo's private mark beside it. Changes of blocks are
+// recorded with snapshots of the block alone, so that their cost follows the block's
+// size and not the document's.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/ListBoxEx.h"
+#include "document/ListWin.h"
+#include "history/ClipboardBlock.h"
+#include "history/ListWinUndo.h"
+#include "history/SnapshotWriter.h"
+#include "history/UndoFolder.h"
+#include "platform/ChunkReader.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
+#include "platform/ListBox.h"
+#include "platform/Strings.h"
+#include "util/Caution.h"
+#include "util/Globals.h"
+
+namespace {
+
+const char* const kPasteNoCell = "ペースト先のセルを選択して下さい。";
+const char* const kPasteNoCellWhy = "セルが選択されていないと、ペーストは行われません。";
+const char* const kPasteCheckBox = "ペースト先にCheckBox列が含まれています。";
+const char* const kPasteCheckBoxWhy = "CheckBox列へのペーストは行われません。";
+
+// Fields of one line as a free paste counts them: a final empty field after a last tab counts.
+int32_t FieldCount(std::string_view line) {
+  return static_cast<int32_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+}
+
+}  // namespace
+
+// ---- Reading and writing cells as the user sees them.
+
+namespace {
+
+// The text of a cell, the edited one as its editor shows it.
+std::string_view ShownCell(ListBoxEx& grid, int32_t row, int32_t column, std::string& editorText) {
+  if (fw::CellEditor* editor = grid.ActiveCell())
+    if (grid.EditRow() == row && grid.EditColumn() == column) {
+      editorText = editor->Text();
+      return editorText;
+    }
+  return grid.CellView(row, column);
+}
+
+}  // namespace
+
+// ---- Block snapshots: the block's corner and size, then each cell's text, row by row.
+
+std::string ListWin::yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+  fw::FolderItem file = NewUndoSnapshot();
+  if (!file.IsValid()) return "";
+  ListBoxEx& grid = *ListBox1;
+  r1 = std::min(r1, grid.ListCount() - 1);
+  c1 = std::min(c1, DocColumnCount() - 1);
+  const int32_t rows = std::max(r1 - r0 + 1, 0), columns = std::max(c1 - c0 + 1, 0);
+  SnapshotWriter out(file);
+  out.WriteInt32(r0);
+  out.WriteInt32(c0);
+  out.WriteInt32(rows);
+  out.WriteInt32(columns);
+  std::string editorText;
+  for (int32_t r = r0; out.Ok() && r < r0 + rows; ++r) {
+    for (int32_t c = c0; c < c0 + columns; ++c) {
+      const std::string_view value = ShownCell(grid, r, c, editorText);
+      out.WriteInt32(static_cast<int32_t>(value.size()));
+      out.Write(value);
+    }
+  }
+  if (!out.Close()) {
+    UndoSnapshotFailed();
+    return "";
+  }
+  return file.AbsolutePath();
+}
+
+bool ListWin::yyBlockLoad(const std::string& path) {
+  fw::FolderItem file = UndoFolder::SnapshotAt(path);
+  if (!file.IsValid()) return false;
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
+  if (!in) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
+  std::string data, chunk;
+  while (in->Next(chunk)) data += chunk;
+  size_t at = 0;
+  auto readInt = [&](int32_t& v) {
+    if (data.size() - at < 4) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
+    v = static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+    at += 4;
+    return true;
+  };
+  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
+  if (!readInt(r0) || !readInt(c0) || !readInt(rows) || !readInt(columns)) return true;
+  ListBoxEx& grid = *ListBox1;
+  const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
+  fw::CellEditor* editor = grid.ActiveCell();
+  for (int32_t r = r0; r < r0 + rows; ++r) {
+    for (int32_t c = c0; c < c0 + columns; ++c) {
+      int32_t length = 0;
+      if (!readInt(length) || length < 0 || static_cast<size_t>(length) > data.size() - at) {
+        ListBox1Refresh(-1, -1, 0, 0);
+        return true;
+      }
+      const std::string_view value(data.data() + at, static_cast<size_t>(length));
+      at += static_cast<size_t>(length);
+      if (r >= gridRows || c >= gridColumns) continue;
+      grid.SetCell(r, c, value);
+      if (editor && grid.EditRow() == r && grid.EditColumn() == c) {
+        pEditorSync = true;
+        editor->SetText(std::string(value));
+        pEditorSync = false;
+      }
+    }
+  }
+  ListBox1Refresh(-1, -1, 0, 0);
+  return true;
+}
+
+// ---- Copy, cut, clear.
+
+bool ListWin::EditMenuCopy() {
+  if (!pHighLight) {
+    if (fw::CellEditor* editor = ListBox1->ActiveCell())
+      if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
+    pHighH = 0;
+    pHighW = 0;
+    return true;
+  }
+  ListBoxEx& grid = *ListBox1;
+  std::string editorText;
+  const std::string text =
+      ClipboardBlockText(grid.ListCount(), DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol,
+                         [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
+  fw::Clipboard::SetTextAndRawData(text, kClipboardBlockType, kClipboardBlockMark);
+  pHighH = pHighEdRow - pHighStRow;
+  pHighW = pHighEdCol - pHighStCol;
+  return true;
+}
+
+namespace {
+
+// Empties the block's cells that the grid has.
+void EmptyBlock(ListBoxEx& grid, int32_t columns, int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+  r1 = std::min(r1, grid.ListCount() - 1);
+  c1 = std::min(c1, columns - 1);
+  for (int32_t r = std::max(r0, 0); r <= r1; ++r)
+    for (int32_t c = std::max(c0, 0); c <= c1; ++c) grid.SetCell(r, c, "");
+}
+
+}  // namespace
+
+bool ListWin::EditMenuCut() {
+  if (pHighLight) {
+    // The block's values go to the log first: a cut that could not be undone is not made.
+    const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    if (before.empty()) return true;
+    EditMenuCopy();
+    yyAddUndo(kUndoBlockCut, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
+                                 fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
+    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    wChanged(true);
+    ListBox1Refresh(-1, -1, 0, 0);
+    return true;
+  }
+  fw::CellEditor* editor = ListBox1->ActiveCell();
+  if (!editor) return true;
+  if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
+  pEditorSync = true;
+  editor->SetSelText("");
+  pEditorSync = false;
+  pHighH = 0;
+  pHighW = 0;
+  if (undo) undo->log.TypedOverTextRecord();
+  yUndoAppend();
+  yUndo();
+  ChangedUnrecorded();
+  return true;
+}
+
+bool ListWin::EditMenuClear() {
+  if (pHighLight) {
+    const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    if (before.empty()) return true;
+    yyAddUndo(kUndoBlockClear, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
+                                   fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
+    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    pHighH = pHighEdRow - pHighStRow;
+    pHighW = pHighEdCol - pHighStCol;
+    wChanged(true);
+    ListBox1Refresh(-1, -1, 0, 0);
+    return true;
+  }
+  fw::CellEditor* editor = ListBox1->ActiveCell();
+  if (!editor) return true;
+  pEditorSync = true;
+  editor->SetText("");
+  pEditorSync = false;
+  pHighH = 0;
+  pHighW = 0;
+  if (undo) undo->log.TypedOverTextRecord();
+  ChangedUnrecorded();
+  return true;
+}
+
+// ---- Paste.
+
+bool ListWin::EditMenuPasteX() { return fw::Clipboard::HasText(); }
+
+int32_t ListWin::EditMenuPasteRow(const std::string& text) {
+  return pPosRow + static_cast<int32_t>(SplitClipboardText(text, true).size()) - 1;
+}
+
+int32_t ListWin::EditMenuPasteCol(const std::string& line) { return pPosCol + FieldCount(line) - 1; }
+
+void ListWin::EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, const std::string& text) {
+  if (lastColumn < 0) lastColumn = EditMenuPasteCol(text.substr(0, text.find('\r')));
+  const int32_t columns = DocColumnCount();
+  for (int32_t c = std::max(firstColumn, 0); c <= lastColumn && c < columns; ++c) {
+    if (CellKind(c) == 1) {
+      gCautionDlg1(this, kPasteCheckBox, kPasteCheckBoxWhy);
+      return;
+    }
+  }
+}
+
+bool ListWin::EditMenuPaste() {
+  if (!pEditCell) {
+    pCautionDlg1(this, kPasteNoCell, kPasteNoCellWhy);
+    return true;
+  }
+  if (!fw::Clipboard::HasText()) return true;
+  std::string text = fw::Clipboard::Text();
+  const bool block = fw::Clipboard::HasRawData(kClipboardBlockType) &&
+                     fw::Clipboard::RawData(kClipboardBlockType) == kClipboardBlockMark;
+  const bool free = fw::Keyboard::AsyncOptionKey();
+  ListBoxEx& grid = *ListBox1;
+  fw::CellEditor* editor = grid.ActiveCell();
+
+  if (!block && !free) {
+    if (!editor) return true;
+    // Another program's lines may end in LF or CR LF as well as CR.
+    const std::string line = text.substr(0, text.find_first_of("\r\n"));
+    pEditorSync = true;
+    editor->SetSelText(line);
+    pEditorSync = false;
+    pHighH = 0;
+    pHighW = 0;
+    if (undo) undo->log.TypedOverTextRecord();
+    yUndoAppend();
+    yUndo();
+    ChangedUnrecorded();
+    ListBox1Refresh(-1, -1, 0, 0);
+    return true;
+  }
+
+  // The block starts where its first field goes: the cell being edited.
+  if (editor) {
+    pPosRow = grid.EditRow();
+    pPosCol = grid.EditColumn();
+  }
+  const int32_t r0 = pPosRow, c0 = pPosCol;
+  const std::vector<std::vector<std::string>> lines = SplitClipboardText(text, block);
+  text.clear();
+  text.shrink_to_fit();
+  const int32_t r1 = r0 + static_cast<int32_t>(lines.size()) - 1;
+  // A block's shape is the text's own: as many columns as its first line has fields.
+  const int32_t blockWidth = lines.empty() ? 1 : static_cast<int32_t>(lines[0].size());
+  int32_t widest = blockWidth;
+  if (free)
+    for (const auto& fields : lines) widest = std::max(widest, static_cast<int32_t>(fields.size()));
+  EditMenuPasteChecBox(c0, c0 + blockWidth - 1, "");
+
+  const std::string before = yyBlockSave(r0, r1, c0, c0 + widest - 1);
+  if (before.empty()) return true;
+
+  const int32_t rows = grid.ListCount(), columns = DocColumnCount();
+  std::vector<bool> isCheck(std::max(columns, 0));
+  for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
+  static const std::string kEmpty;
+  for (int32_t r = std::max(r0, 0); r <= r1 && r < rows; ++r) {
+    const std::vector<std::string>& fields = lines[r - r0];
+    const int32_t c1 = free ? c0 + static_cast<int32_t>(fields.size()) - 1 : c0 + blockWidth - 1;
+    for (int32_t c = std::max(c0, 0); c <= c1 && c < columns; ++c) {
+      if (isCheck[c]) continue;
+      const size_t j = static_cast<size_t>(c - c0);
+      const std::string& field = j < fields.size() ? fields[j] : kEmpty;
+      grid.SetCell(r, c, field);
+      if (editor && grid.EditRow() == r && grid.EditColumn() == c) {
+        pEditorSync = true;
+        editor->SetText(field);
+        pEditorSync = false;
+      }
+    }
+  }
+  const std::string after = yyBlockSave(r0, r1, c0, c0 + widest - 1);
+  yyAddUndo(kUndoBlockPaste, before + gUsep1 + after);
+  wChanged(true);
+  ListBox1Refresh(-1, -1, 0, 0);
+  return true;
+}
