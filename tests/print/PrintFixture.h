@@ -38,7 +38,11 @@ class PrintTest : public rowcol::DocTest {
                                 const std::string& date = "2026/12/13") {
     fw::Recording r = NewRecording();
     fw::Graphics g(&r, sheet.width, sheet.height);
-    w.PrintSheets(g, options, sheet, date, [&] { r.ops.push_back({fw::DrawOp::PageBreak}); },
+    w.PrintSheets(g, options, sheet, date, [&] {
+      fw::DrawOp pageBreak;
+      pageBreak.kind = fw::DrawOp::PageBreak;
+      r.ops.push_back(pageBreak);
+    },
                   [](int32_t) { return false; });
     return r;
   }

@@ -171,9 +171,13 @@ TEST_F(PrintTest, DottedOutlineStartsEveryEdgeAtItsCorner) {
       if (d.vertical && d.x == 100 + c.width && c.width != 0) ++right;
     }
     EXPECT_EQ(top, c.across);
-    if (c.height != 0) EXPECT_EQ(bottom, static_cast<int>(c.across.size()));
+    if (c.height != 0) {
+      EXPECT_EQ(bottom, static_cast<int>(c.across.size()));
+    }
     EXPECT_EQ(left, c.down * (c.width == 0 ? 2 : 1));
-    if (c.width != 0) EXPECT_EQ(right, c.down);
+    if (c.width != 0) {
+      EXPECT_EQ(right, c.down);
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST_F(AutoInsertTest, AWrongRangeOrADeclinedQuestionWritesNothing) {
     if (c.answer > 0) AnswerCaution(c.answer);
     Choose("OpAutoIns");
     const std::string what = std::string(c.from) + "-" + c.to;
-    if (c.refused) EXPECT_EQ(seen, "行の範囲が正しくありません。|再指定して下さい。") << what;
+    if (c.refused) {
+      EXPECT_EQ(seen, "行の範囲が正しくありません。|再指定して下さい。") << what;
+    }
     EXPECT_EQ(Column(w, 0), c.column) << what;
     const bool wrote = c.column[1] == "●";
     EXPECT_EQ(Records(w), records + (wrote ? 1 : 0)) << what;
