@@ -58,13 +58,20 @@ class EncodedFile {
   std::string buffer_;
 };
 
-// A record of `count` values joined by `separator`, built into `out`.
+// Writes a record of `count` values joined by `separator`, leaving its last piece in
+// `out` for the caller to finish. A long record (a transposed column of a million rows)
+// goes out in pieces cut between values, so memory does not grow with it.
 template <typename Value>
-void JoinRecord(std::string& out, int32_t count, const std::string& separator, Value value) {
+void WriteRecord(EncodedFile& file, std::string& out, int32_t count, const std::string& separator, Value value) {
+  constexpr size_t kPiece = 64 * 1024;
   out.clear();
   for (int32_t i = 0; i < count; ++i) {
     if (i) out += separator;
     out += value(i);
+    if (out.size() >= kPiece) {
+      file.Put(out);
+      out.clear();
+    }
   }
 }
 
@@ -94,15 +101,15 @@ ExportOutcome WriteTextExport(const ExportSource& table, const TextExportOptions
   };
   std::string record;
   if (!options.transpose && options.header) {
-    JoinRecord(record, columns, separator, [&](int32_t c) { return table.Heading(c); });
+    WriteRecord(file, record, columns, separator, [&](int32_t c) { return table.Heading(c); });
     file.Put(record);
     file.EndLine();
   }
   const int32_t records = options.transpose ? columns : rows;
   const int32_t values = options.transpose ? rows : columns;
   for (int32_t r = 0; r < records; ++r) {
-    JoinRecord(record, values, separator,
-               [&](int32_t v) { return options.transpose ? value(v, r) : value(r, v); });
+    WriteRecord(file, record, values, separator,
+                [&](int32_t v) { return options.transpose ? value(v, r) : value(r, v); });
     if (options.trailingComma) record += ',';
     file.Put(record);
     if (!options.oneLine) file.EndLine();
@@ -130,14 +137,14 @@ ExportOutcome WriteAddonCsv(const ExportSource& table, const std::string& encodi
   if (columns == 0 || (transpose && rows == 0)) return file.Finish();
   std::string record;
   if (!transpose && heading) {
-    JoinRecord(record, columns, ",", [&](int32_t c) { return AddonCsvField(table.Heading(c)); });
+    WriteRecord(file, record, columns, ",", [&](int32_t c) { return AddonCsvField(table.Heading(c)); });
     file.Put(record);
     file.EndLine();
   }
   const int32_t records = transpose ? columns : rows;
   const int32_t values = transpose ? rows : columns;
   for (int32_t r = 0; r < records; ++r) {
-    JoinRecord(record, values, ",", [&](int32_t v) {
+    WriteRecord(file, record, values, ",", [&](int32_t v) {
       return AddonCsvField(transpose ? table.Cell(v, r) : table.Cell(r, v));
     });
     file.Put(record);
