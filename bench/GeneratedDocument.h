@@ -16,3 +16,8 @@ size_t WriteGeneratedDocument(const std::string& path, size_t rows, size_t colum
 
 // Where benchmarks keep their generated files: $TMPDIR or /tmp.
 std::string BenchFilePath(const std::string& name);
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in megabytes.
+double StatusMegabytes(const char* field);
+// Starts the process's peak memory (VmHWM) again from its present size.
+void ResetPeakMemory();

@@ -5,7 +5,6 @@
 // Run alone: --benchmark_filter=BM_Export. The document file is generated once into $TMPDIR.
 #include <malloc.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,15 +20,6 @@
 namespace {
 
 constexpr size_t kRows = 1000000, kColumns = 10;
-
-// A field of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
-double StatusMegabytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
-  return 0;
-}
 
 ListWin& Document() {
   static std::shared_ptr<ListWin> window = [] {
@@ -59,11 +49,11 @@ void BM_Export(benchmark::State& state) {
   fw::FolderItem out(BenchFilePath("zelvo-bench-export.txt"));
   const GridExportSource grid(w);
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  const double before = StatusMegabytes("VmRSS:");
+  ResetPeakMemory();
+  const double before = StatusMegabytes("VmRSS");
   for (auto _ : state)
     if (!WriteTextExport(grid, options, out).file) state.SkipWithError("export failed");
-  const double grown = StatusMegabytes("VmHWM:") - before;
+  const double grown = StatusMegabytes("VmHWM") - before;
   const double bytes = static_cast<double>(out.Length());
   state.counters["output_MB"] = bytes / (1 << 20);
   state.counters["MB_per_s"] = benchmark::Counter(bytes / (1 << 20), benchmark::Counter::kIsIterationInvariantRate);

@@ -24,18 +24,6 @@
 
 namespace {
 
-// Peak and current resident memory of the process in megabytes, from /proc.
-double StatusMegabytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
-  return 0;
-}
-
-void ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 std::string GeneratedFile(size_t rows, size_t columns) {
   const std::string path =
