@@ -110,6 +110,8 @@ Toolbar::~Toolbar() {
 }
 
 void Toolbar::DropPeer() {
+  // The widget goes later, with its window; by then this toolbar may be gone too.
+  if (peer_) QObject::disconnect(peer_, &QObject::destroyed, nullptr, nullptr);
   peer_ = nullptr;
   for (auto& item : items_) item->action_ = nullptr;
 }

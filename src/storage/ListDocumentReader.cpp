@@ -66,10 +66,10 @@ class Input {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(n, kPiece), Left()));
     if (buffer_.size() < want) {
       std::string bigger(want, '\0');
-      std::memcpy(bigger.data(), data_, avail_);
+      if (avail_) std::memcpy(bigger.data(), data_, avail_);
       buffer_.swap(bigger);
     } else {
-      std::memmove(buffer_.data(), data_, avail_);
+      if (avail_) std::memmove(buffer_.data(), data_, avail_);
     }
     data_ = buffer_.data();
     const size_t more = want - avail_;

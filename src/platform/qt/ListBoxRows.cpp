@@ -128,7 +128,7 @@ Row::Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena
   char* p = NewBlock(static_cast<uint32_t>(count), size, &arena);
   const size_t width = Width(size);
   for (int k = 0; k < count; ++k) SetEnd(p, width, k, ends[k]);
-  std::memcpy(TextOf(p, static_cast<uint32_t>(count), size), text.data(), size);
+  if (size) std::memcpy(TextOf(p, static_cast<uint32_t>(count), size), text.data(), size);
   block_.reset(p);
 }
 
@@ -158,7 +158,7 @@ void Row::Build(const std::string_view* cells, int count) {
   char* text = TextOf(p, static_cast<uint32_t>(count), size);
   uint32_t at = 0;
   for (int k = 0; k < count; ++k) {
-    std::memcpy(text + at, cells[k].data(), cells[k].size());
+    if (!cells[k].empty()) std::memcpy(text + at, cells[k].data(), cells[k].size());
     at += static_cast<uint32_t>(cells[k].size());
     SetEnd(p, width, k, at);
   }
