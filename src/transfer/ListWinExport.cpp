@@ -5,6 +5,7 @@
 #include "app/ReusedDialog.h"
 #include "platform/Strings.h"
 #include "util/Caution.h"
+#include "util/Encodings.h"
 
 namespace {
 constexpr int32_t kMaxSpaces = 1000;
@@ -48,7 +49,7 @@ ListWinExport::ListWinExport()
   }
   StaticText1.SetTextSize(12);
   StaticText2.SetTextSize(12);
-  for (const char* item : {"Shift-JIS", "UTF-8", "UTF-16", "-", "JIS", "EUC"}) PopupMenu1.AddRow(item);
+  for (const char* item : kEncodingChoices) PopupMenu1.AddRow(item);
   RadioButton1.SetValue(true);
   CheckBoxNR.SetEnabled(false);
   EditField1.SetText("1");

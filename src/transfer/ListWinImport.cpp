@@ -2,6 +2,7 @@
 
 #include "app/ReusedDialog.h"
 #include "transfer/ImportRules.h"
+#include "util/Encodings.h"
 #include "util/Globals.h"
 
 namespace {
@@ -50,7 +51,7 @@ ListWinImport::ListWinImport()
   }
   for (fw::Control* control : Controls()) control->SetTextSize(12);
   BevelButton1.SetTextSize(9);
-  for (const char* item : {"Shift-JIS", "UTF-8", "UTF-16", "-", "JIS", "EUC"}) PopupMenu1.AddRow(item);
+  for (const char* item : kEncodingChoices) PopupMenu1.AddRow(item);
   RadioButton1.SetValue(true);
   for (fw::CheckBox* box : {&CheckBoxC, &CheckBoxT, &CheckBoxS}) box->SetEnabled(false);
   CheckBox1.SetValue(true);

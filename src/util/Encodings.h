@@ -11,6 +11,10 @@
 
 #include "platform/TextEncoding.h"
 
+// The encoding popup of the import and export dialogs, divider included (it counts in
+// the popup's indices).
+inline constexpr const char* kEncodingChoices[] = {"Shift-JIS", "UTF-8", "UTF-16", "-", "JIS", "EUC"};
+
 extern std::shared_ptr<fw::TextConverter> gTc_SJISUTF8;
 extern std::shared_ptr<fw::TextConverter> gTc_UTF16UTF8;
 extern std::shared_ptr<fw::TextConverter> gTc_UTF8SJIS;
