@@ -27,6 +27,12 @@ void Control::AttachPeer(QWidget* peer) {
   if (!helpTag_.empty()) peer_->setToolTip(QString::fromStdString(helpTag_));
 }
 
+void Control::DropPeer() {
+  // Connections made with the widget as their context (lambdas reaching this control).
+  if (peer_) QObject::disconnect(peer_, nullptr, peer_, nullptr);
+  peer_ = nullptr;
+}
+
 void Control::SetBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;

@@ -66,8 +66,9 @@ class Control {
   // Platform internals: the widget standing for this control, or null once the
   // window has closed.
   QWidget* Peer() const { return peer_; }
-  // Called by the window when it drops its widgets.
-  virtual void DropPeer() { peer_ = nullptr; }
+  // Called by the window when it drops its widgets; the widget's own signals stop
+  // reaching this control, which may be gone before the widget is.
+  virtual void DropPeer();
 
  protected:
   // A subclass creates its widget and hands it over here; the window's content

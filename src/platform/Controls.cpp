@@ -110,66 +110,86 @@ void PushButton::Push() {
 
 // ---- TextField --------------------------------------------------------------
 
-// Routes the peer's keys through the model's KeyDown and KeyUp.
+// Routes the peer's keys through the model's KeyDown and KeyUp. The widget may outlive
+// its field (a closed window's widgets are deleted later); the field lets go of the
+// filter when it drops its widget, and from then on the filter passes events by.
 class TextFieldFilter : public QObject {
  public:
-  explicit TextFieldFilter(TextField& field) : QObject(field.Peer()), field_(field) {}
+  explicit TextFieldFilter(TextField& field) : QObject(field.Peer()), field_(&field) {}
+  TextField* Field() const { return field_; }
+  void Forget() { field_ = nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!field_) return QObject::eventFilter(watched, event);
+    TextField& field = *field_;
     if (event->type() == QEvent::KeyPress) {
       auto* e = static_cast<QKeyEvent*>(event);
       std::string key = qt::FrameworkKey(e);
-      if (!key.empty() && field_.KeyDown && field_.KeyDown(key)) return true;
+      if (!key.empty() && field.KeyDown && field.KeyDown(key)) return true;
       // Return and escape in a one-line field belong to the dialog's buttons.
-      if (!field_.Multiline() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                                  e->key() == Qt::Key_Escape)) {
-        PressDialogButton(e->key() == Qt::Key_Escape);
+      if (field_ && !field.Multiline() &&
+          (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)) {
+        PressDialogButton(field, e->key() == Qt::Key_Escape);
         return true;
       }
-    } else if (event->type() == QEvent::ShortcutOverride && field_.MenuShortcutsFirst) {
+    } else if (event->type() == QEvent::ShortcutOverride && field.MenuShortcutsFirst) {
       if (static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return true;
     } else if (event->type() == QEvent::KeyRelease) {
       auto* e = static_cast<QKeyEvent*>(event);
-      if (field_.KeyUp) field_.KeyUp(qt::FrameworkKey(e));
+      if (field.KeyUp) field.KeyUp(qt::FrameworkKey(e));
     } else if (event->type() == QEvent::FocusIn) {
-      if (field_.GotFocus) field_.GotFocus();
+      if (field.GotFocus) field.GotFocus();
     } else if (event->type() == QEvent::FocusOut) {
-      if (field_.LostFocus) field_.LostFocus();
+      if (field.LostFocus) field.LostFocus();
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  void PressDialogButton(bool cancel) {
-    for (Control* c : field_.Owner().Controls())
+  static void PressDialogButton(TextField& field, bool cancel) {
+    for (Control* c : field.Owner().Controls())
       if (auto* b = dynamic_cast<PushButton*>(c); b && b->Visible() && (cancel ? b->Cancel() : b->Default())) {
         b->Push();
         return;
       }
   }
-  TextField& field_;
+  TextField* field_;
 };
 
 TextField::TextField(Window& owner, bool multiline) : Control(owner), multiline_(multiline) {
-  if (multiline) {
-    auto* w = new QPlainTextEdit;
-    QObject::connect(w, &QPlainTextEdit::textChanged, [this, w] {
-      text_ = w->toPlainText().toStdString();
-      if (TextChange) TextChange();
+  QWidget* peer;
+  if (multiline) peer = new QPlainTextEdit;
+  else peer = new QLineEdit;
+  AttachPeer(peer);
+  filter_ = new TextFieldFilter(*this);
+  peer->installEventFilter(filter_);
+  // The filter is the connections' context and knows whether the field is still there.
+  TextFieldFilter* filter = filter_;
+  if (auto* area = qobject_cast<QPlainTextEdit*>(peer)) {
+    QObject::connect(area, &QPlainTextEdit::textChanged, filter, [filter, area] {
+      if (TextField* field = filter->Field()) field->PeerTextChanged(area->toPlainText().toStdString());
     });
-    AttachPeer(w);
-  } else {
-    auto* w = new QLineEdit;
-    QObject::connect(w, &QLineEdit::textChanged, [this](const QString& t) {
-      text_ = t.toStdString();
-      if (TextChange) TextChange();
+  } else if (auto* line = qobject_cast<QLineEdit*>(peer)) {
+    QObject::connect(line, &QLineEdit::textChanged, filter, [filter](const QString& t) {
+      if (TextField* field = filter->Field()) field->PeerTextChanged(t.toStdString());
     });
-    AttachPeer(w);
   }
-  Peer()->installEventFilter(new TextFieldFilter(*this));
 }
 
-TextField::~TextField() = default;
+void TextField::PeerTextChanged(const std::string& text) {
+  text_ = text;
+  if (TextChange) TextChange();
+}
+
+void TextField::DropPeer() {
+  if (filter_) filter_->Forget();
+  filter_ = nullptr;
+  Control::DropPeer();
+}
+
+TextField::~TextField() {
+  if (filter_) filter_->Forget();
+}
 
 std::string TextField::Text() const { return text_; }
 

@@ -53,6 +53,8 @@ class BevelButton : public PushButton {
   explicit BevelButton(Window& owner, const std::string& caption = "");
 };
 
+class TextFieldFilter;
+
 class TextField : public Control {
  public:
   explicit TextField(Window& owner, bool multiline = false);
@@ -84,7 +86,11 @@ class TextField : public Control {
   // editing shortcuts (a field that only relays keys to its window).
   bool MenuShortcutsFirst = false;
 
+  void DropPeer() override;
+
  private:
+  void PeerTextChanged(const std::string& text);
+  TextFieldFilter* filter_ = nullptr;  // lives as long as the widget
   bool multiline_;
   bool readOnly_ = false;
   std::string text_;
