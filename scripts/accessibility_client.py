@@ -8,6 +8,7 @@ cell by its place on the screen, and read the cell being edited. Exits non-zero 
 the reason when any of these fails.
 """
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -92,8 +93,11 @@ def main():
                XDG_RUNTIME_DIR=runtime)
     zelvo = subprocess.Popen([exe, path], env=env)
     try:
-        app = wait_for("Zelvo did not appear on the accessibility bus",
-                       lambda: application(os.path.basename(exe)))
+        def started():
+            if zelvo.poll() is not None:
+                sys.exit(f"accessibility check failed: Zelvo ended at start with status {zelvo.returncode}")
+            return application(os.path.basename(exe))
+        app = wait_for("Zelvo did not appear on the accessibility bus", started)
 
         def table():
             for node in walk(app):
@@ -147,13 +151,17 @@ def main():
             sys.exit(f"accessibility check failed: the edited cell reads {text!r}")
         if not cells.getAccessibleAt(1, 1).getState().contains(pyatspi.STATE_FOCUSED):
             sys.exit("accessibility check failed: the edited cell is not marked focused")
-        print("accessibility check passed: cells, headings, hit testing and the edited cell read")
     finally:
         zelvo.terminate()
         try:
             zelvo.wait(10)
         except subprocess.TimeoutExpired:
             zelvo.kill()
+            zelvo.wait()
+    # Zelvo ends by the signal; any other end (a sanitizer's report, a crash) fails the check.
+    if zelvo.returncode != -signal.SIGTERM:
+        sys.exit(f"accessibility check failed: Zelvo ended with status {zelvo.returncode} during the check")
+    print("accessibility check passed: cells, headings, hit testing and the edited cell read")
 
 
 if __name__ == "__main__":
