@@ -4,17 +4,30 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/System.h"
+
 std::string ClipboardBlockText(int32_t rows, int32_t columns, int32_t r0, int32_t r1, int32_t c0, int32_t c1,
                                const std::function<std::string_view(int32_t, int32_t)>& cell) {
+  const int32_t firstRow = std::max(r0, 0), lastRow = std::min(r1, rows - 1);
+  const int32_t firstColumn = std::max(c0, 0), lastColumn = std::min(c1, columns - 1);
+  // The text is made at its final size: a whole grid is tens of megabytes, and a
+  // buffer that grows as it goes copies it and faults its memory over and over.
+  size_t size = 0;
+  for (int32_t r = firstRow; r <= lastRow; ++r) {
+    for (int32_t c = firstColumn; c <= lastColumn; ++c) size += cell(r, c).size() + (c != firstColumn);
+    ++size;
+  }
   std::string text;
-  const int32_t lastRow = std::min(r1, rows - 1), lastColumn = std::min(c1, columns - 1);
-  for (int32_t r = std::max(r0, 0); r <= lastRow; ++r) {
-    for (int32_t c = std::max(c0, 0); c <= lastColumn; ++c) {
-      if (c != c0) text += '\t';
+  text.reserve(size);
+  fw::AdviseHugePages(text.data(), size);
+  for (int32_t r = firstRow; r <= lastRow; ++r) {
+    for (int32_t c = firstColumn; c <= lastColumn; ++c) {
+      if (c != firstColumn) text += '\t';
       const std::string_view value = cell(r, c);
       const size_t start = text.size();
       text.append(value);
-      std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\r', '\n');
+      if (value.find('\r') != std::string_view::npos)
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '\r', '\n');
     }
     text += '\r';
   }

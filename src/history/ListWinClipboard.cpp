@@ -22,6 +22,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 #include "util/Caution.h"
 #include "util/Globals.h"
 
@@ -93,7 +94,10 @@ bool ListWin::yyBlockLoad(const std::string& path) {
     return false;
   }
   std::string data, chunk;
-  data.reserve(static_cast<size_t>(std::max<int64_t>(file.Length(), 0)));
+  // The snapshot of a whole grid is tens of megabytes: read into room made once.
+  const size_t length = static_cast<size_t>(std::max<int64_t>(file.Length(), 0));
+  data.reserve(length);
+  fw::AdviseHugePages(data.data(), length);
   while (in->Next(chunk)) data += chunk;
   size_t at = 0;
   auto readInt = [&](int32_t& v) {
