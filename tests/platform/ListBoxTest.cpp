@@ -329,6 +329,31 @@ TEST(ListBoxTest, ClicksAndHitTestsFollowScrolling) {
   EXPECT_EQ(g.box.ScrollPositionMax(), 100 - g.Viewport()->height() / 16);
 }
 
+// Every press is a press, the second of a double click too: the program tells double
+// clicks apart itself, and a window's first press may arrive as the second half of a
+// double click that began in another window.
+TEST(ListBoxTest, EachPressOfADoubleClickIsAPress) {
+  Grid g(5, 3);
+  g.window.Show();
+  g.box.SetColumnType(0, fw::ListBox::TypeCheckBox);
+  int presses = 0;
+  g.box.MouseDown = [&](int, int) { ++presses; return false; };
+  QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, QPoint(5, 18));
+  QTest::mouseDClick(g.Viewport(), Qt::LeftButton, {}, QPoint(5, 18));
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(g.box.CellCheck(1, 0));  // toggled twice
+
+  // A double click whose first press the grid never saw still opens the cell.
+  g.box.CellClick = [&](int r, int c, int, int) {
+    g.box.EditCell(r, c);
+    return true;
+  };
+  QTest::mouseDClick(g.Viewport(), Qt::LeftButton, {}, QPoint(60, 34));
+  ASSERT_NE(g.box.ActiveCell(), nullptr);
+  EXPECT_EQ(g.box.EditRow(), 2);
+  EXPECT_EQ(g.box.EditColumn(), 1);
+}
+
 TEST(ListBoxTest, RowsOfTheirOwnHeight) {
   Grid g(1000, 3);
   g.box.SetRowHeightAt(2, 40);
