@@ -95,9 +95,9 @@ bool ListWin::yyBlockLoad(const std::string& path) {
   }
   std::string data, chunk;
   // The snapshot of a whole grid is tens of megabytes: read into room made once.
-  const size_t length = static_cast<size_t>(std::max<int64_t>(file.Length(), 0));
-  data.reserve(length);
-  fw::AdviseHugePages(data.data(), length);
+  const size_t fileSize = static_cast<size_t>(std::max<int64_t>(file.Length(), 0));
+  data.reserve(fileSize);
+  fw::AdviseHugePages(data.data(), fileSize);
   while (in->Next(chunk)) data += chunk;
   size_t at = 0;
   auto readInt = [&](int32_t& v) {
