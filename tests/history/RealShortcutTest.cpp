@@ -3,9 +3,10 @@
 // the one once seen to fail: the new window lies where the window before was clicked
 // a moment earlier, so Qt reports the click as the second half of a double click.
 //
-// Needs an X server; skipped unless ZELVO_REAL_X is set, e.g.
+// Needs an X server: they run in the input-method session of tests/ime (keys passing
+// through ibus first), or with ZELVO_REAL_X set, e.g.
 //   ZELVO_REAL_X=1 QT_QPA_PLATFORM=xcb xvfb-run -a bin/zelvo_tests --gtest_filter='RealShortcut.*'
-// or inside the input-method session of tests/ime, where keys pass through ibus first.
+// and are skipped otherwise.
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -32,7 +33,7 @@ bool RunTool(const QString& program, const QStringList& arguments) {
 class RealShortcut : public rowcol::DocTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("ZELVO_REAL_X")) GTEST_SKIP() << "needs an X server";
+    if (!std::getenv("ZELVO_REAL_X") && !std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs an X server";
     DocTest::SetUp();
   }
   static QWidget* Shown(ListWin& w) {
