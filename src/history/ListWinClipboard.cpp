@@ -160,19 +160,15 @@ bool ListWin::EditMenuCopy() {
   return true;
 }
 
-namespace {
-
-// Empties the block's cells that the grid has.
-void EmptyBlock(ListBoxEx& grid, int32_t columns, int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+  ListBoxEx& grid = *ListBox1;
   r1 = std::min(r1, grid.ListCount() - 1);
-  c1 = std::min(c1, columns - 1);
+  c1 = std::min(c1, DocColumnCount() - 1);
   c0 = std::max(c0, 0);
   if (c1 < c0) return;
   const std::vector<std::string_view> empty(static_cast<size_t>(c1 - c0 + 1));
   for (int32_t r = std::max(r0, 0); r <= r1; ++r) grid.SetCells(r, c0, empty.data(), c1 - c0 + 1);
 }
-
-}  // namespace
 
 bool ListWin::EditMenuCut() {
   if (pHighLight) {
@@ -182,7 +178,7 @@ bool ListWin::EditMenuCut() {
     EditMenuCopy();
     yyAddUndo(kUndoBlockCut, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
                                  fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
     wChanged(true);
     ListBox1Refresh(-1, -1, 0, 0);
     return true;
@@ -208,7 +204,7 @@ bool ListWin::EditMenuClear() {
     if (before.empty()) return true;
     yyAddUndo(kUndoBlockClear, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
                                    fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
     pHighH = pHighEdRow - pHighStRow;
     pHighW = pHighEdCol - pHighStCol;
     wChanged(true);
