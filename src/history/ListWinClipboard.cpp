@@ -22,7 +22,6 @@
 #include "platform/KeyCodes.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
-#include "platform/System.h"
 #include "util/Caution.h"
 #include "util/Globals.h"
 
@@ -93,41 +92,57 @@ bool ListWin::yyBlockLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  std::string data, chunk;
-  // The snapshot of a whole grid is tens of megabytes: read into room made once.
-  const size_t fileSize = static_cast<size_t>(std::max<int64_t>(file.Length(), 0));
-  data.reserve(fileSize);
-  fw::AdviseHugePages(data.data(), fileSize);
-  while (in->Next(chunk)) data += chunk;
-  size_t at = 0;
-  auto readInt = [&](int32_t& v) {
-    if (data.size() - at < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
-    v = static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-    at += 4;
+  // The file is read a chunk at a time and each row set once all of it is in, so that
+  // undoing the paste of a whole grid never holds its snapshot whole.
+  std::string buffer, chunk;
+  size_t at = 0;  // where the row being read starts in the buffer
+  auto have = [&](size_t bytes) {
+    while (buffer.size() - at < bytes) {
+      if (!in->Next(chunk)) return false;
+      if (at > buffer.size() / 2) {
+        buffer.erase(0, at);
+        at = 0;
+      }
+      buffer += chunk;
+    }
     return true;
   };
-  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
-  if (!readInt(r0) || !readInt(c0) || !readInt(rows) || !readInt(columns)) return true;
+  auto intAt = [&](size_t offset) {
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + at + offset);
+    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+  };
+  if (!have(16)) return true;
+  const int32_t r0 = intAt(0), c0 = intAt(4), rows = intAt(8), columns = intAt(12);
+  at += 16;
   ListBoxEx& grid = *ListBox1;
   const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
   fw::CellEditor* editor = grid.ActiveCell();
-  std::vector<std::string_view> values(static_cast<size_t>(std::max(columns, 0)));
+  std::vector<std::pair<size_t, size_t>> spans;  // each value's offset in the row and length
+  std::vector<std::string_view> values;
   bool whole = true;
   for (int32_t r = r0; whole && r < r0 + rows; ++r) {
-    int32_t read = 0;
-    for (; read < columns; ++read) {
-      int32_t length = 0;
-      if (!readInt(length) || length < 0 || static_cast<size_t>(length) > data.size() - at) {
+    spans.clear();
+    size_t offset = 0;
+    while (static_cast<int32_t>(spans.size()) < columns) {
+      if (!have(offset + 4)) {
         whole = false;
         break;
       }
-      values[read] = std::string_view(data.data() + at, static_cast<size_t>(length));
-      at += static_cast<size_t>(length);
+      const int32_t length = intAt(offset);
+      if (length < 0 || !have(offset + 4 + static_cast<size_t>(length))) {
+        whole = false;
+        break;
+      }
+      spans.emplace_back(offset + 4, static_cast<size_t>(length));
+      offset += 4 + static_cast<size_t>(length);
     }
+    // The buffer stays put until the next row is read: views into it hold till then.
+    values.clear();
+    for (const auto& [from, length] : spans) values.emplace_back(buffer.data() + at + from, length);
+    at += offset;
     // A damaged file still gives back the cells read whole before the damage.
     if (r >= gridRows || c0 < 0 || c0 >= gridColumns) continue;
-    const int32_t count = std::min(read, gridColumns - c0);
+    const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
     grid.SetCells(r, c0, values.data(), count);
     if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
       pEditorSync = true;

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,36 @@ TEST_F(ClipboardTest, FreePasteRightAfterTheFirstClickInANewWindow) {
   ASSERT_TRUE(w.pEditCell);
   zelvotest::Key(w, "V", Ctrl | Alt);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"0,0|0,1", "p|q", "r|2,1"}));
+}
+
+// A block's snapshot is read a piece at a time: values larger than a piece come back
+// whole, and a file cut short gives back the cells before the cut and nothing else.
+TEST_F(ClipboardTest, BlockSnapshotsComeBackWholeOrUpToTheirDamage) {
+  ListWin& w = NewDoc({"a", "b", "c"}, 4);
+  const std::string large = std::string(3 << 20, 'x') + "終";
+  w.ListBox1->SetCell(1, 1, large);
+  const std::vector<std::string> saved = Rows(w);
+  const std::string path = w.yyBlockSave(1, 2, 0, 2);
+  ASSERT_FALSE(path.empty());
+  auto scribble = [&] {
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 0; c <= 2; ++c) w.ListBox1->SetCell(r, c, "-");
+  };
+  scribble();
+  ASSERT_TRUE(w.yyBlockLoad(path));
+  EXPECT_TRUE(Rows(w) == saved);
+
+  // Cut inside the record of the second row's second value.
+  const size_t firstRow = 16 + (4 + 3) + (4 + large.size()) + (4 + 3);
+  std::filesystem::resize_file(path, firstRow + 4 + 4 + 1);
+  scribble();
+  ASSERT_TRUE(w.yyBlockLoad(path));
+  EXPECT_EQ(w.ListBox1->Cell(1, 1), large);
+  EXPECT_EQ(w.ListBox1->Cell(1, 2), "1,2");
+  EXPECT_EQ(w.ListBox1->Cell(2, 0), "2,0");
+  EXPECT_EQ(w.ListBox1->Cell(2, 1), "-");
+  EXPECT_EQ(w.ListBox1->Cell(2, 2), "-");
+  EXPECT_EQ(w.ListBox1->Cell(3, 0), "3,0");
 }
 
 TEST_F(ClipboardTest, PasteWithoutAnEditedCellOnlyCautions) {
