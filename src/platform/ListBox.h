@@ -60,10 +60,16 @@ class ListRows {
   // Gives a row its own height (0: the list box's default).
   void SetHeight(size_t row, int height);
   size_t Count() const;
+  // Moves the rows of `more` to the end of these; their texts stay where they were
+  // made, so rows made side by side in several parts join without a copy.
+  void Append(ListRows&& more);
+  // The text of one cell of a row made so far.
+  std::string_view Cell(size_t row, int column) const;
 
  private:
   friend class ListBox;
   std::unique_ptr<detail::RowArena> arena_;
+  std::vector<std::unique_ptr<detail::RowArena>> joined_;  // the arenas of rows appended
   std::vector<detail::Row> rows_;
 };
 

@@ -4,9 +4,12 @@
 // see the same fields on every line.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct ImportedRows;
 
 // The separator code of the options dialog: -1 comma, -2 tab, otherwise
 // 100 × comma + 10 × tab + space, each 1 or 0.
@@ -25,8 +28,9 @@ struct TextImportSettings {
   int32_t pImportMode = 1;
   // One "100" per column, joined by ","; the reader takes only their number.
   std::string pImportHeadString;
-  // How many lines the column count saw: the grid makes room for them at once.
-  int64_t pLineCount = 0;
+  // What the pass that counted the columns read, for the new window to take over; the
+  // window reads the file itself when this is empty.
+  std::shared_ptr<ImportedRows> pRead;
 
   bool NewRule() const { return pImportMode == 1; }
 };
