@@ -89,8 +89,10 @@ ImportedRows Pass::Run() {
   const int processors = std::clamp(fw::UsableProcessors(), 1, 8);
   const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(file_.Length(), 0));
   std::vector<uint64_t> starts{0, size};
+  // A few pieces a processor keep every processor busy to the end; not more, as each
+  // piece's rows start a fresh stretch of memory.
   if (ReadsInPieces(encoding_) && processors > 1 && size >= 2 * gImportPieceBytes)
-    starts = fw::LineStarts(file_, static_cast<int>(std::min<uint64_t>(size / gImportPieceBytes, 4096)));
+    starts = fw::LineStarts(file_, static_cast<int>(std::min<uint64_t>(size / gImportPieceBytes, 4 * processors)));
   pieces_.resize(std::max<size_t>(starts.size() - 1, 1));
   for (size_t k = 0; k + 1 < starts.size(); ++k) {
     pieces_[k].offset = starts[k];
@@ -171,13 +173,18 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
       piece.widest = std::max(piece.widest, count);
       continue;
     }
+    text.clear();
+    ends.clear();
     if (newRule) {
-      gEscapeStringInto(line, separator_, settings_.pCutZ, fields);
-      count = static_cast<int32_t>(fields.size());
+      count = static_cast<int32_t>(gEscapeStringAppend(line, separator_, settings_.pCutZ, text, ends));
     } else {
       old.Reduce(line);
       count = old.FieldCount();
       old.Fields(count, fields);
+      for (int32_t c = 0; c < count; ++c) {
+        text.append(fields[c]);
+        ends.push_back(static_cast<uint32_t>(text.size()));
+      }
       const std::string shown = old.Shown();
       batch.text.append(shown);
       batch.ends.push_back(static_cast<uint32_t>(batch.text.size()));
@@ -186,14 +193,11 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
     piece.widest = std::max(piece.widest, count);
     if (heading) {
       heading = false;
-      piece.heading.assign(fields.begin(), fields.begin() + count);
+      for (int32_t c = 0; c < count; ++c) {
+        const uint32_t start = c ? ends[c - 1] : 0;
+        piece.heading.emplace_back(text, start, ends[c] - start);
+      }
       continue;
-    }
-    text.clear();
-    ends.resize(static_cast<size_t>(count));
-    for (int32_t c = 0; c < count; ++c) {
-      text.append(fields[c]);
-      ends[c] = static_cast<uint32_t>(text.size());
     }
     piece.rows.Append(text, ends.data(), count);
   }

@@ -49,5 +49,5 @@ struct ImportedTable {
 };
 ImportedTable ReadImportTable(const std::string& path, const TextImportSettings& settings);
 
-// The size of the pieces a large file is read in; tests make it small.
+// The smallest piece a large file is read in; tests make it small.
 extern uint64_t gImportPieceBytes;
