@@ -33,10 +33,14 @@ class TextDecoder {
 
  private:
   void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
+  void DecodeShiftJis(std::string_view bytes, bool last, std::string& out);
   struct Icu;
   TextEncoding source_;
   std::unique_ptr<Icu> icu_;
-  std::string pending_;  // UTF-8: the start of a character cut at a piece's end
+  std::string pending_;  // UTF-8: the start of a character cut at a piece's end; Shift-JIS: a lead byte
+  std::unique_ptr<char[]> scratch_;  // what a piece decodes to, before it joins `out`
+  size_t scratchSize_ = 0;
+  char* Scratch(size_t bytes);
   bool started_ = false;
   bool lost_ = false;
 };
