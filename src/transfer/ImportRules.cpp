@@ -10,7 +10,12 @@ namespace {
 constexpr std::string_view kProtectedComma = "\xFF";
 
 std::string ProtectEscapedCommas(std::string_view line) {
-  if (line.find(',') == std::string_view::npos) return std::string(line);
+  // Most lines hold none; each pattern ends in a comma preceded by a backslash or the
+  // last byte of "＼" or "¥".
+  bool escaped = false;
+  for (size_t at = line.find(','); at != std::string_view::npos && !escaped; at = line.find(',', at + 1))
+    escaped = at > 0 && (line[at - 1] == '\\' || line[at - 1] == '\xBC' || line[at - 1] == '\xA5');
+  if (!escaped) return std::string(line);
   std::string s = fw::ReplaceAllB(line, "＼,", kProtectedComma);
   s = fw::ReplaceAllB(s, "\\,", kProtectedComma);
   return fw::ReplaceAllB(s, "¥,", kProtectedComma);
