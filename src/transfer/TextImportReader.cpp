@@ -154,7 +154,6 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
   Piece& piece = pieces_[k];
   const bool newRule = settings_.NewRule();
   OldRuleLine old(settings_);
-  std::vector<std::string> fields;
   std::string text;
   std::vector<uint32_t> ends;
   TraceBatch batch;
@@ -180,13 +179,8 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
     } else {
       old.Reduce(line);
       count = old.FieldCount();
-      old.Fields(count, fields);
-      for (int32_t c = 0; c < count; ++c) {
-        text.append(fields[c]);
-        ends.push_back(static_cast<uint32_t>(text.size()));
-      }
-      const std::string shown = old.Shown();
-      batch.text.append(shown);
+      old.AppendFields(count, text, ends);
+      old.AppendShown(batch.text);
       batch.ends.push_back(static_cast<uint32_t>(batch.text.size()));
       if (batch.ends.size() == kTraceBatchLines) PushTraces(k, batch);
     }
