@@ -219,6 +219,18 @@ TextDecoder::TextDecoder(TextEncoding source, bool atStart) : source_(source), s
 
 TextDecoder::~TextDecoder() = default;
 
+void TextDecoder::Reset(bool atStart) {
+  pending_.clear();
+  started_ = !atStart;
+  lost_ = false;
+  if (icu_) {
+    if (icu_->from) ucnv_reset(icu_->from);
+    if (icu_->to) ucnv_reset(icu_->to);
+    icu_->pivotSource = icu_->pivotTarget = icu_->pivot.data();
+    icu_->reset = true;
+  }
+}
+
 char* TextDecoder::Scratch(size_t bytes) {
   if (scratchSize_ < bytes) {
     scratch_.reset(new char[bytes]);
@@ -384,6 +396,13 @@ void TextDecoder::DecodeUtf8(std::string_view input, bool last, std::string& out
   out.append(input.substr(run, n - run));
 }
 
+void LineSplitter::Reset() {
+  buffer_.clear();
+  pos_ = 0;
+  last_ = false;
+  nextCr_ = nextLf_ = kUnknown;
+}
+
 void LineSplitter::Feed(std::string_view text, bool last) {
   Buffer().append(text);
   Fed(last);
@@ -470,6 +489,19 @@ std::unique_ptr<TextLineReader> TextLineReader::OpenRange(const FolderItem& file
   if (why) *why = result;
   if (fd < 0) return nullptr;
   return std::unique_ptr<TextLineReader>(new TextLineReader(fd, encoding, offset == 0, length));
+}
+
+bool TextLineReader::ReadRange(uint64_t offset, uint64_t length, FileResult* why) {
+  FileResult result;
+  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) result = FileResult::Failure(errno, "ファイルを読めません");
+  if (why) *why = result;
+  failure_ = result;
+  decoder_.Reset(offset == 0);
+  lines_.Reset();
+  bytesRead_ = 0;
+  length_ = length;
+  end_ = !result.ok;
+  return result.ok;
 }
 
 std::vector<uint64_t> LineStarts(const FolderItem& file, int parts) {

@@ -30,6 +30,8 @@ class TextDecoder {
   void Decode(std::string_view bytes, bool last, std::string& out);
   // Whether any byte was malformed so far.
   bool Lost() const { return lost_; }
+  // Starts over on another text, keeping the buffers grown so far.
+  void Reset(bool atStart);
 
  private:
   void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
@@ -60,6 +62,8 @@ class LineSplitter {
   bool Next(std::string_view& line);
   // True once the text has been fed to its end and every line taken.
   bool Done() const { return last_ && pos_ >= buffer_.size(); }
+  // Starts over on another text, keeping the buffer's room.
+  void Reset();
 
  private:
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
@@ -91,6 +95,10 @@ class TextLineReader {
   const FileResult& Failure() const { return failure_; }
   // Bytes of the file read so far.
   uint64_t BytesRead() const { return bytesRead_; }
+  // Goes on with the `length` bytes from `offset` on, as OpenRange would open them,
+  // keeping the buffers grown so far; false, with why filled in, when the file cannot
+  // be read there.
+  bool ReadRange(uint64_t offset, uint64_t length, FileResult* why = nullptr);
 
   // The size of the blocks read from the file; tests make it small.
   static size_t BlockSize;

@@ -63,7 +63,7 @@ class Pass {
 
  private:
   void Work();
-  void ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader);
+  void ReadPiece(size_t k, fw::TextLineReader& reader);
   void PushTraces(size_t k, TraceBatch& batch);
   void PrintTraces();
 
@@ -80,6 +80,7 @@ class Pass {
   std::condition_variable changed_;
   size_t printing_ = 0;  // the piece whose reduced lines the console takes now
   size_t tracesAhead_ = 0;
+  std::vector<TraceBatch> spare_;
 };
 
 ImportedRows Pass::Run() {
@@ -133,24 +134,33 @@ ImportedRows Pass::Run() {
 }
 
 void Pass::Work() {
+  // One reader a thread, moved from piece to piece, so that its buffers are grown once.
+  std::unique_ptr<fw::TextLineReader> reader;
   for (;;) {
     const size_t k = next_.fetch_add(1);
     if (k >= pieces_.size()) return;
+    Piece& piece = pieces_[k];
     if (!failed_) {
-      std::unique_ptr<fw::TextLineReader> reader =
-          first_ ? std::move(first_)
-                 : fw::TextLineReader::OpenRange(file_, encoding_, pieces_[k].offset, pieces_[k].length,
-                                                 &pieces_[k].failure);
-      if (reader) ReadPiece(k, std::move(reader));
-      if (!pieces_[k].failure) failed_ = true;
+      bool ready;
+      if (first_) {
+        reader = std::move(first_);
+        ready = true;
+      } else if (reader) {
+        ready = reader->ReadRange(piece.offset, piece.length, &piece.failure);
+      } else {
+        reader = fw::TextLineReader::OpenRange(file_, encoding_, piece.offset, piece.length, &piece.failure);
+        ready = reader != nullptr;
+      }
+      if (ready) ReadPiece(k, *reader);
+      if (!piece.failure) failed_ = true;
     }
     std::lock_guard lock(mutex_);
-    pieces_[k].done = true;
+    piece.done = true;
     changed_.notify_all();
   }
 }
 
-void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
+void Pass::ReadPiece(size_t k, fw::TextLineReader& reader) {
   Piece& piece = pieces_[k];
   const bool newRule = settings_.NewRule();
   OldRuleLine old(settings_);
@@ -159,7 +169,7 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
   TraceBatch batch;
   bool heading = k == 0 && settings_.pImportHead;
   std::string_view line;
-  while (reader->ReadLine(line)) {
+  while (reader.ReadLine(line)) {
     ++piece.lines;
     int32_t count;
     if (!rows_) {
@@ -196,7 +206,7 @@ void Pass::ReadPiece(size_t k, std::unique_ptr<fw::TextLineReader> reader) {
     piece.rows.Append(text, ends.data(), count);
   }
   if (!batch.ends.empty()) PushTraces(k, batch);
-  piece.failure = reader->Failure();
+  piece.failure = reader.Failure();
 }
 
 void Pass::PushTraces(size_t k, TraceBatch& batch) {
@@ -205,6 +215,10 @@ void Pass::PushTraces(size_t k, TraceBatch& batch) {
   tracesAhead_ += batch.text.size();
   pieces_[k].traces.push_back(std::move(batch));
   batch = TraceBatch();
+  if (!spare_.empty()) {
+    batch = std::move(spare_.back());
+    spare_.pop_back();
+  }
   changed_.notify_all();
 }
 
@@ -251,6 +265,11 @@ void Pass::PrintTraces() {
       }
       print(line);
     }
+    // Printed batches go back to the readers, their room with them.
+    batch.text.clear();
+    batch.ends.clear();
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(batch));
   }
 }
 

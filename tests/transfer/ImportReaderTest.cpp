@@ -63,7 +63,8 @@ TEST(ImportReaderTest, PiecesReadSideBySideGiveWhatTheWholeFileGives) {
     const char* name;
     const char* encoding;
     int32_t mode;
-  } cases[] = {{"new rule, UTF-8", "UTF-8", 1}, {"new rule, Shift-JIS", "Shift-JIS", 1}, {"old rule", "UTF-8", 0}};
+  } cases[] = {{"new rule, UTF-8", "UTF-8", 1}, {"new rule, Shift-JIS", "Shift-JIS", 1},
+                 {"new rule, EUC-JP", "EUC-JP", 1}, {"old rule", "UTF-8", 0}};
   const uint64_t pieceBytes = gImportPieceBytes;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
