@@ -65,6 +65,7 @@ class Pass {
   void Work();
   void ReadPiece(size_t k, fw::TextLineReader& reader);
   void PushTraces(size_t k, TraceBatch& batch);
+  void KeepTraces();
   void PrintTraces();
 
   const fw::FolderItem file_;
@@ -81,6 +82,8 @@ class Pass {
   size_t printing_ = 0;  // the piece whose reduced lines the console takes now
   size_t tracesAhead_ = 0;
   std::vector<TraceBatch> spare_;
+  std::deque<TraceBatch> kept_;
+  size_t keptLines_ = 0;
 };
 
 ImportedRows Pass::Run() {
@@ -101,13 +104,13 @@ ImportedRows Pass::Run() {
   }
   if (pieces_.size() > 1) first_.reset();
 
-  // The console belongs to this thread, which prints while the others read; otherwise
-  // this thread reads too.
+  // The console belongs to this thread, which takes the reduced lines while the others
+  // read; otherwise this thread reads too.
   const size_t helpers = std::min<size_t>(pieces_.size(), static_cast<size_t>(processors)) - (traced_ ? 0 : 1);
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (size_t t = 0; t < helpers; ++t) threads.emplace_back([this] { Work(); });
-  if (traced_) PrintTraces();
+  if (traced_) KeepTraces();
   else Work();
   for (std::thread& thread : threads) thread.join();
 
@@ -123,6 +126,7 @@ ImportedRows Pass::Run() {
     rowCount += piece.rows.Count();
   }
   if (!rows_) return out;
+  if (traced_ && out.columns > 0) PrintTraces();
   out.hasHeadings = settings_.pImportHead && out.lines > 0;
   if (out.hasHeadings) {
     out.headings = std::move(pieces_[0].heading);
@@ -222,55 +226,55 @@ void Pass::PushTraces(size_t k, TraceBatch& batch) {
   changed_.notify_all();
 }
 
-// Prints the reduced lines piece by piece in file order. Leading empty lines are held
-// back until a line with a field shows the file has columns: a file without any gets
-// its message and leaves the console as it was. Of those held, the console would keep
-// only its last kMaxLines anyway.
-void Pass::PrintTraces() {
-  bool columnsSeen = false;
-  size_t held = 0;
-  const std::string empty;
-  auto print = [](const std::string& text) {
-    gDCRelease = true;
-    RUNTRACE(text);
-    gDCRelease = false;
-  };
-  std::string line;
+// Takes the reduced lines piece by piece in file order, keeping only the batches that
+// hold the last lines: the console keeps its last kMaxLines and no more, so printing
+// those alone leaves it as printing every line would.
+void Pass::KeepTraces() {
   for (;;) {
     TraceBatch batch;
-    {
-      std::unique_lock lock(mutex_);
-      if (printing_ >= pieces_.size()) break;
-      changed_.wait(lock, [&] { return !pieces_[printing_].traces.empty() || pieces_[printing_].done; });
-      Piece& piece = pieces_[printing_];
-      if (piece.traces.empty()) {
-        ++printing_;
-        changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    if (printing_ >= pieces_.size()) break;
+    changed_.wait(lock, [&] { return !pieces_[printing_].traces.empty() || pieces_[printing_].done; });
+    Piece& piece = pieces_[printing_];
+    if (piece.traces.empty()) {
+      ++printing_;
+      changed_.notify_all();
+      continue;
+    }
+    batch = std::move(piece.traces.front());
+    piece.traces.pop_front();
+    tracesAhead_ -= batch.text.size();
+    keptLines_ += batch.ends.size();
+    kept_.push_back(std::move(batch));
+    while (keptLines_ - kept_.front().ends.size() >= StatListBox::kMaxLines) {
+      // Batches no longer needed go back to the readers, their room with them.
+      keptLines_ -= kept_.front().ends.size();
+      kept_.front().text.clear();
+      kept_.front().ends.clear();
+      spare_.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+    }
+    changed_.notify_all();
+  }
+}
+
+// A file without columns gets its message instead and leaves the console as it was.
+void Pass::PrintTraces() {
+  size_t skip = keptLines_ - std::min(keptLines_, StatListBox::kMaxLines);
+  std::string line;
+  for (const TraceBatch& batch : kept_) {
+    for (size_t i = 0, start = 0; i < batch.ends.size(); start = batch.ends[i++]) {
+      if (skip > 0) {
+        --skip;
         continue;
       }
-      batch = std::move(piece.traces.front());
-      piece.traces.pop_front();
-      tracesAhead_ -= batch.text.size();
-      changed_.notify_all();
-    }
-    for (size_t i = 0, start = 0; i < batch.ends.size(); start = batch.ends[i++]) {
       line.assign(batch.text, start, batch.ends[i] - start);
-      if (!columnsSeen) {
-        if (line.empty()) {
-          held = std::min(held + 1, StatListBox::kMaxLines);
-          continue;
-        }
-        columnsSeen = true;
-        for (; held > 0; --held) print(empty);
-      }
-      print(line);
+      gDCRelease = true;
+      RUNTRACE(line);
+      gDCRelease = false;
     }
-    // Printed batches go back to the readers, their room with them.
-    batch.text.clear();
-    batch.ends.clear();
-    std::lock_guard lock(mutex_);
-    spare_.push_back(std::move(batch));
   }
+  kept_.clear();
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ struct ImportedRows {
   fw::ListRows rows;
 };
 
-// Reads the file. Under the old rule every reduced line goes to the debug console, in
-// file order, unless the file turns out to have no columns.
+// Reads the file. Under the old rule the reduced lines go to the debug console in file
+// order once the file is known to have columns (a file without any leaves the console
+// as it was); as the console keeps only its last lines, only those are printed.
 ImportedRows ReadImportRows(const std::string& path, const TextImportSettings& settings);
 
 // The column count alone, as ReadImportRows gives it, without making rows or logging.

@@ -104,4 +104,32 @@ TEST(ImportReaderTest, PiecesReadSideBySideGiveWhatTheWholeFileGives) {
   if (gDebugConsole) gDebugConsole->Close();
 }
 
+// The console keeps its last lines only; a large old-rule import leaves it holding the
+// file's last lines, the oldest first, and a small one adds to what it held.
+TEST(ImportReaderTest, TheConsoleEndsWithTheLastReducedLines) {
+  const size_t keep = StatListBox::kMaxLines;
+  std::string text;
+  for (size_t r = 0; r < keep + 50; ++r) text += "r" + std::to_string(r) + " x\n";
+  const std::string large = Write(text);
+  const std::string small = Write("a b\n");
+  TextImportSettings settings;
+  settings.pImportMode = 0;
+  settings.pImportSep = 101;
+  settings.pImportHead = false;
+  const uint64_t pieceBytes = gImportPieceBytes;
+  gImportPieceBytes = 64 << 10;
+  if (gDebugConsole) gDebugConsole->Close();
+  print("before");
+  ASSERT_TRUE(ReadImportRows(large, settings).result.ok);
+  gImportPieceBytes = pieceBytes;
+  ASSERT_EQ(static_cast<size_t>(gDebugConsole->StatLB.ListCount()), keep);
+  EXPECT_EQ(gDebugConsole->StatLB.Cell(0), "r50,x");
+  EXPECT_EQ(gDebugConsole->StatLB.Cell(static_cast<int32_t>(keep) - 1), "r" + std::to_string(keep + 49) + ",x");
+  EXPECT_EQ(gDebugConsole->StatLB.ListIndex(), static_cast<int32_t>(keep) - 1);
+  ASSERT_TRUE(ReadImportRows(small, settings).result.ok);
+  EXPECT_EQ(gDebugConsole->StatLB.Cell(static_cast<int32_t>(keep) - 2), "r" + std::to_string(keep + 49) + ",x");
+  EXPECT_EQ(gDebugConsole->StatLB.Cell(static_cast<int32_t>(keep) - 1), "a,b");
+  gDebugConsole->Close();
+}
+
 }  // namespace
