@@ -25,6 +25,7 @@ struct TraceBatch {
 };
 
 constexpr size_t kTraceBatchLines = 4096;
+constexpr int64_t kSampleLines = 256;
 // Reduced lines waiting for the console beyond the piece it is printing: pieces read
 // ahead wait rather than hold more, so memory stays small however large the file.
 constexpr size_t kTraceBytesAhead = size_t(16) << 20;
@@ -172,9 +173,15 @@ void Pass::ReadPiece(size_t k, fw::TextLineReader& reader) {
   std::vector<uint32_t> ends;
   TraceBatch batch;
   bool heading = k == 0 && settings_.pImportHead;
+  uint64_t sampled = 0;
   std::string_view line;
   while (reader.ReadLine(line)) {
     ++piece.lines;
+    // Room for the piece's rows is made once its first lines tell how long a line is,
+    // with a margin for text that decodes longer than its bytes; the rows are not
+    // moved again and again as they grow.
+    sampled += line.size() + 1;
+    if (piece.lines == kSampleLines && rows_) piece.rows.Reserve(piece.length / (sampled / kSampleLines) * 3 / 2);
     int32_t count;
     if (!rows_) {
       if (newRule) {
