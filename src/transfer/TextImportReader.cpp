@@ -269,7 +269,9 @@ void Pass::KeepTraces() {
 void Pass::PrintTraces() {
   size_t skip = keptLines_ - std::min(keptLines_, StatListBox::kMaxLines);
   std::string line;
-  for (const TraceBatch& batch : kept_) {
+  // Each batch goes as soon as it is printed, so the lines are not held twice.
+  for (; !kept_.empty(); kept_.pop_front()) {
+    const TraceBatch& batch = kept_.front();
     for (size_t i = 0, start = 0; i < batch.ends.size(); start = batch.ends[i++]) {
       if (skip > 0) {
         --skip;
@@ -281,7 +283,7 @@ void Pass::PrintTraces() {
       gDCRelease = false;
     }
   }
-  kept_.clear();
+  keptLines_ = 0;
 }
 
 }  // namespace
