@@ -364,11 +364,19 @@ void TextDecoder::DecodeUtf8(std::string_view input, bool last, std::string& out
       continue;
     }
     // Kana and kanji are three bytes whose lead needs no check of its second byte's
-    // range; they are most of a Japanese file.
-    if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-        (p[i + 2] & 0xC0) == 0x80) {
-      i += 3;
-      continue;
+    // range; they are most of a Japanese file, and come in runs.
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED) {
+      size_t k = i;
+      while (k + 2 < n) {
+        const unsigned char lead = p[k];
+        if (lead < 0xE1 || lead > 0xEF || lead == 0xED || ((p[k + 1] & 0xC0) | ((p[k + 2] & 0xC0) >> 2)) != 0xA0)
+          break;
+        k += 3;
+      }
+      if (k > i) {
+        i = k;
+        continue;
+      }
     }
     size_t len = 0;
     switch (CheckSequence(p + i, n - i, len)) {

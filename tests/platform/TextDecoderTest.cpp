@@ -54,6 +54,8 @@ TEST(TextDecoderTest, EveryBlockSizeReadsTheSameLines) {
       {"UTF-8 mark dropped", "\xEF\xBB\xBF\"a\",表\n", Encodings::UTF8(), {"\"a\",表"}},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", Encodings::UTF8(), {}},
       {"malformed UTF-8 replaced", "a\xFF" "b\n\xE3\x81", Encodings::UTF8(), {"a\uFFFDb", "\uFFFD"}},
+      {"an overlong form and a surrogate inside a run of kanji", "表表\xE0\x80\x80表\xED\xA0\x80表",
+       Encodings::UTF8(), {"表表\uFFFD\uFFFD\uFFFD表\uFFFD\uFFFD\uFFFD表"}},
       // "《" is 0A 30 and "」" 0D 30 in UTF-16LE: neither is a line end.
       {"UTF-16LE with its mark", std::string("\xFF\xFE\x0A\x30,\x00\x0D\x30\r\x00\n\x00x\x00", 14),
        Encodings::UTF16(), {"《,」", "x"}},
