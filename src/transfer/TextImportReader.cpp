@@ -96,8 +96,9 @@ ImportedRows Pass::Run() {
   std::vector<uint64_t> starts{0, size};
   // A few pieces a processor keep every processor busy to the end; not more, as each
   // piece's rows start a fresh stretch of memory.
-  if (ReadsInPieces(encoding_) && processors > 1 && size >= 2 * gImportPieceBytes)
-    starts = fw::LineStarts(file_, static_cast<int>(std::min<uint64_t>(size / gImportPieceBytes, 4 * processors)));
+  const uint64_t pieceBytes = std::max<uint64_t>(gImportPieceBytes, 1);
+  if (ReadsInPieces(encoding_) && processors > 1 && size >= 2 * pieceBytes)
+    starts = fw::LineStarts(file_, static_cast<int>(std::min<uint64_t>(size / pieceBytes, 4 * processors)));
   pieces_.resize(std::max<size_t>(starts.size() - 1, 1));
   for (size_t k = 0; k + 1 < starts.size(); ++k) {
     pieces_[k].offset = starts[k];
