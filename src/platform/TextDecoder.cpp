@@ -456,7 +456,7 @@ bool LineSplitter::Next(std::string_view& line) {
   return true;
 }
 
-size_t TextLineReader::BlockSize = 1 << 20;
+size_t TextLineReader::BlockSize = 256 << 10;
 
 TextLineReader::TextLineReader(int fd, TextEncoding encoding, bool atStart, uint64_t length)
     : fd_(fd), decoder_(encoding, atStart), length_(length) {}

@@ -24,7 +24,7 @@ struct TraceBatch {
   std::vector<uint32_t> ends;
 };
 
-constexpr size_t kTraceBatchLines = 4096;
+constexpr size_t kTraceBatchLines = 512;
 constexpr int64_t kSampleLines = 256;
 // Reduced lines waiting for the console beyond the piece it is printing: pieces read
 // ahead wait rather than hold more, so memory stays small however large the file.
