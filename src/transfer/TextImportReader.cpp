@@ -26,8 +26,8 @@ struct TraceBatch {
 
 constexpr size_t kTraceBatchLines = 512;
 constexpr int64_t kSampleLines = 256;
-// Reduced lines waiting for the console beyond the piece it is printing: pieces read
-// ahead wait rather than hold more, so memory stays small however large the file.
+// Reduced lines waiting beyond the piece whose lines are being taken: pieces read ahead
+// wait rather than hold more, so memory stays small however large the file.
 constexpr size_t kTraceBytesAhead = size_t(16) << 20;
 
 struct Piece {
@@ -80,7 +80,7 @@ class Pass {
   std::atomic<bool> failed_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
-  size_t printing_ = 0;  // the piece whose reduced lines the console takes now
+  size_t printing_ = 0;  // the piece whose reduced lines are being taken
   size_t tracesAhead_ = 0;
   std::vector<TraceBatch> spare_;
   std::deque<TraceBatch> kept_;
