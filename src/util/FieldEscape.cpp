@@ -1,5 +1,8 @@
 #include "util/FieldEscape.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -31,7 +34,26 @@ std::string Escape(std::string_view text, bool lineBreaks) {
   return out;
 }
 
+// Where the first byte below a space lies, eight bytes at a time: every escaped
+// character is one, and most texts hold none.
+size_t FirstControl(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word - kOnes * 0x20) & ~word & kHigh) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) ++i;
+  return i;
+}
+
 }  // namespace
+
+void AppendEscapedLineValue(std::string& out, std::string_view text) {
+  if (FirstControl(text) == text.size()) out.append(text);
+  else out.append(Escape(text, true));
+}
 
 std::string EscapeListValue(std::string_view text) { return Escape(text, false); }
 std::string EscapeLineValue(std::string_view text) { return Escape(text, true); }
