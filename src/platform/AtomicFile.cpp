@@ -114,6 +114,14 @@ FileResult AtomicFile::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Remember(FileResult::Failure(errno, "ファイルに書き込めません"));
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_ += static_cast<uint64_t>(n);
+  }
+  // The disk starts on what is written while the rest is still being made, so that the
+  // sync at the commit of a large file has little left to wait for.
+  if (written_ - flushed_ >= kWriteBehind) {
+    sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
+                    SYNC_FILE_RANGE_WRITE);
+    flushed_ = written_;
   }
   return {};
 }

@@ -7,6 +7,7 @@
 // caller rewrites its own attributes after the commit. A file the user may not write is
 // refused, not replaced. A file reached through one of several hard links becomes a
 // file of its own: the old contents stay whole under the other names.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ class AtomicFile {
   std::string tempPath_;
   int fd_ = -1;
   bool committed_ = false;
+  static constexpr uint64_t kWriteBehind = uint64_t{8} << 20;
+  uint64_t written_ = 0, flushed_ = 0;
   FileResult failure_;
 };
 

@@ -1,5 +1,7 @@
 #include "storage/CellText.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,18 @@ class ShiftJisTables {
   // windows-31j through ToUnicode) as the same character. Call after FromUnicode.
   bool ReadsBack(char32_t cp) const { return returns_[cp]; }
 
+  // FromUnicode and ReadsBack in one look-up, for the writer's inner loop: the code, with
+  // kReadsBack added when it reads back; kUnmapped as FromUnicode gives it.
+  static constexpr uint32_t kReadsBack = 0x10000;
+  uint32_t Encoded(char32_t cp) {
+    uint32_t& entry = encoded_[cp];
+    if (entry == kUnknown) {
+      const uint32_t code = FromUnicode(cp);
+      entry = code == kUnmapped ? kUnmapped : code | (ReadsBack(cp) ? kReadsBack : 0);
+    }
+    return entry;
+  }
+
  private:
   std::string Convert(const fw::TextConverter* converter, const std::string& text) {
     missing_ = true;
@@ -106,6 +120,7 @@ class ShiftJisTables {
   std::vector<uint32_t> toUnicode_;
   std::vector<uint32_t> fromUnicode_;
   std::vector<bool> returns_ = std::vector<bool>(0x10000, false);
+  std::vector<uint32_t> encoded_ = std::vector<uint32_t>(0x10000, kUnknown);
   std::shared_ptr<fw::TextConverter> decoder_;
   std::shared_ptr<fw::TextConverter> encoder_;
   bool missing_ = false;
@@ -116,16 +131,15 @@ ShiftJisTables& Tables() {
   return tables;
 }
 
-// UTF-8 to Shift-JIS through the tables; false (with out as it came) when a character
-// has no Shift-JIS code or the text is not UTF-8, which the general conversion handles.
-// `readsBack` tells whether every character's code reads back as that character.
-bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) {
+// UTF-8 to Shift-JIS through the tables, into `o` (room for n bytes: no character takes
+// more bytes in Shift-JIS than in UTF-8); the number of bytes written, or npos when a
+// character has no Shift-JIS code or the text is not UTF-8, which the general
+// conversion handles. `readsBack` tells whether every character's code reads back as
+// that character.
+size_t ShiftJisInto(char* const out, const Byte* p, size_t n, bool& readsBack) {
   ShiftJisTables& tables = Tables();
-  const size_t start = out.size();
-  // No character takes more bytes in Shift-JIS than in UTF-8.
-  out.resize(start + n);
-  char* o = out.data() + start;
-  readsBack = true;
+  char* o = out;
+  uint32_t all = ShiftJisTables::kReadsBack;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     char32_t cp = 0;
@@ -139,23 +153,32 @@ bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) 
     } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
                (p[i + 2] & 0xC0) == 0x80) {
       cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::string_view::npos;
       len = 3;
     } else {
-      len = 0;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
+      return std::string_view::npos;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
     }
-    const bool utf8 =
-        len == 1 || len == 2 || (len == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF));
-    const uint32_t code = utf8 ? tables.FromUnicode(cp) : ShiftJisTables::kUnmapped;
-    if (code == ShiftJisTables::kUnmapped) {
-      out.resize(start);
-      return false;
-    }
-    readsBack = readsBack && tables.ReadsBack(cp);
+    const uint32_t entry = tables.Encoded(cp);
+    if (entry == ShiftJisTables::kUnmapped) return std::string_view::npos;
+    all &= entry;
+    const uint32_t code = entry & 0xFFFF;
     if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
     *o++ = static_cast<char>(code & 0xFF);
     i += len;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  readsBack = all != 0;
+  return static_cast<size_t>(o - out);
+}
+
+bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) {
+  const size_t start = out.size();
+  out.resize(start + n);
+  const size_t written = ShiftJisInto(out.data() + start, p, n, readsBack);
+  if (written == std::string_view::npos) {
+    out.resize(start);
+    return false;
+  }
+  out.resize(start + written);
   return true;
 }
 
@@ -212,11 +235,34 @@ bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
 }  // namespace
 
 bool CellTextIsPlain(std::string_view bytes) {
-  for (const char c : bytes) {
-    const Byte b = static_cast<Byte>(c);
+  // Eight bytes at a time: a high bit set, or a byte equal to 0x1B.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    const uint64_t escapes = word ^ (kOnes * 0x1B);
+    if ((word | ((escapes - kOnes) & ~escapes)) & kHigh) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    const Byte b = static_cast<Byte>(bytes[i]);
     if (b >= 0x80 || b == 0x1B) return false;
   }
   return true;
+}
+
+size_t EncodeCellTextToFile(std::string_view utf8, char* out) {
+  if (CellTextIsPlain(utf8)) {
+    std::memcpy(out, utf8.data(), utf8.size());
+    return utf8.size();
+  }
+  bool readsBack = false;
+  const size_t written = ShiftJisInto(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size(), readsBack);
+  if (written == std::string_view::npos || !readsBack) return std::string_view::npos;
+  // As AppendCellTextToFile: only Shift-JIS that no reader could take for anything else.
+  const std::string_view stored(out, written);
+  if (StartsWithByteOrderMark(stored) || fw::IsValidUtf8(stored)) return std::string_view::npos;
+  return written;
 }
 
 void AppendCellTextToFile(std::string& out, std::string_view utf8) {

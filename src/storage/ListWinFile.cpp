@@ -116,15 +116,18 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
   const int editColumn = editor ? grid.EditColumn() : -1;
   std::vector<bool> checkbox(hasColumns ? grid.ColumnCount() : 0);
   for (size_t c = 0; c < checkbox.size(); ++c) checkbox[c] = At(grid.myCellKind, static_cast<int>(c)) == 1;
-  auto cell = [&](size_t row, size_t column) -> std::string_view {
-    const int r = static_cast<int>(row), c = static_cast<int>(column);
-    if (checkbox[column]) return grid.CellCheck(r, c) ? "true" : "false";
-    return r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
+  auto cells = [&](size_t row, std::string_view* texts) {
+    const int r = static_cast<int>(row);
+    for (size_t column = 0; column < checkbox.size(); ++column) {
+      const int c = static_cast<int>(column);
+      if (checkbox[column]) texts[column] = grid.CellCheck(r, c) ? "true" : "false";
+      else texts[column] = r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
+    }
   };
   auto height = [&grid](size_t row) { return grid.RowHeightAt(static_cast<int>(row)); };
   const size_t rows = hasColumns ? static_cast<size_t>(grid.ListCount()) : 0;
   const fw::FileResult saved =
-      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cell, height);
+      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cells, height);
   if (!saved) {
     pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
                  saved.message + "。元のファイルは変更されていません。");
