@@ -13,6 +13,8 @@
 class SnapshotWriter {
  public:
   explicit SnapshotWriter(const fw::FolderItem& file) : file_(file) {
+    // Snapshots live as long as the window's session; a crash leaves nothing to undo.
+    file_.SkipSync();
     ok_ = static_cast<bool>(file_.Open());
     buffer_.reserve(kChunk + kChunk / 4);
   }

@@ -118,7 +118,7 @@ FileResult AtomicFile::Write(std::string_view bytes) {
   }
   // The disk starts on what is written while the rest is still being made, so that the
   // sync at the commit of a large file has little left to wait for.
-  if (written_ - flushed_ >= kWriteBehind) {
+  if (sync_ && written_ - flushed_ >= kWriteBehind) {
     sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
                     SYNC_FILE_RANGE_WRITE);
     flushed_ = written_;
@@ -133,7 +133,7 @@ FileResult AtomicFile::Commit() {
   }
   if (fd_ < 0) return Remember(FileResult::Failure(EBADF, "ファイルが開かれていません"));
   FileResult result;
-  if (fsync(fd_) != 0) result = FileResult::Failure(errno, "ファイルに書き込めません");
+  if (sync_ && fsync(fd_) != 0) result = FileResult::Failure(errno, "ファイルに書き込めません");
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0 && result) result = FileResult::Failure(errno, "ファイルに書き込めません");
@@ -146,7 +146,7 @@ FileResult AtomicFile::Commit() {
   }
   committed_ = true;
   tempPath_.clear();
-  SyncFolder(target_.Parent());
+  if (sync_) SyncFolder(target_.Parent());
   return result;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "storage/CellText.h"
 #include "util/Encodings.h"
 
@@ -28,4 +31,26 @@ TEST(CellText, ShortCutsAgreeWithTheGeneralConversions) {
   };
   for (const std::string& bytes : fromElsewhere)
     EXPECT_EQ(CellTextFromFile(bytes), gEncUTF8(bytes)) << testing::PrintToString(bytes);
+}
+
+// The writer's in-place encoding gives the same bytes, or leaves the text to the general
+// way; an escape sequence is seen wherever it stands in a longer text.
+TEST(CellText, InPlaceEncodingAgreesOrDeclines) {
+  const std::string texts[] = {
+      "", "abc 123", "abcdefgh12345", "見出し", "ﾊﾝｶｸ", "東京都千代田区1-1", "絵文字😀", "é", "実",
+      "ｱｲ", "ｶﾞｷﾞ東京", "abcdefghij\x1B$B", "abcdefgh\x1B", "\x1B$Babcdefghijk", "abcdefghijklmn\x1B(B",
+  };
+  for (const std::string& text : texts) {
+    std::string out(text.size(), '\0');
+    const size_t n = EncodeCellTextToFile(text, out.data());
+    if (n == std::string_view::npos) continue;
+    EXPECT_EQ(out.substr(0, n), CellTextToFile(text)) << text;
+  }
+  for (const char* plain : {"", "abc 123", "abcdefgh12345"}) {
+    std::string out(16, '\0');
+    EXPECT_EQ(EncodeCellTextToFile(plain, out.data()), std::string_view(plain).size()) << plain;
+  }
+  for (const std::string& escaped : {std::string("abcdefghij\x1B$B"), std::string("abcdefgh\x1B")})
+    EXPECT_FALSE(CellTextIsPlain(escaped)) << escaped;
+  EXPECT_TRUE(CellTextIsPlain("abcdefghijklmnop 0123"));
 }
