@@ -187,32 +187,27 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
                                (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
 }
 
-// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
-// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
-// windows-31j, whatever else it might also be guessed to be, so such text needs no
-// guess. False (with out as it came) for anything else, which the general conversion
-// handles.
-bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
+// Shift-JIS to UTF-8 through the tables into `out`, which has room for 3 * n bytes (no
+// character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS):
+// the number of bytes written, or npos.
+size_t FromShiftJisInto(char* const out, const Byte* p, size_t n) {
   ShiftJisTables& tables = Tables();
-  const size_t start = out.size();
-  // No character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS.
-  out.resize(start + 3 * n);
-  char* o = out.data() + start;
+  char* o = out;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
     uint32_t code = b;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
       const Byte t = i + 1 < n ? p[i + 1] : 0;
-      if (t < 0x40 || t == 0x7F || t > 0xFC) break;
+      if (t < 0x40 || t == 0x7F || t > 0xFC) return std::string_view::npos;
       code = uint32_t(b) << 8 | t;
       i += 2;
     } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
       ++i;
     } else {
-      break;
+      return std::string_view::npos;
     }
     const uint32_t cp = tables.ToUnicode(code);
-    if (cp == ShiftJisTables::kUnmapped) break;
+    if (cp == ShiftJisTables::kUnmapped) return std::string_view::npos;
     if (cp < 0x80) {
       *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -223,13 +218,34 @@ bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
       *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-    if (i == n) {
-      out.resize(static_cast<size_t>(o - out.data()));
-      return true;
-    }
   }
-  out.resize(start);
-  return n == 0;
+  return static_cast<size_t>(o - out);
+}
+
+// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
+// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
+// windows-31j, whatever else it might also be guessed to be, so such text needs no
+// guess. False (with out as it came) for anything else, which the general conversion
+// handles.
+bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
+  // A cell of usual length is made on the stack, sparing `out` a zero-filled stretch.
+  constexpr size_t kSmall = 512;
+  if (n <= kSmall) {
+    char small[3 * kSmall];
+    const size_t written = FromShiftJisInto(small, p, n);
+    if (written == std::string_view::npos) return false;
+    out.append(small, written);
+    return true;
+  }
+  const size_t start = out.size();
+  out.resize(start + 3 * n);
+  const size_t written = FromShiftJisInto(out.data() + start, p, n);
+  if (written == std::string_view::npos) {
+    out.resize(start);
+    return false;
+  }
+  out.resize(start + written);
+  return true;
 }
 
 }  // namespace
