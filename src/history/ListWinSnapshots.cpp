@@ -42,12 +42,13 @@ std::string ListWin::yyCellSave() {
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   const int32_t editRow = grid.ActiveCell() ? grid.EditRow() : -1;
   std::string recorded;
+  std::vector<std::string_view> views(std::max(columns, 0));
   for (int32_t r = 0; out.Ok() && r < rows; ++r) {
+    grid.RowViews(r, views.data(), columns);
     for (int32_t c = 0; c < columns; ++c) {
       // Only a cell being edited and checkbox cells need RecordedCell's slower way.
-      std::string_view value;
+      std::string_view value = views[c];
       if (isCheck[c] || r == editRow) value = recorded = RecordedCell(r, c);
-      else value = grid.CellView(r, c);
       out.WriteInt32(static_cast<int32_t>(value.size()));
       out.Write(value);
     }
@@ -121,11 +122,13 @@ std::string ListWin::yyColRowSave(bool withSettings) {
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   const int32_t editRow = grid.ActiveCell() ? grid.EditRow() : -1;
   const std::string_view separator = gUsep2;
+  std::vector<std::string_view> views(std::max(columns, 0));
   for (int32_t r = 0; out.Ok() && r < rows; ++r) {
+    grid.RowViews(r, views.data(), columns);
     for (int32_t c = 0; c < columns; ++c) {
       if (c > 0) out.Write(separator);
       if (isCheck[c] || r == editRow) out.WriteLineValue(RecordedCell(r, c));
-      else out.WriteLineValue(grid.CellView(r, c));
+      else out.WriteLineValue(views[c]);
     }
     out.EndLine();
   }

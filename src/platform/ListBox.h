@@ -112,6 +112,9 @@ class ListBox : public Control {
   // Every row's text of one column, without copies, for a pass over all rows (a sort);
   // valid until the rows change.
   std::vector<std::string_view> ColumnViews(int column) const;
+  // The texts of one row's first `count` columns, without copies, for a pass that reads
+  // whole rows (a save, a snapshot); valid until the row changes.
+  void RowViews(int row, std::string_view* views, int count) const;
   void SetCell(int row, int column, std::string_view text);
   bool CellCheck(int row, int column) const;
   void SetCellCheck(int row, int column, bool value);
