@@ -77,16 +77,24 @@ class ShiftJisTables {
   // windows-31j through ToUnicode) as the same character. Call after FromUnicode.
   bool ReadsBack(char32_t cp) const { return returns_[cp]; }
 
-  // FromUnicode and ReadsBack in one look-up, for the writer's inner loop: the code, with
-  // kReadsBack added when it reads back; kUnmapped as FromUnicode gives it.
-  static constexpr uint32_t kReadsBack = 0x10000;
-  uint32_t Encoded(char32_t cp) {
-    uint32_t& entry = encoded_[cp];
-    if (entry == kUnknown) {
+  // The code of a character that has one and reads back as itself, for the writer's
+  // inner loop (half the size of FromUnicode's table); kDeclined for any other.
+  static constexpr uint16_t kDeclined = 0xFFFF;
+  uint16_t PlainCode(char32_t cp) {
+    uint16_t& entry = plainCodes_[cp];
+    if (entry == 0) {
       const uint32_t code = FromUnicode(cp);
-      entry = code == kUnmapped ? kUnmapped : code | (ReadsBack(cp) ? kReadsBack : 0);
+      entry = code == kUnmapped || code == 0 || !ReadsBack(cp) ? kDeclined : static_cast<uint16_t>(code);
     }
     return entry;
+  }
+  // True when every 7-bit character but NUL is its own code and reads back as itself.
+  bool AsciiIsItself() {
+    if (asciiKnown_) return asciiIsItself_;
+    asciiIsItself_ = true;
+    for (char32_t cp = 1; cp < 0x80; ++cp) asciiIsItself_ = asciiIsItself_ && PlainCode(cp) == cp;
+    asciiKnown_ = true;
+    return asciiIsItself_;
   }
 
  private:
@@ -120,7 +128,8 @@ class ShiftJisTables {
   std::vector<uint32_t> toUnicode_;
   std::vector<uint32_t> fromUnicode_;
   std::vector<bool> returns_ = std::vector<bool>(0x10000, false);
-  std::vector<uint32_t> encoded_ = std::vector<uint32_t>(0x10000, kUnknown);
+  std::vector<uint16_t> plainCodes_ = std::vector<uint16_t>(0x10000, 0);
+  bool asciiKnown_ = false, asciiIsItself_ = false;
   std::shared_ptr<fw::TextConverter> decoder_;
   std::shared_ptr<fw::TextConverter> encoder_;
   bool missing_ = false;
@@ -131,42 +140,67 @@ ShiftJisTables& Tables() {
   return tables;
 }
 
-// UTF-8 to Shift-JIS through the tables, into `o` (room for n bytes: no character takes
-// more bytes in Shift-JIS than in UTF-8); the number of bytes written, or npos when a
-// character has no Shift-JIS code or the text is not UTF-8, which the general
+// The character of well-formed UTF-8 at p[i] that Shift-JIS could hold (one to three
+// bytes, no surrogate): its length, or 0.
+size_t Utf8At(const Byte* p, size_t i, size_t n, char32_t& cp) {
+  const Byte b = p[i];
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+    cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+    cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+    return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? 3 : 0;
+  }
+  return 0;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
+}
+
+// UTF-8 to Shift-JIS through the tables, into `out` (room for n bytes: no character
+// takes more bytes in Shift-JIS than in UTF-8); the number of bytes written, or npos
+// when a character has no Shift-JIS code or the text is not UTF-8, which the general
 // conversion handles. `readsBack` tells whether every character's code reads back as
 // that character.
 size_t ShiftJisInto(char* const out, const Byte* p, size_t n, bool& readsBack) {
   ShiftJisTables& tables = Tables();
   char* o = out;
-  uint32_t all = ShiftJisTables::kReadsBack;
+  readsBack = true;
   for (size_t i = 0; i < n;) {
-    const Byte b = p[i];
     char32_t cp = 0;
-    size_t len;
-    if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-      cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-               (p[i + 2] & 0xC0) == 0x80) {
-      cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::string_view::npos;
-      len = 3;
-    } else {
-      return std::string_view::npos;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
-    }
-    const uint32_t entry = tables.Encoded(cp);
-    if (entry == ShiftJisTables::kUnmapped) return std::string_view::npos;
-    all &= entry;
-    const uint32_t code = entry & 0xFFFF;
+    const size_t len = Utf8At(p, i, n, cp);
+    const uint32_t code = len ? tables.FromUnicode(cp) : ShiftJisTables::kUnmapped;
+    if (code == ShiftJisTables::kUnmapped) return std::string_view::npos;
+    readsBack = readsBack && tables.ReadsBack(cp);
     if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
     *o++ = static_cast<char>(code & 0xFF);
     i += len;
   }
-  readsBack = all != 0;
+  return static_cast<size_t>(o - out);
+}
+
+// ShiftJisInto for texts whose every character reads back as itself; npos for any other.
+size_t PlainShiftJisInto(char* const out, const Byte* p, size_t n) {
+  ShiftJisTables& tables = Tables();
+  const bool ascii = tables.AsciiIsItself();
+  char* o = out;
+  for (size_t i = 0; i < n;) {
+    const Byte b = p[i];
+    if (b < 0x80 && b != 0 && ascii) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const size_t len = Utf8At(p, i, n, cp);
+    const uint16_t code = len ? tables.PlainCode(cp) : ShiftJisTables::kDeclined;
+    if (code == ShiftJisTables::kDeclined) return std::string_view::npos;
+    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+    i += len;
+  }
   return static_cast<size_t>(o - out);
 }
 
@@ -250,21 +284,31 @@ bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
 
 }  // namespace
 
-bool CellTextIsPlain(std::string_view bytes) {
-  // Eight bytes at a time: a high bit set, or a byte equal to 0x1B.
+namespace {
+
+// Eight bytes with no high bit set and none equal to 0x1B.
+bool PlainWord(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
+  const uint64_t escapes = word ^ (kOnes * 0x1B);
+  return !((word | ((escapes - kOnes) & ~escapes)) & kHigh);
+}
+
+}  // namespace
+
+bool CellTextIsPlain(std::string_view bytes) {
+  const size_t n = bytes.size();
+  uint64_t word = 0;  // a short text's missing bytes read as NUL, which is plain
+  if (n < 8) {
+    std::memcpy(&word, bytes.data(), n);
+    return PlainWord(word);
+  }
+  for (size_t i = 0; i + 8 <= n; i += 8) {
     std::memcpy(&word, bytes.data() + i, 8);
-    const uint64_t escapes = word ^ (kOnes * 0x1B);
-    if ((word | ((escapes - kOnes) & ~escapes)) & kHigh) return false;
+    if (!PlainWord(word)) return false;
   }
-  for (; i < bytes.size(); ++i) {
-    const Byte b = static_cast<Byte>(bytes[i]);
-    if (b >= 0x80 || b == 0x1B) return false;
-  }
-  return true;
+  // The last eight bytes cover what the words above left over.
+  std::memcpy(&word, bytes.data() + n - 8, 8);
+  return PlainWord(word);
 }
 
 size_t EncodeCellTextToFile(std::string_view utf8, char* out) {
@@ -272,9 +316,8 @@ size_t EncodeCellTextToFile(std::string_view utf8, char* out) {
     std::memcpy(out, utf8.data(), utf8.size());
     return utf8.size();
   }
-  bool readsBack = false;
-  const size_t written = ShiftJisInto(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size(), readsBack);
-  if (written == std::string_view::npos || !readsBack) return std::string_view::npos;
+  const size_t written = PlainShiftJisInto(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size());
+  if (written == std::string_view::npos) return std::string_view::npos;
   // As AppendCellTextToFile: only Shift-JIS that no reader could take for anything else.
   const std::string_view stored(out, written);
   if (StartsWithByteOrderMark(stored) || fw::IsValidUtf8(stored)) return std::string_view::npos;

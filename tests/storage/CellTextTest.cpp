@@ -50,7 +50,19 @@ TEST(CellText, InPlaceEncodingAgreesOrDeclines) {
     std::string out(16, '\0');
     EXPECT_EQ(EncodeCellTextToFile(plain, out.data()), std::string_view(plain).size()) << plain;
   }
-  for (const std::string& escaped : {std::string("abcdefghij\x1B$B"), std::string("abcdefgh\x1B")})
-    EXPECT_FALSE(CellTextIsPlain(escaped)) << escaped;
-  EXPECT_TRUE(CellTextIsPlain("abcdefghijklmnop 0123"));
+}
+
+// Plain text is told eight bytes at a time: an escape or a high byte is seen wherever
+// it stands, in texts of every length.
+TEST(CellText, PlainTextIsToldAtEveryLengthAndPosition) {
+  for (size_t length = 0; length <= 20; ++length) {
+    const std::string plain(length, 'a');
+    EXPECT_TRUE(CellTextIsPlain(plain)) << length;
+    for (size_t at = 0; at < length; ++at)
+      for (const char odd : {'\x1B', '\x80', '\xE3'}) {
+        std::string text = plain;
+        text[at] = odd;
+        EXPECT_FALSE(CellTextIsPlain(text)) << testing::PrintToString(text);
+      }
+  }
 }
