@@ -88,6 +88,16 @@ class ShiftJisTables {
     }
     return entry;
   }
+  // True when every 7-bit code but NUL reads as the character of the same value.
+  bool AsciiReadsAsItself() {
+    if (!asciiReadKnown_) {
+      asciiReadsAsItself_ = true;
+      for (uint32_t code = 1; code < 0x80; ++code)
+        asciiReadsAsItself_ = asciiReadsAsItself_ && ToUnicode(code) == code;
+      asciiReadKnown_ = true;
+    }
+    return asciiReadsAsItself_;
+  }
   // True when every 7-bit character but NUL is its own code and reads back as itself.
   bool AsciiIsItself() {
     if (asciiKnown_) return asciiIsItself_;
@@ -130,6 +140,7 @@ class ShiftJisTables {
   std::vector<bool> returns_ = std::vector<bool>(0x10000, false);
   std::vector<uint16_t> plainCodes_ = std::vector<uint16_t>(0x10000, 0);
   bool asciiKnown_ = false, asciiIsItself_ = false;
+  bool asciiReadKnown_ = false, asciiReadsAsItself_ = false;
   std::shared_ptr<fw::TextConverter> decoder_;
   std::shared_ptr<fw::TextConverter> encoder_;
   bool missing_ = false;
@@ -226,9 +237,15 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
 // the number of bytes written, or npos.
 size_t FromShiftJisInto(char* const out, const Byte* p, size_t n) {
   ShiftJisTables& tables = Tables();
+  const bool ascii = tables.AsciiReadsAsItself();
   char* o = out;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
+    if (b < 0x80 && b != 0 && ascii) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
     uint32_t code = b;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
       const Byte t = i + 1 < n ? p[i + 1] : 0;
