@@ -403,6 +403,8 @@ class ListWin : public fw::Window {
   // The cells of a block, clipped to the grid, to a new snapshot file: its path, "" on failure.
   std::string yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1);
   bool yyBlockLoad(const std::string& path);
+  // Empties the block's cells that the grid has, a row at a time.
+  void yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1);
   void SetToolbarShown(bool shown);
 
   // ---- Rows and columns, sorting, widths, header gestures, menus (their own files).

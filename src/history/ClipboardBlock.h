@@ -2,6 +2,7 @@
 // The text a block of cells goes through the clipboard as: cells joined by tab, every
 // row ended by a return, a return inside a cell written as a line feed. Other programs
 // read it as tab-separated text; Zelvo windows know it by the private mark beside it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,4 +20,26 @@ std::string ClipboardBlockText(int32_t rows, int32_t columns, int32_t r0, int32_
 // Clipboard text cut into rows of fields, each field as a cell holds it (line feeds
 // back to returns). A final return adds no row. Text that is not a Zelvo block may
 // end its lines in CR LF or LF as well; a block's line feeds are line breaks in cells.
-std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text, bool zelvoBlock);
+//
+// The text is kept once, made standard in place, and only where each row starts is
+// noted: a paste of millions of cells makes no string, nor even a view, per field
+// until it reaches that field's row.
+class ClipboardLines {
+ public:
+  ClipboardLines(std::string text, bool zelvoBlock);
+
+  size_t RowCount() const { return starts_.size() - 1; }
+  // The number of fields of a row: a final empty field after a last tab counts.
+  size_t FieldCount(size_t row) const;
+  // The fields of a row, into `fields` (its room is used again from row to row).
+  void Fields(size_t row, std::vector<std::string_view>& fields) const;
+
+ private:
+  std::string_view Line(size_t row) const {
+    return std::string_view(text_).substr(starts_[row], starts_[row + 1] - 1 - starts_[row]);
+  }
+
+  std::string text_;
+  // Where each row starts, then one past the end of the text as if a return followed.
+  std::vector<size_t> starts_;
+};

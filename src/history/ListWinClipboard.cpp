@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/ListBoxEx.h"
@@ -91,37 +92,62 @@ bool ListWin::yyBlockLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  std::string data, chunk;
-  while (in->Next(chunk)) data += chunk;
-  size_t at = 0;
-  auto readInt = [&](int32_t& v) {
-    if (data.size() - at < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
-    v = static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-    at += 4;
+  // The file is read a chunk at a time and each row set once all of it is in, so that
+  // undoing the paste of a whole grid never holds its snapshot whole.
+  std::string buffer, chunk;
+  size_t at = 0;  // where the row being read starts in the buffer
+  auto have = [&](size_t bytes) {
+    while (buffer.size() - at < bytes) {
+      if (!in->Next(chunk)) return false;
+      if (at > buffer.size() / 2) {
+        buffer.erase(0, at);
+        at = 0;
+      }
+      buffer += chunk;
+    }
     return true;
   };
-  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
-  if (!readInt(r0) || !readInt(c0) || !readInt(rows) || !readInt(columns)) return true;
+  auto intAt = [&](size_t offset) {
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + at + offset);
+    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+  };
+  if (!have(16)) return true;
+  const int32_t r0 = intAt(0), c0 = intAt(4), rows = intAt(8), columns = intAt(12);
+  at += 16;
   ListBoxEx& grid = *ListBox1;
   const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
   fw::CellEditor* editor = grid.ActiveCell();
-  for (int32_t r = r0; r < r0 + rows; ++r) {
-    for (int32_t c = c0; c < c0 + columns; ++c) {
-      int32_t length = 0;
-      if (!readInt(length) || length < 0 || static_cast<size_t>(length) > data.size() - at) {
-        ListBox1Refresh(-1, -1, 0, 0);
-        return true;
+  std::vector<std::pair<size_t, size_t>> spans;  // each value's offset in the row and length
+  std::vector<std::string_view> values;
+  bool whole = true;
+  for (int32_t r = r0; whole && r < r0 + rows; ++r) {
+    spans.clear();
+    size_t offset = 0;
+    while (static_cast<int32_t>(spans.size()) < columns) {
+      if (!have(offset + 4)) {
+        whole = false;
+        break;
       }
-      const std::string_view value(data.data() + at, static_cast<size_t>(length));
-      at += static_cast<size_t>(length);
-      if (r >= gridRows || c >= gridColumns) continue;
-      grid.SetCell(r, c, value);
-      if (editor && grid.EditRow() == r && grid.EditColumn() == c) {
-        pEditorSync = true;
-        editor->SetText(std::string(value));
-        pEditorSync = false;
+      const int32_t length = intAt(offset);
+      if (length < 0 || !have(offset + 4 + static_cast<size_t>(length))) {
+        whole = false;
+        break;
       }
+      spans.emplace_back(offset + 4, static_cast<size_t>(length));
+      offset += 4 + static_cast<size_t>(length);
+    }
+    // The buffer stays put until the next row is read: views into it hold till then.
+    values.clear();
+    for (const auto& [from, length] : spans) values.emplace_back(buffer.data() + at + from, length);
+    at += offset;
+    // A damaged file still gives back the cells read whole before the damage.
+    if (r >= gridRows || c0 < 0 || c0 >= gridColumns) continue;
+    const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
+    grid.SetCells(r, c0, values.data(), count);
+    if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
+      pEditorSync = true;
+      editor->SetText(std::string(values[grid.EditColumn() - c0]));
+      pEditorSync = false;
     }
   }
   ListBox1Refresh(-1, -1, 0, 0);
@@ -149,17 +175,15 @@ bool ListWin::EditMenuCopy() {
   return true;
 }
 
-namespace {
-
-// Empties the block's cells that the grid has.
-void EmptyBlock(ListBoxEx& grid, int32_t columns, int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
+  ListBoxEx& grid = *ListBox1;
   r1 = std::min(r1, grid.ListCount() - 1);
-  c1 = std::min(c1, columns - 1);
-  for (int32_t r = std::max(r0, 0); r <= r1; ++r)
-    for (int32_t c = std::max(c0, 0); c <= c1; ++c) grid.SetCell(r, c, "");
+  c1 = std::min(c1, DocColumnCount() - 1);
+  c0 = std::max(c0, 0);
+  if (c1 < c0) return;
+  const std::vector<std::string_view> empty(static_cast<size_t>(c1 - c0 + 1));
+  for (int32_t r = std::max(r0, 0); r <= r1; ++r) grid.SetCells(r, c0, empty.data(), c1 - c0 + 1);
 }
-
-}  // namespace
 
 bool ListWin::EditMenuCut() {
   if (pHighLight) {
@@ -169,7 +193,7 @@ bool ListWin::EditMenuCut() {
     EditMenuCopy();
     yyAddUndo(kUndoBlockCut, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
                                  fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
     wChanged(true);
     ListBox1Refresh(-1, -1, 0, 0);
     return true;
@@ -195,7 +219,7 @@ bool ListWin::EditMenuClear() {
     if (before.empty()) return true;
     yyAddUndo(kUndoBlockClear, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
                                    fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    EmptyBlock(*ListBox1, DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
     pHighH = pHighEdRow - pHighStRow;
     pHighW = pHighEdCol - pHighStCol;
     wChanged(true);
@@ -219,7 +243,7 @@ bool ListWin::EditMenuClear() {
 bool ListWin::EditMenuPasteX() { return fw::Clipboard::HasText(); }
 
 int32_t ListWin::EditMenuPasteRow(const std::string& text) {
-  return pPosRow + static_cast<int32_t>(SplitClipboardText(text, true).size()) - 1;
+  return pPosRow + static_cast<int32_t>(ClipboardLines(text, true).RowCount()) - 1;
 }
 
 int32_t ListWin::EditMenuPasteCol(const std::string& line) { return pPosCol + FieldCount(line) - 1; }
@@ -271,15 +295,13 @@ bool ListWin::EditMenuPaste() {
     pPosCol = grid.EditColumn();
   }
   const int32_t r0 = pPosRow, c0 = pPosCol;
-  const std::vector<std::vector<std::string>> lines = SplitClipboardText(text, block);
-  text.clear();
-  text.shrink_to_fit();
-  const int32_t r1 = r0 + static_cast<int32_t>(lines.size()) - 1;
+  const ClipboardLines lines(std::move(text), block);
+  const int32_t r1 = r0 + static_cast<int32_t>(lines.RowCount()) - 1;
   // A block's shape is the text's own: as many columns as its first line has fields.
-  const int32_t blockWidth = lines.empty() ? 1 : static_cast<int32_t>(lines[0].size());
+  const int32_t blockWidth = lines.RowCount() == 0 ? 1 : static_cast<int32_t>(lines.FieldCount(0));
   int32_t widest = blockWidth;
   if (free)
-    for (const auto& fields : lines) widest = std::max(widest, static_cast<int32_t>(fields.size()));
+    for (size_t r = 0; r < lines.RowCount(); ++r) widest = std::max(widest, static_cast<int32_t>(lines.FieldCount(r)));
   EditMenuPasteChecBox(c0, c0 + blockWidth - 1, "");
 
   const std::string before = yyBlockSave(r0, r1, c0, c0 + widest - 1);
@@ -288,20 +310,24 @@ bool ListWin::EditMenuPaste() {
   const int32_t rows = grid.ListCount(), columns = DocColumnCount();
   std::vector<bool> isCheck(std::max(columns, 0));
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
-  static const std::string kEmpty;
+  // Each row's cells are set in one step; checkbox columns keep what they hold.
+  std::vector<std::string_view> fields, values;
+  const int32_t first = std::max(c0, 0);
   for (int32_t r = std::max(r0, 0); r <= r1 && r < rows; ++r) {
-    const std::vector<std::string>& fields = lines[r - r0];
-    const int32_t c1 = free ? c0 + static_cast<int32_t>(fields.size()) - 1 : c0 + blockWidth - 1;
-    for (int32_t c = std::max(c0, 0); c <= c1 && c < columns; ++c) {
-      if (isCheck[c]) continue;
+    lines.Fields(static_cast<size_t>(r - r0), fields);
+    const int32_t c1 = std::min(free ? c0 + static_cast<int32_t>(fields.size()) - 1 : c0 + blockWidth - 1, columns - 1);
+    if (c1 < first) continue;
+    values.clear();
+    for (int32_t c = first; c <= c1; ++c) {
       const size_t j = static_cast<size_t>(c - c0);
-      const std::string& field = j < fields.size() ? fields[j] : kEmpty;
-      grid.SetCell(r, c, field);
-      if (editor && grid.EditRow() == r && grid.EditColumn() == c) {
-        pEditorSync = true;
-        editor->SetText(field);
-        pEditorSync = false;
-      }
+      values.push_back(isCheck[c] ? grid.CellView(r, c) : j < fields.size() ? fields[j] : std::string_view());
+    }
+    grid.SetCells(r, first, values.data(), static_cast<int32_t>(values.size()));
+    if (editor && grid.EditRow() == r && grid.EditColumn() >= first && grid.EditColumn() <= c1 &&
+        !isCheck[grid.EditColumn()]) {
+      pEditorSync = true;
+      editor->SetText(std::string(values[grid.EditColumn() - first]));
+      pEditorSync = false;
     }
   }
   const std::string after = yyBlockSave(r0, r1, c0, c0 + widest - 1);

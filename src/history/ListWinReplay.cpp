@@ -327,15 +327,10 @@ bool ListWin::ReplayRedo(int32_t code) {
     case kUndoBlockPaste:
       return yyBlockLoad(u.TextField(3));
     case kUndoBlockCut:
-    case kUndoBlockClear: {
-      ListBoxEx& g = *ListBox1;
-      const int32_t r1 = std::min(u.NumberField(4), g.ListCount() - 1);
-      const int32_t c1 = std::min(u.NumberField(6), DocColumnCount() - 1);
-      for (int32_t r = std::max(u.NumberField(3), 0); r <= r1; ++r)
-        for (int32_t c = std::max(u.NumberField(5), 0); c <= c1; ++c) g.SetCell(r, c, "");
+    case kUndoBlockClear:
+      yyBlockEmpty(u.NumberField(3), u.NumberField(4), u.NumberField(5), u.NumberField(6));
       ListBox1Refresh(-1, -1, 0, 0);
       return true;
-    }
     case kUndoDragWidths:
       ResetColWidth3(u.TextField(3));
       return true;

@@ -304,6 +304,12 @@ void ListBox::SetCell(int row, int column, std::string_view text) {
   InvalidateCell(row, column);
 }
 
+void ListBox::SetCells(int row, int firstColumn, const std::string_view* texts, int count) {
+  if (!HasCell(row, firstColumn) || count <= 0) return;
+  rows_[row].SetCells(firstColumn, texts, std::min(count, columnCount_ - firstColumn));
+  Redraw();
+}
+
 bool ListBox::CellCheck(int row, int column) const {
   if (!HasCell(row, column)) return false;
   return rows_[row].Check(column);

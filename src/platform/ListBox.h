@@ -116,6 +116,9 @@ class ListBox : public Control {
   // whole rows (a save, a snapshot); valid until the row changes.
   void RowViews(int row, std::string_view* views, int count) const;
   void SetCell(int row, int column, std::string_view text);
+  // Cells firstColumn.. of one row at once, `count` of them (those past the last column
+  // are ignored): the row is rebuilt once, not once per cell.
+  void SetCells(int row, int firstColumn, const std::string_view* texts, int count);
   bool CellCheck(int row, int column) const;
   void SetCellCheck(int row, int column, bool value);
   std::string CellTag(int row, int column) const;

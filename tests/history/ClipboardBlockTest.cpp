@@ -35,10 +35,23 @@ TEST(ClipboardBlockTest, SplittingTextIntoRowsAndFields) {
       {"a\tb\nc\n", false, {{"a", "b"}, {"c"}}},       // another program's LF lines
       {"a\tb\r\nc", false, {{"a", "b"}, {"c"}}},       // and CR LF lines
       {"a\t\r", true, {{"a", ""}}},                    // a final tab gives one more field
+      {"a\t", false, {{"a", ""}}},                    // and a last line without its end
+      {"a\r\nb\r\n\r\n", false, {{"a"}, {"b"}, {""}}},
+      {"\n\na\r\r\nb", false, {{""}, {""}, {"a"}, {""}, {"b"}}},  // each end once, CR alone too
       {"", true, {}},
       {"\r\r", true, {{""}, {""}}},
   };
-  for (const Case& k : cases) EXPECT_EQ(SplitClipboardText(k.text, k.block), k.rows) << k.text;
+  for (const Case& k : cases) {
+    const ClipboardLines lines(k.text, k.block);
+    Rows rows;
+    std::vector<std::string_view> fields;
+    for (size_t r = 0; r < lines.RowCount(); ++r) {
+      lines.Fields(r, fields);
+      rows.emplace_back(fields.begin(), fields.end());
+      EXPECT_EQ(lines.FieldCount(r), fields.size());
+    }
+    EXPECT_EQ(rows, k.rows) << k.text;
+  }
 }
 
 }  // namespace

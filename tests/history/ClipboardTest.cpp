@@ -1,6 +1,10 @@
 // Copy, cut, clear and paste as a user does them through the Edit menu: what the
 // clipboard holds afterwards, the document's cells after each command, and what
 // Undo and Redo give back.
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,7 +67,6 @@ class ClipboardTest : public DocTest {
   // Ctrl+Alt+V, once the menus have been brought up to date as they are before a key.
   void FreePaste(ListWin& w) {
     zelvotest::ProcessEvents();
-    app->RefreshMenus();
     zelvotest::Key(w, "V", Ctrl | Alt);
     zelvotest::ProcessEvents();
   }
@@ -172,6 +175,54 @@ TEST_F(ClipboardTest, FreePasteTakesEachLinesOwnLength) {
   Undo();
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"0,0|0,1|0,2|false", "a|b|1,2|false", "c|2,1|2,2|false",
                                                "3,0|3,1|3,2|false"}));
+}
+
+// A click into a new window at the spot just clicked in the window before comes from
+// Qt as the second half of a double click; it still opens the cell, and Ctrl+Alt+V
+// right after it pastes there.
+TEST_F(ClipboardTest, FreePasteRightAfterTheFirstClickInANewWindow) {
+  ListWin& before = NewDoc({"a", "b"}, 3);
+  ClickCell(before, 1, 0);
+  ListWin& w = NewDoc({"a", "b"}, 3);
+  OtherProgramCopies("p\tq\rr\r");
+  const ListBoxEx& g = *w.ListBox1;
+  QWidget* viewport = w.ListBox1->Peer()->childAt(g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
+  ASSERT_TRUE(viewport);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                     viewport->mapFrom(w.ListBox1->Peer(), QPoint(g.ColumnLeft(0) + 6, g.RowTop(1) + 4)));
+  ASSERT_TRUE(w.pEditCell);
+  zelvotest::Key(w, "V", Ctrl | Alt);
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"0,0|0,1", "p|q", "r|2,1"}));
+}
+
+// A block's snapshot is read a piece at a time: values larger than a piece come back
+// whole, and a file cut short gives back the cells before the cut and nothing else.
+TEST_F(ClipboardTest, BlockSnapshotsComeBackWholeOrUpToTheirDamage) {
+  ListWin& w = NewDoc({"a", "b", "c"}, 4);
+  const std::string large = std::string(3 << 20, 'x') + "終";
+  w.ListBox1->SetCell(1, 1, large);
+  const std::vector<std::string> saved = Rows(w);
+  const std::string path = w.yyBlockSave(1, 2, 0, 2);
+  ASSERT_FALSE(path.empty());
+  auto scribble = [&] {
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 0; c <= 2; ++c) w.ListBox1->SetCell(r, c, "-");
+  };
+  scribble();
+  ASSERT_TRUE(w.yyBlockLoad(path));
+  EXPECT_TRUE(Rows(w) == saved);
+
+  // Cut inside the record of the second row's second value.
+  const size_t firstRow = 16 + (4 + 3) + (4 + large.size()) + (4 + 3);
+  std::filesystem::resize_file(path, firstRow + 4 + 4 + 1);
+  scribble();
+  ASSERT_TRUE(w.yyBlockLoad(path));
+  EXPECT_EQ(w.ListBox1->Cell(1, 1), large);
+  EXPECT_EQ(w.ListBox1->Cell(1, 2), "1,2");
+  EXPECT_EQ(w.ListBox1->Cell(2, 0), "2,0");
+  EXPECT_EQ(w.ListBox1->Cell(2, 1), "-");
+  EXPECT_EQ(w.ListBox1->Cell(2, 2), "-");
+  EXPECT_EQ(w.ListBox1->Cell(3, 0), "3,0");
 }
 
 TEST_F(ClipboardTest, PasteWithoutAnEditedCellOnlyCautions) {

@@ -81,6 +81,33 @@ TEST(ListBoxTest, CellsChecksAndTagsStayWithTheirRow) {
   EXPECT_EQ(g.box.LastIndex(), -1);
 }
 
+// Setting a row's cells in one step: the texts may be the row's own, cells past the
+// last column are dropped, and checks stay.
+TEST(ListBoxTest, CellsOfARowSetAtOnce) {
+  Grid g(2, 3);
+  g.box.SetCellCheck(0, 1, true);
+  const std::string_view own[] = {g.box.CellView(0, 2), "ｶﾅ", "x", "y"};
+  g.box.SetCells(0, 1, own, 4);
+  EXPECT_EQ(g.box.Cell(0, 0), "r0c0");
+  EXPECT_EQ(g.box.Cell(0, 1), "r0c2");
+  EXPECT_EQ(g.box.Cell(0, 2), "ｶﾅ");
+  EXPECT_TRUE(g.box.CellCheck(0, 1));
+  EXPECT_EQ(g.box.Cell(1, 1), "r1c1");
+
+  const std::string_view empty[3] = {};
+  g.box.SetCells(1, 0, empty, 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(g.box.Cell(1, c), "");
+  g.box.SetCells(1, 1, own + 1, 1);  // a row with no text yet
+  EXPECT_EQ(g.box.Cell(1, 1), "ｶﾅ");
+  EXPECT_EQ(g.box.Cell(1, 2), "");
+
+  g.box.SetCells(2, 0, own, 2);  // rows and columns the box lacks change nothing
+  g.box.SetCells(0, 3, own, 2);
+  g.box.SetCells(0, -1, own, 2);
+  EXPECT_EQ(g.box.ListCount(), 2);
+  EXPECT_EQ(g.box.Cell(0, 0), "r0c0");
+}
+
 TEST(ListBoxTest, ColumnFormatsWithCellOverrides) {
   Grid g(3, 2);
   g.box.SetColumnAlignment(1, fw::ListBox::AlignRight);
@@ -308,6 +335,31 @@ TEST(ListBoxTest, ClicksAndHitTestsFollowScrolling) {
   g.box.SetScrollPosition(1000);
   EXPECT_EQ(g.box.ScrollPosition(), g.box.ScrollPositionMax());
   EXPECT_EQ(g.box.ScrollPositionMax(), 100 - g.Viewport()->height() / 16);
+}
+
+// Every press is a press, the second of a double click too: the program tells double
+// clicks apart itself, and a window's first press may arrive as the second half of a
+// double click that began in another window.
+TEST(ListBoxTest, EachPressOfADoubleClickIsAPress) {
+  Grid g(5, 3);
+  g.window.Show();
+  g.box.SetColumnType(0, fw::ListBox::TypeCheckBox);
+  int presses = 0;
+  g.box.MouseDown = [&](int, int) { ++presses; return false; };
+  QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, QPoint(5, 18));
+  QTest::mouseDClick(g.Viewport(), Qt::LeftButton, {}, QPoint(5, 18));
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(g.box.CellCheck(1, 0));  // toggled twice
+
+  // A double click whose first press the grid never saw still opens the cell.
+  g.box.CellClick = [&](int r, int c, int, int) {
+    g.box.EditCell(r, c);
+    return true;
+  };
+  QTest::mouseDClick(g.Viewport(), Qt::LeftButton, {}, QPoint(60, 34));
+  ASSERT_NE(g.box.ActiveCell(), nullptr);
+  EXPECT_EQ(g.box.EditRow(), 2);
+  EXPECT_EQ(g.box.EditColumn(), 1);
 }
 
 TEST(ListBoxTest, RowsOfTheirOwnHeight) {

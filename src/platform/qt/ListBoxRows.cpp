@@ -195,6 +195,21 @@ void Row::SetCell(int c, std::string_view value) {
   Build(cells.data(), count);
 }
 
+void Row::SetCells(int first, const std::string_view* values, int count) {
+  if (first < 0 || count <= 0) return;
+  const int stored = CellCount();
+  std::vector<std::string_view>& cells = Scratch();
+  const int total = std::max(stored, first + count);
+  cells.assign(total, std::string_view());
+  for (int k = 0; k < stored; ++k) cells[k] = Cell(k);
+  bool changed = false;
+  for (int k = 0; k < count; ++k) {
+    changed = changed || cells[first + k] != values[k];
+    cells[first + k] = values[k];
+  }
+  if (changed) Build(cells.data(), total);
+}
+
 RowExtra& Row::Extra() {
   if (!extra_) extra_ = std::make_unique<RowExtra>();
   return *extra_;

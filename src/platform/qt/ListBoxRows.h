@@ -69,6 +69,8 @@ class Row {
   // Starts fetching the row's text block, for a pass that reads many rows.
   void Prefetch() const { __builtin_prefetch(block_.get()); }
   void SetCell(int c, std::string_view value);
+  // Cells first..first+count-1 in one rebuild; the texts may lie in this row's own block.
+  void SetCells(int first, const std::string_view* values, int count);
   // Cells stored (those past the last non-empty one are not).
   int CellCount() const;
 

@@ -233,6 +233,11 @@ void ListBoxView::mousePressEvent(QMouseEvent* event) {
   owner_.PeerMousePressed(p.x(), p.y());
 }
 
+// Qt gives the second press of a double click as a double click instead; the program
+// tells double clicks apart itself, so it is a press like any other. It may even be the
+// first press this grid sees: a click in a new window that follows one in another.
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
 void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
   QPoint p = event->position().toPoint();
   owner_.Event_MouseMove(p.x(), p.y());
