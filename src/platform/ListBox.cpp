@@ -303,6 +303,16 @@ std::vector<std::string_view> ListBox::ColumnViews(int column) const {
   return views;
 }
 
+void ListBox::RowViews(int row, std::string_view* views, int count) const {
+  std::fill(views, views + std::max(count, 0), std::string_view());
+  const int n = ListCount();
+  if (row < 0 || row >= n) return;
+  // Rows lie anywhere in memory once sorted; the pass reads them in turn.
+  constexpr int kAhead = 8;
+  if (row + kAhead < n) rows_[row + kAhead].Prefetch();
+  rows_[row].Cells(views, std::min(count, columnCount_));
+}
+
 void ListBox::SetCell(int row, int column, std::string_view text) {
   if (!HasCell(row, column)) return;
   rows_[row].SetCell(column, text);

@@ -118,6 +118,9 @@ class ListBox : public Control {
   // Every row's text of one column, without copies, for a pass over all rows (a sort);
   // valid until the rows change.
   std::vector<std::string_view> ColumnViews(int column) const;
+  // The texts of one row's first `count` columns, without copies, for a pass that reads
+  // whole rows (a save, a snapshot); valid until the row changes.
+  void RowViews(int row, std::string_view* views, int count) const;
   void SetCell(int row, int column, std::string_view text);
   // Cells firstColumn.. of one row at once, `count` of them (those past the last column
   // are ignored): the row is rebuilt once, not once per cell.
