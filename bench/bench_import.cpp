@@ -3,6 +3,7 @@
 // (about 190 MB as UTF-8, quoted fields) under the new rule as UTF-8 and as Shift-JIS,
 // and a smaller file under the old rule with its console logging.
 //
+// The import reads on several threads, so the times are wall-clock times.
 // Run one benchmark per process (--benchmark_filter=…) for peak figures that are the
 // import's own: peak_MB is the process's peak, after_MB what it holds after the import.
 #include <unistd.h>
@@ -153,7 +154,7 @@ void BM_ImportNewRuleUtf8(benchmark::State& state) {
   const std::string path = GeneratedFile("import-utf8.csv", 1000000, false, true);
   RunImport(state, path, TextImportSettings{}, 1000000 - 1);
 }
-BENCHMARK(BM_ImportNewRuleUtf8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportNewRuleUtf8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ImportNewRuleShiftJis(benchmark::State& state) {
   const std::string path = GeneratedFile("import-sjis.csv", 1000000, true, true);
@@ -161,7 +162,7 @@ void BM_ImportNewRuleShiftJis(benchmark::State& state) {
   settings.pEnc = "Shift-JIS";
   RunImport(state, path, settings, 1000000 - 1);
 }
-BENCHMARK(BM_ImportNewRuleShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportNewRuleShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // About 100 MB of Shift-JIS; run under `taskset -c 0,1` for the two-core figure.
 void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {
@@ -170,7 +171,7 @@ void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {
   settings.pEnc = "Shift-JIS";
   RunImport(state, path, settings, 700000 - 1);
 }
-BENCHMARK(BM_ImportNewRuleShiftJis100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportNewRuleShiftJis100MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The old rule, every reduced line logged to the console; figures in MB_per_s.
 void BM_ImportOldRule(benchmark::State& state) {
@@ -179,6 +180,6 @@ void BM_ImportOldRule(benchmark::State& state) {
   settings.pImportMode = 0;
   RunImport(state, path, settings, 300000 - 1);
 }
-BENCHMARK(BM_ImportOldRule)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOldRule)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -32,7 +32,13 @@ void ListWin::SortRows(bool textOrder, bool ascending) {
     order = TextRowOrder(texts, ascending);
   } else {
     std::vector<double> keys(rows);
-    for (int32_t r = 0; r < rows; ++r) keys[r] = NumericSortKey(texts[r]);
+    // The texts lie wherever their rows do; asking for those a little ahead early keeps
+    // the pass from waiting on each in turn.
+    constexpr int32_t kAhead = 16;
+    for (int32_t r = 0; r < rows; ++r) {
+      if (r + kAhead < rows) __builtin_prefetch(texts[r + kAhead].data());
+      keys[r] = NumericSortKey(texts[r]);
+    }
     order = NumericRowOrder(keys, ascending);
   }
   yyAddUndo(kUndoSortRows, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +

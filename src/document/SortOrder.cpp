@@ -101,7 +101,9 @@ std::vector<int32_t> TextRowOrder(const std::vector<std::string_view>& texts, bo
   std::vector<std::string_view> keys(n);
   std::vector<std::pair<size_t, size_t>> folded;  // (row, end in `store`)
   std::string store, key;
+  constexpr size_t kAhead = 16;  // texts asked for early, as they lie wherever their rows do
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(texts[i + kAhead].data());
     if (fw::IsOwnTextOrderKey(texts[i])) {
       keys[i] = texts[i];
       continue;

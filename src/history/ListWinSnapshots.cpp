@@ -2,6 +2,7 @@
 // paste) and all columns and rows (deleting all rows, deleting everything). Writers
 // walk the grid straight into the file; loaders fill the grid in one pass and redraw
 // once, so that undoing such an operation on a large document stays quick.
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -35,10 +36,19 @@ std::string ListWin::yyCellSave() {
   fw::FolderItem file = NewUndoSnapshot();
   if (!file.IsValid()) return "";
   SnapshotWriter out(file);
-  const int32_t rows = ListBox1->ListCount(), columns = DocColumnCount();
+  ListBoxEx& grid = *ListBox1;
+  const int32_t rows = grid.ListCount(), columns = DocColumnCount();
+  std::vector<bool> isCheck(std::max(columns, 0));
+  for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
+  const int32_t editRow = grid.ActiveCell() ? grid.EditRow() : -1;
+  std::string recorded;
+  std::vector<std::string_view> views(std::max(columns, 0));
   for (int32_t r = 0; out.Ok() && r < rows; ++r) {
+    grid.RowViews(r, views.data(), columns);
     for (int32_t c = 0; c < columns; ++c) {
-      const std::string value = RecordedCell(r, c);
+      // Only a cell being edited and checkbox cells need RecordedCell's slower way.
+      std::string_view value = views[c];
+      if (isCheck[c] || r == editRow) value = recorded = RecordedCell(r, c);
       out.WriteInt32(static_cast<int32_t>(value.size()));
       out.Write(value);
     }
@@ -105,14 +115,22 @@ std::string ListWin::yyColRowSave(bool withSettings) {
   out.WriteLine(fw::Str(columns));
   out.WriteLine(fw::Str(rows));
   for (int32_t c = 0; withSettings && c < columns; ++c) out.WriteLine(ColumnSettingsLine(c));
-  std::string line;
+  // The cells go straight from the grid into the file's buffer; only a cell being
+  // edited and checkbox cells take RecordedCell's slower way.
+  ListBoxEx& grid = *ListBox1;
+  std::vector<bool> isCheck(std::max(columns, 0));
+  for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
+  const int32_t editRow = grid.ActiveCell() ? grid.EditRow() : -1;
+  const std::string_view separator = gUsep2;
+  std::vector<std::string_view> views(std::max(columns, 0));
   for (int32_t r = 0; out.Ok() && r < rows; ++r) {
-    line.clear();
+    grid.RowViews(r, views.data(), columns);
     for (int32_t c = 0; c < columns; ++c) {
-      if (c > 0) line += gUsep2;
-      line += EscapeLineValue(RecordedCell(r, c));
+      if (c > 0) out.Write(separator);
+      if (isCheck[c] || r == editRow) out.WriteLineValue(RecordedCell(r, c));
+      else out.WriteLineValue(views[c]);
     }
-    out.WriteLine(line);
+    out.EndLine();
   }
   if (!out.Close()) {
     UndoSnapshotFailed();

@@ -8,10 +8,16 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
+#include "util/FieldEscape.h"
 
 class SnapshotWriter {
  public:
-  explicit SnapshotWriter(const fw::FolderItem& file) : file_(file) { ok_ = static_cast<bool>(file_.Open()); }
+  explicit SnapshotWriter(const fw::FolderItem& file) : file_(file) {
+    // Snapshots live as long as the window's session; a crash leaves nothing to undo.
+    file_.SkipSync();
+    ok_ = static_cast<bool>(file_.Open());
+    buffer_.reserve(kChunk + kChunk / 4);
+  }
 
   bool Ok() const { return ok_; }
   void Write(std::string_view bytes) {
@@ -22,6 +28,9 @@ class SnapshotWriter {
     Write(line);
     Write("\n");
   }
+  // A value inside a line, its line breaks escaped; the line goes out with EndLine.
+  void WriteLineValue(std::string_view value) { AppendEscapedLineValue(buffer_, value); }
+  void EndLine() { Write("\n"); }
   // Four bytes, most significant first.
   void WriteInt32(int32_t value) {
     const auto v = static_cast<uint32_t>(value);

@@ -114,6 +114,14 @@ FileResult AtomicFile::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Remember(FileResult::Failure(errno, "ファイルに書き込めません"));
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_ += static_cast<uint64_t>(n);
+  }
+  // The disk starts on what is written while the rest is still being made, so that the
+  // sync at the commit of a large file has little left to wait for.
+  if (sync_ && written_ - flushed_ >= kWriteBehind) {
+    sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
+                    SYNC_FILE_RANGE_WRITE);
+    flushed_ = written_;
   }
   return {};
 }
@@ -125,7 +133,7 @@ FileResult AtomicFile::Commit() {
   }
   if (fd_ < 0) return Remember(FileResult::Failure(EBADF, "ファイルが開かれていません"));
   FileResult result;
-  if (fsync(fd_) != 0) result = FileResult::Failure(errno, "ファイルに書き込めません");
+  if (sync_ && fsync(fd_) != 0) result = FileResult::Failure(errno, "ファイルに書き込めません");
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0 && result) result = FileResult::Failure(errno, "ファイルに書き込めません");
@@ -138,7 +146,7 @@ FileResult AtomicFile::Commit() {
   }
   committed_ = true;
   tempPath_.clear();
-  SyncFolder(target_.Parent());
+  if (sync_) SyncFolder(target_.Parent());
   return result;
 }
 

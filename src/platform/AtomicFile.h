@@ -7,6 +7,7 @@
 // caller rewrites its own attributes after the commit. A file the user may not write is
 // refused, not replaced. A file reached through one of several hard links becomes a
 // file of its own: the old contents stay whole under the other names.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ class AtomicFile {
   FileResult Write(std::string_view bytes);
   FileResult Commit();
   void Abandon();
+  // For a scratch file of no use after a crash (a session's undo snapshots): the commit
+  // still replaces the target whole, but does not wait for the disk. Call before Open.
+  void SkipSync() { sync_ = false; }
 
   // The file that will be replaced, symbolic links resolved.
   const FolderItem& Target() const { return target_; }
@@ -51,6 +55,9 @@ class AtomicFile {
   std::string tempPath_;
   int fd_ = -1;
   bool committed_ = false;
+  static constexpr uint64_t kWriteBehind = uint64_t{8} << 20;
+  uint64_t written_ = 0, flushed_ = 0;
+  bool sync_ = true;
   FileResult failure_;
 };
 

@@ -191,6 +191,8 @@ void ListBox::SetRows(ListRows&& rows) {
   rows.rows_.clear();
   arenas_.clear();
   arenas_.push_back(std::exchange(rows.arena_, std::make_unique<detail::RowArena>()));
+  for (auto& arena : rows.joined_) arenas_.push_back(std::move(arena));
+  rows.joined_.clear();
   overrides_ = 0;
   ownHeights_ = 0;
   for (const Row& row : rows_) {
@@ -257,6 +259,19 @@ void ListRows::SetHeight(size_t row, int height) {
   if (row < rows_.size()) rows_[row].SetHeight(std::max(0, height));
 }
 size_t ListRows::Count() const { return rows_.size(); }
+void ListRows::Append(ListRows&& more) {
+  if (&more == this) return;
+  const size_t need = rows_.size() + more.rows_.size();
+  if (rows_.capacity() < need) rows_.reserve(std::max(need, 2 * rows_.capacity()));
+  for (Row& row : more.rows_) rows_.push_back(std::move(row));
+  more.rows_.clear();
+  joined_.push_back(std::exchange(more.arena_, std::make_unique<detail::RowArena>()));
+  for (auto& arena : more.joined_) joined_.push_back(std::move(arena));
+  more.joined_.clear();
+}
+std::string_view ListRows::Cell(size_t row, int column) const {
+  return row < rows_.size() ? rows_[row].Cell(column) : std::string_view();
+}
 
 // ---- cells ----
 
@@ -286,6 +301,16 @@ std::vector<std::string_view> ListBox::ColumnViews(int column) const {
     views[r] = rows_[r].Cell(column);
   }
   return views;
+}
+
+void ListBox::RowViews(int row, std::string_view* views, int count) const {
+  std::fill(views, views + std::max(count, 0), std::string_view());
+  const int n = ListCount();
+  if (row < 0 || row >= n) return;
+  // Rows lie anywhere in memory once sorted; the pass reads them in turn.
+  constexpr int kAhead = 8;
+  if (row + kAhead < n) rows_[row + kAhead].Prefetch();
+  rows_[row].Cells(views, std::min(count, columnCount_));
 }
 
 void ListBox::SetCell(int row, int column, std::string_view text) {

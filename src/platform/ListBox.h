@@ -60,10 +60,16 @@ class ListRows {
   // Gives a row its own height (0: the list box's default).
   void SetHeight(size_t row, int height);
   size_t Count() const;
+  // Moves the rows of `more` to the end of these; their texts stay where they were
+  // made, so rows made side by side in several parts join without a copy.
+  void Append(ListRows&& more);
+  // The text of one cell of a row made so far.
+  std::string_view Cell(size_t row, int column) const;
 
  private:
   friend class ListBox;
   std::unique_ptr<detail::RowArena> arena_;
+  std::vector<std::unique_ptr<detail::RowArena>> joined_;  // the arenas of rows appended
   std::vector<detail::Row> rows_;
 };
 
@@ -112,6 +118,9 @@ class ListBox : public Control {
   // Every row's text of one column, without copies, for a pass over all rows (a sort);
   // valid until the rows change.
   std::vector<std::string_view> ColumnViews(int column) const;
+  // The texts of one row's first `count` columns, without copies, for a pass that reads
+  // whole rows (a save, a snapshot); valid until the row changes.
+  void RowViews(int row, std::string_view* views, int count) const;
   void SetCell(int row, int column, std::string_view text);
   // Cells firstColumn.. of one row at once, `count` of them (those past the last column
   // are ignored): the row is rebuilt once, not once per cell.

@@ -58,4 +58,8 @@ bool OpenPath(const std::string& absolutePath);
 // inside it only), so that filling it does not fault every four kilobytes.
 void AdviseHugePages(void* start, size_t bytes);
 
+// How many processors this process may run on (at least 1): fewer than the machine
+// has when it was started on a few of them only.
+int UsableProcessors();
+
 }  // namespace fw

@@ -30,13 +30,19 @@ class TextDecoder {
   void Decode(std::string_view bytes, bool last, std::string& out);
   // Whether any byte was malformed so far.
   bool Lost() const { return lost_; }
+  // Starts over on another text, keeping the buffers grown so far.
+  void Reset(bool atStart);
 
  private:
   void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
+  void DecodeShiftJis(std::string_view bytes, bool last, std::string& out);
   struct Icu;
   TextEncoding source_;
   std::unique_ptr<Icu> icu_;
-  std::string pending_;  // UTF-8: the start of a character cut at a piece's end
+  std::string pending_;  // UTF-8: the start of a character cut at a piece's end; Shift-JIS: a lead byte
+  std::unique_ptr<char[]> scratch_;  // what a piece decodes to, before it joins `out`
+  size_t scratchSize_ = 0;
+  char* Scratch(size_t bytes);
   bool started_ = false;
   bool lost_ = false;
 };
@@ -56,6 +62,8 @@ class LineSplitter {
   bool Next(std::string_view& line);
   // True once the text has been fed to its end and every line taken.
   bool Done() const { return last_ && pos_ >= buffer_.size(); }
+  // Starts over on another text, keeping the buffer's room.
+  void Reset();
 
  private:
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
@@ -87,6 +95,10 @@ class TextLineReader {
   const FileResult& Failure() const { return failure_; }
   // Bytes of the file read so far.
   uint64_t BytesRead() const { return bytesRead_; }
+  // Goes on with the `length` bytes from `offset` on, as OpenRange would open them,
+  // keeping the buffers grown so far; false, with why filled in, when the file cannot
+  // be read there.
+  bool ReadRange(uint64_t offset, uint64_t length, FileResult* why = nullptr);
 
   // The size of the blocks read from the file; tests make it small.
   static size_t BlockSize;

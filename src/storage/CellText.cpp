@@ -1,5 +1,7 @@
 #include "storage/CellText.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,36 @@ class ShiftJisTables {
   // windows-31j through ToUnicode) as the same character. Call after FromUnicode.
   bool ReadsBack(char32_t cp) const { return returns_[cp]; }
 
+  // The code of a character that has one and reads back as itself, for the writer's
+  // inner loop (half the size of FromUnicode's table); kDeclined for any other.
+  static constexpr uint16_t kDeclined = 0xFFFF;
+  uint16_t PlainCode(char32_t cp) {
+    uint16_t& entry = plainCodes_[cp];
+    if (entry == 0) {
+      const uint32_t code = FromUnicode(cp);
+      entry = code == kUnmapped || code == 0 || !ReadsBack(cp) ? kDeclined : static_cast<uint16_t>(code);
+    }
+    return entry;
+  }
+  // True when every 7-bit code but NUL reads as the character of the same value.
+  bool AsciiReadsAsItself() {
+    if (!asciiReadKnown_) {
+      asciiReadsAsItself_ = true;
+      for (uint32_t code = 1; code < 0x80; ++code)
+        asciiReadsAsItself_ = asciiReadsAsItself_ && ToUnicode(code) == code;
+      asciiReadKnown_ = true;
+    }
+    return asciiReadsAsItself_;
+  }
+  // True when every 7-bit character but NUL is its own code and reads back as itself.
+  bool AsciiIsItself() {
+    if (asciiKnown_) return asciiIsItself_;
+    asciiIsItself_ = true;
+    for (char32_t cp = 1; cp < 0x80; ++cp) asciiIsItself_ = asciiIsItself_ && PlainCode(cp) == cp;
+    asciiKnown_ = true;
+    return asciiIsItself_;
+  }
+
  private:
   std::string Convert(const fw::TextConverter* converter, const std::string& text) {
     missing_ = true;
@@ -106,6 +138,9 @@ class ShiftJisTables {
   std::vector<uint32_t> toUnicode_;
   std::vector<uint32_t> fromUnicode_;
   std::vector<bool> returns_ = std::vector<bool>(0x10000, false);
+  std::vector<uint16_t> plainCodes_ = std::vector<uint16_t>(0x10000, 0);
+  bool asciiKnown_ = false, asciiIsItself_ = false;
+  bool asciiReadKnown_ = false, asciiReadsAsItself_ = false;
   std::shared_ptr<fw::TextConverter> decoder_;
   std::shared_ptr<fw::TextConverter> encoder_;
   bool missing_ = false;
@@ -116,46 +151,79 @@ ShiftJisTables& Tables() {
   return tables;
 }
 
-// UTF-8 to Shift-JIS through the tables; false (with out as it came) when a character
-// has no Shift-JIS code or the text is not UTF-8, which the general conversion handles.
-// `readsBack` tells whether every character's code reads back as that character.
-bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) {
+// The character of well-formed UTF-8 at p[i] that Shift-JIS could hold (one to three
+// bytes, no surrogate): its length, or 0.
+size_t Utf8At(const Byte* p, size_t i, size_t n, char32_t& cp) {
+  const Byte b = p[i];
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+    cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+    cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+    return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? 3 : 0;
+  }
+  return 0;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
+}
+
+// UTF-8 to Shift-JIS through the tables, into `out` (room for n bytes: no character
+// takes more bytes in Shift-JIS than in UTF-8); the number of bytes written, or npos
+// when a character has no Shift-JIS code or the text is not UTF-8, which the general
+// conversion handles. `readsBack` tells whether every character's code reads back as
+// that character.
+size_t ShiftJisInto(char* const out, const Byte* p, size_t n, bool& readsBack) {
   ShiftJisTables& tables = Tables();
-  const size_t start = out.size();
-  // No character takes more bytes in Shift-JIS than in UTF-8.
-  out.resize(start + n);
-  char* o = out.data() + start;
+  char* o = out;
   readsBack = true;
   for (size_t i = 0; i < n;) {
-    const Byte b = p[i];
     char32_t cp = 0;
-    size_t len;
-    if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-      cp = (b & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-               (p[i + 2] & 0xC0) == 0x80) {
-      cp = (b & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
-      len = 3;
-    } else {
-      len = 0;  // four bytes lie outside Shift-JIS; anything else is not UTF-8
-    }
-    const bool utf8 =
-        len == 1 || len == 2 || (len == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF));
-    const uint32_t code = utf8 ? tables.FromUnicode(cp) : ShiftJisTables::kUnmapped;
-    if (code == ShiftJisTables::kUnmapped) {
-      out.resize(start);
-      return false;
-    }
+    const size_t len = Utf8At(p, i, n, cp);
+    const uint32_t code = len ? tables.FromUnicode(cp) : ShiftJisTables::kUnmapped;
+    if (code == ShiftJisTables::kUnmapped) return std::string_view::npos;
     readsBack = readsBack && tables.ReadsBack(cp);
     if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
     *o++ = static_cast<char>(code & 0xFF);
     i += len;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  return static_cast<size_t>(o - out);
+}
+
+// ShiftJisInto for texts whose every character reads back as itself; npos for any other.
+size_t PlainShiftJisInto(char* const out, const Byte* p, size_t n) {
+  ShiftJisTables& tables = Tables();
+  const bool ascii = tables.AsciiIsItself();
+  char* o = out;
+  for (size_t i = 0; i < n;) {
+    const Byte b = p[i];
+    if (b < 0x80 && b != 0 && ascii) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const size_t len = Utf8At(p, i, n, cp);
+    const uint16_t code = len ? tables.PlainCode(cp) : ShiftJisTables::kDeclined;
+    if (code == ShiftJisTables::kDeclined) return std::string_view::npos;
+    if (code > 0xFF) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+    i += len;
+  }
+  return static_cast<size_t>(o - out);
+}
+
+bool AppendShiftJis(std::string& out, const Byte* p, size_t n, bool& readsBack) {
+  const size_t start = out.size();
+  out.resize(start + n);
+  const size_t written = ShiftJisInto(out.data() + start, p, n, readsBack);
+  if (written == std::string_view::npos) {
+    out.resize(start);
+    return false;
+  }
+  out.resize(start + written);
   return true;
 }
 
@@ -164,32 +232,33 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
                                (bytes[0] == '\xFF' && bytes[1] == '\xFE'));
 }
 
-// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
-// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
-// windows-31j, whatever else it might also be guessed to be, so such text needs no
-// guess. False (with out as it came) for anything else, which the general conversion
-// handles.
-bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
+// Shift-JIS to UTF-8 through the tables into `out`, which has room for 3 * n bytes (no
+// character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS):
+// the number of bytes written, or npos.
+size_t FromShiftJisInto(char* const out, const Byte* p, size_t n) {
   ShiftJisTables& tables = Tables();
-  const size_t start = out.size();
-  // No character takes more than three bytes of UTF-8, nor fewer than one of Shift-JIS.
-  out.resize(start + 3 * n);
-  char* o = out.data() + start;
+  const bool ascii = tables.AsciiReadsAsItself();
+  char* o = out;
   for (size_t i = 0; i < n;) {
     const Byte b = p[i];
+    if (b < 0x80 && b != 0 && ascii) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
     uint32_t code = b;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
       const Byte t = i + 1 < n ? p[i + 1] : 0;
-      if (t < 0x40 || t == 0x7F || t > 0xFC) break;
+      if (t < 0x40 || t == 0x7F || t > 0xFC) return std::string_view::npos;
       code = uint32_t(b) << 8 | t;
       i += 2;
     } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
       ++i;
     } else {
-      break;
+      return std::string_view::npos;
     }
     const uint32_t cp = tables.ToUnicode(code);
-    if (cp == ShiftJisTables::kUnmapped) break;
+    if (cp == ShiftJisTables::kUnmapped) return std::string_view::npos;
     if (cp < 0x80) {
       *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -200,23 +269,76 @@ bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
       *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-    if (i == n) {
-      out.resize(static_cast<size_t>(o - out.data()));
-      return true;
-    }
   }
-  out.resize(start);
-  return n == 0;
+  return static_cast<size_t>(o - out);
+}
+
+// Shift-JIS to UTF-8 through the tables, for well-formed windows-31j: single bytes and
+// lead-trail pairs only. Every stored text that is neither UTF-16 nor UTF-8 is read as
+// windows-31j, whatever else it might also be guessed to be, so such text needs no
+// guess. False (with out as it came) for anything else, which the general conversion
+// handles.
+bool AppendFromShiftJis(std::string& out, const Byte* p, size_t n) {
+  // A cell of usual length is made on the stack, sparing `out` a zero-filled stretch.
+  constexpr size_t kSmall = 512;
+  if (n <= kSmall) {
+    char small[3 * kSmall];
+    const size_t written = FromShiftJisInto(small, p, n);
+    if (written == std::string_view::npos) return false;
+    out.append(small, written);
+    return true;
+  }
+  const size_t start = out.size();
+  out.resize(start + 3 * n);
+  const size_t written = FromShiftJisInto(out.data() + start, p, n);
+  if (written == std::string_view::npos) {
+    out.resize(start);
+    return false;
+  }
+  out.resize(start + written);
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Eight bytes with no high bit set and none equal to 0x1B.
+bool PlainWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const uint64_t escapes = word ^ (kOnes * 0x1B);
+  return !((word | ((escapes - kOnes) & ~escapes)) & kHigh);
 }
 
 }  // namespace
 
 bool CellTextIsPlain(std::string_view bytes) {
-  for (const char c : bytes) {
-    const Byte b = static_cast<Byte>(c);
-    if (b >= 0x80 || b == 0x1B) return false;
+  const size_t n = bytes.size();
+  uint64_t word = 0;  // a short text's missing bytes read as NUL, which is plain
+  if (n < 8) {
+    std::memcpy(&word, bytes.data(), n);
+    return PlainWord(word);
   }
-  return true;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (!PlainWord(word)) return false;
+  }
+  // The last eight bytes cover what the words above left over.
+  std::memcpy(&word, bytes.data() + n - 8, 8);
+  return PlainWord(word);
+}
+
+size_t EncodeCellTextToFile(std::string_view utf8, char* out) {
+  if (CellTextIsPlain(utf8)) {
+    std::memcpy(out, utf8.data(), utf8.size());
+    return utf8.size();
+  }
+  const size_t written = PlainShiftJisInto(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size());
+  if (written == std::string_view::npos) return std::string_view::npos;
+  // As AppendCellTextToFile: only Shift-JIS that no reader could take for anything else.
+  const std::string_view stored(out, written);
+  if (StartsWithByteOrderMark(stored) || fw::IsValidUtf8(stored)) return std::string_view::npos;
+  return written;
 }
 
 void AppendCellTextToFile(std::string& out, std::string_view utf8) {

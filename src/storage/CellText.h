@@ -6,6 +6,7 @@
 // ASCII, UTF-8, well-formed Shift-JIS, text with characters Shift-JIS lacks) go through
 // tables filled from the same converter, one character at a time as they are first
 // met, so that a large document costs no converter call and no encoding guess per cell.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@
 bool CellTextIsPlain(std::string_view bytes);
 
 void AppendCellTextToFile(std::string& out, std::string_view utf8);
+// What AppendCellTextToFile appends, written to `out`, which has room for utf8.size()
+// bytes, for the common texts that go to the file as they are or in Shift-JIS: the
+// number of bytes written, or std::string_view::npos when the text needs
+// AppendCellTextToFile (`out` then holds nothing of use).
+size_t EncodeCellTextToFile(std::string_view utf8, char* out);
 std::string CellTextToFile(std::string_view utf8);
 
 void AppendCellTextFromFile(std::string& out, std::string_view bytes);

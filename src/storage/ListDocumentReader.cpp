@@ -184,9 +184,20 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
     for (size_t c = 0; c < size.columns; ++c) {
       std::string_view stored;
       if (!in.CountedText(stored)) return ListDocumentError::Damaged;
-      ReadText(stored, text, lineFeed);
+      AppendCellTextFromFile(text, stored);
       if (text.size() > std::numeric_limits<uint32_t>::max()) return ListDocumentError::Damaged;
       ends[c] = static_cast<uint32_t>(text.size());
+    }
+    // As ReadText, a row at a time: line feeds are rare, and looked for once per row.
+    if (text.find('\n') != std::string::npos) {
+      size_t kept = 0, from = 0;
+      for (size_t c = 0; c < size.columns; ++c) {
+        for (; from < ends[c]; ++from)
+          if (text[from] != '\n') text[kept++] = text[from];
+        ends[c] = static_cast<uint32_t>(kept);
+      }
+      text.resize(kept);
+      lineFeed = true;
     }
     sink.Row(text, ends.data(), size.columns);
   }

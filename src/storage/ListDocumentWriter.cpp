@@ -1,5 +1,10 @@
 #include "storage/ListDocumentWriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "platform/Strings.h"
 #include "storage/CellText.h"
 
@@ -9,40 +14,51 @@ constexpr size_t kChunkSize = size_t(1) << 20;
 
 class ChunkedOutput {
  public:
-  explicit ChunkedOutput(const std::function<bool(std::string_view)>& put) : put_(put) {
-    buffer_.reserve(kChunkSize + 256);
-  }
+  explicit ChunkedOutput(const std::function<bool(std::string_view)>& put)
+      : put_(put), buffer_(new char[kBufferSize]) {}
 
   void Int32(int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 8), static_cast<char>(v)};
-    Bytes(std::string_view(bytes, 4));
+    if (Room() < 4) Flush();
+    PutInt32(buffer_.get() + used_, static_cast<uint32_t>(value));
+    used_ += 4;
   }
   // The caller keeps the text within 255 bytes.
   void LengthByteString(std::string_view text) {
-    buffer_.push_back(static_cast<char>(static_cast<unsigned char>(text.size())));
+    const char length = static_cast<char>(static_cast<unsigned char>(text.size()));
+    Bytes(std::string_view(&length, 1));
     Bytes(text);
   }
   void CountedText(std::string_view text) {
     Int32(static_cast<int32_t>(text.size()));
     Bytes(text);
   }
-  // Text in the file's encoding behind its byte count, converted straight into place.
+  // Text in the file's encoding behind its byte count, converted straight into place;
+  // the rare text that needs more goes through a string of its own.
   void EncodedText(std::string_view text) {
-    const size_t at = buffer_.size();
-    buffer_.append(4, '\0');
-    AppendCellTextToFile(buffer_, text);
-    const uint32_t n = static_cast<uint32_t>(buffer_.size() - at - 4);
-    buffer_[at] = static_cast<char>(n >> 24);
-    buffer_[at + 1] = static_cast<char>(n >> 16);
-    buffer_[at + 2] = static_cast<char>(n >> 8);
-    buffer_[at + 3] = static_cast<char>(n);
-    if (buffer_.size() >= kChunkSize) Flush();
+    if (Room() < 4 + text.size()) Flush();
+    if (Room() >= 4 + text.size()) {
+      char* at = buffer_.get() + used_;
+      const size_t n = EncodeCellTextToFile(text, at + 4);
+      if (n != std::string_view::npos) {
+        PutInt32(at, static_cast<uint32_t>(n));
+        used_ += 4 + n;
+        if (used_ >= kChunkSize) Flush();
+        return;
+      }
+    }
+    encoded_.clear();
+    AppendCellTextToFile(encoded_, text);
+    CountedText(encoded_);
   }
   void Bytes(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kChunkSize) Flush();
+    while (!bytes.empty()) {
+      if (Room() == 0) Flush();
+      const size_t n = std::min(Room(), bytes.size());
+      std::memcpy(buffer_.get() + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
+    }
+    if (used_ >= kChunkSize) Flush();
   }
   bool Finish() {
     Flush();
@@ -50,13 +66,25 @@ class ChunkedOutput {
   }
 
  private:
+  // A chunk goes out once it is full; the room past it takes the cell that filled it.
+  static constexpr size_t kBufferSize = kChunkSize + (kChunkSize >> 2);
+
+  static void PutInt32(char* at, uint32_t v) {
+    at[0] = static_cast<char>(v >> 24);
+    at[1] = static_cast<char>(v >> 16);
+    at[2] = static_cast<char>(v >> 8);
+    at[3] = static_cast<char>(v);
+  }
+  size_t Room() const { return kBufferSize - used_; }
   void Flush() {
-    if (ok_ && !buffer_.empty()) ok_ = put_(buffer_);
-    buffer_.clear();
+    if (ok_ && used_) ok_ = put_(std::string_view(buffer_.get(), used_));
+    used_ = 0;
   }
 
   const std::function<bool(std::string_view)>& put_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  std::string encoded_;
   bool ok_ = true;
 };
 
@@ -69,9 +97,11 @@ std::string SettingText(int index, int32_t value) {
 
 // A document's own cells; one whose cell list is short still writes one text per cell.
 ListDocumentCellSource CellsOf(const ListDocument& doc) {
-  return [&doc](size_t r, size_t c) {
-    const size_t i = r * doc.ColumnCount() + c;
-    return i < doc.CellCount() ? doc.Cell(i) : std::string_view();
+  return [&doc](size_t r, std::string_view* cells) {
+    for (size_t c = 0; c < doc.ColumnCount(); ++c) {
+      const size_t i = r * doc.ColumnCount() + c;
+      cells[c] = i < doc.CellCount() ? doc.Cell(i) : std::string_view();
+    }
   };
 }
 
@@ -113,8 +143,11 @@ bool WriteListDocument(const ListDocument& doc, size_t rowCount, const ListDocum
       out.EncodedText(column.heading);
     }
     for (const ListDocumentColumn& column : doc.columns) out.Int32(column.color);
-    for (size_t r = 0; r < rows; ++r)
-      for (size_t c = 0; c < columns; ++c) out.EncodedText(cells(r, c));
+    std::vector<std::string_view> row(columns);
+    for (size_t r = 0; r < rows; ++r) {
+      cells(r, row.data());
+      for (const std::string_view text : row) out.EncodedText(text);
+    }
     for (size_t r = 0; r < rows; ++r) out.Int32(heights(r));
   }
   return out.Finish();

@@ -16,9 +16,9 @@
 bool WriteListDocument(const ListDocument& doc,
                        const std::function<bool(std::string_view chunk)>& put);
 
-// The cells of a document being written, asked for row by row, column by column;
-// the text is read before the next call.
-using ListDocumentCellSource = std::function<std::string_view(size_t row, size_t column)>;
+// The cells of a document being written, asked for a row at a time: fills cells[c] with
+// the text of each column c of the row; the texts are read before the next call.
+using ListDocumentCellSource = std::function<void(size_t row, std::string_view* cells)>;
 
 // Writes a document whose cells come from `cells` (the document's own cell list and
 // row heights are then not used; `heights` gives one per row). For saving straight

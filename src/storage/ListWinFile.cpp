@@ -116,15 +116,20 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
   const int editColumn = editor ? grid.EditColumn() : -1;
   std::vector<bool> checkbox(hasColumns ? grid.ColumnCount() : 0);
   for (size_t c = 0; c < checkbox.size(); ++c) checkbox[c] = At(grid.myCellKind, static_cast<int>(c)) == 1;
-  auto cell = [&](size_t row, size_t column) -> std::string_view {
-    const int r = static_cast<int>(row), c = static_cast<int>(column);
-    if (checkbox[column]) return grid.CellCheck(r, c) ? "true" : "false";
-    return r == editRow && c == editColumn ? std::string_view(typing) : grid.CellView(r, c);
+  const bool anyCheckbox = std::find(checkbox.begin(), checkbox.end(), true) != checkbox.end();
+  auto cells = [&](size_t row, std::string_view* texts) {
+    const int r = static_cast<int>(row);
+    grid.RowViews(r, texts, static_cast<int>(checkbox.size()));
+    if (r == editRow && editColumn >= 0 && editColumn < static_cast<int>(checkbox.size()))
+      texts[editColumn] = typing;
+    if (!anyCheckbox) return;
+    for (size_t c = 0; c < checkbox.size(); ++c)
+      if (checkbox[c]) texts[c] = grid.CellCheck(r, static_cast<int>(c)) ? "true" : "false";
   };
   auto height = [&grid](size_t row) { return grid.RowHeightAt(static_cast<int>(row)); };
   const size_t rows = hasColumns ? static_cast<size_t>(grid.ListCount()) : 0;
   const fw::FileResult saved =
-      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cell, height);
+      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cells, height);
   if (!saved) {
     pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
                  saved.message + "。元のファイルは変更されていません。");

@@ -43,17 +43,18 @@ void ShowImportFailure(const std::string& path, const fw::FileResult& why) {
 }
 
 std::shared_ptr<ListWin> ImportTextIntoNewWindow(const std::string& path, TextImportSettings settings) {
-  fw::FileResult why;
-  const int32_t columns = CountImportColumns(path, settings, why, &settings.pLineCount);
-  settings.pImportHeadString = ImportWidthList(columns);
-  if (!why) {
-    ShowImportFailure(path, why);
+  // One pass counts the columns and makes the rows, which the new window takes over.
+  auto read = std::make_shared<ImportedRows>(ReadImportRows(path, settings));
+  if (!read->result) {
+    ShowImportFailure(path, read->result);
     return nullptr;
   }
+  settings.pImportHeadString = ImportWidthList(read->columns);
   if (settings.pImportHeadString.empty()) {
     gCautionDlg1(nullptr, kNoColumns, "");
     return nullptr;
   }
+  settings.pRead = std::move(read);
   auto window = std::make_shared<ListWin>();
   gIwinS.push_back(window);
   ++gIcntS;
@@ -61,7 +62,7 @@ std::shared_ptr<ListWin> ImportTextIntoNewWindow(const std::string& path, TextIm
   window->pIdxPath = fw::FolderItem(path).AbsolutePath();
   window->pImport = true;
   window->pImportSettings = std::make_shared<TextImportSettings>(std::move(settings));
-  // A file that vanished since it was counted leaves nothing behind.
+  // A window that could not be set up leaves nothing behind.
   if (!window->InitApp()) {
     window->Close();
     if (gIwinS.back() == window) {

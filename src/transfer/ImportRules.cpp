@@ -10,7 +10,12 @@ namespace {
 constexpr std::string_view kProtectedComma = "\xFF";
 
 std::string ProtectEscapedCommas(std::string_view line) {
-  if (line.find(',') == std::string_view::npos) return std::string(line);
+  // Most lines hold none; each pattern ends in a comma preceded by a backslash or the
+  // last byte of "＼" or "¥".
+  bool escaped = false;
+  for (size_t at = line.find(','); at != std::string_view::npos && !escaped; at = line.find(',', at + 1))
+    escaped = at > 0 && (line[at - 1] == '\\' || line[at - 1] == '\xBC' || line[at - 1] == '\xA5');
+  if (!escaped) return std::string(line);
   std::string s = fw::ReplaceAllB(line, "＼,", kProtectedComma);
   s = fw::ReplaceAllB(s, "\\,", kProtectedComma);
   return fw::ReplaceAllB(s, "¥,", kProtectedComma);
@@ -48,9 +53,9 @@ void OldRuleLine::Reduce(std::string_view line) {
   else reduced_ = gReduceSpace(line, flags_, separator_, false);
 }
 
-std::string OldRuleLine::Shown() const {
-  if (!settings_.pBsc || reduced_.find(kProtectedComma) == std::string::npos) return reduced_;
-  return fw::ReplaceAllB(reduced_, kProtectedComma, "¥，");
+void OldRuleLine::AppendShown(std::string& out) const {
+  if (!settings_.pBsc || reduced_.find(kProtectedComma) == std::string::npos) out.append(reduced_);
+  else out.append(fw::ReplaceAllB(reduced_, kProtectedComma, "¥，"));
 }
 
 int32_t OldRuleLine::FieldCount() const {
@@ -61,31 +66,40 @@ int32_t OldRuleLine::FieldCount() const {
   return count;
 }
 
-void OldRuleLine::Fields(int32_t columns, std::vector<std::string>& out) const {
-  out.resize(static_cast<size_t>(columns));
+void OldRuleLine::AppendFields(int32_t columns, std::string& text, std::vector<uint32_t>& ends) const {
   std::string_view rest = reduced_;
   bool more = !separator_.empty();
   for (int32_t c = 0; c < columns; ++c) {
-    if (!more) {
-      out[c].clear();
-      continue;
+    if (more) {
+      const size_t at = rest.find(separator_);
+      AppendClean(rest.substr(0, at), text);
+      if (at == std::string_view::npos) more = false;
+      else rest.remove_prefix(at + separator_.size());
     }
-    const size_t at = rest.find(separator_);
-    out[c] = CleanField(rest.substr(0, at));
-    if (at == std::string_view::npos) more = false;
-    else rest.remove_prefix(at + separator_.size());
+    ends.push_back(static_cast<uint32_t>(text.size()));
   }
 }
 
-std::string OldRuleLine::CleanField(std::string_view field) const {
-  std::string r(field);
-  if (settings_.pBsc && r.find(kProtectedComma) != std::string::npos) r = fw::ReplaceAllB(r, kProtectedComma, ",");
-  if (settings_.pImportSep != kSepComma || (!settings_.pCutD && !settings_.pCutZ)) return r;
+void OldRuleLine::AppendClean(std::string_view field, std::string& out) const {
+  const size_t start = out.size();
+  if (settings_.pBsc && field.find(kProtectedComma) != std::string_view::npos)
+    out.append(fw::ReplaceAllB(field, kProtectedComma, ","));
+  else
+    out.append(field);
+  if (settings_.pImportSep != kSepComma || (!settings_.pCutD && !settings_.pCutZ)) return;
+  const std::string_view r = std::string_view(out).substr(start);
   if (r.size() >= 1 && r.front() == '"' && r.back() == '"') {
     // A lone quote is both first and last: stripping leaves nothing.
-    if (settings_.pCutD) r = r.size() >= 2 ? r.substr(1, r.size() - 2) : std::string();
+    if (settings_.pCutD) {
+      if (r.size() >= 2) {
+        out.pop_back();
+        out.erase(start, 1);
+      } else {
+        out.resize(start);
+      }
+    }
   } else if (settings_.pCutZ) {
-    r = gEscapeStringZero(r);
+    const std::string trimmed = gEscapeStringZero(r);
+    out.replace(start, std::string::npos, trimmed);
   }
-  return r;
 }

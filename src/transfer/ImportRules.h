@@ -4,9 +4,12 @@
 // see the same fields on every line.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct ImportedRows;
 
 // The separator code of the options dialog: -1 comma, -2 tab, otherwise
 // 100 × comma + 10 × tab + space, each 1 or 0.
@@ -25,8 +28,9 @@ struct TextImportSettings {
   int32_t pImportMode = 1;
   // One "100" per column, joined by ","; the reader takes only their number.
   std::string pImportHeadString;
-  // How many lines the column count saw: the grid makes room for them at once.
-  int64_t pLineCount = 0;
+  // What the pass that counted the columns read, for the new window to take over; the
+  // window reads the file itself when this is empty.
+  std::shared_ptr<ImportedRows> pRead;
 
   bool NewRule() const { return pImportMode == 1; }
 };
@@ -48,17 +52,18 @@ class OldRuleLine {
   // Reduces the line; its fields then follow from Field.
   void Reduce(std::string_view line);
   const std::string& Reduced() const { return reduced_; }
-  // The reduced line as the console shows it, a protected comma as "¥，".
-  std::string Shown() const;
+  // Appends the reduced line as the console shows it, a protected comma as "¥，".
+  void AppendShown(std::string& out) const;
   // How many fields the reduced line holds: 0 when it is empty.
   int32_t FieldCount() const;
-  // Fields 0 to columns - 1, cleaned; missing ones empty. Reuses `out`.
-  void Fields(int32_t columns, std::vector<std::string>& out) const;
-
-  // One field after the escaped-comma, quote and zero options.
-  std::string CleanField(std::string_view field) const;
+  // Appends fields 0 to columns - 1, cleaned, end to end to `text` (missing ones
+  // empty), pushing each one's end onto `ends`.
+  void AppendFields(int32_t columns, std::string& text, std::vector<uint32_t>& ends) const;
 
  private:
+  // Appends one field after the escaped-comma, quote and zero options.
+  void AppendClean(std::string_view field, std::string& out) const;
+
   const TextImportSettings& settings_;
   std::array<bool, 3> flags_;
   std::string separator_;

@@ -1,265 +1,314 @@
 #include "transfer/TextImportReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/System.h"
 #include "platform/TextDecoder.h"
 #include "util/CsvFields.h"
 #include "util/DebugConsole.h"
 #include "util/Encodings.h"
 
+uint64_t gImportPieceBytes = uint64_t(4) << 20;
+
 namespace {
 
-std::unique_ptr<fw::TextLineReader> OpenText(const std::string& path, const TextImportSettings& settings,
-                                             fw::FileResult& why) {
-  return fw::TextLineReader::Open(fw::FolderItem(path), gEncGet(settings.pEnc), &why);
-}
-
-// The fields of a run of rows in one buffer: `columns` cells a row.
-struct FieldBlock {
+// The old rule's reduced lines of a run of rows, end to end.
+struct TraceBatch {
   std::string text;
   std::vector<uint32_t> ends;
-  std::vector<std::string> traces;  // the old rule's reduced lines, one a row
-  size_t rows = 0;
-  void Clear() {
-    text.clear();
-    ends.clear();
-    traces.clear();
-    rows = 0;
-  }
-  std::string_view Cell(size_t i) const {
-    const uint32_t start = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(text).substr(start, ends[i] - start);
-  }
 };
 
-constexpr size_t kBlockRows = 2048;
-constexpr size_t kBlocksAhead = 8;
+constexpr size_t kTraceBatchLines = 512;
+constexpr int64_t kSampleLines = 256;
+// Reduced lines waiting beyond the piece whose lines are being taken: pieces read ahead
+// wait rather than hold more, so memory stays small however large the file.
+constexpr size_t kTraceBytesAhead = size_t(16) << 20;
 
-// Blocks handed from the thread that reads and cuts the lines to the one that takes
-// the rows, in order, with at most kBlocksAhead waiting, so that memory stays small
-// however large the file. Used blocks go back for reuse.
-class BlockQueue {
- public:
-  std::unique_ptr<FieldBlock> TakeEmpty() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return full_.size() < kBlocksAhead; });
-    if (empty_.empty()) return std::make_unique<FieldBlock>();
-    auto block = std::move(empty_.back());
-    empty_.pop_back();
-    block->Clear();
-    return block;
-  }
-  void Push(std::unique_ptr<FieldBlock> block) {
-    std::lock_guard lock(mutex_);
-    full_.push_back(std::move(block));
-    changed_.notify_all();
-  }
-  void Finish() {
-    std::lock_guard lock(mutex_);
-    finished_ = true;
-    changed_.notify_all();
-  }
-  // The next block in order; nullptr once the producer has finished and all are taken.
-  std::unique_ptr<FieldBlock> Pop() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !full_.empty() || finished_; });
-    if (full_.empty()) return nullptr;
-    auto block = std::move(full_.front());
-    full_.pop_front();
-    changed_.notify_all();
-    return block;
-  }
-  void Recycle(std::unique_ptr<FieldBlock> block) {
-    std::lock_guard lock(mutex_);
-    empty_.push_back(std::move(block));
-  }
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::unique_ptr<FieldBlock>> full_, empty_;
-  bool finished_ = false;
-};
-
-// Cuts one line into `fields`; under the old rule also gives the console's line.
-using LineCutter = std::function<void(std::string_view line, std::vector<std::string>& fields, std::string* trace)>;
-
-// One thread reads, decodes and cuts the lines while this one hands the rows on (and
-// the old rule's reduced lines to the console, which belongs to this thread); the
-// reading thread has ended when this returns.
-fw::FileResult ReadPipelined(fw::TextLineReader& reader, size_t columns, bool traced, const LineCutter& cut,
-                             bool heading, const ImportSink& sink) {
-  BlockQueue queue;
-  fw::FileResult failure;
-  std::thread cutter([&] {
-    std::vector<std::string> fields;
-    std::string trace;
-    std::unique_ptr<FieldBlock> block = queue.TakeEmpty();
-    std::string_view line;
-    while (reader.ReadLine(line)) {
-      cut(line, fields, traced ? &trace : nullptr);
-      if (traced) block->traces.push_back(trace);
-      const size_t have = std::min(fields.size(), columns);
-      for (size_t c = 0; c < columns; ++c) {
-        if (c < have) block->text.append(fields[c]);
-        block->ends.push_back(static_cast<uint32_t>(block->text.size()));
-      }
-      if (++block->rows == kBlockRows) {
-        queue.Push(std::move(block));
-        block = queue.TakeEmpty();
-      }
-    }
-    if (block->rows > 0) queue.Push(std::move(block));
-    failure = reader.Failure();
-    queue.Finish();
-  });
-  std::vector<std::string> fields;
-  std::vector<std::string_view> views(columns);
-  while (std::unique_ptr<FieldBlock> block = queue.Pop()) {
-    for (size_t r = 0, cell = 0; r < block->rows; ++r, cell += columns) {
-      if (traced) {
-        gDCRelease = true;
-        RUNTRACE(block->traces[r]);
-        gDCRelease = false;
-      }
-      if (!heading && sink.RowView) {
-        for (size_t c = 0; c < columns; ++c) views[c] = block->Cell(cell + c);
-        sink.RowView(views);
-        continue;
-      }
-      fields.resize(columns);  // a sink may have taken the last row's
-      for (size_t c = 0; c < columns; ++c) fields[c].assign(block->Cell(cell + c));
-      if (heading) {
-        heading = false;
-        if (sink.Headings) sink.Headings(fields);
-      } else if (sink.Row) {
-        sink.Row(fields);
-      }
-    }
-    queue.Recycle(std::move(block));
-  }
-  cutter.join();
-  return failure;
-}
-
-}  // namespace
-
-namespace {
-
-// The widest line and the number of lines of what the reader gives.
-struct Counted {
-  int32_t largest = 0;
+struct Piece {
+  uint64_t offset = 0, length = 0;
+  fw::ListRows rows;
+  std::vector<std::string> heading;
+  int32_t widest = 0;
   int64_t lines = 0;
+  fw::FileResult failure;
+  std::deque<TraceBatch> traces;
+  bool done = false;
 };
 
-Counted CountLines(fw::TextLineReader& reader, const TextImportSettings& settings) {
-  Counted counted;
-  std::string_view line;
-  if (settings.NewRule()) {
-    const std::string separator = NewRuleSeparator(settings.pImportSep);
-    for (; reader.ReadLine(line); ++counted.lines)
-      counted.largest = std::max(counted.largest, NewRuleFieldCount(line, separator));
-  } else {
-    OldRuleLine old(settings);
-    for (; reader.ReadLine(line); ++counted.lines) {
-      old.Reduce(line);
-      counted.largest = std::max(counted.largest, old.FieldCount());
-    }
-  }
-  return counted;
-}
+enum class Want { Count, Rows };
 
-// Large files in an encoding where an LF byte always ends a line are counted in
-// pieces, side by side; the widest line and the sum of lines do not depend on order.
-constexpr uint64_t kPieceBytes = 16 << 20;
-
-bool CountsInPieces(const fw::TextEncoding& encoding) {
+// Large files in an encoding where an LF byte always ends a line are read in pieces,
+// side by side.
+bool ReadsInPieces(const fw::TextEncoding& encoding) {
   using Kind = fw::TextEncoding::Kind;
   return encoding.kind() == Kind::UTF8 || encoding.kind() == Kind::ShiftJIS || encoding.kind() == Kind::EUCJP;
 }
 
-}  // namespace
+class Pass {
+ public:
+  Pass(const std::string& path, const TextImportSettings& settings, Want want)
+      : file_(path),
+        encoding_(gEncGet(settings.pEnc)),
+        settings_(settings),
+        rows_(want == Want::Rows),
+        traced_(want == Want::Rows && !settings.NewRule()),
+        separator_(NewRuleSeparator(settings.pImportSep)) {}
 
-int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why,
-                           int64_t* lines) {
-  const fw::FolderItem file(path);
-  const fw::TextEncoding encoding = gEncGet(settings.pEnc);
-  auto reader = fw::TextLineReader::Open(file, encoding, &why);
-  if (!reader) return 0;
-  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::vector<uint64_t> starts{0};
-  if (CountsInPieces(encoding) && threads > 1 && file.Length() >= static_cast<int64_t>(2 * kPieceBytes))
-    starts = fw::LineStarts(file, threads);
-  Counted total;
-  if (starts.size() <= 2) {
-    total = CountLines(*reader, settings);
-    total.largest = std::max(total.largest, settings.NewRule() ? 1 : 0);
-    why = reader->Failure();
-  } else {
-    reader.reset();
-    const size_t pieces = starts.size() - 1;
-    std::vector<Counted> counted(pieces);
-    std::vector<fw::FileResult> results(pieces);
-    std::vector<std::thread> workers;
-    for (size_t k = 0; k < pieces; ++k) {
-      workers.emplace_back([&, k] {
-        auto piece = fw::TextLineReader::OpenRange(file, encoding, starts[k], starts[k + 1] - starts[k], &results[k]);
-        if (!piece) return;
-        counted[k] = CountLines(*piece, settings);
-        results[k] = piece->Failure();
-      });
-    }
-    for (std::thread& worker : workers) worker.join();
-    total.largest = settings.NewRule() ? 1 : 0;
-    for (size_t k = 0; k < pieces; ++k) {
-      if (!results[k] && why) why = results[k];
-      total.largest = std::max(total.largest, counted[k].largest);
-      total.lines += counted[k].lines;
-    }
+  ImportedRows Run();
+
+ private:
+  void Work();
+  void ReadPiece(size_t k, fw::TextLineReader& reader);
+  void PushTraces(size_t k, TraceBatch& batch);
+  void KeepTraces();
+  void PrintTraces();
+
+  const fw::FolderItem file_;
+  const fw::TextEncoding encoding_;
+  const TextImportSettings& settings_;
+  const bool rows_, traced_;
+  const std::string separator_;
+  std::vector<Piece> pieces_;
+  std::unique_ptr<fw::TextLineReader> first_;  // the whole file, when it is one piece
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> failed_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t printing_ = 0;  // the piece whose reduced lines are being taken
+  size_t tracesAhead_ = 0;
+  std::vector<TraceBatch> spare_;
+  std::deque<TraceBatch> kept_;
+  size_t keptLines_ = 0;
+};
+
+ImportedRows Pass::Run() {
+  ImportedRows out;
+  first_ = fw::TextLineReader::Open(file_, encoding_, &out.result);
+  if (!first_) return out;
+  const int processors = std::clamp(fw::UsableProcessors(), 1, 8);
+  const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(file_.Length(), 0));
+  std::vector<uint64_t> starts{0, size};
+  // A few pieces a processor keep every processor busy to the end; not more, as each
+  // piece's rows start a fresh stretch of memory.
+  const uint64_t pieceBytes = std::max<uint64_t>(gImportPieceBytes, 1);
+  if (ReadsInPieces(encoding_) && processors > 1 && size >= 2 * pieceBytes)
+    starts = fw::LineStarts(file_, static_cast<int>(std::min<uint64_t>(size / pieceBytes, 4 * processors)));
+  pieces_.resize(std::max<size_t>(starts.size() - 1, 1));
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    pieces_[k].offset = starts[k];
+    pieces_[k].length = starts[k + 1] - starts[k];
   }
-  if (lines) *lines = total.lines;
-  return why ? total.largest : 0;
+  if (pieces_.size() > 1) first_.reset();
+
+  // The console belongs to this thread, which takes the reduced lines while the others
+  // read; otherwise this thread reads too.
+  const size_t helpers = std::min<size_t>(pieces_.size(), static_cast<size_t>(processors)) - (traced_ ? 0 : 1);
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t t = 0; t < helpers; ++t) threads.emplace_back([this] { Work(); });
+  if (traced_) KeepTraces();
+  else Work();
+  for (std::thread& thread : threads) thread.join();
+
+  out.columns = settings_.NewRule() ? 1 : 0;
+  size_t rowCount = 0;
+  for (const Piece& piece : pieces_) {
+    if (!piece.failure) {
+      out.result = piece.failure;
+      return out;
+    }
+    out.columns = std::max(out.columns, piece.widest);
+    out.lines += piece.lines;
+    rowCount += piece.rows.Count();
+  }
+  if (!rows_) return out;
+  if (traced_ && out.columns > 0) PrintTraces();
+  out.hasHeadings = settings_.pImportHead && out.lines > 0;
+  if (out.hasHeadings) {
+    out.headings = std::move(pieces_[0].heading);
+    out.headings.resize(static_cast<size_t>(out.columns));
+  }
+  out.rows.Reserve(rowCount);
+  for (Piece& piece : pieces_) out.rows.Append(std::move(piece.rows));
+  return out;
 }
 
-fw::FileResult ReadImportText(const std::string& path, const TextImportSettings& settings, int32_t columns,
-                              const ImportSink& sink) {
-  fw::FileResult why;
-  auto reader = OpenText(path, settings, why);
-  if (!reader) return why;
-  const size_t n = static_cast<size_t>(std::max(columns, 0));
-  if (settings.NewRule()) {
-    const std::string separator = NewRuleSeparator(settings.pImportSep);
-    return ReadPipelined(
-        *reader, n, false,
-        [&](std::string_view line, std::vector<std::string>& out, std::string*) {
-          gEscapeStringInto(line, separator, settings.pCutZ, out);
-        },
-        settings.pImportHead, sink);
+void Pass::Work() {
+  // One reader a thread, moved from piece to piece, so that its buffers are grown once.
+  std::unique_ptr<fw::TextLineReader> reader;
+  for (;;) {
+    const size_t k = next_.fetch_add(1);
+    if (k >= pieces_.size()) return;
+    Piece& piece = pieces_[k];
+    if (!failed_) {
+      bool ready;
+      if (first_) {
+        reader = std::move(first_);
+        ready = true;
+      } else if (reader) {
+        ready = reader->ReadRange(piece.offset, piece.length, &piece.failure);
+      } else {
+        reader = fw::TextLineReader::OpenRange(file_, encoding_, piece.offset, piece.length, &piece.failure);
+        ready = reader != nullptr;
+      }
+      if (ready) ReadPiece(k, *reader);
+      if (!piece.failure) failed_ = true;
+    }
+    std::lock_guard lock(mutex_);
+    piece.done = true;
+    changed_.notify_all();
   }
-  // The old rule shows every reduced line on the console, which a console it creates
-  // for this lies off screen.
-  OldRuleLine old(settings);
-  return ReadPipelined(
-      *reader, n, true,
-      [&](std::string_view line, std::vector<std::string>& out, std::string* trace) {
+}
+
+void Pass::ReadPiece(size_t k, fw::TextLineReader& reader) {
+  Piece& piece = pieces_[k];
+  const bool newRule = settings_.NewRule();
+  OldRuleLine old(settings_);
+  std::string text;
+  std::vector<uint32_t> ends;
+  TraceBatch batch;
+  bool heading = k == 0 && settings_.pImportHead;
+  uint64_t sampled = 0;
+  std::string_view line;
+  while (reader.ReadLine(line)) {
+    ++piece.lines;
+    // Room for the piece's rows is made once its first lines tell how long a line is,
+    // with a margin for text that decodes longer than its bytes; the rows are not
+    // moved again and again as they grow.
+    sampled += line.size() + 1;
+    if (piece.lines == kSampleLines && rows_) piece.rows.Reserve(piece.length / (sampled / kSampleLines) * 3 / 2);
+    int32_t count;
+    if (!rows_) {
+      if (newRule) {
+        count = NewRuleFieldCount(line, separator_);
+      } else {
         old.Reduce(line);
-        *trace = old.Shown();
-        old.Fields(static_cast<int32_t>(n), out);
-      },
-      settings.pImportHead, sink);
+        count = old.FieldCount();
+      }
+      piece.widest = std::max(piece.widest, count);
+      continue;
+    }
+    text.clear();
+    ends.clear();
+    if (newRule) {
+      count = static_cast<int32_t>(gEscapeStringAppend(line, separator_, settings_.pCutZ, text, ends));
+    } else {
+      old.Reduce(line);
+      count = old.FieldCount();
+      old.AppendFields(count, text, ends);
+      old.AppendShown(batch.text);
+      batch.ends.push_back(static_cast<uint32_t>(batch.text.size()));
+      if (batch.ends.size() == kTraceBatchLines) PushTraces(k, batch);
+    }
+    piece.widest = std::max(piece.widest, count);
+    if (heading) {
+      heading = false;
+      for (int32_t c = 0; c < count; ++c) {
+        const uint32_t start = c ? ends[c - 1] : 0;
+        piece.heading.emplace_back(text, start, ends[c] - start);
+      }
+      continue;
+    }
+    piece.rows.Append(text, ends.data(), count);
+  }
+  if (!batch.ends.empty()) PushTraces(k, batch);
+  piece.failure = reader.Failure();
+}
+
+void Pass::PushTraces(size_t k, TraceBatch& batch) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return k <= printing_ || tracesAhead_ < kTraceBytesAhead; });
+  tracesAhead_ += batch.text.size();
+  pieces_[k].traces.push_back(std::move(batch));
+  batch = TraceBatch();
+  if (!spare_.empty()) {
+    batch = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  changed_.notify_all();
+}
+
+// Takes the reduced lines piece by piece in file order, keeping only the batches that
+// hold the last lines: the console keeps its last kMaxLines and no more, so printing
+// those alone leaves it as printing every line would.
+void Pass::KeepTraces() {
+  for (;;) {
+    TraceBatch batch;
+    std::unique_lock lock(mutex_);
+    if (printing_ >= pieces_.size()) break;
+    changed_.wait(lock, [&] { return !pieces_[printing_].traces.empty() || pieces_[printing_].done; });
+    Piece& piece = pieces_[printing_];
+    if (piece.traces.empty()) {
+      ++printing_;
+      changed_.notify_all();
+      continue;
+    }
+    batch = std::move(piece.traces.front());
+    piece.traces.pop_front();
+    tracesAhead_ -= batch.text.size();
+    keptLines_ += batch.ends.size();
+    kept_.push_back(std::move(batch));
+    while (keptLines_ - kept_.front().ends.size() >= StatListBox::kMaxLines) {
+      // Batches no longer needed go back to the readers, their room with them.
+      keptLines_ -= kept_.front().ends.size();
+      kept_.front().text.clear();
+      kept_.front().ends.clear();
+      spare_.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+    }
+    changed_.notify_all();
+  }
+}
+
+// A file without columns gets its message instead and leaves the console as it was.
+void Pass::PrintTraces() {
+  size_t skip = keptLines_ - std::min(keptLines_, StatListBox::kMaxLines);
+  std::string line;
+  // Each batch goes as soon as it is printed, so the lines are not held twice.
+  for (; !kept_.empty(); kept_.pop_front()) {
+    const TraceBatch& batch = kept_.front();
+    for (size_t i = 0, start = 0; i < batch.ends.size(); start = batch.ends[i++]) {
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      line.assign(batch.text, start, batch.ends[i] - start);
+      gDCRelease = true;
+      RUNTRACE(line);
+      gDCRelease = false;
+    }
+  }
+  keptLines_ = 0;
+}
+
+}  // namespace
+
+ImportedRows ReadImportRows(const std::string& path, const TextImportSettings& settings) {
+  return Pass(path, settings, Want::Rows).Run();
+}
+
+int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why) {
+  ImportedRows counted = Pass(path, settings, Want::Count).Run();
+  why = counted.result;
+  return why ? counted.columns : 0;
 }
 
 ImportedTable ReadImportTable(const std::string& path, const TextImportSettings& settings) {
   ImportedTable table;
-  table.columns = CountImportColumns(path, settings, table.result);
+  ImportedRows read = ReadImportRows(path, settings);
+  table.result = read.result;
   if (!table.result) return table;
-  ImportSink sink;
-  sink.Headings = [&](std::vector<std::string>& fields) { table.headings = std::move(fields); };
-  sink.Row = [&](std::vector<std::string>& fields) { table.rows.push_back(std::move(fields)); };
-  table.result = ReadImportText(path, settings, table.columns, sink);
+  table.columns = read.columns;
+  table.headings = std::move(read.headings);
+  for (size_t r = 0; r < read.rows.Count(); ++r) {
+    std::vector<std::string>& row = table.rows.emplace_back();
+    for (int32_t c = 0; c < read.columns; ++c) row.emplace_back(read.rows.Cell(r, c));
+  }
   return table;
 }

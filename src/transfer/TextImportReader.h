@@ -1,44 +1,47 @@
 #pragma once
 // Reading a delimited text file under either import rule, knowing nothing of windows:
 // the file is read in blocks, decoded and cut into lines by one splitter, and each line
-// is cut into fields by its rule. The column count and the reader go through the same
-// steps, so they agree on every line.
+// is cut into fields by its rule. One pass counts the columns and makes the rows, so the
+// count and the rows agree on every line.
+//
+// A large file in an encoding where an LF byte always ends a line is read in pieces
+// side by side, each piece making its own rows, which are joined in file order at the
+// end; every thread has ended when the reading returns.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/ListBox.h"
 #include "transfer/ImportRules.h"
 
-// The widest line's number of fields by the settings' rule: at least 1 under the new
-// rule, 0 or more under the old one (0 means the file has no columns). Fails only when
-// the file cannot be read; `why` then says why. `lines`, when given, receives the
-// number of lines.
-int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why,
-                           int64_t* lines = nullptr);
-
-// What the reader hands on, in file order: the headings (when the first line holds
-// them) and then each row, as exactly `columns` fields: missing ones empty, further ones
-// dropped. A file holding nothing, or only its heading line, gives no rows.
-// The fields are the reader's own buffer, reused for the next line: take them or copy
-// them before returning.
-struct ImportSink {
-  std::function<void(std::vector<std::string>& fields)> Headings;
-  std::function<void(std::vector<std::string>& fields)> Row;
-  // In place of Row when set: the row's fields as views, valid during the call, which
-  // spares a copy of every cell to a caller that copies them anyway.
-  std::function<void(const std::vector<std::string_view>& fields)> RowView;
+// What one pass over the file gave.
+struct ImportedRows {
+  // Fails only when the file cannot be read; then nothing else is filled in.
+  fw::FileResult result;
+  // The widest line's number of fields by the settings' rule: at least 1 under the new
+  // rule, 0 or more under the old one (0 means the file has no columns).
+  int32_t columns = 0;
+  int64_t lines = 0;
+  // The first line's fields when it holds the headings and the file has a line at all,
+  // `columns` of them.
+  bool hasHeadings = false;
+  std::vector<std::string> headings;
+  // Every other line, in file order; a line's missing fields are simply not stored.
+  fw::ListRows rows;
 };
 
-// Reads the file with `columns` columns. Under the old rule every reduced line goes to
-// the debug console. Fails only when the file cannot be read.
-fw::FileResult ReadImportText(const std::string& path, const TextImportSettings& settings, int32_t columns,
-                              const ImportSink& sink);
+// Reads the file. Under the old rule the reduced lines go to the debug console in file
+// order once the file is known to have columns (a file without any leaves the console
+// as it was); as the console keeps only its last lines, only those are printed.
+ImportedRows ReadImportRows(const std::string& path, const TextImportSettings& settings);
 
-// A whole file as plain data: its columns counted by the settings' rule, its headings
-// (empty when the first line holds none) and its rows.
+// The column count alone, as ReadImportRows gives it, without making rows or logging.
+// `why` says why when the file cannot be read (the count is then 0).
+int32_t CountImportColumns(const std::string& path, const TextImportSettings& settings, fw::FileResult& why);
+
+// A whole file as plain data: its columns, its headings (empty when the first line
+// holds none) and its rows, each of exactly `columns` fields.
 struct ImportedTable {
   fw::FileResult result;
   int32_t columns = 0;
@@ -46,3 +49,6 @@ struct ImportedTable {
   std::vector<std::vector<std::string>> rows;
 };
 ImportedTable ReadImportTable(const std::string& path, const TextImportSettings& settings);
+
+// The smallest piece a large file is read in; tests make it small.
+extern uint64_t gImportPieceBytes;

@@ -22,12 +22,17 @@ inline size_t FindSep(std::string_view line, std::string_view sep, size_t from) 
 
 // Quotes outside the quoted form: each doubled quote stands for one, the others go.
 void AppendLoose(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != kQuote) {
-      out.push_back(text[i]);
-    } else if (i + 1 < text.size() && text[i + 1] == kQuote) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const void* q = std::memchr(text.data() + i, kQuote, text.size() - i);
+    const size_t at = q ? static_cast<size_t>(static_cast<const char*>(q) - text.data()) : text.size();
+    out.append(text.data() + i, at - i);
+    if (at == text.size()) break;
+    if (at + 1 < text.size() && text[at + 1] == kQuote) {
       out.push_back(kQuote);
-      ++i;
+      i = at + 2;
+    } else {
+      i = at + 1;
     }
   }
 }
@@ -117,10 +122,10 @@ void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields)
 
 namespace {
 
-// The unquoted field into `out`, which keeps its storage from one call to the next.
-void UnquoteInto(std::string& out, std::string_view field) {
-  out.clear();
-  if (field.find(kQuote) == std::string_view::npos) {
+// The unquoted field appended to `out`.
+void UnquoteAppend(std::string& out, std::string_view field) {
+  if (field.empty()) return;
+  if (field[0] != kQuote && !std::memchr(field.data(), kQuote, field.size())) {
     out.append(field);
     return;
   }
@@ -129,13 +134,14 @@ void UnquoteInto(std::string& out, std::string_view field) {
     // doubled quotes inside stand for one.
     size_t i = 1;
     while (i < field.size()) {
-      if (field[i] != kQuote) {
-        ++i;
-      } else if (i + 1 < field.size() && field[i + 1] == kQuote) {
-        i += 2;
-      } else {
+      const void* q = std::memchr(field.data() + i, kQuote, field.size() - i);
+      if (!q) {
+        i = field.size();
         break;
       }
+      i = static_cast<size_t>(static_cast<const char*>(q) - field.data());
+      if (i + 1 < field.size() && field[i + 1] == kQuote) i += 2;
+      else break;
     }
     if (i >= field.size() - 1) {
       AppendLoose(out, field.substr(1, std::min(i, field.size()) - 1));
@@ -143,6 +149,19 @@ void UnquoteInto(std::string& out, std::string_view field) {
     }
   }
   AppendLoose(out, field);
+}
+
+// The unquoted field into `out`, which keeps its storage from one call to the next.
+void UnquoteInto(std::string& out, std::string_view field) {
+  out.clear();
+  UnquoteAppend(out, field);
+}
+
+// Whether gEscapeStringZero may change the field: it only ever changes a number.
+bool MayTrimZeros(std::string_view field) {
+  for (char c : field)
+    if ((c < '0' || c > '9') && c != '.' && c != '+' && c != '-') return false;
+  return !field.empty();
 }
 
 }  // namespace
@@ -184,6 +203,24 @@ void gEscapeStringInto(std::string_view line, std::string_view separator, bool c
     UnquoteInto(out[k], line.substr(spans[k].begin, spans[k].end - spans[k].begin));
     if (cutZeros) out[k] = gEscapeStringZero(out[k]);
   }
+}
+
+size_t gEscapeStringAppend(std::string_view line, std::string_view separator, bool cutZeros, std::string& text,
+                           std::vector<uint32_t>& ends) {
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  if (separator.empty()) spans.push_back({0, line.size()});
+  else Cut(line, separator, spans);
+  for (const Span& span : spans) {
+    const size_t start = text.size();
+    UnquoteAppend(text, line.substr(span.begin, span.end - span.begin));
+    if (cutZeros && MayTrimZeros(std::string_view(text).substr(start))) {
+      const std::string trimmed = gEscapeStringZero(std::string_view(text).substr(start));
+      text.replace(start, std::string::npos, trimmed);
+    }
+    ends.push_back(static_cast<uint32_t>(text.size()));
+  }
+  return spans.size();
 }
 
 size_t gEscapeStringCount(std::string_view line, std::string_view separator) {

@@ -5,6 +5,7 @@
 // separator. Lines outside that form keep the older handling: a quote inside an
 // unquoted field is dropped, and an unclosed quote takes the rest of the line.
 // Everything is linear in the line's length.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ std::vector<std::string> gEscapeString(std::string_view line, std::string_view s
 // The same into `out`, whose strings keep their storage from line to line.
 void gEscapeStringInto(std::string_view line, std::string_view separator, bool cutZeros,
                        std::vector<std::string>& out);
+// The same appended end to end to `text`, each field's end offset in `text` pushed onto
+// `ends`; returns the number of fields. Spares a string per field to a caller that
+// keeps the fields together anyway.
+size_t gEscapeStringAppend(std::string_view line, std::string_view separator, bool cutZeros, std::string& text,
+                           std::vector<uint32_t>& ends);
 // How many fields gEscapeStringSep gives, without making them.
 size_t gEscapeStringCount(std::string_view line, std::string_view separator);
 // The fields of `line` as they stand in it, double quotes still in place.

@@ -11,6 +11,8 @@
 std::string EscapeListValue(std::string_view text);
 // For a value on a line of its own or inside a line: line breaks are escaped as well.
 std::string EscapeLineValue(std::string_view text);
+// EscapeLineValue appended to `out`, for writers that fill a buffer of their own.
+void AppendEscapedLineValue(std::string& out, std::string_view text);
 // Undoes either escape; an escape character without a known letter stays as it is.
 std::string UnescapeValue(std::string_view text);
 inline bool HasEscapes(std::string_view text) { return text.find('\x1b') != std::string_view::npos; }

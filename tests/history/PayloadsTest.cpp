@@ -35,6 +35,24 @@ TEST_F(PayloadsTest, SeparatorsInsideValuesAreEscapedAndEverythingElseIsKept) {
   EXPECT_EQ(UnescapeValue("a\x1bq\x1b"), "a\x1bq\x1b");  // no known letter: kept as it is
 }
 
+// Snapshot writers append in place, looking at eight bytes at a time: a separator is
+// found wherever it stands, in texts of every length.
+TEST_F(PayloadsTest, EscapingInPlaceFindsSeparatorsAnywhere) {
+  for (size_t length = 0; length <= 20; ++length) {
+    std::string plain;
+    for (size_t i = 0; i < length; ++i) plain += "aあ 1"[i % 4];
+    for (size_t at = 0; at <= length; ++at) {
+      for (const char separator : {'\t', '\v', '\r', '\n', '\x1b', '\x1f'}) {
+        std::string text = plain;
+        if (at < length) text[at] = separator;
+        std::string out = "kept";
+        AppendEscapedLineValue(out, text);
+        EXPECT_EQ(out, "kept" + EscapeLineValue(text)) << testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 TEST_F(PayloadsTest, ARemovedRowKeepsItsValuesInTheRecord) {
   ListWin& w = NewDoc({"a", "☑b", "c"}, 4);
   ListBoxEx& g = *w.ListBox1;

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,13 @@ TEST(ListBoxTest, RowsMadeAsideBehaveLikeRowsAddedOneByOne) {
   EXPECT_EQ(g.box.LastIndex(), 5);
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(g.box.Cell(r, c), made[r][c]) << r << "," << c;
+  // A whole row at once reads the same; past the columns and the rows all is empty.
+  for (int r = -1; r <= 6; ++r) {
+    std::string_view views[4] = {"?", "?", "?", "?"};
+    g.box.RowViews(r, views, 4);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(views[c], r >= 0 && r < 6 && c < 3 ? made[r][c] : "") << r << "," << c;
+  }
   EXPECT_TRUE(g.box.CellCheck(5, 2));
   EXPECT_EQ(g.box.RowHeightAt(1), 40);
   EXPECT_EQ(g.box.RowTop(2), 16 + 40);

@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
 #include "platform/SpecialFolder.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TEST(TextDecoderTest, EveryBlockSizeReadsTheSameLines) {
       {"UTF-8 mark dropped", "\xEF\xBB\xBF\"a\",表\n", Encodings::UTF8(), {"\"a\",表"}},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", Encodings::UTF8(), {}},
       {"malformed UTF-8 replaced", "a\xFF" "b\n\xE3\x81", Encodings::UTF8(), {"a\uFFFDb", "\uFFFD"}},
+      {"an overlong form and a surrogate inside a run of kanji", "表表\xE0\x80\x80表\xED\xA0\x80表",
+       Encodings::UTF8(), {"表表\uFFFD\uFFFD\uFFFD表\uFFFD\uFFFD\uFFFD表"}},
       // "《" is 0A 30 and "」" 0D 30 in UTF-16LE: neither is a line end.
       {"UTF-16LE with its mark", std::string("\xFF\xFE\x0A\x30,\x00\x0D\x30\r\x00\n\x00x\x00", 14),
        Encodings::UTF16(), {"《,」", "x"}},
@@ -97,6 +100,49 @@ TEST(TextDecoderTest, PiecesStartingLinesReadTheWholeFile) {
     EXPECT_EQ(lines, expected);
   }
   fw::DeleteTree(file.Parent());
+}
+
+// Shift-JIS decoded piece by piece gives what one conversion of the whole text gives,
+// malformed and unassigned bytes, a lead byte at a piece's end or at the text's end
+// included.
+TEST(TextDecoderTest, ShiftJisInPiecesDecodesAsTheWholeText) {
+  auto whole = fw::GetTextConverter(Encodings::ShiftJIS(), Encodings::UTF8());
+  ASSERT_TRUE(whole);
+  uint64_t state = 12345;
+  auto next = [&](uint32_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>((state >> 33) % bound);
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const size_t length = next(300);
+    for (size_t i = 0; i < length; ++i) {
+      switch (next(4)) {
+        case 0:  // a run of ASCII, control codes that ICU maps elsewhere among it
+          for (uint32_t k = next(12); k > 0; --k) bytes.push_back("ab\n\x1A\x1C\x7F\\~"[next(8)]);
+          break;
+        case 1: bytes.push_back(static_cast<char>(0x81 + next(31))); break;  // a lead byte
+        default: bytes.push_back(static_cast<char>(next(256)));
+      }
+    }
+    // Not all ASCII, which the converter would hand back as it is: ICU's table, which
+    // both follow otherwise, swaps a few control codes.
+    bytes += "\x82\xA0";
+    bool lostWhole = false;
+    const std::string expected = whole->Convert(bytes, lostWhole);
+    fw::TextDecoder decoder(Encodings::ShiftJIS());
+    std::string got;
+    for (size_t at = 0; at <= bytes.size();) {
+      const size_t piece = std::min<size_t>(bytes.size() - at, next(7));
+      const bool last = at + piece == bytes.size();
+      decoder.Decode(std::string_view(bytes).substr(at, piece), last, got);
+      at += piece;
+      if (last) break;
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(decoder.Lost(), lostWhole);
+  }
 }
 
 TEST(TextDecoderTest, AFileThatCannotBeOpenedSaysWhy) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "storage/CellText.h"
 #include "util/Encodings.h"
 
@@ -28,4 +31,38 @@ TEST(CellText, ShortCutsAgreeWithTheGeneralConversions) {
   };
   for (const std::string& bytes : fromElsewhere)
     EXPECT_EQ(CellTextFromFile(bytes), gEncUTF8(bytes)) << testing::PrintToString(bytes);
+}
+
+// The writer's in-place encoding gives the same bytes, or leaves the text to the general
+// way; an escape sequence is seen wherever it stands in a longer text.
+TEST(CellText, InPlaceEncodingAgreesOrDeclines) {
+  const std::string texts[] = {
+      "", "abc 123", "abcdefgh12345", "見出し", "ﾊﾝｶｸ", "東京都千代田区1-1", "絵文字😀", "é", "実",
+      "ｱｲ", "ｶﾞｷﾞ東京", "abcdefghij\x1B$B", "abcdefgh\x1B", "\x1B$Babcdefghijk", "abcdefghijklmn\x1B(B",
+  };
+  for (const std::string& text : texts) {
+    std::string out(text.size(), '\0');
+    const size_t n = EncodeCellTextToFile(text, out.data());
+    if (n == std::string_view::npos) continue;
+    EXPECT_EQ(out.substr(0, n), CellTextToFile(text)) << text;
+  }
+  for (const char* plain : {"", "abc 123", "abcdefgh12345"}) {
+    std::string out(16, '\0');
+    EXPECT_EQ(EncodeCellTextToFile(plain, out.data()), std::string_view(plain).size()) << plain;
+  }
+}
+
+// Plain text is told eight bytes at a time: an escape or a high byte is seen wherever
+// it stands, in texts of every length.
+TEST(CellText, PlainTextIsToldAtEveryLengthAndPosition) {
+  for (size_t length = 0; length <= 20; ++length) {
+    const std::string plain(length, 'a');
+    EXPECT_TRUE(CellTextIsPlain(plain)) << length;
+    for (size_t at = 0; at < length; ++at)
+      for (const char odd : {'\x1B', '\x80', '\xE3'}) {
+        std::string text = plain;
+        text[at] = odd;
+        EXPECT_FALSE(CellTextIsPlain(text)) << testing::PrintToString(text);
+      }
+  }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "storage/CellText.h"
 #include "storage/ColumnInfoWord.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
@@ -85,6 +89,30 @@ TEST(ListDocumentWriter, EverySettingAndColumnAttributeSurvivesARoundTrip) {
   EXPECT_EQ(Cells(read.document), Cells(doc));
   EXPECT_EQ(read.document.rowHeights, doc.rowHeights);
   EXPECT_FALSE(read.document.lineFeedRemoved);
+}
+
+// Cells go into the output in place, each as CellTextToFile gives it, whether it fits
+// the chunk being filled, ends it, or is bigger than a chunk.
+TEST(ListDocumentWriter, EveryCellIsStoredAsItsOwnConversionGivesIt) {
+  const std::string kinds[] = {"12345", "東京都千代田区", "ｱｲｳ", "絵文字😀", "\x1B$B", "", "実", "é"};
+  ListDocument doc;
+  doc.columns = {{0, "a", 0}, {0, "b", 0}, {0, "c", 0}};
+  std::vector<std::string> cells;
+  for (int i = 0; i < 60000; ++i) cells.push_back(kinds[i % 8] + std::to_string(i % 1000));
+  cells.push_back(std::string(3 << 20, 'p'));  // bigger than a chunk
+  for (int i = 0; i < 1 << 19; ++i) cells.back() += "漢";
+  cells.push_back(std::string(1 << 21, 'q') + "😀");
+  while (cells.size() % 3) cells.push_back("ｶﾅ");
+  std::string expected;
+  for (const std::string& cell : cells) {
+    doc.AppendCell(cell);
+    expected += Counted(CellTextToFile(cell));
+  }
+  doc.rowHeights.assign(cells.size() / 3, 18);
+  for (size_t r = 0; r < doc.rowHeights.size(); ++r) expected += Int32(18);
+  const std::string bytes = ListDocumentBytes(doc);
+  ASSERT_GT(bytes.size(), expected.size());
+  EXPECT_TRUE(bytes.substr(bytes.size() - expected.size()) == expected);
 }
 
 TEST(ListDocumentWriter, AWriteThatFailsStopsAtOnce) {

@@ -144,6 +144,21 @@ std::string_view Row::Cell(int c) const {
   return std::string_view(TextOf(block, count, head.size) + start, EndAt(block, head, c) - start);
 }
 
+void Row::Cells(std::string_view* views, int n) const {
+  if (!block_) return;
+  char* block = block_.get();
+  const Head head = HeadOf(block);
+  const uint32_t count = CountOf(head);
+  const char* text = TextOf(block, count, head.size);
+  const int stored = std::min(n, static_cast<int>(count));
+  uint32_t start = 0;
+  for (int c = 0; c < stored; ++c) {
+    const uint32_t end = EndAt(block, head, c);
+    views[c] = std::string_view(text + start, end - start);
+    start = end;
+  }
+}
+
 void Row::Build(const std::string_view* cells, int count) {
   while (count > 0 && cells[count - 1].empty()) --count;
   if (count == 0) {

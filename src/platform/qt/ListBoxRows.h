@@ -64,6 +64,8 @@ class Row {
   Row(std::string_view text, const uint32_t* ends, int count, RowArena& arena);
 
   std::string_view Cell(int c) const;
+  // Cells 0 to n - 1 into views; those past the stored cells are left as they are.
+  void Cells(std::string_view* views, int n) const;
   // Starts fetching the row's text block, for a pass that reads many rows.
   void Prefetch() const { __builtin_prefetch(block_.get()); }
   void SetCell(int c, std::string_view value);

@@ -1,0 +1,81 @@
+// The operations that keep the whole grid in a snapshot file, undone on a document big
+// enough that its snapshot runs over several chunks of the file both as it is written
+// and as it is read back, with lines cut at the chunks' ends.
+#include <string>
+#include <vector>
+
+#include "document/MenusFixture.h"
+#include "history/DocumentState.h"
+
+namespace rowcol {
+namespace {
+
+using zelvotest::DocumentDiff;
+using zelvotest::DocumentState;
+
+class WholeGridSnapshotTest : public DocTest {
+ public:
+  // 1,000 rows: names, checkboxes, memos holding the separators of records and
+  // snapshot lines, and Japanese notes of up to about 2 KB (about 1.2 MB in all).
+  ListWin& LargeDoc() {
+    ListWin& w = NewDoc({"名前", "☑済", "メモ", "備考"}, kRows);
+    ListBoxEx& g = *w.ListBox1;
+    const char* memos[] = {"a\tb", "改\n行", "x\vy\rz", "\x1bt esc", "", "ｶﾀｶﾅ"};
+    const char* words[] = {"東京都千代田区", "ｶﾅ", "１２３", "メモ"};
+    for (int r = 0; r < kRows; ++r) {
+      g.SetCell(r, 0, r % 7 == 0 ? "" : "山田" + std::to_string(r));
+      g.SetCellCheck(r, 1, r % 3 == 0);
+      g.SetCell(r, 2, memos[r % 6]);
+      std::string note;
+      for (int i = 0; i < (r * 37) % 230; ++i) note += words[(r + i) % 4];
+      g.SetCell(r, 3, note);
+    }
+    w.SetDone();
+    w.wChanged(false);
+    return w;
+  }
+  static constexpr int kRows = 1000;
+};
+
+TEST_F(WholeGridSnapshotTest, UndoBringsBackEveryCellOfALargeDocument) {
+  for (const char* item : {"TableDelAllRow", "TableDelAll", "OpClrAll"}) {
+    SCOPED_TRACE(item);
+    ListWin& w = LargeDoc();
+    const std::vector<std::string> before = DocumentState(w);
+    Choose(item);
+    const std::vector<std::string> after = DocumentState(w);
+    ASSERT_NE(after, before);
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+    EXPECT_FALSE(w.Modified());
+    Choose("EditRedo");
+    EXPECT_EQ(DocumentDiff(after, DocumentState(w)), "");
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+    w.wChanged(false);
+    w.TryClose();
+  }
+}
+
+// A text typed into a cell reaches the cell only when its editing ends; the snapshot
+// has to hold what the user saw.
+TEST_F(WholeGridSnapshotTest, TheTextInTheCellEditorIsKept) {
+  for (const char* item : {"TableDelAllRow", "OpClrAll"}) {
+    SCOPED_TRACE(item);
+    ListWin& w = NewDoc({"a", "☑b", "c"}, 3);
+    ListBoxEx& g = *w.ListBox1;
+    zelvotest::Click(g, g.ColumnLeft(2) + 6, g.RowTop(1) + 4);
+    ASSERT_TRUE(g.ActiveCell());
+    g.ActiveCell()->SetText("打ちかけ\tの文字");
+    Choose(item);
+    Choose("EditUndo");
+    EXPECT_EQ(g.Cell(1, 2), "打ちかけ\tの文字");
+    EXPECT_EQ(g.Cell(1, 0), "1,0");
+    EXPECT_EQ(g.Cell(2, 2), "2,2");
+    w.wChanged(false);
+    w.TryClose();
+  }
+}
+
+}  // namespace
+}  // namespace rowcol
