@@ -316,6 +316,7 @@ bool CellTextIsPlain(std::string_view bytes) {
   const size_t n = bytes.size();
   uint64_t word = 0;  // a short text's missing bytes read as NUL, which is plain
   if (n < 8) {
+    if (n == 0) return true;  // an empty view may have no bytes to copy from at all
     std::memcpy(&word, bytes.data(), n);
     return PlainWord(word);
   }
@@ -330,7 +331,7 @@ bool CellTextIsPlain(std::string_view bytes) {
 
 size_t EncodeCellTextToFile(std::string_view utf8, char* out) {
   if (CellTextIsPlain(utf8)) {
-    std::memcpy(out, utf8.data(), utf8.size());
+    if (!utf8.empty()) std::memcpy(out, utf8.data(), utf8.size());
     return utf8.size();
   }
   const size_t written = PlainShiftJisInto(out, reinterpret_cast<const Byte*>(utf8.data()), utf8.size());

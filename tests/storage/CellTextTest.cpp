@@ -50,11 +50,14 @@ TEST(CellText, InPlaceEncodingAgreesOrDeclines) {
     std::string out(16, '\0');
     EXPECT_EQ(EncodeCellTextToFile(plain, out.data()), std::string_view(plain).size()) << plain;
   }
+  char none = 'x';  // an empty cell, with no bytes behind it
+  EXPECT_EQ(EncodeCellTextToFile(std::string_view(), &none), 0u);
 }
 
 // Plain text is told eight bytes at a time: an escape or a high byte is seen wherever
 // it stands, in texts of every length.
 TEST(CellText, PlainTextIsToldAtEveryLengthAndPosition) {
+  EXPECT_TRUE(CellTextIsPlain(std::string_view()));  // an empty cell, with no bytes behind it
   for (size_t length = 0; length <= 20; ++length) {
     const std::string plain(length, 'a');
     EXPECT_TRUE(CellTextIsPlain(plain)) << length;
