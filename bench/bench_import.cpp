@@ -166,10 +166,10 @@ BENCHMARK(BM_ImportNewRuleShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // About 100 MB of Shift-JIS; run under `taskset -c 0,1` for the two-core figure.
 void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {
-  const std::string path = GeneratedFile("import-sjis-100.csv", 700000, true, true);
+  const std::string path = GeneratedFile("import-sjis-100mb.csv", 770000, true, true);
   TextImportSettings settings;
   settings.pEnc = "Shift-JIS";
-  RunImport(state, path, settings, 700000 - 1);
+  RunImport(state, path, settings, 770000 - 1);
 }
 BENCHMARK(BM_ImportNewRuleShiftJis100MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

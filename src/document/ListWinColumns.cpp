@@ -187,8 +187,9 @@ void ListWin::ListClearAll() {
   std::string snapshot = replaying ? std::string() : yyCellSave();
   if (!replaying && snapshot.empty()) return;
   yyAddUndo(kUndoClearAll, snapshot);
-  // From the last column back, so that no row moves the texts right of a cleared one.
-  for (int32_t c = DocColumnCount() - 1; c >= 0; --c) ListBox1->ClearColumnCells(c, CellKind(c) == 1);
+  std::vector<bool> checks(DocColumnCount());
+  for (int32_t c = 0; c < DocColumnCount(); ++c) checks[c] = CellKind(c) == 1;
+  ListBox1->ClearAllCells(checks);
   EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();

@@ -151,6 +151,10 @@ bool ListWin::yyBlockLoad(const std::string& path) {
     }
   }
   ListBox1Refresh(-1, -1, 0, 0);
+  if (in->Failed()) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
   return true;
 }
 

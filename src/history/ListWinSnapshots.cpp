@@ -74,34 +74,58 @@ bool ListWin::yyCellLoad(const std::string& path) {
   std::vector<bool> isCheck(columns);
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();
-  int32_t r = 0, c = 0;
-  // Value records run over the ends of the chunks read; what is left of one is carried.
-  std::string chunk, buffer;
-  while (r < rows && in->Next(chunk)) {
-    buffer += chunk;
-    std::string_view data(buffer);
-    while (r < rows && data.size() >= 4) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  // Each row is set in one step once all its values are in; the buffer is only trimmed
+  // between rows, so views into it hold until the row is set.
+  std::string buffer, chunk;
+  size_t at = 0;
+  auto have = [&](size_t bytes) {
+    while (buffer.size() - at < bytes) {
+      if (!in->Next(chunk)) return false;
+      if (at > buffer.size() / 2) {
+        buffer.erase(0, at);
+        at = 0;
+      }
+      buffer += chunk;
+    }
+    return true;
+  };
+  std::vector<std::pair<size_t, size_t>> spans;  // each value's offset in the row and length
+  std::vector<std::string_view> values(columns);
+  std::vector<std::string> kept(columns);  // checkbox columns keep their texts
+  for (int32_t r = 0; r < rows; ++r) {
+    spans.clear();
+    size_t offset = 0;
+    while (static_cast<int32_t>(spans.size()) < columns && have(offset + 4)) {
+      const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + at + offset);
       const uint32_t length = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-      if (length > data.size() - 4) break;
-      const std::string_view value = data.substr(4, length);
-      data.remove_prefix(4 + length);
+      if (!have(offset + 4 + length)) break;
+      spans.emplace_back(offset + 4, length);
+      offset += 4 + length;
+    }
+    const int32_t count = static_cast<int32_t>(spans.size());
+    for (int32_t c = 0; c < count; ++c) {
+      const std::string_view value(buffer.data() + at + spans[c].first, spans[c].second);
       if (isCheck[c]) {
         grid.SetCellCheck(r, c, value == "true");
+        kept[c] = grid.Cell(r, c);
+        values[c] = kept[c];
       } else {
-        grid.SetCell(r, c, value);
-        if (editor && r == pPosCellRow && c == pPosCellCol && grid.EditRow() == r && grid.EditColumn() == c) {
-          pEditorSync = true;
-          editor->SetText(std::string(value));
-          pEditorSync = false;
-        }
-      }
-      if (++c == columns) {
-        c = 0;
-        ++r;
+        values[c] = value;
       }
     }
-    buffer.erase(0, buffer.size() - data.size());
+    grid.SetCells(r, 0, values.data(), count);
+    if (editor && r == pPosCellRow && grid.EditRow() == r && pPosCellCol >= 0 && pPosCellCol < count && grid.EditColumn() == pPosCellCol &&
+        !isCheck[pPosCellCol]) {
+      pEditorSync = true;
+      editor->SetText(std::string(values[pPosCellCol]));
+      pEditorSync = false;
+    }
+    at += offset;
+    if (count < columns) break;
+  }
+  if (in->Failed()) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
   }
   ListBox1Refresh(-1, -1, 0, 0);
   return true;
@@ -227,5 +251,7 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   flush();
   head->DrawCanvas();
   SetDone();
+  // What was read stays: the rows before the failure are the user's and cannot be re-read.
+  if (in->Failed()) fw::MsgBox(kTempStreamOpenFailed);
   return true;
 }

@@ -440,6 +440,17 @@ void ListBox::ClearColumnCells(int column, bool checksToo) {
   Redraw();
 }
 
+void ListBox::ClearAllCells(const std::vector<bool>& checksToo) {
+  const std::vector<std::string_view> empty(columnCount_);
+  for (Row& row : rows_) {
+    const int stored = std::min(row.CellCount(), columnCount_);
+    if (stored > 0) row.SetCells(0, empty.data(), stored);
+    for (int c = 0; c < std::min<int>(columnCount_, checksToo.size()); ++c)
+      if (checksToo[c]) row.SetCheck(c, false);
+  }
+  Redraw();
+}
+
 // ---- font, heights, selection, scrolling ----
 
 void ListBox::SetTextFont(const std::string& font) {

@@ -167,6 +167,8 @@ class ListBox : public Control {
   void PermuteColumnCells(const std::vector<int>& order);
   // Empties the texts (and, when asked, the checks) of one column in every row.
   void ClearColumnCells(int column, bool checksToo);
+  // Empties every cell, each row once; checks go where checksToo holds for the column.
+  void ClearAllCells(const std::vector<bool>& checksToo);
 
   // Font of every cell.
   std::string TextFont() const { return textFont_; }
