@@ -405,6 +405,9 @@ class ListWin : public fw::Window {
   bool yyBlockLoad(const std::string& path);
   // Empties the block's cells that the grid has, a row at a time.
   void yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1);
+  // Records the highlighted block's values under `code` (copying it first when asked),
+  // then empties it; false when its snapshot could not be written: nothing is done.
+  bool EmptyHighlightedBlock(int32_t code, bool copyFirst);
   void SetToolbarShown(bool shown);
 
   // ---- Rows and columns, sorting, widths, header gestures, menus (their own files).

@@ -14,6 +14,7 @@
 #include "document/ListWin.h"
 #include "history/ClipboardBlock.h"
 #include "history/ListWinUndo.h"
+#include "history/SnapshotReader.h"
 #include "history/SnapshotWriter.h"
 #include "history/UndoFolder.h"
 #include "platform/ChunkReader.h"
@@ -92,66 +93,30 @@ bool ListWin::yyBlockLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  // The file is read a chunk at a time and each row set once all of it is in, so that
-  // undoing the paste of a whole grid never holds its snapshot whole.
-  std::string buffer, chunk;
-  size_t at = 0;  // where the row being read starts in the buffer
-  auto have = [&](size_t bytes) {
-    while (buffer.size() - at < bytes) {
-      if (!in->Next(chunk)) return false;
-      if (at > buffer.size() / 2) {
-        buffer.erase(0, at);
-        at = 0;
-      }
-      buffer += chunk;
-    }
-    return true;
-  };
-  auto intAt = [&](size_t offset) {
-    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + at + offset);
-    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-  };
-  if (!have(16)) return true;
-  const int32_t r0 = intAt(0), c0 = intAt(4), rows = intAt(8), columns = intAt(12);
-  at += 16;
+  // Undoing the paste of a whole grid never holds its snapshot whole.
+  SnapshotReader reader(*in);
+  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
+  if (!reader.ReadInt32(r0) || !reader.ReadInt32(c0) || !reader.ReadInt32(rows) || !reader.ReadInt32(columns))
+    return !reader.Failed();
   ListBoxEx& grid = *ListBox1;
   const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
   fw::CellEditor* editor = grid.ActiveCell();
-  std::vector<std::pair<size_t, size_t>> spans;  // each value's offset in the row and length
-  std::vector<std::string_view> values;
-  bool whole = true;
-  for (int32_t r = r0; whole && r < r0 + rows; ++r) {
-    spans.clear();
-    size_t offset = 0;
-    while (static_cast<int32_t>(spans.size()) < columns) {
-      if (!have(offset + 4)) {
-        whole = false;
-        break;
-      }
-      const int32_t length = intAt(offset);
-      if (length < 0 || !have(offset + 4 + static_cast<size_t>(length))) {
-        whole = false;
-        break;
-      }
-      spans.emplace_back(offset + 4, static_cast<size_t>(length));
-      offset += 4 + static_cast<size_t>(length);
-    }
-    // The buffer stays put until the next row is read: views into it hold till then.
-    values.clear();
-    for (const auto& [from, length] : spans) values.emplace_back(buffer.data() + at + from, length);
-    at += offset;
+  for (int32_t r = r0; r < r0 + rows; ++r) {
+    const std::vector<std::string_view>& values = reader.ReadRow(columns);
     // A damaged file still gives back the cells read whole before the damage.
-    if (r >= gridRows || c0 < 0 || c0 >= gridColumns) continue;
-    const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
-    grid.SetCells(r, c0, values.data(), count);
-    if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
-      pEditorSync = true;
-      editor->SetText(std::string(values[grid.EditColumn() - c0]));
-      pEditorSync = false;
+    if (r < gridRows && c0 >= 0 && c0 < gridColumns) {
+      const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
+      grid.SetCells(r, c0, values.data(), count);
+      if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
+        pEditorSync = true;
+        editor->SetText(std::string(values[grid.EditColumn() - c0]));
+        pEditorSync = false;
+      }
     }
+    if (static_cast<int32_t>(values.size()) < columns) break;
   }
   ListBox1Refresh(-1, -1, 0, 0);
-  if (in->Failed()) {
+  if (reader.Failed()) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
@@ -179,6 +144,18 @@ bool ListWin::EditMenuCopy() {
   return true;
 }
 
+bool ListWin::EmptyHighlightedBlock(int32_t code, bool copyFirst) {
+  const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  if (before.empty()) return false;
+  if (copyFirst) EditMenuCopy();
+  yyAddUndo(code, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
+                      fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
+  yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  wChanged(true);
+  ListBox1Refresh(-1, -1, 0, 0);
+  return true;
+}
+
 void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
   ListBoxEx& grid = *ListBox1;
   r1 = std::min(r1, grid.ListCount() - 1);
@@ -192,14 +169,7 @@ void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
 bool ListWin::EditMenuCut() {
   if (pHighLight) {
     // The block's values go to the log first: a cut that could not be undone is not made.
-    const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    if (before.empty()) return true;
-    EditMenuCopy();
-    yyAddUndo(kUndoBlockCut, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
-                                 fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    wChanged(true);
-    ListBox1Refresh(-1, -1, 0, 0);
+    EmptyHighlightedBlock(kUndoBlockCut, true);
     return true;
   }
   fw::CellEditor* editor = ListBox1->ActiveCell();
@@ -219,15 +189,10 @@ bool ListWin::EditMenuCut() {
 
 bool ListWin::EditMenuClear() {
   if (pHighLight) {
-    const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    if (before.empty()) return true;
-    yyAddUndo(kUndoBlockClear, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
-                                   fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-    yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    pHighH = pHighEdRow - pHighStRow;
-    pHighW = pHighEdCol - pHighStCol;
-    wChanged(true);
-    ListBox1Refresh(-1, -1, 0, 0);
+    if (EmptyHighlightedBlock(kUndoBlockClear, false)) {
+      pHighH = pHighEdRow - pHighStRow;
+      pHighW = pHighEdCol - pHighStCol;
+    }
     return true;
   }
   fw::CellEditor* editor = ListBox1->ActiveCell();

@@ -12,6 +12,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
+#include "history/SnapshotReader.h"
 #include "history/SnapshotWriter.h"
 #include "history/UndoFolder.h"
 #include "platform/ChunkReader.h"
@@ -74,56 +75,31 @@ bool ListWin::yyCellLoad(const std::string& path) {
   std::vector<bool> isCheck(columns);
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();
-  // Each row is set in one step once all its values are in; the buffer is only trimmed
-  // between rows, so views into it hold until the row is set.
-  std::string buffer, chunk;
-  size_t at = 0;
-  auto have = [&](size_t bytes) {
-    while (buffer.size() - at < bytes) {
-      if (!in->Next(chunk)) return false;
-      if (at > buffer.size() / 2) {
-        buffer.erase(0, at);
-        at = 0;
-      }
-      buffer += chunk;
-    }
-    return true;
-  };
-  std::vector<std::pair<size_t, size_t>> spans;  // each value's offset in the row and length
+  SnapshotReader reader(*in);
   std::vector<std::string_view> values(columns);
   std::vector<std::string> kept(columns);  // checkbox columns keep their texts
   for (int32_t r = 0; r < rows; ++r) {
-    spans.clear();
-    size_t offset = 0;
-    while (static_cast<int32_t>(spans.size()) < columns && have(offset + 4)) {
-      const auto* p = reinterpret_cast<const unsigned char*>(buffer.data() + at + offset);
-      const uint32_t length = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-      if (!have(offset + 4 + length)) break;
-      spans.emplace_back(offset + 4, length);
-      offset += 4 + length;
-    }
-    const int32_t count = static_cast<int32_t>(spans.size());
+    const std::vector<std::string_view>& read = reader.ReadRow(columns);
+    const int32_t count = static_cast<int32_t>(read.size());
     for (int32_t c = 0; c < count; ++c) {
-      const std::string_view value(buffer.data() + at + spans[c].first, spans[c].second);
       if (isCheck[c]) {
-        grid.SetCellCheck(r, c, value == "true");
+        grid.SetCellCheck(r, c, read[c] == "true");
         kept[c] = grid.Cell(r, c);
         values[c] = kept[c];
       } else {
-        values[c] = value;
+        values[c] = read[c];
       }
     }
     grid.SetCells(r, 0, values.data(), count);
-    if (editor && r == pPosCellRow && grid.EditRow() == r && pPosCellCol >= 0 && pPosCellCol < count && grid.EditColumn() == pPosCellCol &&
-        !isCheck[pPosCellCol]) {
+    if (editor && r == pPosCellRow && grid.EditRow() == r && pPosCellCol >= 0 && pPosCellCol < count &&
+        grid.EditColumn() == pPosCellCol && !isCheck[pPosCellCol]) {
       pEditorSync = true;
       editor->SetText(std::string(values[pPosCellCol]));
       pEditorSync = false;
     }
-    at += offset;
     if (count < columns) break;
   }
-  if (in->Failed()) {
+  if (reader.Failed()) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
