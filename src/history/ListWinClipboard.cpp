@@ -74,8 +74,7 @@ std::string ListWin::yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1)
   for (int32_t r = r0; out.Ok() && r < r0 + rows; ++r) {
     for (int32_t c = c0; c < c0 + columns; ++c) {
       const std::string_view value = ShownCell(grid, r, c, editorText);
-      out.WriteInt32(static_cast<int32_t>(value.size()));
-      out.Write(value);
+      out.WriteValue(value);
     }
   }
   if (!out.Close()) {
@@ -86,13 +85,8 @@ std::string ListWin::yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1)
 }
 
 bool ListWin::yyBlockLoad(const std::string& path) {
-  fw::FolderItem file = UndoFolder::SnapshotAt(path);
-  if (!file.IsValid()) return false;
-  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
-  if (!in) {
-    fw::MsgBox(kTempStreamOpenFailed);
-    return false;
-  }
+  std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
+  if (!in) return false;
   // Undoing the paste of a whole grid never holds its snapshot whole.
   SnapshotReader reader(*in);
   int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;

@@ -24,6 +24,14 @@
 
 fw::FolderItem ListWin::NewUndoSnapshot() { return undo->pUndoTempFolder.NewSnapshot(); }
 
+std::unique_ptr<fw::ChunkReader> OpenSnapshot(const std::string& path) {
+  fw::FolderItem file = UndoFolder::SnapshotAt(path);
+  if (!file.IsValid()) return nullptr;
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
+  if (!in) fw::MsgBox(kTempStreamOpenFailed);
+  return in;
+}
+
 void ListWin::UndoSnapshotFailed() { fw::MsgBox(kTempStreamFailed); }
 
 std::string ListWin::ColumnSettingsLine(int32_t column) {
@@ -50,8 +58,7 @@ std::string ListWin::yyCellSave() {
       // Only a cell being edited and checkbox cells need RecordedCell's slower way.
       std::string_view value = views[c];
       if (isCheck[c] || r == editRow) value = recorded = RecordedCell(r, c);
-      out.WriteInt32(static_cast<int32_t>(value.size()));
-      out.Write(value);
+      out.WriteValue(value);
     }
   }
   if (!out.Close()) {
@@ -62,13 +69,8 @@ std::string ListWin::yyCellSave() {
 }
 
 bool ListWin::yyCellLoad(const std::string& path) {
-  fw::FolderItem file = UndoFolder::SnapshotAt(path);
-  if (!file.IsValid()) return false;
-  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
-  if (!in) {
-    fw::MsgBox(kTempStreamOpenFailed);
-    return false;
-  }
+  std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
+  if (!in) return false;
   ListBoxEx& grid = *ListBox1;
   const int32_t rows = grid.ListCount(), columns = DocColumnCount();
   if (rows <= 0 || columns <= 0) return true;
@@ -140,13 +142,8 @@ std::string ListWin::yyColRowSave(bool withSettings) {
 }
 
 bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
-  fw::FolderItem file = UndoFolder::SnapshotAt(path);
-  if (!file.IsValid()) return false;
-  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(file);
-  if (!in) {
-    fw::MsgBox(kTempStreamOpenFailed);
-    return false;
-  }
+  std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
+  if (!in) return false;
   ListBoxEx& grid = *ListBox1;
   int32_t columns = 0, rows = 0, width = 0, added = 0;
   int64_t lineNo = 0;

@@ -3,11 +3,16 @@
 // them at once, so that a snapshot of a large document is never held whole.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ChunkReader.h"
+
+// The snapshot file at `path` opened for reading; nullptr when there is none, and also
+// when it cannot be opened, which the user is told.
+std::unique_ptr<fw::ChunkReader> OpenSnapshot(const std::string& path);
 
 class SnapshotReader {
  public:

@@ -38,6 +38,11 @@ class SnapshotWriter {
                            static_cast<char>(v)};
     Write(std::string_view(bytes, 4));
   }
+  // A value as its length, then its bytes.
+  void WriteValue(std::string_view value) {
+    WriteInt32(static_cast<int32_t>(value.size()));
+    Write(value);
+  }
   // True when every byte reached the file.
   bool Close() {
     Flush();
