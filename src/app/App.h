@@ -21,6 +21,7 @@
 #include "toolbar/ToolbarItem.h"
 
 class Window1;
+namespace fw { struct ShellResult; }
 
 // One entry of the recent-files list.
 struct RecentEntry {
@@ -118,8 +119,9 @@ class App : public fw::Application {
 
   // Text import and add-ons (transfer/).
   void InitPlugins();
-  // An add-on's information line, or the fallback line when its query fails.
-  std::string InitPluginsInfo(const fw::FolderItem& item);
+  // An add-on's information line from its query's result, or the fallback line when the
+  // query failed or was not run (a folder add-on).
+  std::string InitPluginsInfo(const fw::FolderItem& item, const fw::ShellResult* query);
   void Plugins(int32_t index);
   void ShowAddonInfo();
   void ShowImportDlg();

@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -134,116 +136,194 @@ class ProgressWait {
   std::unique_ptr<QProgressDialog> dialog_;
 };
 
-}  // namespace
+// One program started by Execute or ExecuteAll and waited for. Each step reads only a
+// bounded amount, so a program that floods its output cannot keep the wait from seeing
+// its time-out, and only the first OutputLimit bytes are kept.
+class Running {
+ public:
+  explicit Running(const Shell& shell) : shell_(shell) {}
 
-ShellResult Shell::Execute() const {
-  ShellResult result;
-  if (Arguments.empty()) {
-    result.ErrorCode = 127;
-    result.Why = "no program";
-    return result;
-  }
-  Fd in, nullOut;
-  if (!OpenStreams(*this, in, nullOut, result)) return result;
-  Fd out, outRead, errRead, errWrite, reportRead, reportWrite;
-  int fds[2];
-  if (!OutputPath.empty()) {
-    out = open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out.get() < 0) {
-      result.OutputFailed = true;
-      result.ErrorCode = 126;
-      result.Why = OutputPath + ": " + std::strerror(errno);
-      return result;
+  // Starts the program; false (with the result filled in) when it could not start.
+  bool Begin() {
+    if (shell_.Arguments.empty()) {
+      result_.ErrorCode = 127;
+      result_.Why = "no program";
+      return false;
     }
-  } else {
-    if (pipe2(fds, O_CLOEXEC) != 0) return result.ErrorCode = 126, result.Why = std::strerror(errno), result;
-    outRead = fds[0];
-    out = fds[1];
-  }
-  if (pipe2(fds, O_CLOEXEC) != 0) return result.ErrorCode = 126, result.Why = std::strerror(errno), result;
-  errRead = fds[0];
-  errWrite = fds[1];
-  if (pipe2(fds, O_CLOEXEC) != 0) return result.ErrorCode = 126, result.Why = std::strerror(errno), result;
-  reportRead = fds[0];
-  reportWrite = fds[1];
+    Fd in, nullOut;
+    if (!OpenStreams(shell_, in, nullOut, result_)) return false;
+    Fd out, errWrite, reportRead, reportWrite;
+    int fds[2];
+    if (!shell_.OutputPath.empty()) {
+      out = open(shell_.OutputPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (out.get() < 0) {
+        result_.OutputFailed = true;
+        return Failed(shell_.OutputPath + ": " + std::strerror(errno));
+      }
+    } else {
+      if (pipe2(fds, O_CLOEXEC) != 0) return Failed(std::strerror(errno));
+      outRead_ = fds[0];
+      out = fds[1];
+    }
+    if (pipe2(fds, O_CLOEXEC) != 0) return Failed(std::strerror(errno));
+    errRead_ = fds[0];
+    errWrite = fds[1];
+    if (pipe2(fds, O_CLOEXEC) != 0) return Failed(std::strerror(errno));
+    reportRead = fds[0];
+    reportWrite = fds[1];
 
-  const Argv argv(Arguments);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    result.ErrorCode = 126;
-    result.Why = std::strerror(errno);
-    return result;
+    const Argv argv(shell_.Arguments);
+    pid_ = fork();
+    if (pid_ < 0) return Failed(std::strerror(errno));
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      RunChild(argv, in.get(), out.get(), errWrite.get(), reportWrite.get());
+    }
+    setpgid(pid_, pid_);  // also here, so a kill of the group cannot come before the child's own call
+    out.Close();
+    errWrite.Close();
+    reportWrite.Close();
+    in.Close();
+    if (const int e = ReadStartReport(reportRead.get())) {
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+      result_.ErrorCode = ExitCodeFor(e);
+      result_.Why = std::strerror(e);
+      return false;
+    }
+    result_.Started = true;
+    for (int fd : {outRead_.get(), errRead_.get()})
+      if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    start_ = std::chrono::steady_clock::now();
+    return true;
   }
-  if (pid == 0) {
-    setpgid(0, 0);
-    RunChild(argv, in.get(), out.get(), errWrite.get(), reportWrite.get());
-  }
-  setpgid(pid, pid);  // also here, so a kill of the group cannot come before the child's own call
-  out.Close();
-  errWrite.Close();
-  reportWrite.Close();
-  in.Close();
-  if (const int e = ReadStartReport(reportRead.get())) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    result.ErrorCode = ExitCodeFor(e);
-    result.Why = std::strerror(e);
-    return result;
-  }
-  result.Started = true;
 
-  for (int fd : {outRead.get(), errRead.get()})
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  const auto start = std::chrono::steady_clock::now();
-  ProgressWait progress(ProgressText);
-  bool exited = false;
-  int status = 0;
-  char buffer[65536];
-  auto drain = [&](Fd& fd, bool keep) {
+  // The streams still open, for the caller's poll.
+  void AddPolls(std::vector<pollfd>& polls) const {
+    for (int fd : {outRead_.get(), errRead_.get()})
+      if (fd >= 0) polls.push_back(pollfd{fd, POLLIN, 0});
+  }
+
+  std::chrono::milliseconds Waited() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  }
+
+  // Reads what has come, then sees whether the program ended or its time is up. True
+  // once it is over; `cancelled` stops it now.
+  bool Step(bool cancelled = false) {
+    Drain(outRead_, true);
+    Drain(errRead_, false);
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) return Finish();
+    const bool timeUp = shell_.TimeoutMs > 0 && Waited().count() >= shell_.TimeoutMs;
+    if (timeUp || cancelled) {
+      kill(-pid_, SIGKILL);
+      while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {}
+      result_.TimedOut = timeUp;
+      result_.Cancelled = cancelled && !timeUp;
+      return Finish();
+    }
+    return false;
+  }
+
+  ShellResult& Result() { return result_; }
+
+ private:
+  bool Failed(const std::string& why) {
+    result_.ErrorCode = 126;
+    result_.Why = why;
+    return false;
+  }
+
+  bool Finish() {
+    // What the program wrote just before it ended; a child it left running may hold the
+    // pipes open, so only what is there now is read, and no more than one step's worth.
+    Drain(outRead_, true);
+    Drain(errRead_, false);
+    outRead_.Close();
+    errRead_.Close();
+    result_.ErrorCode = ExitCodeOf(status_);
+    return true;
+  }
+
+  void Drain(Fd& fd, bool keep) {
     if (fd.get() < 0) return;
-    for (;;) {
+    char buffer[65536];
+    for (size_t taken = 0; taken < kStepBytes;) {
       const ssize_t n = read(fd.get(), buffer, sizeof buffer);
       if (n > 0) {
-        if (keep) result.Output.append(buffer, static_cast<size_t>(n));
+        taken += static_cast<size_t>(n);
+        if (keep && result_.Output.size() < shell_.OutputLimit)
+          result_.Output.append(buffer, std::min(static_cast<size_t>(n), shell_.OutputLimit - result_.Output.size()));
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) fd.Close();  // end of the stream
       return;
     }
-  };
-  while (!exited) {
-    pollfd polls[2];
-    nfds_t count = 0;
-    for (int fd : {outRead.get(), errRead.get()})
-      if (fd >= 0) polls[count++] = pollfd{fd, POLLIN, 0};
-    if (count) poll(polls, count, 50);
-    else usleep(20000);
-    drain(outRead, true);
-    drain(errRead, false);
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      exited = true;
-      break;
+  }
+
+  static constexpr size_t kStepBytes = 1 << 20;
+  const Shell& shell_;
+  ShellResult result_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  Fd outRead_, errRead_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Waits for a poll's streams, or a moment when there are none.
+void PollOnce(std::vector<pollfd>& polls) {
+  if (polls.empty()) usleep(20000);
+  else poll(polls.data(), polls.size(), 50);
+}
+
+}  // namespace
+
+ShellResult Shell::Execute() const {
+  Running run(*this);
+  if (!run.Begin()) return std::move(run.Result());
+  ProgressWait progress(ProgressText);
+  std::vector<pollfd> polls;
+  for (bool cancelled = false;;) {
+    polls.clear();
+    run.AddPolls(polls);
+    PollOnce(polls);
+    if (run.Step(cancelled)) break;
+    cancelled = !progress.Poll(run.Waited());
+  }
+  return std::move(run.Result());
+}
+
+std::vector<ShellResult> Shell::ExecuteAll(const std::vector<Shell>& shells, size_t atOnce) {
+  std::vector<ShellResult> results(shells.size());
+  std::vector<std::unique_ptr<Running>> runs(shells.size());
+  std::vector<size_t> active;
+  size_t next = 0;
+  std::vector<pollfd> polls;
+  while (next < shells.size() || !active.empty()) {
+    // A folder of many add-ons is not started all at once.
+    while (next < shells.size() && active.size() < std::max<size_t>(atOnce, 1)) {
+      runs[next] = std::make_unique<Running>(shells[next]);
+      if (runs[next]->Begin()) active.push_back(next);
+      else results[next] = std::move(runs[next]->Result());
+      ++next;
     }
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    const bool timeUp = TimeoutMs > 0 && waited.count() >= TimeoutMs;
-    const bool cancelled = !progress.Poll(waited);
-    if (timeUp || cancelled) {
-      kill(-pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-      result.TimedOut = timeUp;
-      result.Cancelled = cancelled && !timeUp;
-      exited = true;
+    if (active.empty()) continue;
+    polls.clear();
+    for (size_t i : active) runs[i]->AddPolls(polls);
+    PollOnce(polls);
+    for (size_t k = 0; k < active.size();) {
+      const size_t i = active[k];
+      if (runs[i]->Step()) {
+        results[i] = std::move(runs[i]->Result());
+        runs[i].reset();
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(k));
+      } else {
+        ++k;
+      }
     }
   }
-  // What the program wrote just before it ended; a child it left running may hold the
-  // pipes open, so only what is there now is read.
-  drain(outRead, true);
-  drain(errRead, false);
-  result.ErrorCode = ExitCodeOf(status);
-  return result;
+  return results;
 }
 
 ShellResult Shell::Start() const {

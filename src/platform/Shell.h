@@ -7,6 +7,7 @@
 // Exit codes read as a shell reports them: 127 when the program is missing, 126 when it
 // cannot be run, 128 plus the signal number when it was killed (a time-out or a cancel
 // kills the program's whole process group).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class Shell {
   // Standard output goes into this new file (created exclusively, mode 0600); "" keeps
   // it in ShellResult::Output. Standard error is always read apart and dropped.
   std::string OutputPath;
+  // The most bytes of standard output kept in ShellResult::Output; the rest is read and
+  // dropped, so a program that floods it costs no memory.
+  size_t OutputLimit = 64 * 1024;
   // Milliseconds the program may run; 0 waits as long as it takes.
   int TimeoutMs = 0;
   // When not empty, a wait longer than a moment shows an application-modal progress
@@ -40,6 +44,10 @@ class Shell {
 
   // Runs the program and waits for it.
   ShellResult Execute() const;
+  // Runs the programs side by side, at most `atOnce` at a time, and waits for them all:
+  // each keeps its own time-out, so hanging programs cost the longest time-out once,
+  // not one after another. No progress dialog is shown.
+  static std::vector<ShellResult> ExecuteAll(const std::vector<Shell>& shells, size_t atOnce = 32);
   // Starts the program and returns at once: Started tells whether it runs. Nothing is
   // waited for later and no zombie is left; its output goes nowhere.
   ShellResult Start() const;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/MenuBar1.h"
@@ -148,13 +149,48 @@ TEST_F(AddonTest, NoAddonFolderLeavesThePlaceholder) {
   Choose("AddonInfo");
 }
 
-TEST_F(AddonTest, AHangingQueryIsStoppedAtItsTimeOut) {
-  AddOn("slow", "#!/bin/sh\nsleep 30\necho 'S,1,export,UTF-8'\n");
-  gAddonTimeouts().queryMs = 300;
+TEST_F(AddonTest, HangingQueriesAreStoppedTogetherAtTheirTimeOut) {
+  for (const char* name : {"slow1", "slow2", "slow3"})
+    AddOn(name, "#!/bin/sh\nsleep 30\necho 'S,1,export,UTF-8'\n");
+  AddOn("quick", "#!/bin/sh\necho 'Q,1,export,UTF-8'\n");
+  gAddonTimeouts().queryMs = 1000;
   const auto start = std::chrono::steady_clock::now();
   StartWithAddons();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"slow", "slow,unknown,import,Shift-JIS"}}));
+  // Side by side: one time-out for the three, not three one after another.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"quick", "Q,1,export,UTF-8"},
+                                                                      {"slow1", "slow1,unknown,import,Shift-JIS"},
+                                                                      {"slow2", "slow2,unknown,import,Shift-JIS"},
+                                                                      {"slow3", "slow3,unknown,import,Shift-JIS"}}));
+}
+
+// The largest the process has been since the count was reset, in KB.
+long PeakKb(bool reset) {
+  if (reset) {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f) std::fputs("5", f), std::fclose(f);
+  }
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  long kb = -1;
+  char line[256];
+  while (f && std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+  if (f) std::fclose(f);
+  return kb;
+}
+
+TEST_F(AddonTest, AFloodingQueryCostsNoMemoryAndKeepsItsTimeOut) {
+  // One floods until it is stopped, one prints 200 MB after its line and ends.
+  AddOn("flood", "#!/bin/sh\nprintf 'F,1,export,UTF-8\\n'\nexec cat /dev/zero\n");
+  AddOn("verbose", "#!/bin/sh\nprintf 'V,1,import,UTF-8\\n'\nhead -c 200000000 /dev/zero\n");
+  gAddonTimeouts().queryMs = 1500;
+  const long before = PeakKb(true);
+  const auto start = std::chrono::steady_clock::now();
+  StartWithAddons();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  EXPECT_LT(PeakKb(false) - before, 64 * 1024);
+  EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"flood", "flood,unknown,import,Shift-JIS"},
+                                                                      {"verbose", "V,1,import,UTF-8"}}));
 }
 
 TEST_F(AddonTest, ExportAddonReceivesItsArgumentsAndTheDocument) {
