@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,35 @@ std::unique_ptr<class App> StartApplication() {
   return app;
 }
 
+bool ListenForLaunches(fw::SingleInstance& instance, class App& app) {
+  return instance.Listen([&app](const std::vector<std::string>& handed) {
+    if (handed.empty()) {
+      if (fw::Window* front = app.FrontWindow()) front->Show();
+      return;
+    }
+    for (const auto& path : handed) app.Event_OpenDocument(path);
+  });
+}
+
 int RunApplication(int argc, char** argv) {
   // Paths are made absolute here: the running program has another current folder.
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
 
   fw::SingleInstance instance;
-  if (instance.HandOff(documents)) return 0;
+  switch (instance.HandOff(documents)) {
+    case fw::HandOffResult::Taken:
+      return 0;
+    case fw::HandOffResult::Refused:
+      // The running program never said it took them: nothing opens, and the launcher
+      // must not think otherwise.
+      std::fprintf(stderr, "zelvo: 起動中の Zelvo に書類を渡せませんでした。もう一度開いてください。\n");
+      return 1;
+    case fw::HandOffResult::NoneRunning:
+      break;
+  }
 
   std::unique_ptr<class App> app = StartApplication();
-  instance.Listen([&app](const std::vector<std::string>& handed) {
-    if (handed.empty()) {
-      if (fw::Window* front = app->FrontWindow()) front->Show();
-      return;
-    }
-    for (const auto& path : handed) app->Event_OpenDocument(path);
-  });
+  ListenForLaunches(instance, *app);
   return app->Run(documents);
 }

@@ -5,9 +5,15 @@
 #include <memory>
 
 class App;
+namespace fw { class SingleInstance; }
 
 int RunApplication(int argc, char** argv);
 
 // The start-up routine without the event loop: file types, the application object
 // (made the current application), its menu bar, its handlers and the default window.
 std::unique_ptr<class App> StartApplication();
+
+// Makes the program the running one: later launches' documents are opened as they
+// arrive, and a launch naming none brings the front window up. False when the socket
+// cannot be made.
+bool ListenForLaunches(fw::SingleInstance& instance, class App& app);

@@ -2,6 +2,7 @@
 
 #include "platform/FolderItem.h"
 
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
@@ -19,13 +20,18 @@ namespace fw {
 namespace {
 
 constexpr char kMagic[] = "zelvo-open-2";
+// The receiver's answer once it holds a whole message; the sender reports success only
+// after reading it.
+constexpr char kTaken[] = "zelvo-taken";
 // A launch names a handful of files; anything much larger is not one of ours.
 constexpr qint64 kMaxMessage = 1 << 20;
 constexpr int kTimeoutMs = 2000;
 // A peer that has not finished its message by then is dropped, and only a few are heard
-// at once: nobody can hold the running program's sockets open.
+// at once: nobody can hold the running program's sockets open. Later launches wait
+// their turn, so a sender waits for its answer longer than a few silent peers can last.
 constexpr int kPeerIdleMs = 3000;
 constexpr int kMaxPeers = 4;
+constexpr int kAnswerMs = 15000;
 
 std::string DefaultSocketPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -51,21 +57,39 @@ bool PeerIsMe(qintptr descriptor) {
 
 bool Absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-bool SendHandOff(const std::string& socketPath, const std::string& message) {
+HandOffResult SendHandOff(const std::string& socketPath, const std::string& message) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketPath));
-  if (!socket.waitForConnected(kTimeoutMs)) return false;
+  if (!socket.waitForConnected(kTimeoutMs)) {
+    // Only a socket nobody listens on means no program runs; one too busy to let us in
+    // must not be taken over by a second program.
+    const auto error = socket.error();
+    return error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError
+               ? HandOffResult::NoneRunning
+               : HandOffResult::Refused;
+  }
   // The socket file may be ours while another user's program answers on it.
   if (!PeerIsMe(socket.socketDescriptor())) {
     socket.abort();
-    return false;
+    return HandOffResult::NoneRunning;
   }
+  QElapsedTimer waited;
+  waited.start();
+  auto left = [&waited] { return static_cast<int>(std::max<qint64>(0, kAnswerMs - waited.elapsed())); };
   socket.write(message.data(), static_cast<qint64>(message.size()));
   while (socket.bytesToWrite() > 0)
-    if (!socket.waitForBytesWritten(kTimeoutMs)) return false;
+    if (!socket.waitForBytesWritten(left())) return HandOffResult::Refused;
+  const std::string taken(kTaken, sizeof kTaken);
+  std::string answer;
+  for (;;) {
+    const QByteArray bytes = socket.readAll();
+    answer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (answer.size() >= taken.size()) break;
+    if (socket.state() != QLocalSocket::ConnectedState || left() == 0) return HandOffResult::Refused;
+    socket.waitForReadyRead(left());
+  }
   socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kTimeoutMs);
-  return true;
+  return answer.compare(0, taken.size(), taken) == 0 ? HandOffResult::Taken : HandOffResult::Refused;
 }
 
 }  // namespace
@@ -107,68 +131,100 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   return true;
 }
 
+// What the running program knows of one sender while it reads its message.
+struct HandOffConnection : QObject {
+  explicit HandOffConnection(QObject* socket) : QObject(socket), idle(this) {}
+  std::string buffer;
+  bool counted = true;  // holds one of the few peer slots
+  bool done = false;    // taken or dropped: nothing more is read
+  QTimer idle;
+};
+
 class SingleInstancePeer : public QObject {
  public:
   explicit SingleInstancePeer(SingleInstance& owner) : owner_(owner) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
   }
+  ~SingleInstancePeer() override { closing_ = true; }
   int peers_ = 0;  // before the server: its sockets count down as it ends
+  bool closing_ = false;
   QLocalServer server_;
 
  private:
+  // Takes waiting launches while a peer slot is free; the rest wait in the server's
+  // queue for their turn.
   void Accept() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    while (!closing_ && peers_ < kMaxPeers) {
+      QLocalSocket* socket = server_.nextPendingConnection();
+      if (!socket) return;
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      if (!PeerIsMe(socket->socketDescriptor()) || peers_ >= kMaxPeers) {
+      if (!PeerIsMe(socket->socketDescriptor())) {
         socket->abort();
         socket->deleteLater();
         continue;
       }
-      ++peers_;
-      connect(socket, &QObject::destroyed, this, [this] { --peers_; });
-      auto* buffer = new std::string;
-      auto* failed = new bool(false);
-      connect(socket, &QObject::destroyed, [buffer, failed] {
-        delete buffer;
-        delete failed;
-      });
-      // Dropped without being read: the message is not whole, or never came.
-      auto drop = [socket, buffer, failed] {
-        *failed = true;
-        buffer->clear();
-        socket->abort();
-        socket->deleteLater();
-      };
-      auto* idle = new QTimer(socket);
-      idle->setSingleShot(true);
-      connect(idle, &QTimer::timeout, socket, drop);
-      idle->start(kPeerIdleMs);
-      auto read = [socket, buffer, failed, drop] {
-        if (*failed) return;
-        QByteArray bytes = socket->readAll();
-        if (static_cast<qint64>(buffer->size()) + bytes.size() > kMaxMessage) {
-          drop();
-          return;
-        }
-        buffer->append(bytes.constData(), static_cast<size_t>(bytes.size()));
-      };
-      connect(socket, &QLocalSocket::readyRead, this, read);
-      // The sender closes its end when the whole message is written; a connection that
-      // broke off is not a message.
-      connect(socket, &QLocalSocket::errorOccurred, socket, [failed, socket](QLocalSocket::LocalSocketError e) {
-        if (e != QLocalSocket::PeerClosedError) {
-          *failed = true;
-          socket->abort();
-        }
-      });
-      connect(socket, &QLocalSocket::disconnected, this, [this, buffer, failed, read, idle] {
-        idle->stop();
-        read();
-        if (!*failed) owner_.Deliver(*buffer);
-      });
-      if (socket->bytesAvailable() > 0) read();
+      Serve(socket);
     }
+  }
+
+  void Serve(QLocalSocket* socket) {
+    ++peers_;
+    auto* state = new HandOffConnection(socket);
+    auto release = [this, state] {
+      if (!state->counted) return;
+      state->counted = false;
+      --peers_;
+      if (!closing_) QTimer::singleShot(0, this, [this] { Accept(); });
+    };
+    connect(socket, &QObject::destroyed, this, release);
+    // Dropped without being taken: the message is not whole, not ours, or never came.
+    auto drop = [socket, state, release] {
+      if (state->done) return;
+      state->done = true;
+      state->buffer.clear();
+      state->idle.stop();
+      socket->abort();
+      release();
+      socket->deleteLater();
+    };
+    // A whole message: the sender is answered and let go before anything is opened, so
+    // an open that shows a dialog holds no peer slot and no sender waits on it.
+    auto take = [this, socket, state, release] {
+      state->done = true;
+      state->idle.stop();
+      std::string message = std::move(state->buffer);
+      socket->write(kTaken, sizeof kTaken);
+      socket->flush();
+      socket->disconnectFromServer();
+      release();
+      QTimer::singleShot(0, this, [this, message] { owner_.Deliver(message); });
+    };
+    state->idle.setSingleShot(true);
+    connect(&state->idle, &QTimer::timeout, socket, drop);
+    state->idle.start(kPeerIdleMs);
+    auto read = [socket, state, drop, take] {
+      if (state->done) return;
+      QByteArray bytes = socket->readAll();
+      if (static_cast<qint64>(state->buffer.size()) + bytes.size() > kMaxMessage) {
+        drop();
+        return;
+      }
+      state->buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+      std::vector<std::string> documents;
+      if (!state->buffer.empty() && state->buffer.back() == '\0' && DecodeHandOff(state->buffer, documents))
+        take();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    connect(socket, &QLocalSocket::errorOccurred, socket, [drop](QLocalSocket::LocalSocketError e) {
+      if (e != QLocalSocket::PeerClosedError) drop();
+    });
+    // A sender that closes its end before its message was whole sent no message.
+    connect(socket, &QLocalSocket::disconnected, this, [read, drop] {
+      read();
+      drop();
+    });
+    if (socket->bytesAvailable() > 0) read();
   }
   SingleInstance& owner_;
 };
@@ -178,9 +234,9 @@ SingleInstance::SingleInstance(const std::string& socketPath)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::HandOff(const std::vector<std::string>& documents) {
+HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents) {
   // A socket someone else planted must not receive our paths.
-  if (!OwnedByMe(path_)) return false;
+  if (!OwnedByMe(path_)) return HandOffResult::NoneRunning;
   std::vector<std::string> absolute;
   for (const auto& d : documents) absolute.push_back(FolderItem(d).AbsolutePath());
   // A long list goes in several messages, each within what the receiver takes.
@@ -189,10 +245,12 @@ bool SingleInstance::HandOff(const std::vector<std::string>& documents) {
     const size_t n = std::min(absolute.size() - sent, kMaxHandOffDocuments);
     const std::vector<std::string> part(absolute.begin() + static_cast<std::ptrdiff_t>(sent),
                                         absolute.begin() + static_cast<std::ptrdiff_t>(sent + n));
-    if (!SendHandOff(path_, EncodeHandOff(part))) return sent > 0;
+    const HandOffResult result = SendHandOff(path_, EncodeHandOff(part));
+    if (result != HandOffResult::Taken)
+      return sent > 0 ? HandOffResult::Refused : result;
     sent += n;
   } while (sent < absolute.size());
-  return true;
+  return HandOffResult::Taken;
 }
 
 bool SingleInstance::Listen(Receiver receiver) {

@@ -12,6 +12,13 @@ namespace fw {
 
 class SingleInstancePeer;
 
+// What became of a launch's documents.
+enum class HandOffResult {
+  NoneRunning,  // no program of this user listens: the launch runs on its own
+  Taken,        // the running program took the whole message and opens the documents
+  Refused,      // a running program did not take it (busy, or it broke off): nothing opens
+};
+
 class SingleInstance {
  public:
   using Receiver = std::function<void(const std::vector<std::string>& documents)>;
@@ -24,13 +31,15 @@ class SingleInstance {
 
   const std::string& SocketPath() const { return path_; }
 
-  // Hands the documents (absolute paths) to a running instance. True when one took
-  // them; false when none runs (or one of another user answers).
-  bool HandOff(const std::vector<std::string>& documents);
+  // Hands the documents (absolute paths) to a running instance and waits until it says
+  // it took them; NoneRunning also when one of another user answers.
+  HandOffResult HandOff(const std::vector<std::string>& documents);
 
   // Becomes the running instance. Later launches' documents arrive on the event loop
-  // through the receiver (an empty list when a launch names none). False when the
-  // socket cannot be made; the program then simply runs alone.
+  // through the receiver (an empty list when a launch names none), each called from the
+  // event loop after its sender was answered and let go, so a receiver that shows a
+  // dialog holds up no other launch. False when the socket cannot be made; the program
+  // then simply runs alone.
   bool Listen(Receiver receiver);
 
   // Platform internals.

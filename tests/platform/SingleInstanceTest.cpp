@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,17 +21,27 @@ namespace {
 
 std::string SocketPath(const char* name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
 
+using fw::HandOffResult;
+
+// A later launch hands its documents over from a process of its own; here a thread
+// stands for it while this one's event loop serves the running program.
+HandOffResult Launch(const std::string& path, std::vector<std::string> documents) {
+  auto launch = std::async(std::launch::async, [path, documents] { return fw::SingleInstance(path).HandOff(documents); });
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  return launch.get();
+}
+
 TEST(SingleInstanceTest, ALaterLaunchHandsItsDocumentsToTheRunningOne) {
   const std::string path = SocketPath("hand-off.socket");
   fw::SingleInstance running(path);
-  EXPECT_FALSE(running.HandOff({"/nobody/listens"}));
+  EXPECT_EQ(running.HandOff({"/nobody/listens"}), HandOffResult::NoneRunning);
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
   const std::vector<std::string> documents = {"/home/u/売上.zlv", "/tmp/a b\nc.zlv"};
-  fw::SingleInstance second(path);
-  ASSERT_TRUE(second.HandOff(documents));
-  ASSERT_TRUE(fw::SingleInstance(path).HandOff({}));
+  ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
+  ASSERT_EQ(Launch(path, {}), HandOffResult::Taken);
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000));
   EXPECT_EQ(received[0], documents);
   EXPECT_TRUE(received[1].empty());
@@ -44,9 +57,9 @@ TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothin
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   close(fd);
   fw::SingleInstance next(path);
-  EXPECT_FALSE(next.HandOff({"/a"}));
+  EXPECT_EQ(next.HandOff({"/a"}), HandOffResult::NoneRunning);
   EXPECT_TRUE(next.Listen([](const std::vector<std::string>&) {}));
-  EXPECT_TRUE(fw::SingleInstance(path).HandOff({"/a"}));
+  EXPECT_EQ(Launch(path, {"/a"}), HandOffResult::Taken);
 
   std::vector<std::string> documents;
   EXPECT_TRUE(fw::DecodeHandOff(fw::EncodeHandOff({"/a", "/b c"}), documents));
@@ -75,7 +88,7 @@ TEST(SingleInstanceTest, ALongListArrivesInPartsOfAThousandAbsoluteNames) {
   std::vector<std::string> documents;
   for (int i = 0; i < 2500; ++i) documents.push_back("/docs/" + std::to_string(i) + ".zlv");
   documents[7] = "relative.zlv";
-  ASSERT_TRUE(fw::SingleInstance(path).HandOff(documents));
+  ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
   EXPECT_EQ(received[0].size(), 1000u);
   EXPECT_EQ(received[2].size(), 500u);
@@ -101,28 +114,29 @@ bool ClosedByServer(int fd) {
   return recv(fd, &byte, 1, 0) == 0;
 }
 
-TEST(SingleInstanceTest, SilentPeersAreDroppedAndOnlyAFewAreHeardAtOnce) {
+TEST(SingleInstanceTest, SilentPeersAreDroppedAndLaterLaunchesWaitTheirTurn) {
   const std::string path = SocketPath("peers.socket");
   fw::SingleInstance running(path);
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
-  // Four peers that connect and say nothing, one of them after half a message.
+  // Eight peers that connect and say nothing, one of them after half a message: only
+  // four are heard at once, and each is dropped after a few seconds.
   std::vector<int> silent;
-  for (int i = 0; i < 4; ++i) silent.push_back(ConnectRaw(path));
+  for (int i = 0; i < 8; ++i) silent.push_back(ConnectRaw(path));
   const std::string message = fw::EncodeHandOff({"/a.zlv"});
   ASSERT_EQ(send(silent[0], message.data(), 5, MSG_NOSIGNAL), 5);
   QTest::qWait(200);
-  // A fifth is not served while they hold on.
-  const int fifth = ConnectRaw(path);
-  ASSERT_GE(fifth, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ClosedByServer(fifth); }, 1000));
-  // After a few seconds each silent peer is dropped, and the program hears launches again.
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    return std::all_of(silent.begin(), silent.end(), ClosedByServer);
-  }, 6000));
-  ASSERT_TRUE(fw::SingleInstance(path).HandOff({"/b.zlv"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  // A launch meanwhile waits its turn and its documents arrive.
+  auto launch = std::async(std::launch::async, [path] { return fw::SingleInstance(path).HandOff({"/b.zlv"}); });
+  QTest::qWait(1000);
+  EXPECT_TRUE(received.empty());
+  EXPECT_FALSE(std::any_of(silent.begin(), silent.end(), ClosedByServer));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 14000));
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), ClosedByServer));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 1000));
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
 
   // A peer that breaks off after part of a message gives nothing.
@@ -133,7 +147,27 @@ TEST(SingleInstanceTest, SilentPeersAreDroppedAndOnlyAFewAreHeardAtOnce) {
   QTest::qWait(300);
   EXPECT_EQ(received.size(), 1u);
   for (int fd : silent) close(fd);
-  close(fifth);
+}
+
+TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
+  // A program that listens, reads and closes without a word, as one does whose peer
+  // slots stay full.
+  const std::string path = SocketPath("mute.socket");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  std::thread mute([server] {
+    const int peer = accept(server, nullptr, nullptr);
+    char buffer[256];
+    (void)!read(peer, buffer, sizeof buffer);
+    close(peer);
+  });
+  EXPECT_EQ(fw::SingleInstance(path).HandOff({"/c.zlv"}), HandOffResult::Refused);
+  mute.join();
+  close(server);
 }
 
 }  // namespace
