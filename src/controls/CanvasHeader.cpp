@@ -132,7 +132,13 @@ void CanvasHeader::BuildPicture() {
   }
 }
 
+void CanvasHeader::DropPeer() {
+  fw::Canvas::DropPeer();
+  OffScn.reset();
+}
+
 void CanvasHeader::DrawCanvas() {
+  if (!Peer()) return;
   BuildPicture();
   Refresh();
 }

@@ -37,6 +37,8 @@ class CanvasHeader : public fw::Canvas {
   void Event_MouseDrag(int x, int y) override;
   bool Event_MouseDown(int x, int y) override;
   virtual void DrawCanvas();
+  // A closed window's header is never drawn again: its picture goes with its widget.
+  void DropPeer() override;
   virtual void HandleClick(int x, int y);
 
  private:

@@ -113,7 +113,12 @@ void Toolbar::DropPeer() {
   // The widget goes later, with its window; by then this toolbar may be gone too.
   if (peer_) QObject::disconnect(peer_, &QObject::destroyed, nullptr, nullptr);
   peer_ = nullptr;
-  for (auto& item : items_) item->action_ = nullptr;
+  // The toolbar is never shown again: its icons go now, not with the window's object,
+  // which the document registry keeps after closing.
+  for (auto& item : items_) {
+    item->action_ = nullptr;
+    item->Icon.reset();
+  }
 }
 
 void Toolbar::SetDisplay(ButtonStyle style, int iconSize) {
