@@ -55,6 +55,13 @@ bool PeerIsMe(qintptr descriptor) {
   return cred.uid == getuid();
 }
 
+// The sender has closed its end: it no longer waits for the answer, so it has already
+// told its user that nothing was handed over.
+bool SenderGone(qintptr descriptor) {
+  char byte;
+  return recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 bool Absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 HandOffResult SendHandOff(const std::string& socketPath, const std::string& message) {
@@ -212,18 +219,16 @@ class SingleInstancePeer : public QObject {
       }
       state->buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
       std::vector<std::string> documents;
-      if (!state->buffer.empty() && state->buffer.back() == '\0' && DecodeHandOff(state->buffer, documents))
-        take();
+      if (state->buffer.empty() || state->buffer.back() != '\0' || !DecodeHandOff(state->buffer, documents)) return;
+      if (SenderGone(socket->socketDescriptor())) drop();
+      else take();
     };
     connect(socket, &QLocalSocket::readyRead, this, read);
     connect(socket, &QLocalSocket::errorOccurred, socket, [drop](QLocalSocket::LocalSocketError e) {
       if (e != QLocalSocket::PeerClosedError) drop();
     });
-    // A sender that closes its end before its message was whole sent no message.
-    connect(socket, &QLocalSocket::disconnected, this, [read, drop] {
-      read();
-      drop();
-    });
+    // A sender that closes its end before its message was taken waits for no answer.
+    connect(socket, &QLocalSocket::disconnected, this, drop);
     if (socket->bytesAvailable() > 0) read();
   }
   SingleInstance& owner_;

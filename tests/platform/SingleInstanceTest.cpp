@@ -144,6 +144,10 @@ TEST(SingleInstanceTest, SilentPeersAreDroppedAndLaterLaunchesWaitTheirTurn) {
   ASSERT_EQ(send(broken, message.data(), message.size() - 1, MSG_NOSIGNAL),
             static_cast<ssize_t>(message.size() - 1));
   close(broken);
+  // One that leaves without waiting for the answer has told its user nothing opens.
+  const int gone = ConnectRaw(path);
+  ASSERT_EQ(send(gone, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
+  close(gone);
   QTest::qWait(300);
   EXPECT_EQ(received.size(), 1u);
   for (int fd : silent) close(fd);
