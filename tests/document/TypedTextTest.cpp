@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FindWin.h"
 #include "platform/BinaryStream.h"
 #include "settings/ListWinColIns.h"
 #include "settings/ListWinColInfo.h"
@@ -120,6 +121,14 @@ TEST_F(TypedTextTest, CommandsActOnTheTextInTheOpenEditor) {
     t.Choose("FileExport");
     return t.FileText(path);
   };
+  auto find = [](T& t, ListWin& w) {
+    t.Choose("OpFind");
+    class FindWin& f = FindWin();
+    f.EditField1.SetText("needle");
+    f.PushButton1.Push();
+    f.Close();
+    return std::to_string(w.ListBox1->EditRow()) + "," + std::to_string(w.ListBox1->EditColumn());
+  };
   auto save = [](T& t, ListWin& w) {
     const std::string path = t.Folder() + "/typed.zlv";
     Dialogs().ExpectFile("SaveDialog", path);
@@ -141,6 +150,7 @@ TEST_F(TypedTextTest, CommandsActOnTheTextInTheOpenEditor) {
       {"automatic insertion asks, cancelled", 0, 0, 0, "x", autoInsert(2), asksOverwrite, "x|3/|1/|", "agrees"},
       {"automatic insertion overwrites", 0, 0, 0, "x", autoInsert(1), asksOverwrite, "●|3/●|1/●|", "closed"},
       {"export", 1, 0, 0, "typed", exportText, "a,b\ntyped,3\n,1\n,\n", "typed|3/|1/|", "agrees"},
+      {"find", 1, 1, 0, "needle", find, "1,0", "|3/needle|1/|", "agrees"},
       {"save", 1, 0, 0, "typed", save, "0", "typed|3/|1/|", "agrees"},
   };
   for (const Case& c : cases) {
