@@ -1,21 +1,45 @@
 // Commands chosen while a cell is still being typed in: each acts on the text the user
 // sees in the open editor, as a save does, and the editor afterwards shows what the
 // command left in its cell.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/FindWin.h"
+#include "platform/AtomicFile.h"
 #include "platform/BinaryStream.h"
+#include "platform/Clipboard.h"
+#include "platform/Printing.h"
+#include "platform/SpecialFolder.h"
+#include "platform/WindowModal.h"
 #include "settings/ListWinColIns.h"
 #include "settings/ListWinColInfo.h"
+#include "settings/ListWinPref.h"
 #include "settings/SettingsFixture.h"
+#include "storage/ListDocumentReader.h"
+#include "transfer/AddonLocation.h"
 #include "transfer/ListWinExport.h"
 
 namespace settingstest {
 namespace {
 
 using zelvotest::Dialogs;
+
+std::string PdfText(const std::string& pdf) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+  return out;
+}
 
 class TypedTextTest : public SettingsTest {
  public:
@@ -38,6 +62,7 @@ class TypedTextTest : public SettingsTest {
     return w;
   }
   void Choose(const std::string& item) { DocTest::Choose(item); }
+  using SettingsTest::Undo;
 
   // The grid's cells, rows joined by "/" and cells by "|", a checkbox as ☑ or ☐.
   static std::string Cells(ListWin& w) {
@@ -129,11 +154,42 @@ TEST_F(TypedTextTest, CommandsActOnTheTextInTheOpenEditor) {
     f.Close();
     return std::to_string(w.ListBox1->EditRow()) + "," + std::to_string(w.ListBox1->EditColumn());
   };
-  auto save = [](T& t, ListWin& w) {
+  auto print = [](T& t, ListWin&) {
+    gPref[30] = 0;  // straight to the print dialog
+    const std::string pdf = t.Folder() + "/typed.pdf";
+    Dialogs().Expect("PrintDialog", [pdf](fw::ModalDialog& d) { dynamic_cast<fw::PrintDialog&>(d).ChoosePdf(pdf); });
+    t.Choose("FilePrint");
+    const std::string text = PdfText(pdf);
+    return std::string(text.find("needle") != std::string::npos ? "printed" : "missing");
+  };
+  auto copyRow = [](T& t, ListWin& w) {
+    Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) { static_cast<fw::ContextMenuRun&>(d).Choose("行を選択"); });
+    const ListBoxEx& g = *w.ListBox1;
+    zelvotest::Move(*w.ListBox1, g.ColumnLeft(0) + 6, g.RowTop(1) + 4, false);
+    zelvotest::RightClick(*w.ListBox1, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
+    t.Choose("EditCopy");
+    return fw::Clipboard::Text();
+  };
+  auto documentSettings = [](T& t, ListWin&) {
+    AnswerWindow<ListWinPref>([](ListWinPref& d) { d.Save.Push(); });
+    t.Choose("OpSetDoc");
+    return std::string();
+  };
+  // Removed, then given back by Undo: the record kept what the user saw.
+  auto removeAndUndo = [](const char* item) {
+    return [item](T& t, ListWin& w) {
+      t.Choose(item);
+      const std::string removed = Cells(w);
+      t.Undo();
+      return removed;
+    };
+  };
+  auto save = [](T& t, ListWin&) {
     const std::string path = t.Folder() + "/typed.zlv";
     Dialogs().ExpectFile("SaveDialog", path);
     t.Choose("FileSave");
-    return std::to_string(w.Modified());
+    const ListDocumentRead read = LoadListDocument(path);
+    return read ? std::string(read.document.Cell(0, 0)) : std::string("unreadable");
   };
   const std::string asksCheck =
       "既にテキストがセットされています。それでもチェックボックス列にしますか？|"
@@ -151,7 +207,12 @@ TEST_F(TypedTextTest, CommandsActOnTheTextInTheOpenEditor) {
       {"automatic insertion overwrites", 0, 0, 0, "x", autoInsert(1), asksOverwrite, "●|3/●|1/●|", "closed"},
       {"export", 1, 0, 0, "typed", exportText, "a,b\ntyped,3\n,1\n,\n", "typed|3/|1/|", "agrees"},
       {"find", 1, 1, 0, "needle", find, "1,0", "|3/needle|1/|", "agrees"},
-      {"save", 1, 0, 0, "typed", save, "0", "typed|3/|1/|", "agrees"},
+      {"print", 1, 1, 0, "needle", print, "printed", "|3/needle|1/|", "agrees"},
+      {"copy", 1, 1, 0, "needle", copyRow, "needle\t1\r", "|3/needle|1/|", "closed"},
+      {"document settings", 1, 1, 0, "needle", documentSettings, "", "|3/needle|1/|", "closed"},
+      {"row removal", 1, 1, 0, "needle", removeAndUndo("TableDelRow"), "|3/|", "|3/needle|1/|", "closed"},
+      {"column removal", 0, 1, 0, "needle", removeAndUndo("TableDelCol"), "3/1/", "|3/needle|1/|", "closed"},
+      {"save", 1, 0, 0, "typed", save, "typed", "typed|3/|1/|", "agrees"},
   };
   for (const Case& c : cases) {
     ListWin& w = TypeInto(c.selected, c.row, c.column, c.typed);
@@ -159,6 +220,32 @@ TEST_F(TypedTextTest, CommandsActOnTheTextInTheOpenEditor) {
     EXPECT_EQ(Cells(w), c.cells) << c.name;
     EXPECT_EQ(Editor(w), c.editor) << c.name;
   }
+}
+
+TEST_F(TypedTextTest, AnExportAddonIsHandedTheTypedText) {
+  const fw::FolderItem input(Folder() + "/stdin");
+  fw::FolderItem folder = AddonFolder();
+  if (!folder.Parent().Exists()) folder.Parent().CreateAsFolder();
+  if (!folder.Exists()) folder.CreateAsFolder();
+  const fw::FolderItem script = folder.Child("rec");
+  ASSERT_TRUE(fw::AtomicFile::WriteFile(script, "#!/bin/sh\n"
+                                                "[ $# -eq 0 ] && { printf 'Rec,2.0,export,UTF-8\\n'; exit 0; }\n"
+                                                "cat > '" + input.AbsolutePath() + ".tmp'\n"
+                                                "mv '" + input.AbsolutePath() + ".tmp' '" + input.AbsolutePath() + "'\n")
+                  .ok);
+  chmod(script.AbsolutePath().c_str(), 0755);
+  // A start finds the add-on; the preferences folder is there without its file.
+  Dialogs().ExpectMsgBox();
+  Restart();
+
+  TypeInto(1, 0, 0, "typed");
+  AnswerWindow<class ListWinExport>([](class ListWinExport& d) { d.Save.Push(); });
+  Dialogs().ExpectFile("SaveDialog", Folder() + "/out.csv");
+  rowcol::ExpectCaution("アドオンを実行しました。");
+  app->ChooseMenuItem("AddonName", 0);
+  for (int i = 0; i < 200 && !input.Exists(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(FileText(input.AbsolutePath()), "a,b\ntyped,3\n,1\n,\n");
+  fw::DeleteTree(fw::SpecialFolder::ApplicationSupport().Child("Zelvo"));
 }
 
 }  // namespace
