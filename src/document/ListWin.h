@@ -500,9 +500,10 @@ class ListWin : public fw::Window {
 
  public:
   // Held around every command that reads or changes cells (the menu items but the
-  // ones that work on the editor's own text, the toolbar, the contextual menus, the
-  // add-ons): the command acts on the text the user sees in the open cell editor, as a
-  // save does, and the editor shows afterwards what the command left in its cell.
+  // ones that work on the editor's own text, the toolbar, the contextual menus, a find
+  // step, the add-ons): the command acts on the text the user sees in the open cell
+  // editor, as a save does, and the editor shows afterwards what the command left in
+  // its cell.
   class TypedTextScope {
    public:
     explicit TypedTextScope(ListWin& window);
@@ -515,6 +516,8 @@ class ListWin : public fw::Window {
   };
 
  private:
+  // The open editor's text into its cell, the editor staying open (saves use it too).
   void TakeTypedText();
+  // The edited cell's text into an editor still open, which a checkbox column closes.
   void ShowCellInEditor();
 };
