@@ -123,6 +123,7 @@ ListWin* FindWin::Target() const {
 void FindWin::FindContentCurrent() {
   ListWin* target = Target();
   if (!target) return;
+  const ListWin::TypedTextScope typed(*target);
   ListBoxEx& grid = *target->ListBox1;
   // Nothing can change the grid or the field while one step runs, so the text is
   // prepared once for every cell.

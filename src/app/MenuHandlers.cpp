@@ -1,7 +1,11 @@
 // The application's menu handlers: the items that work whatever window is in front,
 // or with none. A window's own handler for a Name is tried first; the two sets of
 // Names never overlap.
+#include <optional>
+
 #include "app/App.h"
+#include "document/ListWin.h"
+#include "util/Globals.h"
 
 void ApplicationAddMenuHandlers() {
   class App& app = App();
@@ -52,6 +56,13 @@ bool App::EditKey_Action() {
 }
 
 bool App::AddonName_Action(int32_t index) {
+  // An export add-on is handed the current document as the user sees it, the text
+  // being typed into a cell included.
+  std::optional<ListWin::TypedTextScope> typed;
+  const int32_t n = MenuCurrentNo();
+  if (n >= 0 && n < static_cast<int32_t>(gMenuStat.size()) && gMenuStat[n][1] == 1 && gMenuStat[n][0] >= 0 &&
+      gMenuStat[n][0] < static_cast<int32_t>(gIwinS.size()) && gIwinS[gMenuStat[n][0]])
+    typed.emplace(*gIwinS[gMenuStat[n][0]]);
   Plugins(index);
   return false;
 }

@@ -1,5 +1,9 @@
 #include "document/ListWin.h"
 
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "controls/ListBoxEx.h"
@@ -119,10 +123,16 @@ void ListWin::AddMenuHandlers() {
       {"EditRedo", &ListWin::EditRedo_Action},
       {"EditCut2", &ListWin::EditCut2_Action},
   };
+  // These work on the editor's own text and its history, which the typed-text scope
+  // would otherwise take for the cell's.
+  const std::set<std::string_view> editorOwn = {"EditUndo", "EditRedo", "EditCut2", "EditPaste2", "EditClear"};
   // The toolbar follows whatever a menu command did to the grid.
   for (const auto& h : handlers) {
-    AddMenuHandler(h.name, [this, fn = h.handler] {
+    AddMenuHandler(h.name, [this, fn = h.handler, own = editorOwn.contains(h.name)] {
+      std::optional<TypedTextScope> typed;
+      if (!own) typed.emplace(*this);
       const bool handled = (this->*fn)();
+      typed.reset();
       EnableToolbarItems();
       return handled;
     });

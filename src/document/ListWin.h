@@ -411,9 +411,11 @@ class ListWin : public fw::Window {
   void SetToolbarShown(bool shown);
 
   // ---- Rows and columns, sorting, widths, header gestures, menus (their own files).
+  // The commands that can refuse return false when they did nothing, the user told why;
+  // a replay that runs them reports that.
   void ListAddRow(const std::string& rowText);
   void ListInsRow(const std::string& rowText);
-  void ListRemoveRow();
+  bool ListRemoveRow();
   int32_t RowToRemove() const;
   void ListGenRow();
   void ListDelAllRow();
@@ -421,10 +423,10 @@ class ListWin : public fw::Window {
   void ListDelAll2();
   std::string ListRemoveRowUndo(int32_t row);
   std::string yyColRowSave(bool withSettings);
-  void ListAddCol(const std::string& settings, const std::string& cells);
+  bool ListAddCol(const std::string& settings, const std::string& cells);
   void ListGenCol();
-  void ListInsCol(const std::string& settings, const std::string& cells);
-  void ListRemoveCol();
+  bool ListInsCol(const std::string& settings, const std::string& cells);
+  bool ListRemoveCol();
   void ListClearCol();
   void ListClearAll();
   void ListFillCol(const std::string& values);
@@ -495,4 +497,27 @@ class ListWin : public fw::Window {
   // Cut and paste reach the window's own items while it is active, and the standard
   // items of text fields otherwise.
   void SwapCutPaste(bool windowActive);
+
+ public:
+  // Held around every command that reads or changes cells (the menu items but the
+  // ones that work on the editor's own text, the toolbar, the contextual menus, a find
+  // step, the add-ons): the command acts on the text the user sees in the open cell
+  // editor, as a save does, and the editor shows afterwards what the command left in
+  // its cell.
+  class TypedTextScope {
+   public:
+    explicit TypedTextScope(ListWin& window);
+    ~TypedTextScope();
+    TypedTextScope(const TypedTextScope&) = delete;
+    TypedTextScope& operator=(const TypedTextScope&) = delete;
+
+   private:
+    ListWin& window_;
+  };
+
+ private:
+  // The open editor's text into its cell, the editor staying open (saves use it too).
+  void TakeTypedText();
+  // The edited cell's text into an editor still open, which a checkbox column closes.
+  void ShowCellInEditor();
 };

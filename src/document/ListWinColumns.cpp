@@ -56,15 +56,18 @@ void ListWin::AddOneColumn(const std::string& settings, const std::string& cells
   }
 }
 
-void ListWin::ListAddCol(const std::string& settings, const std::string& cells) {
-  if (ListBox1->ColumnCount() > kMaxColumns - 1) {
+bool ListWin::ListAddCol(const std::string& settings, const std::string& cells) {
+  // The limit is the user's: a document opened or imported with more columns gets back
+  // by Undo and Redo every column it had.
+  if (!UndoReplaying() && ListBox1->ColumnCount() > kMaxColumns - 1) {
     pCautionDlg1(this, kAddColLimit, "");
-    return;
+    return false;
   }
   yyAddUndo(kUndoAddCol, "");
   AddOneColumn(settings, cells);
   head->DrawCanvas();
   SetDone();
+  return true;
 }
 
 void ListWin::ListGenCol() {
@@ -91,22 +94,22 @@ void ListWin::ListGenCol() {
   if (added) SetDone();
 }
 
-void ListWin::ListInsCol(const std::string& settings, const std::string& cells) {
+bool ListWin::ListInsCol(const std::string& settings, const std::string& cells) {
   // A replay may put a removed last column back at the end, one past the last.
   const int32_t heading = ListBox1->myHeadingIndex;
   int32_t col = UndoReplaying() && heading == DocColumnCount() && head->Column ? heading : SelectedColumn();
   if (col < 0) {
     pCautionDlg1(this, kSelectColumn, "");
-    return;
+    return false;
   }
   // A replay puts back a column removed from a document without rows as well.
   if (ListBox1->ListCount() <= 0 && !UndoReplaying()) {
     pCautionDlg1(this, kInsertNeedsRows, "");
-    return;
+    return false;
   }
-  if (DocColumnCount() >= kMaxColumns) {
+  if (!UndoReplaying() && DocColumnCount() >= kMaxColumns) {
     pCautionDlg1(this, kAddColLimit, "");
-    return;
+    return false;
   }
   yyAddUndo(kUndoInsCol, fw::Str(col));
   DmyField->SetFocus();
@@ -118,6 +121,7 @@ void ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
   ListBox1->InsertColumn(col, settings, cells);
   head->DrawCanvas();
   SetDone();
+  return true;
 }
 
 std::string ListWin::ListRemoveColUndo() {
@@ -145,11 +149,11 @@ std::string ListWin::ListRemoveColUndo3(int32_t c) {
   return text;
 }
 
-void ListWin::ListRemoveCol() {
+bool ListWin::ListRemoveCol() {
   int32_t col = SelectedColumn();
   if (col < 0) {
     pCautionDlg1(this, kSelectColumnToRemove, "");
-    return;
+    return false;
   }
   // The row count too: removing the only column takes every row with it, and a list of
   // values cannot tell one empty row from none.
@@ -157,11 +161,12 @@ void ListWin::ListRemoveCol() {
   if (ListBox1->ColumnWidth.size() == 1) {
     ListDelAll2();
     wChanged(true);
-    return;
+    return true;
   }
   ListBox1->RemoveColumn(col);
   head->DrawCanvas();
   SetDone();
+  return true;
 }
 
 void ListWin::EmptyEditor() {

@@ -98,16 +98,17 @@ int32_t ListWin::RowToRemove() const {
   return pPosCellRow < ListBox1->ListCount() ? pPosCellRow : -1;
 }
 
-void ListWin::ListRemoveRow() {
+bool ListWin::ListRemoveRow() {
   int32_t r = RowToRemove();
   if (r < 0) {
     pCautionDlg1(this, kSelectRow, "");
-    return;
+    return false;
   }
   yyAddUndo(kUndoRemoveRow, ListRemoveRowUndo(r));
   ListBox1->RemoveRow(r);
   if (!ListBox1->myRowHeight.empty()) ListBox1->myRowHeight.pop_back();
   SetDone();
+  return true;
 }
 
 void ListWin::ListGenRow() {

@@ -57,6 +57,7 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
 void ListWin::ListBox1_MouseExit() { StaticText1->SetText(StatusText(-1, -1, pRCinfo)); }
 
 void ListWin::ContextualMenu1_Action(const std::string& item) {
+  TypedTextScope typed(*this);
   if (item == "列設定...") {
     ShowColPrefDlg();
   } else if (item == "自動挿入...") {

@@ -11,7 +11,7 @@ std::vector<std::string> EnabledDocItems(const DocMenuState& s) {
     if (when) on.insert(on.end(), names.begin(), names.end());
   };
   add(c, {"FileSave", "FileSaveAs", "FileExport", "FilePrint"});
-  add(s.highlight, {"EditCopy"});
+  add(s.highlight || (s.editCell && s.editorHasSelection), {"EditCopy"});
   // A highlighted block is cut and cleared as a whole; the editor's text is cleared whole too.
   add(s.highlight || (s.editCell && s.editorHasSelection), {"EditCut2"});
   add(s.highlight || s.editCell, {"EditClear"});

@@ -126,18 +126,16 @@ bool ListWin::ReplayUndo(int32_t code) {
     }
     case kUndoAddCol:
       selectColumn(grid.ColumnCount() - 1);
-      ListRemoveCol();
-      return true;
+      return ListRemoveCol();
     case kUndoGenCols:
       for (int32_t i = 0; i < u.NumberField(2); ++i) {
         selectColumn(grid.ColumnCount() - 1);
-        ListRemoveCol();
+        if (!ListRemoveCol()) return false;
       }
       return true;
     case kUndoInsCol:
       selectColumn(u.NumberField(2));
-      ListRemoveCol();
-      return true;
+      return ListRemoveCol();
     case kUndoRemoveCol:
       if (!head->Column) {
         // The document's only column went with all its rows: both come back.
@@ -146,16 +144,13 @@ bool ListWin::ReplayUndo(int32_t code) {
           grid.AddRows(rows);
           AppendRowHeights(rows);
         }
-        ListAddCol(u.TextField(3), u.TextField(4));
-      } else {
-        selectColumn(u.NumberField(2));
-        ListInsCol(u.TextField(3), u.TextField(4));
+        return ListAddCol(u.TextField(3), u.TextField(4));
       }
-      return true;
+      selectColumn(u.NumberField(2));
+      return ListInsCol(u.TextField(3), u.TextField(4));
     case kUndoAddRow:
       selectRow(grid.ListCount() - 1);
-      ListRemoveRow();
-      return true;
+      return ListRemoveRow();
     case kUndoGenRows: {
       // Up to 9,999 rows: taken off the end together, with one redraw.
       const int32_t n = std::min(u.NumberField(2), grid.ListCount());
@@ -170,8 +165,7 @@ bool ListWin::ReplayUndo(int32_t code) {
     }
     case kUndoInsRow:
       selectRow(u.NumberField(2));
-      ListRemoveRow();
-      return true;
+      return ListRemoveRow();
     case kUndoRemoveRow: {
       const int32_t r = u.NumberField(2);
       if (r > grid.ListCount() - 1) {
@@ -251,19 +245,17 @@ bool ListWin::ReplayRedo(int32_t code) {
       return true;
     }
     case kUndoAddCol:
-      ListAddCol("", "");
-      return true;
+      return ListAddCol("", "");
     case kUndoGenCols:
-      for (int32_t i = 0; i < u.NumberField(2); ++i) ListAddCol("", "");
+      for (int32_t i = 0; i < u.NumberField(2); ++i)
+        if (!ListAddCol("", "")) return false;
       return true;
     case kUndoInsCol:
       selectColumn(u.NumberField(2));
-      ListInsCol("", "");
-      return true;
+      return ListInsCol("", "");
     case kUndoRemoveCol:
       selectColumn(u.NumberField(2));
-      ListRemoveCol();
-      return true;
+      return ListRemoveCol();
     case kUndoAddRow:
       ListAddRow("");
       return true;
@@ -282,8 +274,7 @@ bool ListWin::ReplayRedo(int32_t code) {
       return true;
     case kUndoRemoveRow:
       selectRow(u.NumberField(2));
-      ListRemoveRow();
-      return true;
+      return ListRemoveRow();
     case kUndoDelAllRows:
       ListDelAllRow();
       return true;

@@ -102,26 +102,21 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
       break;
   }
   SaveContentRinfo();
+  // The text being typed into a cell is part of the document, though the cell takes it
+  // only when the edit ends: a save in the middle of typing must not lose it.
+  TakeTypedText();
   const ListBoxEx& grid = *ListBox1;
   const bool hasColumns = head->Column;
   pPref[1] = hasColumns ? grid.ColumnCount() : 0;
   pPref[2] = hasColumns ? grid.ListCount() : 0;
   pPref[7] = grid.DefaultRowHeight();
 
-  // The text being typed into a cell is part of the document, though the cell takes it
-  // only when the edit ends: a save in the middle of typing must not lose it.
-  const fw::CellEditor* editor = grid.ActiveCell();
-  const std::string typing = editor ? editor->Text() : std::string();
-  const int editRow = editor ? grid.EditRow() : -1;
-  const int editColumn = editor ? grid.EditColumn() : -1;
   std::vector<bool> checkbox(hasColumns ? grid.ColumnCount() : 0);
   for (size_t c = 0; c < checkbox.size(); ++c) checkbox[c] = At(grid.myCellKind, static_cast<int>(c)) == 1;
   const bool anyCheckbox = std::find(checkbox.begin(), checkbox.end(), true) != checkbox.end();
   auto cells = [&](size_t row, std::string_view* texts) {
     const int r = static_cast<int>(row);
     grid.RowViews(r, texts, static_cast<int>(checkbox.size()));
-    if (r == editRow && editColumn >= 0 && editColumn < static_cast<int>(checkbox.size()))
-      texts[editColumn] = typing;
     if (!anyCheckbox) return;
     for (size_t c = 0; c < checkbox.size(); ++c)
       if (checkbox[c]) texts[c] = grid.CellCheck(r, static_cast<int>(c)) ? "true" : "false";

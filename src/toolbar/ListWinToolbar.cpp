@@ -90,6 +90,8 @@ void ListWin::RemoveToolItem() {
 void ListWin::RefreshToolbar() {
   RemoveToolItem();
   InitToolBar();
+  // New buttons start enabled: the rules decide before the user can press one.
+  EnableToolbarItems();
   Toolbar11->Refresh();
 }
 
@@ -112,6 +114,8 @@ void ListWin::InitToolbarStat() {
   if (fw::MenuItem* item = MenuBar1().Item("ViewAppear")) item->Text = pToolBarAppear ? kHideToolbar : kShowToolbar;
   MenuBar1().Changed();
   if (pWinTop != -999) SetPosition(Left(), pWinTop);
+  // The buttons were built before the document was read.
+  EnableToolbarItems();
 }
 
 bool ListWin::GetWindowToolbarVisible(fw::Window* window) {
@@ -158,6 +162,7 @@ void ListWin::Toolbar11_Action(fw::ToolButton& item) {
   };
   for (const auto& c : commands) {
     if (item.Name == c.name) {
+      TypedTextScope typed(*this);
       c.run(*this);
       break;
     }
@@ -169,6 +174,7 @@ void ListWin::Toolbar11_DropDownMenuAction(fw::ToolButton& item, const std::stri
   const bool ascending = entry == "昇順" || entry == "昇順（数値）";
   const bool numeric = entry == "昇順（数値）" || entry == "降順（数値）";
   if (entry != "昇順" && entry != "降順" && !numeric) return;
+  TypedTextScope typed(*this);
   if (item.Name == "列ソート") {
     SortCol(ascending, numeric);
   } else if (item.Name == "行ソート") {

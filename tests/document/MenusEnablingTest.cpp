@@ -67,7 +67,7 @@ TEST(MenusEnabling, EditItemsFollowTheBlockTheEditorAndFind) {
   const Case cases[] = {
       {{.highlight = true}, {"EditCopy", "EditCut2", "EditClear"}},
       {{.editCell = true}, {"EditClear"}},
-      {{.editCell = true, .editorHasSelection = true}, {"EditCut2", "EditClear"}},
+      {{.editCell = true, .editorHasSelection = true}, {"EditCopy", "EditCut2", "EditClear"}},
       {{.editCell = true, .clipboardHasText = true}, {"EditPaste2", "EditClear"}},
       {{.editorHasSelection = true, .clipboardHasText = true}, {}},  // no editor open
       {{.findNext = true}, {"OpFindNext"}},

@@ -59,14 +59,17 @@ TEST_F(MenusTest, TheDocumentItemsFollowTheDocument) {
   w.ListBox1->myCellKind[1] = 1;  // a checkbox column takes no sort, insertion or sum
   EXPECT_EQ(sorted(enabled()), sorted(Plus(columns, {"OpSetCol", "OpClrCol", "OpClrAll"})));
 
-  // A block to copy; an editor with a selection to cut.
+  // A block to copy; an editor with a selection to cut or copy, and without one neither.
   ListWin& v = NewDoc({"a", "b"}, 2);
   ListBoxEx& g = *v.ListBox1;
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(0) + 4);
+  g.ActiveCell()->SetSelLength(0);
+  EXPECT_FALSE(Enabled("EditCut2"));
+  EXPECT_FALSE(Enabled("EditCopy"));
   g.ActiveCell()->SetSelStart(0);
   g.ActiveCell()->SetSelLength(2);
   EXPECT_TRUE(Enabled("EditCut2"));
-  EXPECT_FALSE(Enabled("EditCopy"));
+  EXPECT_TRUE(Enabled("EditCopy"));
   zelvotest::Click(g, g.ColumnLeft(1) + 6, g.RowTop(1) + 4, zelvotest::Shift);
   EXPECT_TRUE(Enabled("EditCopy"));
 

@@ -239,6 +239,13 @@ TEST_F(ClipboardTest, EditorCutCopyClearAndPasteWorkOnItsText) {
   ListWin& w = NewDoc({"a", "b"}, 2);
   ClickCell(w, 0, 1);
   w.ListBox1->ActiveCell()->SetText("abcd");
+  Select(w, 0, 3);
+  zelvotest::Key(w, "c", Ctrl);
+  EXPECT_EQ(fw::Clipboard::Text(), "abc");
+  Select(w, 2, 2);
+  Choose("EditCopy");
+  EXPECT_EQ(fw::Clipboard::Text(), "cd");
+  EXPECT_EQ(Editor(w), "abcd");
   Select(w, 1, 2);
   Choose("EditCut2");
   EXPECT_EQ(Editor(w), "ad");

@@ -161,6 +161,26 @@ TEST_F(CustomizeTest, SaveRebuildsOpenWindowsAndTheOrderOutlivesARestart) {
   EXPECT_EQ(Names(later), names);
 }
 
+TEST_F(CustomizeTest, RebuiltButtonsAreEnabledAsTheDocumentAllows) {
+  ListWin& w = NewDoc({}, 0);
+  Choose("ViewAppear");
+  auto enabled = [&w] {
+    std::vector<std::string> names;
+    for (int i = 0; i < w.Toolbar11->Count(); ++i)
+      if (!w.Toolbar11->Item(i)->Name.empty() && w.Toolbar11->Item(i)->Enabled())
+        names.push_back(w.Toolbar11->Item(i)->Name);
+    return names;
+  };
+  Customize([](class ToolIbarCustomDlg& dlg) {
+    dlg.pToolbarOrder = {9, 5, 14};  // 一行生成, 一列生成, 全削除
+    dlg.PushButton2.Push();
+  });
+  // A document without columns takes no rows and has nothing to delete.
+  EXPECT_EQ(enabled(), (std::vector<std::string>{"一列生成", "文書設定"}));
+  w.Toolbar11->Item(1)->Push();
+  EXPECT_EQ(enabled(), (std::vector<std::string>{"一行生成", "一列生成", "全削除", "文書設定"}));
+}
+
 // Pictures of the toolbar and the dialog as a user sees them; ZELVO_SCREENSHOTS names a
 // folder that keeps them.
 TEST_F(CustomizeTest, Screenshots) {
