@@ -55,9 +55,9 @@ bool ListWinUndo::KeepFolder() {
       return false;
     };
     lost = log.ForgetLost(inGone);
-    pUndoTempFolder.Remove();  // whatever is left of it
     if (lost) fw::MsgBox(kUndoFolderLost);
   }
+  // A new folder of its own, never the old name, which anyone may have taken since.
   // Quietly: a folder that cannot be made shows as the snapshot that cannot be.
   pUndoTempFolder.Create(false);
   return lost;
