@@ -104,8 +104,11 @@ std::vector<int> ListWinUndo::SnapshotFields(int32_t code) {
 }
 
 bool ListWinUndo::HasItsSnapshots(int32_t code, const std::string& payload) {
+  // Records without snapshots can be large (a removed column's values): not copied.
+  const std::vector<int> fields = SnapshotFields(code);
+  if (fields.empty()) return true;
   const std::string record = UndoLog::MakeRecord(code, payload);
-  for (int n : SnapshotFields(code))
+  for (int n : fields)
     if (UndoLog::Field(record, n).empty()) return false;
   return true;
 }

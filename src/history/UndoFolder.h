@@ -44,8 +44,7 @@ class UndoFolder {
   // the caller to tell.
   fw::FolderItem NewSnapshot(std::string* failure = nullptr) const;
 
-  // The file a record names; invalid after telling the user when the path names none
-  // (a record whose snapshot could not be written carries an empty path).
+  // The file a record names; invalid after telling the user when the path names none.
   static fw::FolderItem SnapshotAt(const std::string& path);
 
   // Deletes the folder with everything in it. Quietly does nothing when there is none.
