@@ -186,5 +186,28 @@ TEST_F(SnapshotFailuresTest, ARemovedUndoFolderIsMadeAgainAndWhatWasLostToldOnce
   }
 }
 
+// The lost snapshot belongs to an operation that was undone: Redo cannot bring it back
+// and stops before it; what is there stays.
+TEST_F(SnapshotFailuresTest, ARemovedUndoFolderEndsTheRedoBeforeTheLostOperation) {
+  ListWin& w = NewDoc({"a", "b"}, 3);
+  const std::vector<std::string> start = DocumentState(w);
+  Choose("TableDelAllRow");
+  Choose("EditUndo");
+  ASSERT_TRUE(fw::DeleteTree(w.undo->pUndoTempFolder.Item()));
+  std::string seen;
+  zelvotest::Dialogs().ExpectMsgBox(&seen);
+  Choose("EditRedo");
+  EXPECT_EQ(seen, kFolderLost);
+  EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+  EXPECT_FALSE(Enabled("EditRedo"));
+  EXPECT_FALSE(Enabled("EditUndo"));
+
+  Choose("TableDelAllRow");
+  Choose("EditUndo");
+  EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+  EXPECT_FALSE(w.Modified());
+  w.TryClose();
+}
+
 }  // namespace
 }  // namespace rowcol

@@ -3,7 +3,6 @@
 // the chain, after Redo all the one after it, compared whole and as saved files, also
 // when the undo folder's disk fills on the way and operations are refused.
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -229,7 +228,6 @@ class UndoChainTest : public DocTest {
   }
 
   void RunChain(bool fullDisk) {
-    const auto started = std::chrono::steady_clock::now();
     ListWin& w = LargeDoc();
     const std::string folder = Folder() + (fullDisk ? "/full-" : "/room-");
     SaveAs(folder + "start.zlv");
@@ -293,9 +291,6 @@ class UndoChainTest : public DocTest {
     EXPECT_TRUE(Contents(folder + "end.zlv") == Contents(folder + "end-again.zlv"));
     w.wChanged(false);
     w.TryClose();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    RecordProperty(fullDisk ? "full_disk_seconds" : "seconds", std::to_string(seconds));
   }
 };
 
