@@ -82,6 +82,9 @@ std::string ListWin::ListRemoveRowUndo(int32_t row) {
     if (c > 0) text += gUsep2;
     text += EscapeListValue(RecordedCell(row, c));
   }
+  // A row of its own height comes back as high as it was.
+  const int32_t height = ListBox1->RowHeightAt(row);
+  if (height != ListBox1->DefaultRowHeight()) text += gUsep1 + fw::Str(height);
   return text;
 }
 

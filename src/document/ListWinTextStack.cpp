@@ -66,6 +66,7 @@ std::string ListWin::yyTextSave(int32_t row, int32_t column) {
   out.WriteLine(fw::Str(pUndoTxRow >= 0 ? pUndoTxRow : row));
   out.WriteLine(fw::Str(pUndoTxRow >= 0 ? pUndoTxCol : column));
   if (!out.Close()) {
+    file.Delete();
     UndoSnapshotFailed();
     return "";
   }

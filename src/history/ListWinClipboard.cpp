@@ -78,6 +78,7 @@ std::string ListWin::yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1)
     }
   }
   if (!out.Close()) {
+    file.Delete();
     UndoSnapshotFailed();
     return "";
   }
@@ -293,7 +294,17 @@ bool ListWin::EditMenuPaste() {
       pEditorSync = false;
     }
   }
+  // A paste that could not be undone and redone is not made: the block is put back as
+  // it was before the user hears why.
+  undo->HoldMessages();
   const std::string after = yyBlockSave(r0, r1, c0, c0 + widest - 1);
+  if (after.empty()) {
+    yyBlockLoad(before);
+    fw::FolderItem(before).Delete();
+    undo->TellHeld();
+    return true;
+  }
+  undo->TellHeld();
   yyAddUndo(kUndoBlockPaste, before + gUsep1 + after);
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);

@@ -174,6 +174,7 @@ bool ListWin::ReplayUndo(int32_t code) {
         selectRow(r);
         ListInsRow(u.TextField(3));
       }
+      if (!u.TextField(4).empty()) grid.SetRowHeightAt(r, u.NumberField(4));
       return true;
     }
     case kUndoDelAllRows:

@@ -3,7 +3,7 @@
 // walk the grid straight into the file; loaders fill the grid in one pass and redraw
 // once, so that undoing such an operation on a large document stays quick.
 #include <algorithm>
-#include <deque>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +22,7 @@
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
 
-fw::FolderItem ListWin::NewUndoSnapshot() { return undo->pUndoTempFolder.NewSnapshot(); }
+fw::FolderItem ListWin::NewUndoSnapshot() { return undo->NewSnapshot(); }
 
 std::unique_ptr<fw::ChunkReader> OpenSnapshot(const std::string& path) {
   fw::FolderItem file = UndoFolder::SnapshotAt(path);
@@ -32,7 +32,7 @@ std::unique_ptr<fw::ChunkReader> OpenSnapshot(const std::string& path) {
   return in;
 }
 
-void ListWin::UndoSnapshotFailed() { fw::MsgBox(kTempStreamFailed); }
+void ListWin::UndoSnapshotFailed() { undo->Tell(kTempStreamFailed); }
 
 std::string ListWin::ColumnSettingsLine(int32_t column) {
   // Only the heading can hold a line break; its tabs are escaped already.
@@ -62,6 +62,7 @@ std::string ListWin::yyCellSave() {
     }
   }
   if (!out.Close()) {
+    file.Delete();
     UndoSnapshotFailed();
     return "";
   }
@@ -109,17 +110,37 @@ bool ListWin::yyCellLoad(const std::string& path) {
   return true;
 }
 
+// The file: the number of columns and of rows, one line each; a line with the number
+// of heights the document keeps and of rows with a height of their own, those heights
+// as one block of 32-bit values each; with the settings a line per column; then a line
+// per row, its cells separated by tabs with their line breaks escaped.
 std::string ListWin::yyColRowSave(bool withSettings) {
   fw::FolderItem file = NewUndoSnapshot();
   if (!file.IsValid()) return "";
   SnapshotWriter out(file);
-  const int32_t columns = DocColumnCount(), rows = ListBox1->ListCount();
+  ListBoxEx& grid = *ListBox1;
+  const int32_t columns = DocColumnCount(), rows = grid.ListCount();
   out.WriteLine(fw::Str(columns));
   out.WriteLine(fw::Str(rows));
+  // Row heights come back exactly: the document's own list, and, only where some row
+  // is not as high as the default, every row's height in the grid.
+  static_assert(sizeof(int) == sizeof(int32_t));
+  const std::vector<int>& kept = grid.myRowHeight;
+  std::vector<int32_t> shown;
+  const int32_t standard = grid.DefaultRowHeight();
+  int32_t first = 0;
+  while (first < rows && grid.RowHeightAt(first) == standard) ++first;
+  if (first < rows) {
+    shown.reserve(rows);
+    shown.assign(first, standard);
+    for (int32_t r = first; r < rows; ++r) shown.push_back(grid.RowHeightAt(r));
+  }
+  out.WriteLine(fw::Str(static_cast<int64_t>(kept.size())) + " " + fw::Str(static_cast<int64_t>(shown.size())));
+  out.Write(std::string_view(reinterpret_cast<const char*>(kept.data()), kept.size() * sizeof(int32_t)));
+  out.Write(std::string_view(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(int32_t)));
   for (int32_t c = 0; withSettings && c < columns; ++c) out.WriteLine(ColumnSettingsLine(c));
   // The cells go straight from the grid into the file's buffer; only a cell being
   // edited and checkbox cells take RecordedCell's slower way.
-  ListBoxEx& grid = *ListBox1;
   std::vector<bool> isCheck(std::max(columns, 0));
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   const int32_t editRow = grid.ActiveCell() ? grid.EditRow() : -1;
@@ -135,6 +156,7 @@ std::string ListWin::yyColRowSave(bool withSettings) {
     out.EndLine();
   }
   if (!out.Close()) {
+    file.Delete();
     UndoSnapshotFailed();
     return "";
   }
@@ -145,83 +167,121 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
   if (!in) return false;
   ListBoxEx& grid = *ListBox1;
-  int32_t columns = 0, rows = 0, width = 0, added = 0;
-  int64_t lineNo = 0;
-  std::vector<bool> isCheck;
-  std::vector<std::string_view> cells;
-  std::vector<std::pair<int32_t, int32_t>> checked;
-  std::deque<std::string> unescaped;
+  std::string chunk, buffer;
+  size_t at = 0;  // where the unread bytes of the buffer start
 
+  // The head: the counts and the heights, read whole before anything changes.
+  auto line = [&](std::string_view& text) {
+    for (;;) {
+      const size_t end = buffer.find('\n', at);
+      if (end != std::string::npos) {
+        text = std::string_view(buffer).substr(at, end - at);
+        at = end + 1;
+        return true;
+      }
+      if (!in->Next(chunk)) return false;
+      buffer += chunk;
+    }
+  };
+  auto number = [](std::string_view text) { return static_cast<int64_t>(fw::Val(std::string(text))); };
+  std::string_view text;
+  int64_t columns = 0, rows = 0, keptCount = 0, shownCount = 0;
+  bool whole = line(text) && (columns = number(text), line(text)) && (rows = number(text), line(text));
+  if (whole) {
+    const size_t space = text.find(' ');
+    keptCount = number(text.substr(0, space));
+    shownCount = space == std::string_view::npos ? 0 : number(text.substr(space + 1));
+    whole = columns >= 0 && rows >= 0 && keptCount >= 0 && shownCount >= 0 && shownCount <= rows &&
+            keptCount <= int64_t{1} << 31;
+  }
+  const size_t heightBytes = static_cast<size_t>(keptCount + shownCount) * sizeof(int32_t);
+  while (whole && buffer.size() - at < heightBytes) {
+    if (!in->Next(chunk)) whole = false;
+    else buffer += chunk;
+  }
+  if (!whole) {
+    // A damaged head changes nothing.
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
+  std::vector<int> kept(static_cast<size_t>(keptCount));
+  std::vector<int32_t> shown(static_cast<size_t>(shownCount));
+  std::memcpy(kept.data(), buffer.data() + at, kept.size() * sizeof(int32_t));
+  std::memcpy(shown.data(), buffer.data() + at + kept.size() * sizeof(int32_t), shown.size() * sizeof(int32_t));
+  at += heightBytes;
+
+  int32_t width = 0, settingsLeft = withSettings ? static_cast<int32_t>(columns) : 0;
+  bool firstColumn = true;
+  std::vector<bool> isCheck;
+  fw::ListRows made;
+  made.Reserve(static_cast<size_t>(std::min<int64_t>(rows, int64_t{1} << 22)));
+  std::string rowText;
+  std::vector<uint32_t> ends;
+  std::vector<int32_t> checked;
   auto take = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const int64_t n = lineNo++;
-    if (n == 0) {
-      columns = static_cast<int32_t>(fw::Val(std::string(line)));
-      return;
-    }
-    if (n == 1) {
-      rows = static_cast<int32_t>(fw::Val(std::string(line)));
-      return;
-    }
-    if (withSettings && n - 2 < columns) {
-      if (n == 2) {
+    if (settingsLeft > 0) {
+      --settingsLeft;
+      if (firstColumn) {
         grid.AddColumn0(std::string(line), "");
         head->Column = true;
+        firstColumn = false;
       } else {
         grid.AddColumn(std::string(line), "");
       }
       return;
     }
-    if (added + static_cast<int32_t>(cells.size() / std::max(width, 1)) >= rows) return;
-    if (isCheck.empty()) {
+    if (static_cast<int64_t>(made.Count()) >= rows) return;
+    if (made.Count() == 0 && isCheck.empty()) {
       width = DocColumnCount();
-      isCheck.resize(std::max(width, 1));
+      isCheck.assign(std::max(width, 1), false);
       for (int32_t c = 0; c < width; ++c) isCheck[c] = CellKind(c) == 1;
+      ends.assign(std::max(width, 1), 0);
     }
-    if (width <= 0) return;
-    const int32_t r = static_cast<int32_t>(cells.size() / width);
-    cells.resize(cells.size() + width);
-    std::string_view* row = cells.data() + static_cast<size_t>(r) * width;
-    size_t start = 0;
-    for (int32_t c = 0; c < width && start <= line.size(); ++c) {
-      size_t tab = line.find('\t', start);
-      if (tab == std::string_view::npos) tab = line.size();
-      const std::string_view value = line.substr(start, tab - start);
-      start = tab + 1;
-      if (isCheck[c]) {
-        if (value == "true") checked.emplace_back(r, c);
-      } else {
-        row[c] = HasEscapes(value) ? std::string_view(unescaped.emplace_back(UnescapeValue(value))) : value;
-      }
-    }
-  };
-  // The rows of one chunk of the file go in at once: texts in one fill, checkboxes after.
-  auto flush = [&]() {
-    if (width <= 0 || cells.empty()) return;
-    const int32_t first = grid.ListCount();
-    const int32_t count = static_cast<int32_t>(cells.size() / width);
-    grid.AddRowsFromCells(cells, width);
-    for (const auto& [r, c] : checked) grid.SetCellCheck(first + r, c, true);
-    AppendRowHeights(count);
-    added += count;
-    cells.clear();
+    // A document without columns still has its rows, with no cells.
+    rowText.clear();
     checked.clear();
-    unescaped.clear();
+    size_t start = 0;
+    for (int32_t c = 0; c < width; ++c) {
+      std::string_view value;
+      if (start <= line.size()) {
+        size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) tab = line.size();
+        value = line.substr(start, tab - start);
+        start = tab + 1;
+      }
+      if (isCheck[c]) {
+        if (value == "true") checked.push_back(c);
+      } else if (HasEscapes(value)) {
+        rowText += UnescapeValue(value);
+      } else {
+        rowText += value;
+      }
+      ends[c] = static_cast<uint32_t>(rowText.size());
+    }
+    made.Append(rowText, ends.data(), width);
+    for (int32_t c : checked) made.SetLastCheck(c, true);
   };
 
   // Lines are cut at line feeds (a text's own line breaks are escaped); a line that
   // runs over the end of a chunk is carried into the next.
-  std::string chunk, buffer;
-  while (in->Next(chunk)) {
-    buffer += chunk;
-    std::string_view rest(buffer);
+  for (;;) {
+    std::string_view rest = std::string_view(buffer).substr(at);
     for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
       take(rest.substr(0, end));
-    flush();
     buffer.erase(0, buffer.size() - rest.size());
+    at = 0;
+    if (!in->Next(chunk)) break;
+    buffer += chunk;
   }
   if (!buffer.empty()) take(buffer);
-  flush();
+
+  // The rows and their heights go in at once.
+  const int32_t standard = grid.DefaultRowHeight();
+  for (size_t r = 0; r < shown.size() && r < made.Count(); ++r)
+    if (shown[r] != standard) made.SetHeight(r, shown[r]);
+  grid.SetRows(std::move(made));
+  grid.myRowHeight = std::move(kept);
   head->DrawCanvas();
   SetDone();
   // What was read stays: the rows before the failure are the user's and cannot be re-read.

@@ -7,7 +7,15 @@
 
 #include "app/MenuBar1.h"
 #include "document/ListWin.h"
+#include "platform/Dialogs.h"
 #include "platform/Strings.h"
+
+namespace {
+
+const char* const kUndoFolderLost =
+    "取り消しに使う一時ファイルが削除されていたため、一部の操作は取り消し・やり直しができなくなりました。";
+
+}  // namespace
 
 // ---- what the log asks of the window ----
 
@@ -32,6 +40,77 @@ int32_t ListWinUndo::NumberField(int n) const {
   if (!(v >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   if (!(v <= std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(v);
+}
+
+// ---- snapshots ----
+
+bool ListWinUndo::KeepFolder() {
+  if (pUndoTempFolder.Exists()) return false;
+  bool lost = false;
+  if (pUndoTempFolder.Vanished()) {
+    const std::string gone = pUndoTempFolder.Item().AbsolutePath() + "/";
+    auto inGone = [&gone](const std::string& record) {
+      for (int n : SnapshotFields(UndoLog::CodeOf(record)))
+        if (UndoLog::Field(record, n).compare(0, gone.size(), gone) == 0) return true;
+      return false;
+    };
+    lost = log.ForgetLost(inGone);
+    if (lost) fw::MsgBox(kUndoFolderLost);
+  }
+  // A new folder of its own, never the old name, which anyone may have taken since.
+  // Quietly: a folder that cannot be made shows as the snapshot that cannot be.
+  pUndoTempFolder.Create(false);
+  return lost;
+}
+
+fw::FolderItem ListWinUndo::NewSnapshot() {
+  KeepFolder();
+  std::string failure;
+  fw::FolderItem file = pUndoTempFolder.NewSnapshot(&failure);
+  if (!file.IsValid()) Tell(failure);
+  return file;
+}
+
+void ListWinUndo::Tell(const std::string& message) {
+  if (!holding_) {
+    fw::MsgBox(message);
+  } else if (held_.empty()) {
+    held_ = message;  // the first failure is the one that stopped the operation
+  }
+}
+
+void ListWinUndo::TellHeld() {
+  holding_ = false;
+  if (held_.empty()) return;
+  const std::string message = std::move(held_);
+  held_.clear();
+  fw::MsgBox(message);
+}
+
+std::vector<int> ListWinUndo::SnapshotFields(int32_t code) {
+  switch (code) {
+    case kUndoCellText:
+    case kUndoDelAllRows:
+    case kUndoDelAll:
+    case kUndoClearAll:
+    case kUndoBlockCut:
+    case kUndoBlockClear:
+      return {2};
+    case kUndoBlockPaste:
+      return {2, 3};  // the block before, the block after
+    default:
+      return {};
+  }
+}
+
+bool ListWinUndo::HasItsSnapshots(int32_t code, const std::string& payload) {
+  // Records without snapshots can be large (a removed column's values): not copied.
+  const std::vector<int> fields = SnapshotFields(code);
+  if (fields.empty()) return true;
+  const std::string record = UndoLog::MakeRecord(code, payload);
+  for (int n : fields)
+    if (UndoLog::Field(record, n).empty()) return false;
+  return true;
 }
 
 // ---- the window's side ----
@@ -62,7 +141,15 @@ void ListWin::yyAddUndo(int32_t code, const std::string& payload) {
 }
 
 void ListWin::yyAddUndo2(int32_t code, const std::string& payload) {
-  if (undo) undo->log.Add(code, payload);
+  if (!undo || undo->log.pUndoOpEnable) return;
+  // A record that could not be replayed would stop every Undo before it. Operations
+  // whose snapshots fail are refused before they get here; typing stays as it is,
+  // unrecorded, after the user was told that its snapshot could not be written.
+  if (!ListWinUndo::HasItsSnapshots(code, payload)) {
+    undo->log.LoseCleanPoint();
+    return;
+  }
+  undo->log.Add(code, payload);
 }
 
 void ListWin::ChangedUnrecorded() {
@@ -71,12 +158,15 @@ void ListWin::ChangedUnrecorded() {
 }
 
 bool ListWin::EditUndo_Action() {
-  if (undo) undo->log.Undo(*undo);
+  if (!undo) return true;
+  // After a loss the request goes on only where the log still reaches.
+  if (!undo->KeepFolder() || undo->log.pUndoEnblU) undo->log.Undo(*undo);
   return true;
 }
 
 bool ListWin::EditRedo_Action() {
-  if (undo) undo->log.Redo(*undo);
+  if (!undo) return true;
+  if (!undo->KeepFolder() || undo->log.pUndoEnblR) undo->log.Redo(*undo);
   return true;
 }
 

@@ -2,7 +2,9 @@
 // Writes a snapshot file bit by bit as the grid is walked: a chunk at a time goes
 // to the file, so a snapshot of a large document is never held whole in memory. The
 // file appears complete or not at all.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,10 +51,22 @@ class SnapshotWriter {
     return ok_ && static_cast<bool>(file_.Commit());
   }
 
+  // Asked before each piece goes to the file whether the folder's disk has room for
+  // that many bytes; false fails the write as a full disk does. Empty: the disk decides.
+  using RoomHook = std::function<bool(size_t bytes)>;
+  static void SetRoomHook(RoomHook hook) { RoomHookSlot() = std::move(hook); }
+
  private:
   static constexpr size_t kChunk = 1 << 18;
+  static RoomHook& RoomHookSlot() {
+    static RoomHook hook;
+    return hook;
+  }
   void Flush() {
-    if (ok_ && !buffer_.empty()) ok_ = static_cast<bool>(file_.Write(buffer_));
+    if (ok_ && !buffer_.empty()) {
+      const RoomHook& room = RoomHookSlot();
+      ok_ = (!room || room(buffer_.size())) && static_cast<bool>(file_.Write(buffer_));
+    }
     buffer_.clear();
   }
   fw::AtomicFile file_;

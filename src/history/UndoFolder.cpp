@@ -18,11 +18,12 @@ std::string UndoStamp(const fw::Date& when) {
   return stamp;
 }
 
-bool UndoFolder::Create() {
+bool UndoFolder::Create(bool tell) {
   // The stamp keeps the folder recognisable; the random tail keeps it ours alone.
   folder_ = fw::MakeTemporaryFolder("zelvo-" + UndoStamp(fw::Date::Now()) + "-");
   if (!Exists()) {
-    fw::MsgBox(kTempFolderFailed);
+    folder_ = fw::FolderItem();
+    if (tell) fw::MsgBox(kTempFolderFailed);
     return false;
   }
   return true;
@@ -30,13 +31,15 @@ bool UndoFolder::Create() {
 
 bool UndoFolder::Exists() const { return folder_.IsValid() && folder_.Directory(); }
 
-fw::FolderItem UndoFolder::NewSnapshot() const {
-  if (!Exists()) {
-    fw::MsgBox(kTempFileFailed);
+fw::FolderItem UndoFolder::NewSnapshot(std::string* failure) const {
+  auto fail = [failure](const char* message) {
+    if (failure) *failure = message;
+    else fw::MsgBox(message);
     return fw::FolderItem();
-  }
+  };
+  if (!Exists()) return fail(kTempFileFailed);
   fw::FolderItem file = fw::MakeTemporaryFile(UndoStamp(fw::Date::Now()) + "-", folder_);
-  if (!file.IsValid()) fw::MsgBox(kTempStreamFailed);
+  if (!file.IsValid()) return fail(kTempStreamFailed);
   return file;
 }
 

@@ -11,8 +11,8 @@
 #include "platform/FolderItem.h"
 #include "platform/System.h"
 
-// The messages of the snapshot code, shown in a plain message box; the operation that
-// asked for the snapshot goes on without it.
+// The messages of the snapshot code, shown in a plain message box; an operation whose
+// snapshot could not be written is not made.
 extern const char* const kTempFolderFailed;     // "Can not Create Temp Folder."
 extern const char* const kTempFileFailed;       // "Can not Create Temp File."
 extern const char* const kTempStreamFailed;     // "Can not Create Temp Stream."
@@ -31,17 +31,20 @@ class UndoFolder {
   // A window that goes away without being closed leaves nothing behind either.
   ~UndoFolder() { Remove(); }
 
-  // Makes the window's folder; when it cannot, says so and the window works without one.
-  bool Create();
+  // Makes the window's folder; when it cannot, says so (unless told to keep quiet) and
+  // the window works without one.
+  bool Create(bool tell = true);
   bool Exists() const;
+  // The folder was made and is no longer there: something removed it behind our back.
+  bool Vanished() const { return folder_.IsValid() && !Exists(); }
   const fw::FolderItem& Item() const { return folder_; }
 
   // A new, empty file in the folder that no other snapshot shares; invalid after
-  // telling the user why there is none.
-  fw::FolderItem NewSnapshot() const;
+  // telling the user why there is none, or after putting the reason in `failure` for
+  // the caller to tell.
+  fw::FolderItem NewSnapshot(std::string* failure = nullptr) const;
 
-  // The file a record names; invalid after telling the user when the path names none
-  // (a record whose snapshot could not be written carries an empty path).
+  // The file a record names; invalid after telling the user when the path names none.
   static fw::FolderItem SnapshotAt(const std::string& path);
 
   // Deletes the folder with everything in it. Quietly does nothing when there is none.

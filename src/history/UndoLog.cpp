@@ -185,6 +185,42 @@ void UndoLog::Redo(UndoHost& host) {
   host.ShowChanged(!IsClean(host.TextIndex(), host.TextLimit()));
 }
 
+bool UndoLog::ForgetLost(const std::function<bool(const std::string& record)>& lost) {
+  const int32_t limit = std::min(pUndoOpLimit, static_cast<int32_t>(pUndoOp.size()));
+  const int32_t index = std::min(pUndoOpIndex, limit);
+  int32_t wall = 0;  // the newest applied record that is lost
+  for (int32_t i = index - 1; i >= 1 && wall == 0; --i)
+    if (lost(pUndoOp[i])) wall = i;
+  int32_t end = limit;  // the oldest undone record that is lost
+  for (int32_t i = index; i < limit && end == limit; ++i)
+    if (lost(pUndoOp[i])) end = i;
+  if (wall == 0 && end == limit) return false;
+
+  // A recorded text history being stepped through whose record goes is no history
+  // any more.
+  auto dropTextRecord = [this]() {
+    pUndoTxRecord = -1;
+    if (pUndoMode == kUndoCellText) pUndoMode = 0;
+  };
+  if (end < limit) {
+    if (pUndoTxRecord >= end) dropTextRecord();
+    pUndoOpLimit = end;
+    if (cleanIndex_ > end) cleanIndex_ = -1;
+    pUndoEnblR = pUndoOpIndex < pUndoOpLimit;
+  }
+  if (wall > 0) {
+    // Everything up to the wall goes; the start record stays the log's first.
+    pUndoOp.erase(pUndoOp.begin() + 1, pUndoOp.begin() + wall + 1);
+    pUndoOpIndex -= wall;
+    pUndoOpLimit -= wall;
+    cleanIndex_ = cleanIndex_ > wall ? cleanIndex_ - wall : -1;
+    if (pUndoTxRecord >= 0 && pUndoTxRecord <= wall) dropTextRecord();
+    else if (pUndoTxRecord > wall) pUndoTxRecord -= wall;
+    pUndoEnblU = pUndoOpIndex >= 2 || pUndoMode == kUndoCellText;
+  }
+  return true;
+}
+
 void UndoLog::TypedOverTextRecord() {
   const int32_t at = pUndoTxRecord;
   pUndoTxRecord = -1;

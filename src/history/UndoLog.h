@@ -123,6 +123,11 @@ class UndoLog {
   // Whether the document is in its saved state; the text state matters while a recorded
   // text history is only partly stepped through.
   bool IsClean(int32_t textIndex = 0, int32_t textLimit = 0) const;
+  // Records that can no longer be replayed (`lost` says which: their snapshots are gone)
+  // become the ends of the log: Undo stops after the newest applied one, which goes
+  // with everything before it, and Redo stops before the oldest undone one. Returns
+  // whether any record within reach was lost.
+  bool ForgetLost(const std::function<bool(const std::string& record)>& lost);
   // The user typed into the cell whose recorded text history was being stepped through:
   // that record and everything after it give way to the new typing.
   void TypedOverTextRecord();

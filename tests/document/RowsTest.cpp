@@ -1,5 +1,9 @@
 // The row commands of the Table menu on small documents: where rows go, what each
 // records, the count dialog's limits, and the snapshots of the two "delete all" commands.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <functional>
 #include <utility>
 
@@ -12,6 +16,14 @@ namespace rowcol {
 namespace {
 
 using RowsTest = DocTest;
+
+// The heights block of a whole-grid snapshot: the document's own list of row heights,
+// each as a 32-bit value; no row has a height of its own.
+std::string Heights(const std::vector<int>& heights) {
+  std::string bytes = std::to_string(heights.size()) + " 0\n";
+  for (int32_t h : heights) bytes.append(reinterpret_cast<const char*>(&h), sizeof h);
+  return bytes;
+}
 
 TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   ListWin& w = NewDoc({"a", "☑b"}, 3);
@@ -120,6 +132,7 @@ TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {
 
 TEST_F(RowsTest, DeletingAllRowsOrEverythingKeepsASnapshotFirst) {
   ListWin& w = NewDoc({"a", "b"}, 3);
+  const int h = w.ListBox1->DefaultRowHeight();
   Choose("TableDelAllRow");
   EXPECT_EQ(w.ListBox1->ListCount(), 0);
   EXPECT_TRUE(w.ListBox1->myRowHeight.empty());
@@ -128,7 +141,7 @@ TEST_F(RowsTest, DeletingAllRowsOrEverythingKeepsASnapshotFirst) {
   EXPECT_EQ(UndoLog::CodeOf(LastRecord(w)), 28);
   auto in = fw::TextInputStream::Open(fw::FolderItem(UndoLog::Field(LastRecord(w), 2)));
   ASSERT_TRUE(in);
-  EXPECT_EQ(in->ReadAll(), "2\n3\n0,0\t0,1\n1,0\t1,1\n2,0\t2,1\n");
+  EXPECT_EQ(in->ReadAll(), "2\n3\n" + Heights({h, h, h}) + "0,0\t0,1\n1,0\t1,1\n2,0\t2,1\n");
 
   ListWin& v = NewDoc({"a", "☑b"}, 1);
   v.ListBox1->SetCellCheck(0, 1, true);
@@ -137,7 +150,7 @@ TEST_F(RowsTest, DeletingAllRowsOrEverythingKeepsASnapshotFirst) {
   EXPECT_EQ(UndoLog::CodeOf(LastRecord(v)), 29);
   in = fw::TextInputStream::Open(fw::FolderItem(UndoLog::Field(LastRecord(v), 2)));
   ASSERT_TRUE(in);
-  EXPECT_EQ(in->ReadAll(), "2\n1\n" + Tabbed({"100", "0", "0", "false", "0", "0", "0", "false", "false", "false", "0", "a"}) +
+  EXPECT_EQ(in->ReadAll(), "2\n1\n" + Heights({h}) + Tabbed({"100", "0", "0", "false", "0", "0", "0", "false", "false", "false", "0", "a"}) +
                                "\n" + Tabbed({"100", "0", "0", "false", "0", "0", "0", "false", "false", "false", "1", "☑b"}) +
                                "\n" + Tabbed({"0,0", "true"}) + "\n");
   EXPECT_EQ(v.StaticText1->Text(), "[0,0] 0列 x 0行");
@@ -153,11 +166,15 @@ TEST_F(RowsTest, DeletingAllRowsOrEverythingKeepsASnapshotFirst) {
 TEST_F(RowsTest, WithoutItsSnapshotNothingIsDeleted) {
   for (const char* item : {"TableDelAllRow", "TableDelAll", "OpClrAll"}) {
     ListWin& w = NewDoc({"a", "b"}, 2);
+    // No folder, and none can be made.
     w.undo->pUndoTempFolder.Remove();
+    const std::string temporary = std::getenv("TMPDIR");
+    setenv("TMPDIR", (temporary + "/missing/deeper").c_str(), 1);
     const int before = Records(w);
     std::string seen;
     zelvotest::Dialogs().ExpectMsgBox(&seen);
     Choose(item);
+    setenv("TMPDIR", temporary.c_str(), 1);
     EXPECT_EQ(seen, "Can not Create Temp File.") << item;
     EXPECT_EQ(Records(w), before) << item;
     EXPECT_EQ(w.ListBox1->ListCount(), 2) << item;

@@ -1,6 +1,7 @@
 // The operations that keep the whole grid in a snapshot file, undone on a document big
 // enough that its snapshot runs over several chunks of the file both as it is written
-// and as it is read back, with lines cut at the chunks' ends.
+// and as it is read back, with lines cut at the chunks' ends; rows of their own
+// heights, and rows without columns.
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class WholeGridSnapshotTest : public DocTest {
       std::string note;
       for (int i = 0; i < (r * 37) % 230; ++i) note += words[(r + i) % 4];
       g.SetCell(r, 3, note);
+    }
+    // Rows of their own heights, as a document read from a file has them.
+    for (int r = 0; r < kRows; ++r) {
+      const int h = r % 5 == 1 ? 40 : r % 7 == 3 ? 22 : g.DefaultRowHeight();
+      g.myRowHeight[r] = h;
+      if (h != g.DefaultRowHeight()) g.SetRowHeightAt(r, h);
     }
     w.SetDone();
     w.wChanged(false);
@@ -75,6 +82,51 @@ TEST_F(WholeGridSnapshotTest, TheTextInTheCellEditorIsKept) {
     w.wChanged(false);
     w.TryClose();
   }
+}
+
+// Deleting all rows, everything, or one row (the second, 40 high) and undoing it.
+TEST_F(WholeGridSnapshotTest, UndoBringsBackEachRowsHeight) {
+  for (const char* item : {"TableDelAllRow", "TableDelAll", "TableDelRow"}) {
+    SCOPED_TRACE(item);
+    ListWin& w = NewDoc({"a", "b"}, 6);
+    ListBoxEx& g = *w.ListBox1;
+    g.myRowHeight = {17, 40, 15, 22, 60, 17};
+    for (int r = 0; r < 6; ++r)
+      if (g.myRowHeight[r] != g.DefaultRowHeight()) g.SetRowHeightAt(r, g.myRowHeight[r]);
+    zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
+    const std::vector<std::string> before = DocumentState(w);
+    Choose(item);
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(g.RowHeightAt(r), (std::vector<int>{17, 40, 15, 22, 60, 17})[r]);
+    w.wChanged(false);
+    w.TryClose();
+  }
+}
+
+// Rows can be made in a document that has no columns yet; deleting everything and
+// undoing brings them back like any others. The menu offers 全削除 only with columns,
+// so the command runs as its toolbar button runs it.
+TEST_F(WholeGridSnapshotTest, RowsOfADocumentWithoutColumnsComeBack) {
+  ListWin& w = NewDoc({}, 3);
+  ListBoxEx& g = *w.ListBox1;
+  g.myRowHeight = {15, 40, 15};
+  g.SetRowHeightAt(1, 40);
+  w.SetDone();
+  w.wChanged(false);
+  const std::vector<std::string> before = DocumentState(w);
+  w.ListDelAll();
+  ASSERT_EQ(g.ListCount(), 0);
+  Choose("EditUndo");
+  EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+  EXPECT_EQ(g.ListCount(), 3);
+  EXPECT_FALSE(w.Modified());
+  Choose("EditRedo");
+  EXPECT_EQ(g.ListCount(), 0);
+  Choose("EditUndo");
+  EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+  w.wChanged(false);
+  w.TryClose();
 }
 
 }  // namespace

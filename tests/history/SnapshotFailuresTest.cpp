@@ -1,0 +1,213 @@
+// Operations whose snapshots cannot be written, on a disk that fills (through the snapshot
+// writer's room hook) and in an undo folder removed behind the window's back: what the
+// user keeps is the document as it was, a history that still walks back and forth, and
+// one message for each failure.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/MenusFixture.h"
+#include "history/DocumentState.h"
+#include "history/SnapshotWriter.h"
+#include "platform/Clipboard.h"
+#include "platform/SpecialFolder.h"
+
+namespace rowcol {
+namespace {
+
+using zelvotest::DocumentDiff;
+using zelvotest::DocumentState;
+
+const char* const kWriteFailed = "Can not Create Temp Stream.";
+const char* const kFolderLost =
+    "取り消しに使う一時ファイルが削除されていたため、一部の操作は取り消し・やり直しができなくなりました。";
+
+// The disk of the undo folder takes `writes` more pieces of snapshots, then is full.
+class FullDisk {
+ public:
+  explicit FullDisk(int writes = 0) : left_(writes) {
+    SnapshotWriter::SetRoomHook([this](size_t) { return left_-- > 0; });
+  }
+  ~FullDisk() { SnapshotWriter::SetRoomHook({}); }
+
+ private:
+  int left_;
+};
+
+class SnapshotFailuresTest : public DocTest {
+ public:
+  using DocTest::Choose;
+
+  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
+    const ListBoxEx& g = *w.ListBox1;
+    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
+  }
+  static void Highlight(ListWin& w, int r0, int c0, int r1, int c1) {
+    ClickCell(w, r0, c0);
+    ClickCell(w, r1, c1, zelvotest::Shift);
+  }
+  // Every record in reach names the snapshots it needs.
+  static void ExpectNoRecordWithoutItsSnapshot(ListWin& w) {
+    const UndoLog& log = w.undo->log;
+    for (int i = 1; i < log.pUndoOpLimit; ++i)
+      for (int n : ListWinUndo::SnapshotFields(log.CodeAt(i)))
+        EXPECT_FALSE(log.FieldAt(i, n).empty()) << log.pUndoOp[i];
+  }
+};
+
+struct Refusal {
+  const char* name;
+  int writes;  // pieces the disk still takes
+  std::function<void(SnapshotFailuresTest&, ListWin&)> prepare, operate;
+};
+
+TEST_F(SnapshotFailuresTest, AnOperationWhoseSnapshotsDoNotFitIsRefusedAndTheHistoryKept) {
+  using T = SnapshotFailuresTest;
+  auto choose = [](const char* item) { return [item](T& t, ListWin&) { t.Choose(item); }; };
+  auto none = [](T&, ListWin&) {};
+  auto copyThenClick = [](T& t, ListWin& w) {
+    T::Highlight(w, 0, 0, 2, 2);
+    t.Choose("EditCopy");
+    T::ClickCell(w, 1, 2);
+  };
+  const Refusal cases[] = {
+      {"delete all rows", 0, none, choose("TableDelAllRow")},
+      {"delete everything", 0, none, choose("TableDelAll")},
+      {"clear all", 0, none, choose("OpClrAll")},
+      {"cut a block", 0, [](T&, ListWin& w) { T::Highlight(w, 1, 0, 2, 2); }, choose("EditCut2")},
+      {"clear a block", 0, [](T&, ListWin& w) { T::Highlight(w, 1, 0, 2, 2); }, choose("EditClear")},
+      {"paste whose first snapshot does not fit", 0, copyThenClick, choose("EditPaste2")},
+      // The block is pasted when its second snapshot fails: it is taken back again.
+      {"paste whose second snapshot does not fit", 1, copyThenClick, choose("EditPaste2")},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({"a", "☑b", "c", "d"}, 4);
+    w.ListBox1->SetCellCheck(1, 1, true);
+    const std::vector<std::string> start = DocumentState(w);
+    Choose("TableAddRow");
+    c.prepare(*this, w);
+    const std::vector<std::string> before = DocumentState(w);
+    const int records = Records(w);
+    std::string seen;
+    {
+      FullDisk disk(c.writes);
+      zelvotest::Dialogs().ExpectMsgBox(&seen);
+      c.operate(*this, w);
+    }
+    EXPECT_EQ(seen, kWriteFailed);
+    EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+    EXPECT_EQ(Records(w), records);
+    ExpectNoRecordWithoutItsSnapshot(w);
+
+    // The history before the refusal is whole.
+    Choose("EditUndo");
+    while (Enabled("EditUndo")) Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+    while (Enabled("EditRedo")) Choose("EditRedo");
+    EXPECT_EQ(w.ListBox1->ListCount(), 5);
+    w.wChanged(false);
+    w.TryClose();
+  }
+}
+
+// Leaving a cell writes its text history; when that cannot be written the text stays
+// in the cell, no record is made, and Undo goes on past it to what came before.
+TEST_F(SnapshotFailuresTest, TypingWhoseHistoryCannotBeWrittenIsKeptWithoutARecord) {
+  ListWin& w = NewDoc({"a", "b"}, 3);
+  Choose("TableAddRow");
+  ClickCell(w, 0, 1);
+  zelvotest::Type(w, "abc");
+  std::string seen;
+  {
+    FullDisk disk;
+    zelvotest::Dialogs().ExpectMsgBox(&seen);
+    ClickCell(w, 2, 0);
+  }
+  EXPECT_EQ(seen, kWriteFailed);
+  EXPECT_EQ(w.ListBox1->Cell(0, 1), "abc0,1");
+  ExpectNoRecordWithoutItsSnapshot(w);
+  EXPECT_TRUE(w.Modified());
+
+  // Every Undo runs without a message, back to before the added row.
+  for (int i = 0; i < 10 && Enabled("EditUndo"); ++i) Choose("EditUndo");
+  EXPECT_FALSE(Enabled("EditUndo"));
+  EXPECT_EQ(w.ListBox1->ListCount(), 3);
+  EXPECT_EQ(w.ListBox1->Cell(0, 1), "abc0,1");
+  EXPECT_TRUE(w.Modified());  // the typing was never recorded: this is not the saved state
+  w.wChanged(false);
+  w.TryClose();
+}
+
+// A cleaner of the temporary folder removes the window's undo folder while it is open.
+TEST_F(SnapshotFailuresTest, ARemovedUndoFolderIsMadeAgainAndWhatWasLostToldOnce) {
+  struct Case {
+    const char* name;
+    bool foundByUndo;  // else by the next operation that writes a snapshot
+  };
+  for (const Case& c : {Case{"found by Undo", true}, Case{"found by the next snapshot", false}}) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({"a", "b"}, 3);
+    Choose("OpClrAll");
+    Choose("TableAddRow");
+    const std::vector<std::string> cleared = DocumentState(w);
+    const fw::FolderItem folder = w.undo->pUndoTempFolder.Item();
+    ASSERT_TRUE(fw::DeleteTree(folder));
+
+    std::string seen;
+    zelvotest::Dialogs().ExpectMsgBox(&seen);
+    if (c.foundByUndo) {
+      Choose("EditUndo");  // the added row goes; the clearing before it cannot be undone
+      EXPECT_EQ(w.ListBox1->ListCount(), 3);
+      EXPECT_FALSE(Enabled("EditUndo"));
+      Choose("EditRedo");
+      EXPECT_EQ(w.ListBox1->ListCount(), 4);
+    } else {
+      Choose("TableDelAllRow");
+      EXPECT_EQ(w.ListBox1->ListCount(), 0);
+    }
+    EXPECT_EQ(seen, kFolderLost);
+    EXPECT_TRUE(w.undo->pUndoTempFolder.Exists());
+
+    // Later snapshots work again, without a word.
+    if (c.foundByUndo) Choose("TableDelAllRow");
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
+    Choose("EditUndo");
+    EXPECT_EQ(w.ListBox1->ListCount(), 3);
+    EXPECT_FALSE(Enabled("EditUndo"));
+    while (Enabled("EditRedo")) Choose("EditRedo");
+    EXPECT_EQ(w.ListBox1->ListCount(), 0);
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
+    ExpectNoRecordWithoutItsSnapshot(w);
+    w.wChanged(false);
+    w.TryClose();
+  }
+}
+
+// The lost snapshot belongs to an operation that was undone: Redo cannot bring it back
+// and stops before it; what is there stays.
+TEST_F(SnapshotFailuresTest, ARemovedUndoFolderEndsTheRedoBeforeTheLostOperation) {
+  ListWin& w = NewDoc({"a", "b"}, 3);
+  const std::vector<std::string> start = DocumentState(w);
+  Choose("TableDelAllRow");
+  Choose("EditUndo");
+  ASSERT_TRUE(fw::DeleteTree(w.undo->pUndoTempFolder.Item()));
+  std::string seen;
+  zelvotest::Dialogs().ExpectMsgBox(&seen);
+  Choose("EditRedo");
+  EXPECT_EQ(seen, kFolderLost);
+  EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+  EXPECT_FALSE(Enabled("EditRedo"));
+  EXPECT_FALSE(Enabled("EditUndo"));
+
+  Choose("TableDelAllRow");
+  Choose("EditUndo");
+  EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+  EXPECT_FALSE(w.Modified());
+  w.TryClose();
+}
+
+}  // namespace
+}  // namespace rowcol
