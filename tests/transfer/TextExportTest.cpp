@@ -93,20 +93,37 @@ TEST_F(TextExportTest, DialogRulesBetweenItsControls) {
   EXPECT_FALSE(w.pActiveSheet);
 }
 
-TEST_F(TextExportTest, TooManySpacesKeepTheDialogOpen) {
+TEST_F(TextExportTest, ASpaceCountOutsideOneToAThousandKeepsTheDialogOpen) {
   ListWin& w = NewDoc({"X", "Y"}, 1);
   const std::string path = Folder() + "/spaces.txt";
-  AnswerOptions(w, [](class ListWinExport& d) {
+  const struct {
+    const char* count;
+    const char* message;
+  } refused[] = {
+      {"5000", "スペースの数は1000以下で指定して下さい。"}, {"0", "スペースの数は1〜1000で指定して下さい。"},
+      {"", "スペースの数は1〜1000で指定して下さい。"}, {"abc", "スペースの数は1〜1000で指定して下さい。"},
+      {"-3", "スペースの数は1〜1000で指定して下さい。"},
+  };
+  AnswerOptions(w, [&refused](class ListWinExport& d) {
+    d.PopupMenu1.SetListIndex(5);  // EUC
+    d.CheckBoxH.SetValue(false);
     d.RadioButton3.SetValue(true);
-    d.EditField1.SetText("5000");
-    d.Save.Push();
-    EXPECT_TRUE(d.Visible());
-    d.EditField1.SetText("abc");  // no number: no separator
+    for (const auto& r : refused) {
+      d.EditField1.SetText(r.count);
+      d.Save.Push();
+      // Still open, with everything as the user left it.
+      EXPECT_TRUE(d.Visible()) << r.count;
+      EXPECT_EQ(d.EditField1.Text(), r.count);
+      EXPECT_TRUE(d.RadioButton3.Value());
+      EXPECT_EQ(d.PopupMenu1.Text(), "EUC");
+      EXPECT_FALSE(d.CheckBoxH.Value());
+    }
+    d.EditField1.SetText("2");
   });
-  rowcol::ExpectCaution("スペースの数は1000以下で指定して下さい。");
+  for (const auto& r : refused) rowcol::ExpectCaution(r.message);
   Dialogs().ExpectFile("SaveDialog", path);
   Choose("FileExport");
-  EXPECT_EQ(ReadAll(path), "XY\n0,00,1\n");
+  EXPECT_EQ(ReadAll(path), "0,0  0,1\n");
 }
 
 TEST_F(TextExportTest, CancellingTheSaveDialogLeavesNoFile) {
