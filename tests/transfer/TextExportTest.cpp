@@ -1,5 +1,8 @@
 // The text export command through the File menu: the options dialog, the save dialog
 // and the file it leaves.
+#include <QAbstractButton>
+#include <QAccessible>
+
 #include "document/MenusFixture.h"
 #include "platform/BinaryStream.h"
 #include "transfer/ListWinExport.h"
@@ -145,6 +148,38 @@ TEST_F(TextExportTest, LostCharactersAreReportedOnce) {
   rowcol::ExpectCaution("書き出したエンコーディングにない文字を「?」に置き換えました。");
   Choose("FileExport");
   EXPECT_EQ(ReadAll(path), "X\n?\n?\n");
+}
+
+TEST_F(TextExportTest, AScreenReadersToggleChoosesOneSeparatorOfTheGroup) {
+  ListWin& w = NewDoc({"X", "Y"}, 1);
+  const std::string path = Folder() + "/toggled.txt";
+  int checkedAfterFirst = -1, checkedAfterSecond = -1;
+  AnswerOptions(w, [&](class ListWinExport& d) {
+    auto toggle = [](fw::RadioButton& r) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(r.Peer());
+      ASSERT_NE(iface, nullptr);
+      ASSERT_NE(iface->actionInterface(), nullptr);
+      iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    auto checked = [&d] {
+      int n = 0;
+      for (fw::RadioButton* r : {&d.RadioButton1, &d.RadioButton2, &d.RadioButton3})
+        n += static_cast<QAbstractButton*>(r->Peer())->isChecked() ? 1 : 0;
+      return n;
+    };
+    toggle(d.RadioButton2);  // タブ
+    checkedAfterFirst = checked();
+    toggle(d.RadioButton2);  // again: it stays the one chosen
+    checkedAfterSecond = checked();
+    EXPECT_TRUE(d.RadioButton2.Value());
+    EXPECT_FALSE(d.RadioButton1.Value());
+    EXPECT_FALSE(d.CheckBoxR.Enabled());  // the tab button's own rule ran
+  });
+  Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileExport");
+  EXPECT_EQ(checkedAfterFirst, 1);
+  EXPECT_EQ(checkedAfterSecond, 1);
+  EXPECT_EQ(ReadAll(path), "X\tY\n0,0\t0,1\n");
 }
 
 }  // namespace

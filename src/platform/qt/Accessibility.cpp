@@ -207,7 +207,8 @@ class HeadingCell : public QAccessibleInterface, public QAccessibleTableCellInte
     return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
   }
   bool isSelected() const override { return false; }
-  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  // A heading is its own column's header: see GridTable::cellAt.
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {const_cast<HeadingCell*>(this)}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return column_; }
   int rowIndex() const override { return -1; }
@@ -305,7 +306,12 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     const ListBox* box = grid_.Model();
-    if (!box || row < 0 || column < 0 || row >= box->ListCount() || column >= box->ColumnCount()) return nullptr;
+    if (!box || column < 0 || column >= box->ColumnCount()) return nullptr;
+    // The desktop's bridge finds a column's header through the column's cell in row 0;
+    // without rows that place answers with the heading itself, so the headings are
+    // still read.
+    if (row == 0 && box->ListCount() == 0) return Heading(column);
+    if (row < 0 || row >= box->ListCount()) return nullptr;
     return cells_.Get(row, column, [&] { return new GridCell(grid_.View(), row, column); });
   }
   int selectedCellCount() const override { return selectedRowCount() * columnCount(); }
