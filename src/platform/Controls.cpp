@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include "platform/Window.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/QtFont.h"
 
@@ -315,17 +316,8 @@ RadioButton::RadioButton(Window& owner, const std::string& caption, int group)
     : Control(owner), caption_(caption), group_(group) {
   auto* w = new QRadioButton(QString::fromStdString(caption));
   w->setAutoExclusive(false);  // the model keeps groups, across any layout
-  // Anything that checks the button (a click, a screen reader's Toggle) selects it in its
-  // group; only another button of the group turns it off, so a toggle of the one that is
-  // on leaves it on.
-  QObject::connect(w, &QRadioButton::toggled, [this, w](bool on) {
-    if (on) {
-      SetValue(true);
-    } else if (value_) {
-      QSignalBlocker block(w);
-      w->setChecked(true);
-    }
-  });
+  QObject::connect(w, &QRadioButton::clicked, [this] { SetValue(true); });
+  qt::InstallAccessibility();  // screen readers are told it is a radio button all the same
   AttachPeer(w);
 }
 
@@ -343,18 +335,12 @@ void RadioButton::SetValue(bool v) {
     for (Control* c : Owner().Controls())
       if (auto* r = dynamic_cast<RadioButton*>(c); r && r != this && r->group_ == group_ && r->value_) {
         r->value_ = false;
-        if (auto* w = static_cast<QRadioButton*>(r->Peer())) {
-          QSignalBlocker block(w);
-          w->setChecked(false);
-        }
+        if (auto* w = static_cast<QRadioButton*>(r->Peer())) w->setChecked(false);
       }
   }
   const bool changed = v != value_;
   value_ = v;
-  if (auto* w = static_cast<QRadioButton*>(Peer())) {
-    QSignalBlocker block(w);
-    w->setChecked(v);
-  }
+  if (auto* w = static_cast<QRadioButton*>(Peer())) w->setChecked(v);
   if (changed && v && Action) Action();
 }
 

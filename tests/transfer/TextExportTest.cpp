@@ -158,6 +158,7 @@ TEST_F(TextExportTest, AScreenReadersToggleChoosesOneSeparatorOfTheGroup) {
     auto toggle = [](fw::RadioButton& r) {
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(r.Peer());
       ASSERT_NE(iface, nullptr);
+      EXPECT_EQ(iface->role(), QAccessible::RadioButton);
       ASSERT_NE(iface->actionInterface(), nullptr);
       iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     };

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
@@ -461,7 +462,44 @@ class CanvasHeadings : public QAccessibleWidget {
   mutable PartCache parts_;
 };
 
+// A radio button as a screen reader should see it. Our radio buttons keep their groups in
+// the model (Qt's grouping by parent would join every group of a dialog), which makes Qt
+// present them as check boxes whose Toggle turns one on without turning the others off.
+// Here they are radio buttons, and Toggle or Press is the user's click: the button comes
+// on and the others of its group go off.
+class RadioAccess : public QAccessibleWidget {
+ public:
+  explicit RadioAccess(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text().remove(u'&');
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Button()->isChecked();
+    return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << toggleAction() << pressAction();
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!widget()->isEnabled()) return;
+    if (name == toggleAction() || name == pressAction()) Button()->click();
+    else QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("QRadioButton"))
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccess(button);
   if (className == QLatin1String("QAbstractScrollArea"))
     if (auto* view = dynamic_cast<ListBoxView*>(object)) return new GridTable(view);
   if (className == QLatin1String("QWidget"))
