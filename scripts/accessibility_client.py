@@ -183,12 +183,12 @@ def main():
         item = wait_for("no menu item テキスト書き出し...", export_item)
         # The dialog runs modally inside the press, so its reply comes only once the dialog
         # closes: wait for the dialog instead.
-        pyatspi.setTimeout(1000, 60000)
+        pyatspi.setTimeout(1000, 0)
         try:
             item.queryAction().doAction(0)
         except Exception:
             pass
-        pyatspi.setTimeout(25000, 60000)
+        pyatspi.setTimeout(25000, 0)
 
         def radios():
             found = {}
