@@ -293,21 +293,22 @@ TEST_F(PrintTest, QualityStripsPrintEveryCellAndHeadingOnceOnThePaper) {
 class RowHeightTest : public PrintTest {
  protected:
   void ExpectRowsAsOnScreen(ListWin& w) {
-  const ListBoxEx& grid = *w.ListBox1;
-  for (PrintMode mode : {PrintMode::LayoutPriority, PrintMode::QualityPriority}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    const fw::Recording r = PrintAll(w, Options(mode));
-    int sheet = 0, pageTop = 0, firstY = 0;
-    for (int row = 0; row < grid.ListCount(); ++row) {
-      const int top = grid.RowTop(row), bottom = grid.RowTop(row + 1);
-      if (row > 0 && bottom - pageTop > 693) ++sheet, pageTop = top;
-      const auto t = TextsOf(r, std::to_string(row) + ",0");
-      ASSERT_EQ(t.size(), 1u) << row;
-      EXPECT_EQ(t[0].sheet, sheet) << row;
-      if (row == 0 || top == pageTop) firstY = t[0].y - (top - pageTop);
-      EXPECT_EQ(t[0].y - firstY, top - pageTop) << row;
+    const ListBoxEx& grid = *w.ListBox1;
+    for (PrintMode mode : {PrintMode::LayoutPriority, PrintMode::QualityPriority}) {
+      SCOPED_TRACE(static_cast<int>(mode));
+      const fw::Recording r = PrintAll(w, Options(mode));
+      int sheet = 0, pageTop = 0, pageY = 0;  // screen top and printed baseline of the page's first row
+      for (int row = 0; row < grid.ListCount(); ++row) {
+        const int top = grid.RowTop(row), bottom = grid.RowTop(row + 1);
+        const bool breaks = row > 0 && bottom - pageTop > 693;
+        if (breaks) ++sheet, pageTop = top;
+        const auto t = TextsOf(r, std::to_string(row) + ",0");
+        ASSERT_EQ(t.size(), 1u) << row;
+        EXPECT_EQ(t[0].sheet, sheet) << row;
+        if (row == 0 || breaks) pageY = t[0].y;
+        EXPECT_EQ(t[0].y - pageY, top - pageTop) << row;
+      }
     }
-  }
   }
 };
 
