@@ -4,7 +4,9 @@
 Started by scripts/check-accessibility inside its own X display and session bus. It
 writes a small list document, opens it in Zelvo, and checks that a client can read a
 cell's text, the headings (in the grid's table and in the header above it), find a
-cell by its place on the screen, and read the cell being edited. Exits non-zero with
+cell by its place on the screen, and read the cell being edited; then that a document
+without rows still names its columns and that Toggle on a radio button of a dialog
+leaves one button of its group on. Exits non-zero with
 the reason when any of these fails.
 """
 import os
@@ -21,8 +23,8 @@ HEADINGS = ["品名", "産地", "Price"]
 ROWS = [["りんご", "青森", "120"], ["みかん", "愛媛", "80"], ["ぶどう", "山梨", "350"]]
 
 
-def document_bytes():
-    """A list document of three columns and three rows, in the program's own format."""
+def document_bytes(rows=ROWS):
+    """A list document of three columns and these rows, in the program's own format."""
     def length_byte(text):
         data = text.encode("cp932")
         return bytes([len(data)]) + data
@@ -31,7 +33,7 @@ def document_bytes():
         data = text.encode("cp932")
         return struct.pack(">i", len(data)) + data
 
-    settings = {1: str(len(HEADINGS)), 2: str(len(ROWS)), 7: "18", 12: "12", 31: "250", 50: "12"}
+    settings = {1: str(len(HEADINGS)), 2: str(len(rows)), 7: "18", 12: "12", 31: "250", 50: "12"}
     out = length_byte("zelvo:1") + struct.pack(">i", 51)
     for i in range(51):
         out += length_byte(settings.get(i, "" if 31 <= i <= 38 else "0"))
@@ -39,9 +41,9 @@ def document_bytes():
     for heading in HEADINGS:
         out += struct.pack(">i", 120 * 65536) + counted(heading)
     out += b"".join(struct.pack(">i", 0) for _ in HEADINGS)
-    for row in ROWS:
+    for row in rows:
         out += b"".join(counted(cell) for cell in row)
-    out += b"".join(struct.pack(">i", 18) for _ in ROWS)
+    out += b"".join(struct.pack(">i", 18) for _ in rows)
     return out
 
 
@@ -151,6 +153,60 @@ def main():
             sys.exit(f"accessibility check failed: the edited cell reads {text!r}")
         if not cells.getAccessibleAt(1, 1).getState().contains(pyatspi.STATE_FOCUSED):
             sys.exit("accessibility check failed: the edited cell is not marked focused")
+
+        # A document without rows still names its columns. A second start hands the file
+        # to the running program.
+        empty = os.path.join(work, "空.zlv")
+        with open(empty, "wb") as f:
+            f.write(document_bytes([]))
+        subprocess.run([exe, empty], env=env, timeout=30)
+
+        def empty_table():
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_TABLE:
+                    t = node.queryTable()
+                    if t.nRows == 0 and t.nColumns == len(HEADINGS):
+                        return node
+            return None
+        empty_cells = wait_for("no table for the document without rows", empty_table).queryTable()
+        for c, heading in enumerate(HEADINGS):
+            header = empty_cells.getColumnHeader(c)
+            if header is None or header.name != heading:
+                sys.exit(f"accessibility check failed: without rows column {c}'s header reads {header and header.name!r}")
+
+        # A screen reader's Toggle on a radio button leaves one button of its group on.
+        def export_item():
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name.startswith("テキスト書き出し"):
+                    return node
+            return None
+        item = wait_for("no menu item テキスト書き出し...", export_item)
+        # The dialog runs modally inside the press, so its reply comes only once the dialog
+        # closes: wait for the dialog instead.
+        pyatspi.setTimeout(1000, 0)
+        try:
+            item.queryAction().doAction(0)
+        except Exception:
+            pass
+        pyatspi.setTimeout(25000, 0)
+
+        def radios():
+            found = {}
+            for node in walk(app):
+                if node.getRole() == pyatspi.ROLE_RADIO_BUTTON and node.name in ("カンマ", "タブ", "スペース"):
+                    found[node.name] = node
+            return found if len(found) == 3 else None
+        group = wait_for("no separator buttons in the export dialog", radios, 10)
+        action = group["タブ"].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Toggle" not in names:
+            sys.exit(f"accessibility check failed: the radio button offers {names}, no Toggle")
+        for _ in range(2):  # the second Toggle of the chosen button leaves it on
+            action.doAction(names.index("Toggle"))
+            time.sleep(0.5)
+            on = [name for name, node in group.items() if node.getState().contains(pyatspi.STATE_CHECKED)]
+            if on != ["タブ"]:
+                sys.exit(f"accessibility check failed: after Toggle the buttons on are {on}")
     finally:
         zelvo.terminate()
         try:
@@ -161,7 +217,8 @@ def main():
     # Zelvo ends by the signal; any other end (a sanitizer's report, a crash) fails the check.
     if zelvo.returncode != -signal.SIGTERM:
         sys.exit(f"accessibility check failed: Zelvo ended with status {zelvo.returncode} during the check")
-    print("accessibility check passed: cells, headings, hit testing and the edited cell read")
+    print("accessibility check passed: cells, headings, hit testing, the edited cell, a grid without rows "
+          "and a radio group's Toggle")
 
 
 if __name__ == "__main__":

@@ -283,5 +283,8 @@ void ListWin::SetPeriodExpansion(int32_t column) {
 void ListWin::ExecInetAction(int32_t row, int32_t column) {
   // Only a well-formed web or mail address ever reaches the desktop's opener, which
   // starts no shell.
-  if (auto address = LinkAddress(ListBox1->Cell(row, column))) fw::OpenURL(*address);
+  const std::string text = ListBox1->Cell(row, column);
+  if (text.empty()) return;
+  if (auto address = LinkAddress(text)) fw::OpenURL(*address);
+  else pCautionDlg1(this, "このリンクは開けません。", "「" + text + "」は、http、https、ftp、mailto のアドレスではありません。");
 }

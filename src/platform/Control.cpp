@@ -107,4 +107,14 @@ void Control::SetFontPixels(int pixels) {
   }
 }
 
+void Control::SetCaptionStyle(bool bold, bool italic, bool underline) {
+  if (QWidget* w = Peer()) {
+    QFont f = w->font();
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    w->setFont(f);
+  }
+}
+
 }  // namespace fw

@@ -62,6 +62,8 @@ class Control {
   void Refresh();  // repaint the whole control
   // The control's text in the system font at this many pixels, the unit layouts use.
   void SetFontPixels(int pixels);
+  // The caption drawn bold, italic and underlined as asked.
+  void SetCaptionStyle(bool bold, bool italic, bool underline);
 
   // Platform internals: the widget standing for this control, or null once the
   // window has closed.

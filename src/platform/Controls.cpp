@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include "platform/Window.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/QtFont.h"
 
@@ -316,6 +317,7 @@ RadioButton::RadioButton(Window& owner, const std::string& caption, int group)
   auto* w = new QRadioButton(QString::fromStdString(caption));
   w->setAutoExclusive(false);  // the model keeps groups, across any layout
   QObject::connect(w, &QRadioButton::clicked, [this] { SetValue(true); });
+  qt::InstallAccessibility();  // screen readers are told it is a radio button all the same
   AttachPeer(w);
 }
 

@@ -53,6 +53,10 @@ ShortCutDlg::ShortCutDlg()
   PushButton1.SetBounds(306, 250, 69, 20);
   PushButton1.SetDefault(true);
   PushButton1.Action = [this] { PushButton1_Action(); };
+  // Drawn at the 12-pixel size of the other dialogs.
+  for (fw::Control* c : {static_cast<fw::Control*>(&BevelButton1), static_cast<fw::Control*>(&PushButton2),
+                         static_cast<fw::Control*>(&PushButton1)})
+    c->SetFontPixels(12);
   Timer1.SetPeriod(kCaptureMilliseconds);
   fw::Keyboard::Track();
   Timer1.Action = [this] { Timer1_Action(); };

@@ -51,8 +51,9 @@ void SetHeaderStyle(fw::Graphics& g) {
 
 std::vector<Sheet> ListWin::PrintPlan(const SheetGeometry& sheet, PrintMode mode) const {
   const ListBoxEx& grid = *ListBox1;
-  std::vector<int32_t> heights(grid.ListCount(), grid.DefaultRowHeight());
-  for (size_t r = 0; r < heights.size() && r < grid.myRowHeight.size(); ++r) heights[r] = grid.myRowHeight[r];
+  // The heights the grid draws with: the screen and the paper break rows alike.
+  std::vector<int32_t> heights(grid.ListCount());
+  for (int32_t r = 0; r < grid.ListCount(); ++r) heights[r] = grid.RowHeightAt(r);
   const size_t columns = std::min<size_t>(grid.ColumnWidth.size(), static_cast<size_t>(DocColumnCount()));
   std::vector<int32_t> widths(grid.ColumnWidth.begin(), grid.ColumnWidth.begin() + columns);
   return PlanSheets(heights, widths, sheet, mode);

@@ -91,8 +91,7 @@ std::unique_ptr<fw::Picture> ListWin::PrintFileLList(fw::Graphics& page, int32_t
   const int32_t columns = DocColumnCount();
   int64_t y = 0;
   for (int32_t r = std::max(0, firstRow); r <= lastRow && r < grid.ListCount(); ++r) {
-    const int32_t height = r < static_cast<int32_t>(grid.myRowHeight.size()) ? grid.myRowHeight[r]
-                                                                              : grid.DefaultRowHeight();
+    const int32_t height = grid.RowHeightAt(r);
     const int32_t top = static_cast<int32_t>(y);
     // Rows below the foot of the sheet do not show; the page's walk still covers them
     // all, as a tall page needs.

@@ -53,18 +53,21 @@ std::vector<StripStart> LayoutStrips(const std::vector<int32_t>& columnWidths, i
   return strips;
 }
 
+size_t QualityStripEnd(std::span<const int32_t> columnWidths, size_t first, int32_t contentWidth) {
+  const size_t n = columnWidths.size();
+  if (first >= n) return n;
+  int64_t right = columnWidths[first];
+  size_t end = first + 1;
+  while (end < n && right + columnWidths[end] <= contentWidth) right += columnWidths[end++];
+  return end;
+}
+
 std::vector<StripStart> QualityStrips(const std::vector<int32_t>& columnWidths, int32_t contentWidth) {
   std::vector<StripStart> strips{StripStart{}};
-  const size_t n = columnWidths.size();
   size_t first = 0;
   while (true) {
-    // The renderer draws every column whose x from the strip's first column is within
-    // contentWidth; the first always is.
-    int64_t x = 0;
-    size_t next = first;
-    while (next < n && x <= contentWidth) x += columnWidths[next++];
-    if (next >= n) break;
-    first = next;
+    first = QualityStripEnd(columnWidths, first, contentWidth);
+    if (first >= columnWidths.size()) break;
     strips.push_back({static_cast<int32_t>(first), 0, 0});
   }
   return strips;

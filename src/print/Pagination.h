@@ -4,6 +4,7 @@
 // data in, plain data out, so that every break can be checked without a printer.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 enum class PrintMode { LayoutPriority = 0, QualityPriority = 1 };
@@ -50,10 +51,16 @@ struct StripStart {
 // cover the sum of the widths, at least one.
 std::vector<StripStart> LayoutStrips(const std::vector<int32_t>& columnWidths, int32_t contentWidth);
 
-// Quality priority draws every strip whole from its first column, every column whose
-// left edge lies within contentWidth of it; the next strip starts at the first column
-// not yet drawn, so every column is printed once and no sheet is empty.
+// Quality priority draws its columns whole, never cut, so a strip holds the columns
+// from its first one that end within contentWidth of it; a column that would pass the
+// edge begins the next strip instead, unless it begins this one (then it is too wide
+// for any sheet and is printed once, running off). Every column is printed once, on
+// paper where it fits, and no sheet is empty.
 std::vector<StripStart> QualityStrips(const std::vector<int32_t>& columnWidths, int32_t contentWidth);
+
+// One past the last column of the quality strip that starts at `first`: the one rule
+// both the plan and the renderer follow.
+size_t QualityStripEnd(std::span<const int32_t> columnWidths, size_t first, int32_t contentWidth);
 
 // One sheet of the job: the vertical page it belongs to (its number is page + 1) and
 // its strip.

@@ -50,4 +50,10 @@ void PrintOptDlg::Cancel_Action() {
   Hide();
 }
 
+bool PrintOptDlg::Event_CancelClose(bool appQuitting) {
+  (void)appQuitting;
+  pReturn = false;
+  return false;
+}
+
 class PrintOptDlg& PrintOptDlg() { return ReusedDialog<class PrintOptDlg>(); }

@@ -26,6 +26,8 @@ class PrintOptDlg : public fw::Window {
 
   void Save_Action();
   void Cancel_Action();
+  // The close box (or Alt+F4) answers キャンセル, whatever the last job chose.
+  bool Event_CancelClose(bool appQuitting) override;
 };
 
 // The one dialog, hidden between uses.

@@ -9,6 +9,7 @@
 
 const char* const kColumnWidthRange = "列幅は1〜32767で指定して下さい。";
 const char* const kDecimalPlacesRange = "小数点以下位数は0〜63で指定して下さい。";
+const char* const kDecimalPlacesTooMany = "指定できる小数点以下位数は63までです。再設定して下さい。";
 
 namespace {
 
@@ -106,6 +107,10 @@ ListWinColInfo::ListWinColInfo()
   Place(CheckBox1, "CheckBox1", 78, 275, 60, 20);
   Place(CheckBox2, "CheckBox2", 153, 275, 60, 20);
   Place(CheckBox3, "CheckBox3", 228, 275, 60, 20);
+  // Each style box shows what it does.
+  CheckBox1.SetCaptionStyle(true, false, false);
+  CheckBox2.SetCaptionStyle(false, true, false);
+  CheckBox3.SetCaptionStyle(false, false, true);
   Place(StaticText3, "StaticText3", 309, 279, 30, 20);
   Place(TxtClr, "TxtClr", 335, 276, 25, 20);
   TxtClr.Caption = "色";
@@ -116,7 +121,11 @@ ListWinColInfo::ListWinColInfo()
 
 void ListWinColInfo::Save_Action() {
   const double places = fw::Val(EditField2.Text());
-  if (places < 0 || places >= kMaxDecimalPlaces + 1) {
+  if (places >= kMaxDecimalPlaces + 1) {
+    gCautionDlg1(this, kDecimalPlacesTooMany, "");
+    return;
+  }
+  if (places < 0) {
     gCautionDlg1(this, kDecimalPlacesRange, "");
     return;
   }

@@ -21,7 +21,8 @@ constexpr int kKindGroup = 1;
 constexpr int kAlignGroup = 2;
 
 extern const char* const kColumnWidthRange;   // "列幅は1〜32767で指定して下さい。"
-extern const char* const kDecimalPlacesRange;  // "小数点以下位数は0〜63で指定して下さい。"
+extern const char* const kDecimalPlacesRange;  // "小数点以下位数は0〜63で指定して下さい。" (negative)
+extern const char* const kDecimalPlacesTooMany;  // "指定できる小数点以下位数は63までです。再設定して下さい。"
 constexpr int32_t kMaxColumnWidth = 32767;
 constexpr int32_t kMaxDecimalPlaces = 63;
 

@@ -1,6 +1,9 @@
 #include "settings/ListWinColIns.h"
 
 #include "app/ReusedDialog.h"
+#include "platform/Strings.h"
+#include "settings/SettingsNumbers.h"
+#include "util/Caution.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
 
@@ -8,6 +11,9 @@ namespace {
 
 constexpr int kModeGroup = 1;
 const char* const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
+const char* const kBadRange = "行の範囲が正しくありません。";
+const char* const kRespecify = "再指定して下さい。";
+
 
 template <typename C>
 void Place(C& control, const char* name, int left, int top, int width, int height) {
@@ -16,6 +22,8 @@ void Place(C& control, const char* name, int left, int top, int width, int heigh
 }
 
 }  // namespace
+
+int32_t AutoInsRow(const std::string& text) { return NumberToInt32(fw::Val(text) - 1); }
 
 ListWinColIns::ListWinColIns()
     : fw::Window(fw::WindowKind::Dialog),
@@ -112,8 +120,21 @@ ListWinColIns::ListWinColIns()
 void ListWinColIns::Event_Open() { SetEnable(Mode()); }
 
 void ListWinColIns::Save_Action() {
+  // A wrong range is corrected where it was typed, with every other entry kept.
+  if (!RangeFits()) {
+    gCautionDlg1(this, kBadRange, kRespecify);
+    return;
+  }
   pReturn = true;
   Hide();
+}
+
+int32_t ListWinColIns::FirstRow() const { return AutoInsRow(EditField1.Text()); }
+int32_t ListWinColIns::LastRow() const { return AutoInsRow(EditField2.Text()); }
+
+bool ListWinColIns::RangeFits() const {
+  const int32_t from = FirstRow(), to = LastRow();
+  return from >= 0 && from <= to && to < pRowCount;
 }
 
 void ListWinColIns::Cancel_Action() {

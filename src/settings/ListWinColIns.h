@@ -3,6 +3,7 @@
 // year/month/day dates, weekday names or one fixed text over a range of rows. The
 // dialog only enables the fields of the chosen mode; its driver fills and reads it.
 #include <cstdint>
+#include <string>
 
 #include "controls/TextFieldJP.h"
 #include "platform/Controls.h"
@@ -47,6 +48,8 @@ class ListWinColIns : public fw::Window {
   fw::CheckBox CheckBox3;
 
   bool pReturn = false;
+  // The document's row count: 実行 takes only a range of rows it has.
+  int32_t pRowCount = 0;
 
   void Save_Action();
   void Cancel_Action();
@@ -55,6 +58,13 @@ class ListWinColIns : public fw::Window {
   void SetEnable(int32_t mode);
   // The mode whose button is on, 0 when none is.
   int32_t Mode() const;
+  // The range's first and last row, 0-based, as the two row fields read.
+  int32_t FirstRow() const;
+  int32_t LastRow() const;
+  bool RangeFits() const;
 };
 
 ListWinColIns& TheListWinColIns();
+
+// A row field as the dialog holds it, counted from 1, as a 0-based row.
+int32_t AutoInsRow(const std::string& text);

@@ -20,13 +20,8 @@ namespace {
 
 const char* const kWeekdayNames[] = {"日", "月", "火", "水", "木", "金", "土"};
 const char* const kWeekdaySuffix = "曜日";
-const char* const kBadRange = "行の範囲が正しくありません。";
-const char* const kRespecify = "再指定して下さい。";
 
 std::string Padded(int32_t value, bool pad) { return (pad && value <= 9 ? "0" : "") + fw::Str(value); }
-
-// A row field as the dialog holds it, counted from 1, as a 0-based row.
-int32_t RowOf(const std::string& text) { return NumberToInt32(fw::Val(text) - 1); }
 
 }  // namespace
 
@@ -40,15 +35,14 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow) {
   dlg.EditField21.SetText(fw::Str(gYY));
   dlg.EditField23.SetText(fw::Str(gMM));
   dlg.EditField25.SetText(fw::Str(gDD));
+  dlg.pRowCount = grid.ListCount();
   dlg.ShowModalWithin(*pListWin);
-  if (dlg.pReturn) {
+  // The dialog took only a range of rows the document has.
+  if (dlg.pReturn && dlg.RangeFits()) {
     const int32_t column = grid.myHeadingIndex;
-    const int32_t from = RowOf(dlg.EditField1.Text()), to = RowOf(dlg.EditField2.Text());
+    const int32_t from = dlg.FirstRow(), to = dlg.LastRow();
     const int32_t mode = dlg.Mode();
-    // A range outside the document would write into rows that do not exist.
-    if (from < 0 || from > to || to >= grid.ListCount()) {
-      gCautionDlg1(pListWin, kBadRange, kRespecify);
-    } else if (ShowRowInsDlg2(column, from, to, mode == 5 && dlg.CheckBox3.Value())) {
+    if (ShowRowInsDlg2(column, from, to, mode == 5 && dlg.CheckBox3.Value())) {
       pListWin->yyAddUndo(kUndoAutoIns, ShowRowInsDlgUndo(dlg));
       switch (mode) {
         case 1:
@@ -135,7 +129,7 @@ void ListWinExec::ShowRowInsDlgRedo(const std::string& parameters) {
   auto number = [&](size_t k) { return TextToInt32(field(k)); };
   auto flag = [&](size_t k) { return gConvSB(field(k), true); };
   const int32_t column = number(2);
-  const int32_t from = RowOf(field(3)), to = RowOf(field(4));
+  const int32_t from = AutoInsRow(field(3)), to = AutoInsRow(field(4));
   switch (number(1)) {
     case 1: ShowRowIns1(column, from, to, number(5), number(6)); break;
     case 2: ShowRowIns2(column, from, to, field(5), field(6), field(7), field(8), flag(9)); break;

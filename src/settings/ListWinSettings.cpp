@@ -8,6 +8,7 @@
 namespace {
 // The entries of the document settings that the dialog edits.
 constexpr int kDocPrefIndices[] = {3, 15, 16, 17, 18, 19, 20, 21, 22, 50};
+constexpr const char* kAutoInsNeedsRows = "行がないと、自動挿入はできません。";
 }  // namespace
 
 void ListWin::ShowColPrefDlg() {
@@ -32,6 +33,11 @@ void ListWin::ShowDocPrefDlg() {
 
 void ListWin::ShowAutoInsDlg() {
   if (SelectedColumn() < 0) return;
+  // A dialog offering rows 1 to 0 could only be refused.
+  if (ListBox1->ListCount() <= 0) {
+    pCautionDlg1(this, kAutoInsNeedsRows, "");
+    return;
+  }
   const int32_t first = pHighLight ? pHighStRow : 0;
   const int32_t last = pHighLight ? pHighEdRow : ListBox1->ListCount() - 1;
   pActiveSheet = true;

@@ -60,19 +60,47 @@ class EncodedFile {
 
 // Writes a record of `count` values joined by `separator`, leaving its last piece in
 // `out` for the caller to finish. A long record (a transposed column of a million rows)
-// goes out in pieces cut between values, so memory does not grow with it.
-template <typename Value>
-void WriteRecord(EncodedFile& file, std::string& out, int32_t count, const std::string& separator, Value value) {
+// goes out in pieces cut between values, so memory does not grow with it. `append`
+// puts one value at the end of `out`.
+template <typename Append>
+void WriteRecord(EncodedFile& file, std::string& out, int32_t count, const std::string& separator, Append append) {
   constexpr size_t kPiece = 64 * 1024;
   out.clear();
   for (int32_t i = 0; i < count; ++i) {
     if (i) out += separator;
-    out += value(i);
+    append(out, i);
     if (out.size() >= kPiece) {
       file.Put(out);
       out.clear();
     }
   }
+}
+
+// Appends `text` between double quotes, each quote in it doubled.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (size_t from = 0;;) {
+    const size_t quote = text.find('"', from);
+    if (quote == std::string_view::npos) {
+      out.append(text.substr(from));
+      break;
+    }
+    out.append(text.substr(from, quote + 1 - from));
+    out += '"';
+    from = quote + 1;
+  }
+  out += '"';
+}
+
+// A field the export writes as it stands, unless it could be taken for more than one
+// field or record: holding the separator, a quote or a line break, it goes out quoted
+// the way spreadsheets (and our own import) read it. Plain fields, the great majority,
+// are written exactly as they always were.
+void AppendTextField(std::string& out, std::string_view text, std::string_view separator) {
+  const bool quoted = text.find_first_of("\"\r\n") != std::string_view::npos ||
+                      (!separator.empty() && text.find(separator) != std::string_view::npos);
+  if (quoted) AppendQuoted(out, text);
+  else out.append(text);
 }
 
 }  // namespace
@@ -101,15 +129,17 @@ ExportOutcome WriteTextExport(const ExportSource& table, const TextExportOptions
   };
   std::string record;
   if (!options.transpose && options.header) {
-    WriteRecord(file, record, columns, separator, [&](int32_t c) { return table.Heading(c); });
+    WriteRecord(file, record, columns, separator,
+                [&](std::string& out, int32_t c) { AppendTextField(out, table.Heading(c), separator); });
     file.Put(record);
     file.EndLine();
   }
   const int32_t records = options.transpose ? columns : rows;
   const int32_t values = options.transpose ? rows : columns;
   for (int32_t r = 0; r < records; ++r) {
-    WriteRecord(file, record, values, separator,
-                [&](int32_t v) { return options.transpose ? value(v, r) : value(r, v); });
+    WriteRecord(file, record, values, separator, [&](std::string& out, int32_t v) {
+      AppendTextField(out, options.transpose ? value(v, r) : value(r, v), separator);
+    });
     if (options.trailingComma) record += ',';
     file.Put(record);
     if (!options.oneLine) file.EndLine();
@@ -119,13 +149,8 @@ ExportOutcome WriteTextExport(const ExportSource& table, const TextExportOptions
 }
 
 std::string AddonCsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
+  std::string field;
+  AppendTextField(field, text, ",");
   return field;
 }
 
@@ -137,15 +162,16 @@ ExportOutcome WriteAddonCsv(const ExportSource& table, const std::string& encodi
   if (columns == 0 || (transpose && rows == 0)) return file.Finish();
   std::string record;
   if (!transpose && heading) {
-    WriteRecord(file, record, columns, ",", [&](int32_t c) { return AddonCsvField(table.Heading(c)); });
+    WriteRecord(file, record, columns, ",",
+                [&](std::string& out, int32_t c) { AppendTextField(out, table.Heading(c), ","); });
     file.Put(record);
     file.EndLine();
   }
   const int32_t records = transpose ? columns : rows;
   const int32_t values = transpose ? rows : columns;
   for (int32_t r = 0; r < records; ++r) {
-    WriteRecord(file, record, values, ",", [&](int32_t v) {
-      return AddonCsvField(transpose ? table.Cell(v, r) : table.Cell(r, v));
+    WriteRecord(file, record, values, ",", [&](std::string& out, int32_t v) {
+      AppendTextField(out, transpose ? table.Cell(v, r) : table.Cell(r, v), ",");
     });
     file.Put(record);
     file.EndLine();

@@ -50,7 +50,9 @@ struct ExportOutcome {
 std::string ExportSeparator(int32_t separatorKind, int32_t spaceCount);
 
 // The text export: headings, then one record per row (or per column when transposed),
-// or all records in one line.
+// or all records in one line. A field holding the separator, a double quote, a return
+// or a line feed is written between double quotes with its quotes doubled; every other
+// field as it stands.
 ExportOutcome WriteTextExport(const ExportSource& table, const TextExportOptions& options,
                               const fw::FolderItem& target);
 

@@ -31,6 +31,7 @@ std::string AskForTextFile() {
   fw::FileDialog dialog(fw::FileDialogKind::Open);
   dialog.Title = "開く";
   dialog.Filter = {FileTypes::pTextFile};
+  dialog.FilterCaption = "テキストファイル";
   dialog.InitialFolder = ImportStartFolder();
   fw::Modal::Run(dialog);
   return dialog.Result;

@@ -9,6 +9,9 @@
 
 namespace {
 constexpr int32_t kMaxSpaces = 1000;
+constexpr const char* kTooManySpaces = "スペースの数は1000以下で指定して下さい。";
+// No count at all would write the values end to end, with nothing to tell them apart.
+constexpr const char* kNoSpaces = "スペースの数は1〜1000で指定して下さい。";
 }
 
 ListWinExport::ListWinExport()
@@ -79,7 +82,7 @@ void ListWinExport::Save_Action() {
   // Only a count that the spaces separator will use is checked: a count left in the
   // disabled field under another separator is never used.
   if (SeparatorKind() == 3 && !SpaceCount()) {
-    gCautionDlg1(this, "スペースの数は1000以下で指定して下さい。", "");
+    gCautionDlg1(this, SpaceCountAbove() ? kTooManySpaces : kNoSpaces, "");
     return;
   }
   pReturn = true;
@@ -127,10 +130,15 @@ int32_t ListWinExport::SeparatorKind() const {
 
 std::optional<int32_t> ListWinExport::SpaceCount() const {
   const double value = fw::Val(EditField1.Text());
-  if (std::isnan(value) || value <= 0) return 0;
+  if (std::isnan(value)) return std::nullopt;
   const double whole = std::trunc(value);
-  if (whole > kMaxSpaces) return std::nullopt;
+  if (whole < 1 || whole > kMaxSpaces) return std::nullopt;
   return static_cast<int32_t>(whole);
+}
+
+bool ListWinExport::SpaceCountAbove() const {
+  const double value = fw::Val(EditField1.Text());
+  return !std::isnan(value) && std::trunc(value) > kMaxSpaces;
 }
 
 class ListWinExport& ListWinExport() { return ReusedDialog<class ListWinExport>(); }

@@ -43,9 +43,11 @@ class ListWinExport : public fw::Window {
 
   // The separator the dialog stands at: 1 comma, 2 tab, 3 spaces.
   int32_t SeparatorKind() const;
-  // The space count as the export reads it: 0 for empty, negative or non-numeric text;
-  // nothing when it is above 1,000 (or beyond 32 bits).
+  // The space count as the export reads it, 1 to 1,000; nothing for empty,
+  // non-numeric, zero, negative or larger counts, which 実行 refuses.
   std::optional<int32_t> SpaceCount() const;
+  // Whether the refused count is one above 1,000.
+  bool SpaceCountAbove() const;
 
  protected:
   void SetBtnStat(int32_t n);

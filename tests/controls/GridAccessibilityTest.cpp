@@ -80,4 +80,28 @@ TEST_F(GridAccessibilityTest, TheHeaderReadsItsHeadingsWhereTheyAreDrawn) {
   EXPECT_EQ(Name(header->childAt(r.center().x(), r.center().y())), "産地");
 }
 
+TEST_F(GridAccessibilityTest, AGridWithoutRowsStillGivesItsColumnHeadings) {
+  ListWin& w = NewDoc({"品名", "産地"}, 0);
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.ListBox1->Peer());
+  ASSERT_NE(table, nullptr);
+  QAccessibleTableInterface* cells = table->tableInterface();
+  EXPECT_EQ(cells->rowCount(), 0);
+  // As the desktop's bridge asks for a column's header: through row 0 of the column.
+  for (int c = 0; c < 2; ++c) {
+    QAccessibleInterface* top = cells->cellAt(0, c);
+    ASSERT_NE(top, nullptr) << c;
+    ASSERT_NE(top->tableCellInterface(), nullptr);
+    const QList<QAccessibleInterface*> headers = top->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(Name(headers[0]), c == 0 ? "品名" : "産地");
+  }
+  EXPECT_EQ(cells->cellAt(1, 0), nullptr);
+  EXPECT_EQ(cells->cellAt(0, 2), nullptr);
+  // Rows added later are cells again.
+  Choose("TableAddRow");
+  EXPECT_EQ(cells->cellAt(0, 1)->role(), QAccessible::Cell);
+  EXPECT_EQ(Name(cells->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().value(0)), "産地");
+}
+
 }  // namespace

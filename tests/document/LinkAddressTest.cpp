@@ -10,6 +10,10 @@ TEST(LinkAddress, SchemesStayMailGetsMailtoOthersGetHttp) {
       {"mailto:someone@example.com", "mailto:someone@example.com"},
       {"someone@example.com", "mailto:someone@example.com"},
       {"www.example.com", "http://www.example.com"},
+      {"example.com/x", "http://example.com/x"},
+      {"localhost:8080", "http://localhost:8080"},
+      {"example.com:8080/x", "http://example.com:8080/x"},
+      {"HTTPS://example.com", "https://example.com"},
       {"example.jp/パス", "http://example.jp/%E3%83%91%E3%82%B9"},
   };
   for (auto c : cases) {
@@ -30,13 +34,10 @@ TEST(LinkAddress, RefusesWhatIsNotAWebOrMailAddress) {
   for (const char* text : refused) EXPECT_FALSE(LinkAddress(text).has_value()) << text;
 }
 
-TEST(LinkAddress, OtherSchemesOnlyEverBecomeWebAddresses) {
-  for (const char* text : {"file:///etc/passwd", "smb://server/share"}) {
-    auto got = LinkAddress(text);
-    if (got) {
-      EXPECT_EQ(got->rfind("http://", 0), 0u) << *got;
-    }
-  }
+TEST(LinkAddress, TextsWithAnotherSchemeAreNotMadeWebAddresses) {
+  for (const char* text : {"file:///etc/passwd", "smb://server/share", "javascript:alert(1)",
+                           "data:text/html,x", "File:/etc/passwd", "news:comp.lang", "abc:user@example.com"})
+    EXPECT_FALSE(LinkAddress(text).has_value()) << text;
 }
 
 TEST(LinkAddress, AMailLinkKeepsOnlyTheFieldsOfAMessage) {

@@ -231,6 +231,35 @@ TEST_F(ListWinWindowTest, AccessOpensTheLinkUnderThePointer) {
   EXPECT_EQ(opened, (std::vector<std::string>{"mailto:someone@example.org"}));
 }
 
+TEST_F(ListWinWindowTest, AccessRefusesALinkOfAnotherSchemeWithAWord) {
+  const std::vector<std::string> links{"file:///etc/passwd", "javascript:alert(1)", "localhost:8080"};
+  ListWin& w = NewDoc({2, 0}, static_cast<int>(links.size()) + 1);
+  ListBoxEx& grid = *w.ListBox1;
+  for (size_t k = 0; k < links.size(); ++k) grid.SetCell(static_cast<int>(k) + 1, 0, links[k]);
+  std::vector<std::string> opened, told;
+  fw::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ClickCell(w, 0, 0);
+  for (size_t k = 0; k < links.size(); ++k) {
+    const int x = grid.ColumnLeft(0) + 6, y = grid.RowTop(static_cast<int>(k) + 1) + 4;
+    zelvotest::Move(grid, x, y, false);
+    Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) { static_cast<fw::ContextMenuRun&>(d).Choose("アクセス"); });
+    if (k < 2) {
+      Dialogs().Expect("MessageDialog", [&told](fw::ModalDialog& d) {
+        auto& m = dynamic_cast<fw::MessageDialog&>(d);
+        told.push_back(m.Message);
+        m.Press(m.ActionButton);
+      });
+    }
+    zelvotest::RightClick(grid, x, y);
+  }
+  fw::SetUrlOpener(nullptr);
+  EXPECT_EQ(told, (std::vector<std::string>(2, "このリンクは開けません。")));
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://localhost:8080"}));
+}
+
 TEST_F(ListWinWindowTest, EditsGoIntoTheOperationLog) {
   ListWin& w = NewDoc({0, 1}, 3);
   const UndoLog& log = w.undo->log;

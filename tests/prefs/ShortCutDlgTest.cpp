@@ -214,4 +214,15 @@ TEST_F(ShortCutDlgTest, CancelAndTheCloseBoxKeepEveryChord) {
   EXPECT_EQ(gKeyCode, kDefaults);
 }
 
+TEST_F(ShortCutDlgTest, ButtonsAreDrawnAtTheDialogsTwelvePixels) {
+  std::vector<int> sizes;
+  WorkDialog([&sizes](Dlg& dlg) {
+    for (fw::Control* c : {static_cast<fw::Control*>(&dlg.BevelButton1), static_cast<fw::Control*>(&dlg.PushButton2),
+                           static_cast<fw::Control*>(&dlg.PushButton1)})
+      sizes.push_back(c->Peer()->font().pixelSize());
+    dlg.PushButton2.Push();
+  });
+  EXPECT_EQ(sizes, (std::vector<int>{12, 12, 12}));
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ class PrintTest : public rowcol::DocTest {
     ListBoxEx& grid = *w.ListBox1;
     for (size_t c = 0; c < widths.size(); ++c) grid.ColumnWidth[c] = widths[c];
     grid.CalcColWidth();
-    grid.myRowHeight.assign(heights.begin(), heights.end());
+    for (size_t r = 0; r < heights.size(); ++r) grid.SetRowHeightAt(static_cast<int>(r), heights[r]);
     return w;
   }
 

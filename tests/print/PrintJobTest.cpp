@@ -100,6 +100,31 @@ TEST_F(PrintJobTest, QualityModePrintsHeadingsCellsAndHeaderOnEveryPage) {
   EXPECT_FALSE(w.pChanged);
 }
 
+TEST_F(PrintJobTest, QualityModeLeavesNoHeadingOrCellOffThePaper) {
+  gPref[27] = 0, gPref[28] = 0, gPref[29] = 1, gPref[30] = 0;
+  const std::vector<std::vector<int>> tables{{300, 300}, {400, 400, 50, 50, 50, 50, 400}};
+  for (size_t k = 0; k < tables.size(); ++k) {
+    SCOPED_TRACE(k);
+    ListWin& w = Doc(tables[k], {20});
+    std::vector<std::string> expected;
+    for (size_t c = 0; c < tables[k].size(); ++c) {
+      const std::string heading = "Head" + std::string(1, char('A' + c));
+      // As wide as the 300 columns allow: a cell drawn from a column beyond the edge
+      // would run off the paper.
+      const std::string cell = (tables[k][c] >= 300 ? std::string(36, 'x') : "") + "C" + std::to_string(c);
+      w.ListBox1->SetHeading(static_cast<int>(c), heading);
+      w.ListBox1->SetCell(0, static_cast<int>(c), cell);
+      expected.push_back(heading);
+      expected.push_back(cell);
+    }
+    const std::string pdf = Pdf("quality" + std::to_string(k) + ".pdf");
+    ExpectPrintDialog(pdf);
+    Choose("FilePrint");
+    const std::string text = printtest::Run("pdftotext '" + pdf + "' - 2>/dev/null");
+    for (const std::string& s : expected) EXPECT_NE(text.find(s), std::string::npos) << s;
+  }
+}
+
 TEST_F(PrintJobTest, PaperChosenInThePrintDialogIsUsed) {
   gPref[27] = 100, gPref[29] = 0, gPref[30] = 0;
   ListWin& w = Doc({100, 100, 100, 100, 100, 100, 100}, {20, 20});
@@ -195,6 +220,16 @@ TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
   EXPECT_EQ(gPref[27], 0);
   EXPECT_EQ(gPref[29], 0);
   EXPECT_EQ(gPref[30], 1);
+  // The close box after a job confirmed with 実行 is キャンセル too: no print dialog.
+  w.Show();
+  zelvotest::ProcessEvents();
+  zelvotest::Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    EXPECT_TRUE(dynamic_cast<fw::WindowModal&>(d).window.TryClose());
+    d.answered = true;
+  });
+  Choose("FilePrint");
+  EXPECT_FALSE(PrintOptDlg().pReturn);
+  EXPECT_TRUE(FolderHoldsOnly({"options.pdf"}));
 }
 
 TEST_F(PrintJobTest, PaperTooSmallOrAnUnwritableFileIsReported) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "print/PrintFixture.h"
+#include "settings/ListWinPref.h"
 
 namespace printtest {
 namespace {
@@ -249,15 +250,89 @@ TEST_F(PrintTest, LaterStripsShowOnlyTheirPartOfTheTable) {
     EXPECT_EQ(t[0].sheet, 1);
     EXPECT_EQ(t[0].x, starts[c - 2]);
   }
-  // Quality mode: two sheets, every column exactly once, each strip from x 45.
-  const fw::Recording q = PrintAll(w, Options(PrintMode::QualityPriority), sheet);
-  for (int c = 0; c < 7; ++c) EXPECT_EQ(TextsOf(q, "0," + std::to_string(c)).size(), 1u) << c;
-  EXPECT_EQ(TextsOf(q, "0,2")[0].x, 47);
-  EXPECT_EQ(TextsOf(q, "0,2")[0].sheet, 1);
-  EXPECT_EQ(TextsOf(q, "0,6")[0].sheet, 1);
-  int breaks = 0;
-  for (const auto& op : q.ops) breaks += op.kind == fw::DrawOp::PageBreak;
-  EXPECT_EQ(breaks, 1);
+}
+
+TEST_F(PrintTest, QualityStripsPrintEveryCellAndHeadingOnceOnThePaper) {
+  // A column that would run past the content width moves to the next sheet whole.
+  const struct {
+    const char* name;
+    std::vector<int> widths;
+    SheetGeometry sheet;
+    std::string text;  // every cell's text
+    std::vector<int> sheetOfColumn;
+  } cases[] = {
+      {"two 300-wide columns on A4", {300, 300}, {578, 793}, std::string(40, 'x'), {0, 1}},
+      {"narrow columns between wide ones", {400, 400, 50, 50, 50, 50, 400}, {560, 793}, "", {0, 1, 1, 1, 2, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = Doc(c.widths, {20});
+    for (size_t k = 0; k < c.widths.size(); ++k)
+      w.ListBox1->SetCell(0, static_cast<int>(k), c.text.empty() ? "0," + std::to_string(k) : c.text + char('0' + k));
+    const fw::Recording q = PrintAll(w, Options(PrintMode::QualityPriority), c.sheet);
+    int breaks = 0;
+    for (const auto& op : q.ops) breaks += op.kind == fw::DrawOp::PageBreak;
+    EXPECT_EQ(breaks, c.sheetOfColumn.back());
+    for (const auto& t : q.Texts()) {
+      EXPECT_GE(t.x, 0) << t.text;
+      EXPECT_LE(t.x + kChar * static_cast<int>(t.text.size()), c.sheet.width) << t.text;
+    }
+    for (size_t k = 0; k < c.widths.size(); ++k) {
+      const std::string cell = c.text.empty() ? "0," + std::to_string(k) : c.text + char('0' + k);
+      for (const std::string& text : {cell, "H" + std::to_string(k)}) {
+        const auto found = TextsOf(q, text);
+        ASSERT_EQ(found.size(), 1u) << text;
+        EXPECT_EQ(found[0].sheet, c.sheetOfColumn[k]) << text;
+      }
+    }
+  }
+}
+
+// Rows go on paper at the heights the screen shows them: breaks fall where the grid's
+// heights reach the foot, and each row starts its own height below the one before.
+class RowHeightTest : public PrintTest {
+ protected:
+  void ExpectRowsAsOnScreen(ListWin& w) {
+    const ListBoxEx& grid = *w.ListBox1;
+    for (PrintMode mode : {PrintMode::LayoutPriority, PrintMode::QualityPriority}) {
+      SCOPED_TRACE(static_cast<int>(mode));
+      const fw::Recording r = PrintAll(w, Options(mode));
+      int sheet = 0, pageTop = 0, pageY = 0;  // screen top and printed baseline of the page's first row
+      for (int row = 0; row < grid.ListCount(); ++row) {
+        const int top = grid.RowTop(row), bottom = grid.RowTop(row + 1);
+        const bool breaks = row > 0 && bottom - pageTop > 693;
+        if (breaks) ++sheet, pageTop = top;
+        const auto t = TextsOf(r, std::to_string(row) + ",0");
+        ASSERT_EQ(t.size(), 1u) << row;
+        EXPECT_EQ(t[0].sheet, sheet) << row;
+        if (row == 0 || breaks) pageY = t[0].y;
+        EXPECT_EQ(t[0].y - pageY, top - pageTop) << row;
+      }
+    }
+  }
+};
+
+TEST_F(RowHeightTest, RowsPrintAtTheHeightsTheGridDraws) {
+  // A row inserted above a 40-high row: the tall height stays with its row.
+  ListWin& w = Doc({100}, {20, 40, 20});
+  ListBoxEx& grid = *w.ListBox1;
+  zelvotest::Click(grid, grid.ColumnLeft(0) + 6, grid.RowTop(1) + 4);
+  Choose("TableInsRow");
+  for (int row = 0; row < 4; ++row) grid.SetCell(row, 0, std::to_string(row) + ",0");
+  ASSERT_EQ(grid.RowTop(3) - grid.RowTop(2), 40);
+  ExpectRowsAsOnScreen(w);
+
+  // A larger font in the document settings makes the rows taller on both.
+  ListWin& big = Doc({100}, std::vector<int>(40, 0));
+  zelvotest::Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    auto& dlg = dynamic_cast<ListWinPref&>(static_cast<fw::WindowModal&>(d).window);
+    dlg.FontSize.SetListIndex(4);  // 18
+    dlg.Save.Push();
+    d.answered = true;
+  });
+  Choose("OpSetDoc");
+  ASSERT_GT(big.ListBox1->RowTop(1) - big.ListBox1->RowTop(0), 20);
+  ExpectRowsAsOnScreen(big);
 }
 
 TEST_F(PrintTest, ARowTallerThanThePageIsPrintedAloneAndCutAtTheFoot) {

@@ -125,18 +125,18 @@ TEST_F(AutoInsertTest, TheDialogEnablesTheFieldsOfTheChosenMode) {
   d.Close();
 }
 
-TEST_F(AutoInsertTest, AWrongRangeOrADeclinedQuestionWritesNothing) {
+TEST_F(AutoInsertTest, AWrongRangeIsRefusedInTheDialogAndADeclinedQuestionWritesNothing) {
   struct Case {
     const char* from;
     const char* to;
     bool onlyEmpty;
     int answer;  // -1 no question; 1 実行, 2 キャンセル
-    bool refused;
+    bool refused;  // then corrected to row 2 alone in the dialog still open
     std::vector<std::string> column;
   };
   const Case cases[] = {
-      {"0", "2", false, -1, true, {"x", ""}},   {"1", "3", false, -1, true, {"x", ""}},
-      {"2", "1", false, -1, true, {"x", ""}},   {"abc", "2", false, -1, true, {"x", ""}},
+      {"0", "2", false, -1, true, {"x", "●"}},  {"1", "3", false, -1, true, {"x", "●"}},
+      {"2", "1", false, -1, true, {"x", "●"}},  {"abc", "2", false, -1, true, {"x", "●"}},
       {"1", "2", false, 2, false, {"x", ""}},   {"1", "2", true, -1, false, {"x", "●"}},
       {"2", "2", false, -1, false, {"x", "●"}},
   };
@@ -146,11 +146,17 @@ TEST_F(AutoInsertTest, AWrongRangeOrADeclinedQuestionWritesNothing) {
     w.ListBox1->SetCell(1, 0, "");
     SelectColumn(w, 0);
     const int records = Records(w);
+    std::string kept;
     AnswerWindow<ListWinColIns>([&](ListWinColIns& d) {
       Fields(d, c.from, c.to);
       d.RadioButton5.SetValue(true);
       d.EditField31.SetText("●");
       d.CheckBox3.SetValue(c.onlyEmpty);
+      d.Save.Push();
+      if (!c.refused) return;
+      kept = std::string(d.Visible() ? "open " : "closed ") + d.EditField1.Text() + "-" + d.EditField2.Text() + " " +
+             (d.RadioButton5.Value() ? "fixed " : "") + d.EditField31.Text();
+      Fields(d, "2", "2");
       d.Save.Push();
     });
     std::string seen;
@@ -160,6 +166,7 @@ TEST_F(AutoInsertTest, AWrongRangeOrADeclinedQuestionWritesNothing) {
     const std::string what = std::string(c.from) + "-" + c.to;
     if (c.refused) {
       EXPECT_EQ(seen, "行の範囲が正しくありません。|再指定して下さい。") << what;
+      EXPECT_EQ(kept, "open " + what + " fixed ●");
     }
     EXPECT_EQ(Column(w, 0), c.column) << what;
     const bool wrote = c.column[1] == "●";
@@ -167,6 +174,20 @@ TEST_F(AutoInsertTest, AWrongRangeOrADeclinedQuestionWritesNothing) {
     EXPECT_EQ(w.Modified(), wrote) << what;
     EXPECT_EQ(w.pLw->pDone, wrote) << what;
   }
+}
+
+TEST_F(AutoInsertTest, WithoutRowsTheHeaderMenuSaysSoBeforeAnyDialog) {
+  ListWin& w = NewDoc({"a", "b"}, 0);
+  SelectColumn(w, 1);
+  zelvotest::Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) {
+    static_cast<fw::ContextMenuRun&>(d).Choose("自動挿入...");
+  });
+  std::string seen;
+  AnswerCaution(2, &seen);
+  zelvotest::RightClick(*w.head, HeadingX(w, 1), 10);
+  EXPECT_EQ(seen, "行がないと、自動挿入はできません。|");
+  EXPECT_EQ(w.ListBox1->ListCount(), 0);
+  EXPECT_FALSE(w.Modified());
 }
 
 TEST_F(AutoInsertTest, AHighlightedBlockGivesTheRowsOffered) {

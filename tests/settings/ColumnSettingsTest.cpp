@@ -1,5 +1,10 @@
 // "列設定...": a column's title, width, kind, alignment and style through its dialog,
 // each save one undo entry that undoes and redoes.
+#include <QFont>
+#include <QWidget>
+
+#include <array>
+
 #include "settings/ListWinColInfo.h"
 #include "settings/SettingsFixture.h"
 
@@ -171,7 +176,8 @@ TEST_F(ColumnSettingsTest, WidthsAndDecimalPlacesOutOfRangeKeepTheDialogOpen) {
   };
   const Case cases[] = {{"0", "2", kColumnWidthRange},      {"32768", "2", kColumnWidthRange},
                         {"abc", "2", kColumnWidthRange},    {"-5", "2", kColumnWidthRange},
-                        {"100", "64", kDecimalPlacesRange}, {"100", "-1", kDecimalPlacesRange},
+                        {"100", "64", kDecimalPlacesTooMany}, {"100", "99", kDecimalPlacesTooMany},
+                        {"100", "-1", kDecimalPlacesRange},
                         {"32767", "63", nullptr},           {"1", "", nullptr}};
   for (const Case& c : cases) {
     ListWin& w = NewDoc({"a"}, 1);
@@ -188,11 +194,29 @@ TEST_F(ColumnSettingsTest, WidthsAndDecimalPlacesOutOfRangeKeepTheDialogOpen) {
         d.Save.Push();
       }
     });
-    if (c.message) rowcol::ExpectCaution(c.message);
+    std::string seen;
+    if (c.message) AnswerCaution(2, &seen);
     Choose("OpSetCol");
     EXPECT_EQ(stayedOpen, c.message != nullptr) << c.width << " " << c.places;
+    if (c.message) EXPECT_EQ(seen, std::string(c.message) + "|") << "no explanation";
     EXPECT_EQ(w.ListBox1->ColumnWidth[0], c.message ? 120 : std::stoi(c.width)) << c.width;
   }
+}
+
+TEST_F(ColumnSettingsTest, StyleBoxesShowTheirCaptionsInTheirStyle) {
+  ListWin& w = NewDoc({"a"}, 1);
+  SelectColumn(w, 0);
+  std::vector<std::array<bool, 3>> styles;
+  AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+    for (fw::CheckBox* box : {&d.CheckBox1, &d.CheckBox2, &d.CheckBox3}) {
+      const QFont f = box->Peer()->font();
+      styles.push_back({f.bold(), f.italic(), f.underline()});
+    }
+    d.Cancel.Push();
+  });
+  Choose("OpSetCol");
+  const std::vector<std::array<bool, 3>> expected{{true, false, false}, {false, true, false}, {false, false, true}};
+  EXPECT_EQ(styles, expected);
 }
 
 TEST_F(ColumnSettingsTest, AColumnThatIsGoneOpensNoDialog) {

@@ -72,13 +72,40 @@ TEST_F(ExportWriterTest, LayoutsOfEveryOption) {
   for (const Case& c : cases) EXPECT_EQ(Export(XY(), c.options), c.bytes) << c.name;
 }
 
-TEST_F(ExportWriterTest, ValuesGoOutUnquotedAndChecksAsWords) {
+TEST_F(ExportWriterTest, FieldsThatWouldSplitAreQuotedAndOthersGoOutAsTheyStand) {
+  struct Case {
+    const char* name;
+    int32_t separatorKind, spaces;
+    std::string heading, cell, bytes;
+  } cases[] = {
+      {"comma in a comma file", 1, 1, "姓,名", "山田, 太郎", "\"姓,名\"\n\"山田, 太郎\"\n"},
+      {"quotes doubled", 1, 1, "H", "say \"hi\"", "H\n\"say \"\"hi\"\"\"\n"},
+      {"a lone quote", 2, 1, "H", "\"", "H\n\"\"\"\"\n"},
+      {"line feed", 1, 1, "H", "line\nbreak", "H\n\"line\nbreak\"\n"},
+      {"return", 2, 1, "H", "a\rb", "H\n\"a\rb\"\n"},
+      {"tab in a tab file", 2, 1, "H", "a\tb", "H\n\"a\tb\"\n"},
+      {"comma in a tab file stays", 2, 1, "H,I", "a,b", "H,I\na,b\n"},
+      {"tab in a comma file stays", 1, 1, "H", "a\tb", "H\na\tb\n"},
+      {"one space separator", 3, 1, "H", "a b", "H\n\"a b\"\n"},
+      {"two spaces: a single one stays", 3, 2, "H", "a b", "H\na b\n"},
+      {"two spaces held", 3, 2, "H", "a  b", "H\n\"a  b\"\n"},
+      {"no separator quotes only quotes", 7, 1, "H", "a,b \"c\"", "H\n\"a,b \"\"c\"\"\"\n"},
+      {"plain text untouched", 1, 1, "H", " 12.50 ¥＼'", "H\n 12.50 ¥＼'\n"},
+  };
+  for (const Case& c : cases) {
+    Table t;
+    t.headings = {c.heading};
+    t.cells = {{c.cell}};
+    EXPECT_EQ(Export(t, {c.separatorKind, false, true, false, false, c.spaces, "UTF-8"}), c.bytes) << c.name;
+  }
+  // Transposed and on one line alike; checks are words that never need quotes.
   Table t;
   t.headings = {"☑", "T"};
   t.checkColumns = {true, false};
-  t.cells = {{"ignored", "x,y"}, {"", "line\nbreak"}};
+  t.cells = {{"ignored", "x,y"}, {"", "q\""}};
   t.checks = {{true, false}, {false, false}};
-  EXPECT_EQ(Export(t, {1, false, false, false, false, 1, "UTF-8"}), "true,x,y\nfalse,line\nbreak\n");
+  EXPECT_EQ(Export(t, {1, false, false, false, false, 1, "UTF-8"}), "true,\"x,y\"\nfalse,\"q\"\"\"\n");
+  EXPECT_EQ(Export(t, {1, true, false, true, true, 1, "UTF-8"}), "true,false,\"x,y\",\"q\"\"\",\n");
 }
 
 TEST_F(ExportWriterTest, TablesWithoutValues) {

@@ -1,5 +1,8 @@
 // The text export command through the File menu: the options dialog, the save dialog
 // and the file it leaves.
+#include <QAbstractButton>
+#include <QAccessible>
+
 #include "document/MenusFixture.h"
 #include "platform/BinaryStream.h"
 #include "transfer/ListWinExport.h"
@@ -93,20 +96,37 @@ TEST_F(TextExportTest, DialogRulesBetweenItsControls) {
   EXPECT_FALSE(w.pActiveSheet);
 }
 
-TEST_F(TextExportTest, TooManySpacesKeepTheDialogOpen) {
+TEST_F(TextExportTest, ASpaceCountOutsideOneToAThousandKeepsTheDialogOpen) {
   ListWin& w = NewDoc({"X", "Y"}, 1);
   const std::string path = Folder() + "/spaces.txt";
-  AnswerOptions(w, [](class ListWinExport& d) {
+  const struct {
+    const char* count;
+    const char* message;
+  } refused[] = {
+      {"5000", "スペースの数は1000以下で指定して下さい。"}, {"0", "スペースの数は1〜1000で指定して下さい。"},
+      {"", "スペースの数は1〜1000で指定して下さい。"}, {"abc", "スペースの数は1〜1000で指定して下さい。"},
+      {"-3", "スペースの数は1〜1000で指定して下さい。"},
+  };
+  AnswerOptions(w, [&refused](class ListWinExport& d) {
+    d.PopupMenu1.SetListIndex(5);  // EUC
+    d.CheckBoxH.SetValue(false);
     d.RadioButton3.SetValue(true);
-    d.EditField1.SetText("5000");
-    d.Save.Push();
-    EXPECT_TRUE(d.Visible());
-    d.EditField1.SetText("abc");  // no number: no separator
+    for (const auto& r : refused) {
+      d.EditField1.SetText(r.count);
+      d.Save.Push();
+      // Still open, with everything as the user left it.
+      EXPECT_TRUE(d.Visible()) << r.count;
+      EXPECT_EQ(d.EditField1.Text(), r.count);
+      EXPECT_TRUE(d.RadioButton3.Value());
+      EXPECT_EQ(d.PopupMenu1.Text(), "EUC");
+      EXPECT_FALSE(d.CheckBoxH.Value());
+    }
+    d.EditField1.SetText("2");
   });
-  rowcol::ExpectCaution("スペースの数は1000以下で指定して下さい。");
+  for (const auto& r : refused) rowcol::ExpectCaution(r.message);
   Dialogs().ExpectFile("SaveDialog", path);
   Choose("FileExport");
-  EXPECT_EQ(ReadAll(path), "XY\n0,00,1\n");
+  EXPECT_EQ(ReadAll(path), "0,0  0,1\n");
 }
 
 TEST_F(TextExportTest, CancellingTheSaveDialogLeavesNoFile) {
@@ -128,6 +148,39 @@ TEST_F(TextExportTest, LostCharactersAreReportedOnce) {
   rowcol::ExpectCaution("書き出したエンコーディングにない文字を「?」に置き換えました。");
   Choose("FileExport");
   EXPECT_EQ(ReadAll(path), "X\n?\n?\n");
+}
+
+TEST_F(TextExportTest, AScreenReadersToggleChoosesOneSeparatorOfTheGroup) {
+  ListWin& w = NewDoc({"X", "Y"}, 1);
+  const std::string path = Folder() + "/toggled.txt";
+  int checkedAfterFirst = -1, checkedAfterSecond = -1;
+  AnswerOptions(w, [&](class ListWinExport& d) {
+    auto toggle = [](fw::RadioButton& r) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(r.Peer());
+      ASSERT_NE(iface, nullptr);
+      EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+      ASSERT_NE(iface->actionInterface(), nullptr);
+      iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    auto checked = [&d] {
+      int n = 0;
+      for (fw::RadioButton* r : {&d.RadioButton1, &d.RadioButton2, &d.RadioButton3})
+        n += static_cast<QAbstractButton*>(r->Peer())->isChecked() ? 1 : 0;
+      return n;
+    };
+    toggle(d.RadioButton2);  // タブ
+    checkedAfterFirst = checked();
+    toggle(d.RadioButton2);  // again: it stays the one chosen
+    checkedAfterSecond = checked();
+    EXPECT_TRUE(d.RadioButton2.Value());
+    EXPECT_FALSE(d.RadioButton1.Value());
+    EXPECT_FALSE(d.CheckBoxR.Enabled());  // the tab button's own rule ran
+  });
+  Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileExport");
+  EXPECT_EQ(checkedAfterFirst, 1);
+  EXPECT_EQ(checkedAfterSecond, 1);
+  EXPECT_EQ(ReadAll(path), "X\tY\n0,0\t0,1\n");
 }
 
 }  // namespace

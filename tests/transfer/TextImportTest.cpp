@@ -267,4 +267,21 @@ TEST_F(ImportTest, ColumnsBeyondSixtyFourAreKept) {
   EXPECT_EQ(w->ListBox1->Cell(1, 79), "");
 }
 
+TEST_F(ImportTest, TheOpenDialogNamesTheTextFilesItLists) {
+  std::string caption;
+  bool textOnly = false;
+  ExpectOptions({});
+  Dialogs().Expect("OpenDialog", [&](fw::ModalDialog& d) {
+    auto& dialog = dynamic_cast<fw::FileDialog&>(d);
+    caption = dialog.FilterCaption;
+    textOnly = dialog.Filter.size() == 1 && dialog.Filter[0].Accepts("/x/list.csv") &&
+               !dialog.Filter[0].Accepts("/x/picture.png");
+    dialog.Result.clear();
+    d.answered = true;
+  });
+  app->ChooseMenuItem("FileImport");
+  EXPECT_EQ(caption, "テキストファイル");
+  EXPECT_TRUE(textOnly);
+}
+
 }  // namespace

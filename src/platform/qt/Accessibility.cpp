@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
@@ -207,7 +208,8 @@ class HeadingCell : public QAccessibleInterface, public QAccessibleTableCellInte
     return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
   }
   bool isSelected() const override { return false; }
-  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  // A heading is its own column's header: see GridTable::cellAt.
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {const_cast<HeadingCell*>(this)}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return column_; }
   int rowIndex() const override { return -1; }
@@ -305,7 +307,12 @@ class GridTable : public QAccessibleWidget, public QAccessibleTableInterface {
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     const ListBox* box = grid_.Model();
-    if (!box || row < 0 || column < 0 || row >= box->ListCount() || column >= box->ColumnCount()) return nullptr;
+    if (!box || column < 0 || column >= box->ColumnCount()) return nullptr;
+    // The desktop's bridge finds a column's header through the column's cell in row 0;
+    // without rows that place answers with the heading itself, so the headings are
+    // still read.
+    if (row == 0 && box->ListCount() == 0) return Heading(column);
+    if (row < 0 || row >= box->ListCount()) return nullptr;
     return cells_.Get(row, column, [&] { return new GridCell(grid_.View(), row, column); });
   }
   int selectedCellCount() const override { return selectedRowCount() * columnCount(); }
@@ -455,7 +462,44 @@ class CanvasHeadings : public QAccessibleWidget {
   mutable PartCache parts_;
 };
 
+// A radio button as a screen reader should see it. Our radio buttons keep their groups in
+// the model (Qt's grouping by parent would join every group of a dialog), which makes Qt
+// present them as check boxes whose Toggle turns one on without turning the others off.
+// Here they are radio buttons, and Toggle or Press is the user's click: the button comes
+// on and the others of its group go off.
+class RadioAccess : public QAccessibleWidget {
+ public:
+  explicit RadioAccess(QRadioButton* button) : QAccessibleWidget(button, QAccessible::RadioButton) {
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text().remove(u'&');
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Button()->isChecked();
+    return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names;
+    if (widget()->isEnabled()) names << toggleAction() << pressAction();
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!widget()->isEnabled()) return;
+    if (name == toggleAction() || name == pressAction()) Button()->click();
+    else QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("QRadioButton"))
+    if (auto* button = qobject_cast<QRadioButton*>(object)) return new RadioAccess(button);
   if (className == QLatin1String("QAbstractScrollArea"))
     if (auto* view = dynamic_cast<ListBoxView*>(object)) return new GridTable(view);
   if (className == QLatin1String("QWidget"))
