@@ -291,25 +291,34 @@ void Window::Minimize() {
 bool Window::Minimized() const { return peer_ && peer_->isMinimized(); }
 
 void Window::ShowModal() {
-  Show();
+  ShowAsModal();
   WindowModal run(*this, nullptr);
   Modal::Run(run);
 }
 
 void Window::ShowModalWithin(Window& parent) {
-  Show();
+  ShowAsModal();
   WindowModal run(*this, &parent);
   Modal::Run(run);
+}
+
+void Window::ShowAsModal() {
+  // A sheet here is a dialog that blocks the whole program, not only its parent: the
+  // model keeps its own peer, so the peer cannot be handed to the parent's widget.
+  // The toolkit takes a window's modality only when it shows the window, and hiding a
+  // shown window to show it again races the window manager, which may withdraw the
+  // window after it mapped it again: the dialog would count as shown and never appear.
+  // So the modality is set before the only show.
+  if (peer_ && peer_->windowModality() != Qt::ApplicationModal) {
+    if (peer_->isVisible()) peer_->hide();
+    peer_->setWindowModality(Qt::ApplicationModal);
+  }
+  Show();
 }
 
 void WindowModal::RunReal() {
   WindowPeer* peer = window.Peer();
   if (!peer || !window.Visible()) return;
-  // A sheet here is a dialog that blocks the whole program, not only its parent: the
-  // model keeps its own peer, so the peer cannot be handed to the parent's widget.
-  peer->setWindowModality(Qt::ApplicationModal);
-  peer->hide();
-  peer->show();
   QEventLoop loop;
   QObject::connect(peer, &WindowPeer::finished, &loop, &QEventLoop::quit);
   QObject::connect(peer, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -116,6 +116,8 @@ class Window {
 
  private:
   void EnsureOpened();
+  // Shows the window as one that blocks the rest of the program.
+  void ShowAsModal();
   void ControlsFollow(int dx, int dy);
   // What the menu bar and a shown toolbar take above the content.
   int TopAreaHeight() const;
