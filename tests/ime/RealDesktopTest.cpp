@@ -4,6 +4,7 @@
 // waits for what the user would see next, and X itself says what is on the screen.
 #include <QApplication>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -13,16 +14,15 @@
 #include <QWindow>
 
 #include <cstdlib>
-#include <functional>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include "app/App.h"
 #include "document/MenusFixture.h"
 #include "platform/FolderItem.h"
 #include "platform/qt/Peers.h"
 #include "storage/WindowPosition.h"
-#include "util/Globals.h"
 
 namespace {
 
@@ -35,6 +35,11 @@ std::string RunTool(const QString& program, const QStringList& arguments) {
   if (!process.waitForStarted(5000)) return {};
   if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs)) return {};
   return process.readAllStandardOutput().toStdString();
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Whether X shows the window: mapped, and its frame too (xdotool lists only viewable
@@ -88,7 +93,7 @@ class RealDesktop : public rowcol::DocTest {
           else RunTool("xdotool", {"key", "--clearmodifiers", "Escape"});
           // The answer has to close it; a window left open is an answer that never came.
           if (!QTest::qWaitFor([&] { return !dialog.Visible(); }, kStepMs)) {
-            ADD_FAILURE() << item << ": the answer did not close the window ";
+            ADD_FAILURE() << item << ": the answer did not close the window";
             dialog.Hide();
           }
         });
@@ -113,6 +118,78 @@ TEST_F(RealDesktop, EveryModalWindowShowsEveryTime) {
   // Nothing the dialogs were asked to do was done: every answer was a cancel.
   EXPECT_EQ(w.ListBox1->ListCount(), 3);
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "0,0");
+}
+
+// The stored numbers are where the content was; what the user needs on the screen is
+// what lies above it: the whole title bar and the menu bar (and the toolbar).
+TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
+  const struct {
+    const char* record;
+    bool kept;  // shown where it was stored
+  } cases[] = {
+      {"-5000\t-5000\t600\t400\t0", false},
+      {"100\t80\t600\t400\t1", false},  // the toolbar would push the title bar above the screen
+      {"100\t80\t600\t400\t0", true},
+  };
+  const std::string path = Folder() + "/置き場所.zlv";
+  NewDoc({"名前"}, 1);
+  zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileSaveAs");
+  Choose("FileClose");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    fw::FolderItem file(path);
+    ASSERT_TRUE(WriteWindowPosition(file, *DecodeWindowBounds(c.record), ScrollPosition{}));
+    app->GenWinDoc(path);
+    ListWin& w = Doc(app->pWcnt - 1);
+    auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top, kStepMs));
+    const QRect screen = top->screen()->availableGeometry();
+    // Framed by the window manager, then, where the frame first lay off the screen, moved.
+    const auto titleBar = [&] {
+      const QRect frame = top->frameGeometry();
+      return QRect(frame.left(), frame.top(), frame.width(), top->geometry().top() - frame.top());
+    };
+    const auto menuBar = [&] { return QRect(top->menuBar()->mapToGlobal(QPoint(0, 0)), top->menuBar()->size()); };
+    const auto onScreen = [&] {
+      const QRect bar = titleBar();
+      return bar.height() > 0 && bar.top() >= screen.top() && screen.contains(menuBar()) &&
+             bar.intersected(screen).width() >= 40;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onScreen, 3000))
+        << "title bar " << titleBar().x() << "," << titleBar().y() << " menu bar " << menuBar().y();
+    // The content is where the window says it is: a save stores it, and the next opening
+    // shows the window there again.
+    const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content() == QPoint(w.Left(), w.Top()); }, 3000))
+        << content().x() << "," << content().y() << " shown, " << w.Left() << "," << w.Top() << " said";
+    if (c.kept) EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);
+    Choose("FileClose");
+  }
+}
+
+// The default font is drawn in IPAGothic, which the toolkit lists as "IPAゴシック" in
+// a Japanese locale: it is installed all the same.
+TEST_F(RealDesktop, ADefaultDocumentReopensUnchangedInTheJapaneseLocale) {
+  ASSERT_EQ(QLocale::system().name(), "ja_JP") << "the run sets LANG=ja_JP.UTF-8";
+  ListWin& made = NewDoc({"名前"}, 1);  // a new document keeps the default settings
+  const std::string font = made.pPrefS[0];
+  const std::string path = Folder() + "/既定.zlv";
+  zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileSaveAs");
+  Choose("FileClose");
+  const std::string saved = Bytes(path);
+  ASSERT_FALSE(saved.empty());
+
+  // A message about the font would be a dialog nobody expected: the test fails on it.
+  app->GenWinDoc(path);
+  ListWin& reopened = Doc(app->pWcnt - 1);
+  EXPECT_EQ(reopened.pPrefS[0], font);
+  EXPECT_FALSE(reopened.Modified());
+  // Closing the untouched document asks nothing and leaves the file as it was.
+  Choose("FileClose");
+  EXPECT_TRUE(reopened.IsClosed());
+  EXPECT_EQ(Bytes(path), saved);
 }
 
 }  // namespace
