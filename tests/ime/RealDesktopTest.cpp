@@ -77,7 +77,8 @@ class RealDesktop : public rowcol::DocTest {
       bool seen = false;
       zelvotest::Dialogs().Expect("Window", [&](fw::ModalDialog& d) {
         fw::Window& dialog = static_cast<fw::WindowModal&>(d).window;
-        QTimer::singleShot(0, [&] {
+        QObject answering;  // the answer below goes with this dialog, never a later one
+        QTimer::singleShot(0, &answering, [&] {
           QWidget* top = fw::qt::WidgetOf(dialog);
           seen = QTest::qWaitFor(
                      [&] { return top->windowHandle()->isExposed() && top->isActiveWindow(); }, 3000) &&
