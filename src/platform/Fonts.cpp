@@ -70,4 +70,11 @@ std::vector<std::string> FontFamilies() {
   return out;
 }
 
+bool FontInstalled(const std::string& stored) {
+  // The database knows every name of a family, not only the listed one, which follows
+  // the locale: a name chosen under one locale is still found under another.
+  return (!stored.empty() && QFontDatabase::hasFamily(QString::fromStdString(stored))) ||
+         QFontDatabase::hasFamily(QString::fromStdString(DrawingFamily(stored)));
+}
+
 }  // namespace fw

@@ -21,7 +21,12 @@ FontMetrics Metrics(const std::string& family, double size, bool bold = false, b
 int TextWidth(const std::string& text, const std::string& family, double size, bool bold = false,
               bool italic = false);
 
-// Installed font families, sorted.
+// Installed font families, sorted, each under the name the current locale gives it.
 std::vector<std::string> FontFamilies();
+
+// Whether a stored font name is drawn in a font of its own: its family, or the family it
+// is drawn in, is installed under any of its names ("IPAGothic" is "IPAゴシック" in a
+// Japanese locale), in any letter case.
+bool FontInstalled(const std::string& stored);
 
 }  // namespace fw

@@ -33,6 +33,12 @@ int DoubleClickTicks();
 struct ScreenRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
+// What a window shows around its content on each side: the window manager's frame and,
+// above, the title bar, the menu bar and the toolbar.
+struct FrameMargins {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
 int ScreenCount();
 // The main screen less panels and docks.
 ScreenRect MainScreenAvailable();

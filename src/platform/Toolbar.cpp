@@ -216,10 +216,9 @@ void Toolbar::SetVisible(bool visible) {
   owner_.TopAreaChanged();
 }
 
-int Toolbar::TopAreaHeight() const {
-  if (!visible_ || !peer_) return 0;
-  return peer_->sizeHint().height();
-}
+int Toolbar::TopAreaHeight() const { return visible_ ? ShownHeight() : 0; }
+
+int Toolbar::ShownHeight() const { return peer_ ? peer_->sizeHint().height() : 0; }
 
 void Toolbar::ItemPressed(ToolButton* item) {
   if (Action && item) Action(*item);

@@ -98,6 +98,8 @@ class Toolbar {
   void DropPeer();
   // The height the toolbar takes above the window's content; 0 while hidden.
   int TopAreaHeight() const;
+  // The height it takes once shown, hidden or not.
+  int ShownHeight() const;
 
  private:
   void Place(ToolButton& item, int position);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -75,10 +76,23 @@ void WindowPeer::resizeEvent(QResizeEvent* event) {
 
 void WindowPeer::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
+  if (owner_) owner_->PeerHidden();
   emit finished();
 }
 
+void WindowPeer::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The native window exists by now. Its first exposure comes after the window manager
+  // has framed it, the first moment the frame can be measured.
+  if (!watchingExposure_ && windowHandle()) {
+    windowHandle()->installEventFilter(this);
+    watchingExposure_ = true;
+  }
+}
+
 bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && owner_ && windowHandle()->isExposed())
+    owner_->PeerExposed();
   if (watched == content_ && owner_) {
     switch (event->type()) {
       case QEvent::DragEnter:
@@ -139,7 +153,52 @@ int MenuBarHeight(const WindowPeer& peer) {
   const QWidget* bar = peer.menuWidget();
   return bar ? bar->sizeHint().height() : 0;
 }
+
+// The window manager's frame as last measured on a document window: the program places
+// a window before the window manager has framed it, and it will get the same frame.
+FrameMargins& LastManagerFrame() {
+  static FrameMargins frame;
+  return frame;
+}
 }  // namespace
+
+FrameMargins Window::FrameAroundContent(bool withToolbar) const {
+  FrameMargins around = framed_ ? managerFrame_ : LastManagerFrame();
+  if (!peer_) return around;
+  if (toolbar_ && toolbar_->Visible() == withToolbar) around.Top += TopAreaHeight();
+  else around.Top += MenuBarHeight(*peer_) + (withToolbar && toolbar_ ? toolbar_->ShownHeight() : 0);
+  return around;
+}
+
+void Window::WhenFramed(std::function<void()> then) {
+  if (closed_ || !then) return;
+  if (framed_ && peer_ && peer_->isVisible()) {
+    then();
+    return;
+  }
+  whenFramed_ = std::move(then);
+}
+
+void Window::PeerExposed() {
+  if (!peer_) return;
+  // Where no window manager runs the frame is the window itself: no margins.
+  const QRect frame = peer_->frameGeometry(), inner = peer_->geometry();
+  managerFrame_ = {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                   frame.bottom() - inner.bottom()};
+  if (kind_ == WindowKind::Document) LastManagerFrame() = managerFrame_;
+  if (!framed_) {
+    framed_ = true;
+    // A window manager that takes a window on while the program still places it may
+    // apply the bounds the window was mapped with and drop the later ones; now that it
+    // manages the window, it takes them.
+    const int topArea = TopAreaHeight();
+    if (inner != QRect(left_, top_ - topArea, width_, height_ + topArea)) SetBounds(left_, top_, width_, height_);
+  }
+  if (std::function<void()> then = std::move(whenFramed_)) {
+    whenFramed_ = nullptr;
+    then();
+  }
+}
 
 int Window::TopAreaHeight() const {
   if (!peer_) return 0;
@@ -202,8 +261,9 @@ void Window::SetBounds(int left, int top, int width, int height) {
     peer_->applying = true;
     const int topArea = TopAreaHeight();
     appliedTopArea_ = topArea;
-    peer_->resize(width, height + topArea);
-    peer_->move(left, top - topArea);
+    // The geometry leaves the window manager's frame out, as the model's bounds do; a
+    // move would place the frame there once the window manager has framed the window.
+    peer_->setGeometry(left, top - topArea, width, height + topArea);
     peer_->applying = false;
   }
   if (opened_ && resized) Event_Resized();
@@ -256,6 +316,7 @@ void Window::Hide() {
 void Window::Close() {
   if (closed_) return;
   closed_ = true;
+  whenFramed_ = nullptr;
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();
@@ -291,25 +352,34 @@ void Window::Minimize() {
 bool Window::Minimized() const { return peer_ && peer_->isMinimized(); }
 
 void Window::ShowModal() {
-  Show();
+  ShowAsModal();
   WindowModal run(*this, nullptr);
   Modal::Run(run);
 }
 
 void Window::ShowModalWithin(Window& parent) {
-  Show();
+  ShowAsModal();
   WindowModal run(*this, &parent);
   Modal::Run(run);
+}
+
+void Window::ShowAsModal() {
+  // A sheet here is a dialog that blocks the whole program, not only its parent: the
+  // model keeps its own peer, so the peer cannot be handed to the parent's widget.
+  // The toolkit takes a window's modality only when it shows the window, and hiding a
+  // shown window to show it again races the window manager, which may withdraw the
+  // window after it mapped it again: the dialog would count as shown and never appear.
+  // So the modality is set before the only show.
+  if (peer_ && peer_->windowModality() != Qt::ApplicationModal) {
+    if (peer_->isVisible()) peer_->hide();
+    peer_->setWindowModality(Qt::ApplicationModal);
+  }
+  Show();
 }
 
 void WindowModal::RunReal() {
   WindowPeer* peer = window.Peer();
   if (!peer || !window.Visible()) return;
-  // A sheet here is a dialog that blocks the whole program, not only its parent: the
-  // model keeps its own peer, so the peer cannot be handed to the parent's widget.
-  peer->setWindowModality(Qt::ApplicationModal);
-  peer->hide();
-  peer->show();
   QEventLoop loop;
   QObject::connect(peer, &WindowPeer::finished, &loop, &QEventLoop::quit);
   QObject::connect(peer, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -361,6 +431,9 @@ void Window::ControlsFollow(int dx, int dy) {
 }
 
 void Window::PeerGeometryChanged(int left, int top, int width, int height, bool resized) {
+  // Until the window manager has framed the shown window, what it reports is its taking
+  // the window on, not the user's doing: the program's own bounds stand.
+  if (!framed_) return;
   const bool moved = left != left_ || top != top_;
   if (width != width_ || height != height_) ControlsFollow(width - width_, height - height_);
   left_ = left;
@@ -373,5 +446,7 @@ void Window::PeerGeometryChanged(int left, int top, int width, int height, bool 
 }
 
 void Window::PeerCloseRequested() { TryClose(); }
+
+void Window::PeerHidden() { framed_ = false; }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/MenuHandlers.h"
+#include "platform/System.h"
 
 namespace fw {
 
@@ -43,6 +44,13 @@ class Window {
   void SetBounds(int left, int top, int width, int height);
   void SetPosition(int left, int top) { SetBounds(left, top, width_, height_); }
   void SetSize(int width, int height) { SetBounds(left_, top_, width, height); }
+  // What lies around the content when the window is shown: the window manager's frame
+  // (this window's own once it has been framed, else the one last seen on a document
+  // window, else none), the menu bar and, when asked, the toolbar.
+  FrameMargins FrameAroundContent(bool withToolbar) const;
+  // Runs `then` once, when the window manager has framed the shown window (at once when
+  // it already has, or when no window manager runs); a window closed before drops it.
+  void WhenFramed(std::function<void()> then);
   int MinWidth = 64, MinHeight = 64, MaxWidth = 32000, MaxHeight = 32000;
   // A document-kind window the user may not resize (nor minimise or zoom); set it
   // before the first Show.
@@ -113,9 +121,13 @@ class Window {
   void PeerActivated();
   void PeerGeometryChanged(int left, int top, int width, int height, bool resized);
   void PeerCloseRequested();
+  void PeerExposed();
+  void PeerHidden();
 
  private:
   void EnsureOpened();
+  // Shows the window as one that blocks the rest of the program.
+  void ShowAsModal();
   void ControlsFollow(int dx, int dy);
   // What the menu bar and a shown toolbar take above the content.
   int TopAreaHeight() const;
@@ -129,6 +141,9 @@ class Window {
   Toolbar* toolbar_ = nullptr;
   std::vector<std::string> dropTypes_;
   int appliedTopArea_ = 0;
+  bool framed_ = false;
+  FrameMargins managerFrame_;
+  std::function<void()> whenFramed_;
   MenuHandlers menuHandlers_;
 };
 

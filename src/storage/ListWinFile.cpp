@@ -230,11 +230,7 @@ void ListWin::LoadFileDefaultCng() {
 
 std::string ListWin::LoadFileFontName() {
   // Names the platform draws in a substitute (the Mac's "Osaka") count as installed.
-  const std::vector<std::string> families = fw::FontFamilies();
-  const std::string drawn = fw::DrawingFamily(pPrefS[0]);
-  if (std::find(families.begin(), families.end(), pPrefS[0]) != families.end() ||
-      std::find(families.begin(), families.end(), drawn) != families.end())
-    return pPrefS[0];
+  if (fw::FontInstalled(pPrefS[0])) return pPrefS[0];
   pCautionDlg1(this, "指定されたフォントがインストールされていません。", "osakaを使用します。");
   pPrefS[0] = "osaka";
   ChangedUnrecorded();

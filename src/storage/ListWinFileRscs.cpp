@@ -36,13 +36,27 @@ void ListWin::SaveFileRscs(bool afterSave) {
   if (!afterSave) pResized = false;
 }
 
+namespace {
+// Only the window manager knows its frame for sure, once it has framed the window: a
+// title bar the first guess left off the screen is brought onto it then.
+void KeepFrameOnScreen(ListWin& w) {
+  const bool toolbar = w.ToolbarShown();
+  const WindowBounds shown{w.Left(), w.Top(), w.Width(), w.Height(), toolbar};
+  const WindowBounds placed = PlaceOnScreens(shown, fw::ScreensAvailable(), w.FrameAroundContent(toolbar));
+  if (placed.left != shown.left || placed.top != shown.top) w.SetPosition(placed.left, placed.top);
+}
+}  // namespace
+
 void ListWin::LoadFileRscs() {
   const std::optional<WindowBounds> bounds = ReadWindowBounds(pDoc);
   if (!bounds) return;
   // A file made on another desktop (or by hand) may place the window off every screen
-  // or make it larger than any: it is shown where the user can reach it.
-  const WindowBounds placed = PlaceOnScreens(*bounds, fw::ScreensAvailable());
+  // or make it larger than any: it is shown where the user can reach it, title bar,
+  // menu bar and toolbar included (the stored bounds are the content's).
+  const WindowBounds placed =
+      PlaceOnScreens(*bounds, fw::ScreensAvailable(), FrameAroundContent(bounds->toolbarVisible));
   SetBounds(placed.left, placed.top, placed.width, placed.height);
+  WhenFramed([this] { KeepFrameOnScreen(*this); });
   pToolBarAppear = bounds->toolbarVisible;
   pWinTop = Top();
   if (gPref[21] != 1) return;

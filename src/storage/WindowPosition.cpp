@@ -46,7 +46,8 @@ std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text) {
   return ScrollPosition{StoredInt32(Field(text, 1)), StoredInt32(Field(text, 2))};
 }
 
-WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens) {
+WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens,
+                            const fw::FrameMargins& frame) {
   WindowBounds placed = stored;
   int32_t maxWidth = 0, maxHeight = 0;
   for (const fw::ScreenRect& s : screens) {
@@ -62,16 +63,26 @@ WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::Sc
   placed.height = std::clamp(placed.height, 1, maxHeight);
   // In 64 bits: a stored left of 2^31 - 1 plus any width overflows an Int32.
   constexpr int64_t kGrip = 40;  // enough of the title bar to take hold of
+  // The title bar spans the frame's width; above the content lie the title bar, the menu
+  // bar and the toolbar, which have to be on the screen whole.
+  const int64_t left = int64_t{placed.left} - frame.Left, right = int64_t{placed.left} + placed.width + frame.Right;
+  const int64_t top = int64_t{placed.top} - frame.Top, contentTop = placed.top;
+  const int64_t grip = std::min<int64_t>(kGrip, right - left);
+  const auto reachable = [&](const fw::ScreenRect& s) {
+    return right - grip >= s.Left && left + grip <= int64_t{s.Left} + s.Width;
+  };
+  for (const fw::ScreenRect& s : screens)
+    if (reachable(s) && top >= s.Top && contentTop < int64_t{s.Top} + s.Height) return placed;
   for (const fw::ScreenRect& s : screens) {
-    const int64_t left = placed.left, top = placed.top, right = left + placed.width;
-    const int64_t grip = std::min<int64_t>(kGrip, placed.width);
-    const bool topOnScreen = top >= s.Top && top < int64_t{s.Top} + s.Height;
-    const bool reachable = right - grip >= s.Left && left + grip <= int64_t{s.Left} + s.Width;
-    if (topOnScreen && reachable) return placed;
+    if (!reachable(s) || contentTop < s.Top || top >= int64_t{s.Top} + s.Height) continue;
+    // Partly above or below this screen: up or down until all of it is on the screen.
+    const int64_t highest = int64_t{s.Top} + frame.Top, lowest = int64_t{s.Top} + s.Height - 1;
+    placed.top = static_cast<int32_t>(std::max(highest, std::min(contentTop, lowest)));
+    return placed;
   }
   const fw::ScreenRect& main = screens.front();
-  placed.left = main.Left;
-  placed.top = main.Top;
+  placed.left = main.Left + frame.Left;
+  placed.top = main.Top + frame.Top;
   return placed;
 }
 

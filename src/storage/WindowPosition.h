@@ -34,11 +34,15 @@ std::string EncodeScrollPosition(const ScrollPosition& scroll);
 std::optional<WindowBounds> DecodeWindowBounds(std::string_view text);
 std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text);
 
-// Bounds from a file as they can be shown: the size within the largest screen and at
-// least 1, the position such that the top edge (where the title bar is) lies on a
-// screen with some of its width; a window that would lie elsewhere goes to the main
-// screen's top left corner. With no screen known only the size is bounded.
-WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens);
+// Bounds from a file as they can be shown. The stored bounds are the content's; `frame`
+// is what the window shows around it (title bar, menu bar, toolbar above). The size
+// stays within the largest screen and at least 1; the position is kept when everything
+// above the content lies on one screen with some of the title bar's width. A window
+// that is only too high or too low there moves up or down just enough; one that would
+// lie elsewhere goes to the main screen's top left corner. With no screen known only
+// the size is bounded.
+WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens,
+                            const fw::FrameMargins& frame = {});
 
 // The records of a file; nothing when the file has none (or its file system keeps no
 // resources).

@@ -28,14 +28,24 @@ TEST(Fonts, MetricsOfASubstitutedFontAreThoseOfTheSubstitute) {
   EXPECT_EQ(fw::Metrics("osaka", 0).TextHeight, osaka.TextHeight) << "size 0 is the default 12";
 }
 
-TEST(Fonts, TextWidthGrowsWithTheTextAndFamiliesIncludeTheSubstitute) {
+TEST(Fonts, TextWidthGrowsWithTheTextAndFamiliesAreSorted) {
   const int one = fw::TextWidth("あ", "Osaka", 12);
   EXPECT_GT(one, 0);
   EXPECT_EQ(fw::TextWidth("ああ", "Osaka", 12), 2 * one);
   EXPECT_EQ(fw::TextWidth("", "Osaka", 12), 0);
   const auto families = fw::FontFamilies();
   EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
-  EXPECT_NE(std::find(families.begin(), families.end(), "IPAGothic"), families.end());
+}
+
+// The listed names follow the locale; whether a font is installed does not.
+TEST(Fonts, AFamilyIsInstalledUnderEveryNameItHas) {
+  struct Case { const char* stored; bool installed; };
+  const Case cases[] = {
+      {"osaka", true},      {"System", true},       {"", true},
+      {"IPAGothic", true},  {"IPAゴシック", true},  {"ipagothic", true},
+      {"No Such Font", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fw::FontInstalled(c.stored), c.installed) << c.stored;
 }
 
 // At the grid's 12 pixels the substitute's own table would have its outlines fitted to

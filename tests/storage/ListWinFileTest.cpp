@@ -22,6 +22,7 @@
 #include "platform/FolderItem.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
+#include "platform/qt/Peers.h"
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
@@ -515,7 +516,8 @@ TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
-// gigabytes; the window opens no larger than the desktop instead.
+// gigabytes; the window opens no larger than the desktop instead, moved down just so far
+// that its menu bar and toolbar are on the screen.
 TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   const std::string path = WriteFile("huge.zlv", GoldenBytes(0));
   fw::FolderItem file(path);
@@ -527,8 +529,11 @@ TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   EXPECT_EQ(w->Width(), desktop.Width);
   EXPECT_EQ(w->Height(), desktop.Height);
   EXPECT_EQ(w->Left(), 10);
-  EXPECT_EQ(w->Top(), 20);
   EXPECT_TRUE(w->pToolBarAppear);
+  const QWidget* shown = fw::qt::WidgetOf(*w);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GE(shown->geometry().top(), desktop.Top);
+  EXPECT_LT(shown->geometry().top(), desktop.Top + 20);
 }
 
 // A position written on another desktop, or by hand, still shows the window where the

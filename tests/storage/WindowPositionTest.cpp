@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "storage/WindowPosition.h"
 
 TEST(WindowPosition, BoundsAndScrollAreTabSeparatedDecimalTexts) {
@@ -24,4 +27,32 @@ TEST(WindowPosition, StoredTextsReadBack) {
   EXPECT_EQ(DecodeScrollPosition("35\t1200"), (ScrollPosition{35, 1200}));
   EXPECT_EQ(DecodeScrollPosition("7"), (ScrollPosition{7, 0}));
   EXPECT_EQ(DecodeScrollPosition(""), std::nullopt);
+}
+
+// The stored bounds are the content's; the frame around it (title bar, menu bar, toolbar
+// above) has to come onto a screen whole, with some of the title bar's width.
+TEST(WindowPosition, TheFrameAboveTheContentIsPlacedOnAScreen) {
+  const std::vector<fw::ScreenRect> screens = {{0, 0, 1280, 800}, {1280, 0, 1024, 768}};
+  const fw::FrameMargins titleAndMenu{1, 41, 1, 5}, withToolbar{1, 110, 1, 5};
+  struct Case {
+    WindowBounds stored;
+    fw::FrameMargins frame;
+    int left, top;  // where the content goes
+  } cases[] = {
+      {{-5000, -5000, 600, 400}, titleAndMenu, 1, 41},  // off every screen: the main one's corner
+      {{100, 80, 600, 400}, withToolbar, 100, 110},     // title bar above the screen: just low enough
+      {{100, 80, 600, 400}, titleAndMenu, 100, 80},     // all of it on the screen
+      {{100, 820, 600, 400}, titleAndMenu, 100, 799},   // menu bar below the screen: just high enough
+      {{100, 900, 600, 400}, titleAndMenu, 1, 41},      // nothing of it on a screen
+      {{1400, 20, 600, 400}, titleAndMenu, 1400, 41},   // on the second screen
+      {{-550, 100, 600, 400}, titleAndMenu, -550, 100}, // 40 px of the title bar on the screen
+      {{-570, 100, 600, 400}, titleAndMenu, 1, 41},     // less than that
+      {{100, 80, 600, 400}, {}, 100, 80},               // no frame known: the content alone
+  };
+  for (const Case& c : cases) {
+    const WindowBounds placed = PlaceOnScreens(c.stored, screens, c.frame);
+    EXPECT_EQ(std::make_pair(placed.left, placed.top), std::make_pair(c.left, c.top))
+        << c.stored.left << "," << c.stored.top << " frame top " << c.frame.Top;
+    EXPECT_EQ(std::make_pair(placed.width, placed.height), std::make_pair(c.stored.width, c.stored.height));
+  }
 }

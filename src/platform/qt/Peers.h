@@ -35,6 +35,7 @@ class WindowPeer : public QMainWindow {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,6 +45,7 @@ class WindowPeer : public QMainWindow {
   Window* owner_;
   QWidget* content_;
   MenuMirror* mirror_ = nullptr;
+  bool watchingExposure_ = false;
 };
 
 namespace qt {
