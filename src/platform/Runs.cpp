@@ -1,0 +1,61 @@
+#include "platform/Runs.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+
+// The start of a process, field 22 of its stat record; 0 when there is no such process.
+std::uint64_t StartOf(std::int64_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string record;
+  if (!std::getline(in, record)) return 0;
+  // The command name (field 2) may hold spaces and parentheses: count after its end.
+  const size_t close = record.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(record.substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22; ++i)
+    if (!(fields >> field)) return 0;
+  std::uint64_t start = 0;
+  std::from_chars(field.data(), field.data() + field.size(), start);
+  return start;
+}
+
+bool ParseNumber(std::string_view text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+Run ThisRun() {
+  static const Run run = RunOf(getpid());
+  return run;
+}
+
+Run RunOf(std::int64_t pid) { return {pid, StartOf(pid)}; }
+
+bool RunIsAlive(const Run& run) { return run.pid > 0 && StartOf(run.pid) == run.start; }
+
+std::string RunName(const Run& run) {
+  return std::to_string(run.pid) + "." + std::to_string(run.start);
+}
+
+bool ParseRunName(const std::string& text, Run& run) {
+  const size_t dot = text.find('.');
+  if (dot == std::string::npos) return false;
+  std::uint64_t pid = 0, start = 0;
+  if (!ParseNumber(std::string_view(text).substr(0, dot), pid) ||
+      !ParseNumber(std::string_view(text).substr(dot + 1), start) || pid == 0)
+    return false;
+  run = {static_cast<std::int64_t>(pid), start};
+  return true;
+}
+
+}  // namespace fw
