@@ -9,7 +9,8 @@ namespace fw {
 
 namespace {
 
-// The start of a process, field 22 of its stat record; 0 when there is no such process.
+// The start of a process, field 22 of its stat record; 0 when there is no such process
+// or it has ended and only waits for its parent to take its exit status.
 std::uint64_t StartOf(std::int64_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string record;
@@ -18,8 +19,9 @@ std::uint64_t StartOf(std::int64_t pid) {
   const size_t close = record.rfind(')');
   if (close == std::string::npos) return 0;
   std::istringstream fields(record.substr(close + 1));
-  std::string field;
-  for (int i = 3; i <= 22; ++i)
+  std::string state, field;
+  if (!(fields >> state) || state == "Z" || state == "X") return 0;
+  for (int i = 4; i <= 22; ++i)
     if (!(fields >> field)) return 0;
   std::uint64_t start = 0;
   std::from_chars(field.data(), field.data() + field.size(), start);

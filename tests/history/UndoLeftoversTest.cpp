@@ -1,6 +1,7 @@
 // Undo folders that killed runs left in the temporary folder go at the next start-up;
 // those of runs still going, this one's included, and everything else stay.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -44,9 +45,27 @@ TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
   UndoFolder own;
   ASSERT_TRUE(own.Create());
 
+  // A run that was killed and has not been waited for yet: its process is a zombie.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[1]);
+    char c;
+    (void)!read(pipeEnds[0], &c, 1);
+    _exit(0);
+  }
+  const fw::Run killed = fw::RunOf(child);
+  close(pipeEnds[1]);
+  close(pipeEnds[0]);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+
   const std::vector<fw::FolderItem> ended = {
       UndoFolderOf({self.pid, self.start - 1}, "Ended1"),  // an earlier run this id had
       UndoFolderOf({UnusedPid(), 12345}, "Ended2"),
+      UndoFolderOf(killed, "Ended3"),
   };
   const fw::Run init = fw::RunOf(1);
   std::vector<fw::FolderItem> kept = {
@@ -69,6 +88,7 @@ TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
   for (const fw::FolderItem& folder : ended) EXPECT_FALSE(folder.Exists()) << folder.Name();
   for (const fw::FolderItem& item : kept) EXPECT_TRUE(item.Exists()) << item.Name();
   EXPECT_TRUE(own.Exists());
+  waitpid(child, nullptr, 0);
 }
 
 }  // namespace
