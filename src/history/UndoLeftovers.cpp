@@ -20,7 +20,7 @@ int RemoveEndedRunsUndoFolders() {
     fw::Run run;
     if (end == std::string::npos || !fw::ParseRunName(name.substr(start.size(), end - start.size()), run))
       continue;
-    if (!fw::IsOwnFolder(item) || fw::RunIsAlive(run)) continue;
+    if (!fw::IsOwnFolder(item) || !fw::RunHasEnded(run)) continue;
     if (fw::DeleteTree(item)) ++removed;
   }
   return removed;

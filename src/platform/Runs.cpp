@@ -1,8 +1,11 @@
 #include "platform/Runs.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw {
@@ -29,9 +32,14 @@ std::uint64_t StartOf(std::int64_t pid) {
 }
 
 bool ParseNumber(std::string_view text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
+  if (text.empty() || text.size() > 20) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+std::uint64_t ThisSpace() {
+  struct stat st;
+  return stat("/proc/self/ns/pid", &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
 }
 
 }  // namespace
@@ -41,22 +49,31 @@ Run ThisRun() {
   return run;
 }
 
-Run RunOf(std::int64_t pid) { return {pid, StartOf(pid)}; }
+Run RunOf(std::int64_t pid) {
+  static const std::uint64_t space = ThisSpace();
+  return {space, pid, StartOf(pid)};
+}
 
-bool RunIsAlive(const Run& run) { return run.pid > 0 && StartOf(run.pid) == run.start; }
+bool RunHasEnded(const Run& run) {
+  if (run.pid <= 0 || run.space == 0 || run.space != ThisRun().space) return false;
+  return StartOf(run.pid) != run.start;
+}
 
 std::string RunName(const Run& run) {
-  return std::to_string(run.pid) + "." + std::to_string(run.start);
+  return std::to_string(run.space) + "." + std::to_string(run.pid) + "." + std::to_string(run.start);
 }
 
 bool ParseRunName(const std::string& text, Run& run) {
-  const size_t dot = text.find('.');
-  if (dot == std::string::npos) return false;
-  std::uint64_t pid = 0, start = 0;
-  if (!ParseNumber(std::string_view(text).substr(0, dot), pid) ||
-      !ParseNumber(std::string_view(text).substr(dot + 1), start) || pid == 0)
+  const size_t first = text.find('.');
+  const size_t second = first == std::string::npos ? first : text.find('.', first + 1);
+  if (second == std::string::npos) return false;
+  const std::string_view view(text);
+  std::uint64_t space = 0, pid = 0, start = 0;
+  if (!ParseNumber(view.substr(0, first), space) ||
+      !ParseNumber(view.substr(first + 1, second - first - 1), pid) ||
+      !ParseNumber(view.substr(second + 1), start) || pid == 0 || pid > INT64_MAX)
     return false;
-  run = {static_cast<std::int64_t>(pid), start};
+  run = {space, static_cast<std::int64_t>(pid), start};
   return true;
 }
 

@@ -39,6 +39,7 @@ class UndoLeftoversTest : public zelvotest::ShellTest {};
 TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
   const fw::Run self = fw::ThisRun();
   ASSERT_NE(self.start, 0u);
+  ASSERT_NE(self.space, 0u);
   ASSERT_EQ(UndoFolderPrefix(), "zelvo-" + fw::RunName(self) + "-");
 
   // A window of this run has its folder now.
@@ -63,8 +64,8 @@ TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
 
   const std::vector<fw::FolderItem> ended = {
-      UndoFolderOf({self.pid, self.start - 1}, "Ended1"),  // an earlier run this id had
-      UndoFolderOf({UnusedPid(), 12345}, "Ended2"),
+      UndoFolderOf({self.space, self.pid, self.start - 1}, "Ended1"),  // an earlier run this id had
+      UndoFolderOf({self.space, UnusedPid(), 12345}, "Ended2"),
       UndoFolderOf(killed, "Ended3"),
   };
   const fw::Run init = fw::RunOf(1);
@@ -72,14 +73,16 @@ TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
       UndoFolderOf(self, "Alive1"),
       Temporary("zelvo-20260101000000-OldOne"),  // a folder that names no run
       Temporary("zelvo-addon-Abcdef"),
-      Temporary("zelvo-" + fw::RunName({UnusedPid(), 1}) + "-notafolder"),
+      Temporary("zelvo-" + fw::RunName({self.space, UnusedPid(), 1}) + "-notafolder"),
+      // A run of another set of process ids (a container's) cannot be looked at.
+      UndoFolderOf({self.space + 1, UnusedPid(), 1}, "Elsewhere"),
   };
   if (init.start != 0) kept.push_back(UndoFolderOf(init, "Alive2"));  // another live run
   for (size_t i = 1; i < 3; ++i) ASSERT_TRUE(kept[i].CreateAsFolder(0700));
   std::ofstream(kept[3].AbsolutePath()) << "a file";
   // Another user's folder of an ended run is not the user's to remove.
   if (geteuid() == 0) {
-    kept.push_back(UndoFolderOf({UnusedPid(), 7}, "Others"));
+    kept.push_back(UndoFolderOf({self.space, UnusedPid(), 7}, "Others"));
     ASSERT_EQ(chown(kept.back().AbsolutePath().c_str(), 65534, 65534), 0);
   }
 
