@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "history/UndoLeftovers.h"
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -13,6 +14,7 @@
 
 std::unique_ptr<class App> StartApplication() {
   FileTypes::Initialize();
+  RemoveEndedRunsUndoFolders();
   auto app = std::make_unique<class App>();
   app->SetMenuBar(BuildMenuBar1());
   ApplicationAddMenuHandlers();

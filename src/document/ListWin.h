@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
@@ -344,6 +345,9 @@ class ListWin : public fw::Window {
   // ---- The document's file: its data part, the window position kept beside it, and
   // Save and Save As (storage/).
   fw::FolderItem pDoc;
+  // The file as the window last read or wrote it: a file that differs is another
+  // program's version, asked about before a save and left alone by a close.
+  fw::FileStamp pDocStamp;
   int32_t pScrX = 0, pScrY = 0;  // the scroll position last read from or written to the file
   bool SaveFile(bool saveAs);
   // False when nothing was written: cancelled, or failed with the user told why.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "history/UndoLeftovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolder.h"
 
@@ -19,8 +20,8 @@ std::string UndoStamp(const fw::Date& when) {
 }
 
 bool UndoFolder::Create(bool tell) {
-  // The stamp keeps the folder recognisable; the random tail keeps it ours alone.
-  folder_ = fw::MakeTemporaryFolder("zelvo-" + UndoStamp(fw::Date::Now()) + "-");
+  // The run and the stamp keep the folder recognisable; the random tail keeps it ours alone.
+  folder_ = fw::MakeTemporaryFolder(UndoFolderPrefix() + UndoStamp(fw::Date::Now()) + "-");
   if (!Exists()) {
     folder_ = fw::FolderItem();
     if (tell) fw::MsgBox(kTempFolderFailed);

@@ -1,10 +1,14 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +24,35 @@ FileResult FileResult::Failure(int code, const std::string& step) {
 
 namespace {
 
+// The random end of a temporary file's name.
+constexpr size_t kSuffixLength = 10;
+
+LinkPlaceHook& TheLinkPlaceHook() {
+  static LinkPlaceHook hook;
+  return hook;
+}
+
+bool MayFollow(const FolderItem& link, const struct stat& linkStat) {
+  struct stat folder;
+  // A folder that cannot be looked at cannot be written in either: the write says so.
+  if (stat(link.Parent().AbsolutePath().c_str(), &folder) != 0) return true;
+  LinkPlace place{static_cast<unsigned>(folder.st_mode), folder.st_uid, linkStat.st_uid};
+  if (TheLinkPlaceHook()) TheLinkPlaceHook()(link.AbsolutePath(), place);
+  return MayFollowLink(place, geteuid());
+}
+
 // Follows a chain of symbolic links to the file they end at, which need not exist yet.
-FolderItem ResolveLinks(const FolderItem& item) {
+// A link planted by someone else in a shared folder is not followed: the item itself
+// comes back with the refusal in `refused`.
+FolderItem ResolveLinks(const FolderItem& item, FileResult& refused) {
   FolderItem current = item;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(current.AbsolutePath().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (!MayFollow(current, st)) {
+      refused = FileResult::Failure(EACCES, "保存先は共有フォルダに他のユーザーが置いたリンクです");
+      return item;
+    }
     std::string link(PATH_MAX, '\0');
     ssize_t n = readlink(current.AbsolutePath().c_str(), link.data(), link.size());
     if (n <= 0) return current;
@@ -40,8 +67,54 @@ std::string RandomSuffix() {
   static std::mt19937_64 engine{std::random_device{}()};
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string out;
-  for (int i = 0; i < 10; ++i) out += kChars[engine() % (sizeof kChars - 1)];
+  for (size_t i = 0; i < kSuffixLength; ++i) out += kChars[engine() % (sizeof kChars - 1)];
   return out;
+}
+
+// Removes the temporary file `name` in the folder when it is a leftover: a regular
+// file of the user's that no writer holds and whose bytes begin as `head` does.
+bool RemoveIfStale(int folder, const char* name, std::string_view head) {
+  const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool stale = false;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const size_t length = std::min(head.size(), static_cast<size_t>(st.st_size));
+    std::string start(length, '\0');
+    stale = pread(fd, start.data(), length, 0) == static_cast<ssize_t>(length) &&
+            head.substr(0, length) == start;
+    // The name must still be this file when it goes.
+    struct stat now;
+    stale = stale && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino && unlinkat(folder, name, 0) == 0;
+  }
+  close(fd);
+  return stale;
+}
+
+// Every temporary file of a target begins so; RandomSuffix ends it.
+std::string TemporaryBase(const FolderItem& target) {
+  return target.Parent().AbsolutePath() + "/." + target.Name().substr(0, 200) + ".";
+}
+bool IsSuffix(std::string_view text) {
+  return text.size() == kSuffixLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+FileResult ReadOnlyFileSystem() {
+  return FileResult::Failure(EROFS, "保存先は読み出し専用のファイルシステムにあります");
+}
+
+// The rename would replace a file the user may not write (only the folder is asked);
+// a file without any write permission counts as read-only for the superuser too.
+FileResult Replaceable(const FolderItem& target, const struct stat& old) {
+  if (access(target.AbsolutePath().c_str(), W_OK) != 0) {
+    if (errno == EROFS) return ReadOnlyFileSystem();
+    return FileResult::Failure(EACCES, "ファイルは書き込みが禁止されています");
+  }
+  if ((old.st_mode & 0222) == 0) return FileResult::Failure(EACCES, "ファイルは書き込みが禁止されています");
+  return {};
 }
 
 void SyncFolder(const FolderItem& folder) {
@@ -61,7 +134,11 @@ void KeepIdentity(const FolderItem& old, FolderItem fresh) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const FolderItem& target) : target_(ResolveLinks(target)) {}
+AtomicFile::AtomicFile(const FolderItem& target) {
+  FileResult refused;
+  target_ = ResolveLinks(target, refused);
+  if (!refused) failure_ = refused;
+}
 
 AtomicFile::~AtomicFile() {
   if (!committed_) Abandon();
@@ -80,21 +157,14 @@ FileResult AtomicFile::Open() {
   bool replacing = stat(target_.AbsolutePath().c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
     return Remember(FileResult::Failure(EISDIR, "保存先はファイルではありません"));
-  // The rename would replace a file the user may not write (only the folder is asked);
-  // a file without any write permission counts as read-only for the superuser too.
-  if (replacing && (access(target_.AbsolutePath().c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
-    return Remember(FileResult::Failure(EACCES, "ファイルは書き込みが禁止されています"));
-  // Beside the target, so the rename stays within one file system; created with the
-  // usual mode so the umask applies to a new file.
-  std::string base = target_.Parent().AbsolutePath() + "/." + target_.Name().substr(0, 200) + ".";
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    tempPath_ = base + RandomSuffix();
-    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
+  if (replacing) {
+    if (FileResult writable = Replaceable(target_, old); !writable) return Remember(writable);
   }
-  if (fd_ < 0) {
+  // Beside the target, so the rename stays within one file system.
+  if (!MakeTemporary(TemporaryBase(target_))) {
     int code = errno;
     tempPath_.clear();
+    if (code == EROFS) return Remember(ReadOnlyFileSystem());
     return Remember(FileResult::Failure(code, "一時ファイルを作成できません"));
   }
   if (replacing) {
@@ -134,16 +204,25 @@ FileResult AtomicFile::Commit() {
   if (fd_ < 0) return Remember(FileResult::Failure(EBADF, "ファイルが開かれていません"));
   FileResult result;
   if (sync_ && fsync(fd_) != 0) result = FileResult::Failure(errno, "ファイルに書き込めません");
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 && result) result = FileResult::Failure(errno, "ファイルに書き込めません");
+  if (result) written_stamp_ = StampOfFile(fd_);
+  // Without a sync only the close can still tell of a write that failed, so it comes
+  // first. After a sync the file stays open, and locked, until it has the target's
+  // name: another save of the target must not take it for a leftover.
+  auto closeFile = [this] {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || close(fd) == 0;
+  };
+  if (!sync_ && !closeFile() && result) result = FileResult::Failure(errno, "ファイルに書き込めません");
   if (result && rename(tempPath_.c_str(), target_.AbsolutePath().c_str()) != 0)
     result = FileResult::Failure(errno, "ファイルを置き換えられません");
   if (!result) {
+    written_stamp_ = {};
     Remember(result);
     Abandon();
     return result;
   }
+  closeFile();
   committed_ = true;
   tempPath_.clear();
   if (sync_) SyncFolder(target_.Parent());
@@ -151,10 +230,55 @@ FileResult AtomicFile::Commit() {
 }
 
 void AtomicFile::Abandon() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  // Unlinked while still locked, so no cleaner of leftovers meets it half gone.
   if (!tempPath_.empty()) unlink(tempPath_.c_str());
   tempPath_.clear();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+// Created with the usual mode so the umask applies to a new file, then locked. A save
+// elsewhere that took the new file for a leftover in the moment before the lock has
+// removed it: another name is tried.
+bool AtomicFile::MakeTemporary(const std::string& base) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath_ = base + RandomSuffix();
+    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (StampOfPath(tempPath_) == StampOfFile(fd_)) return true;
+    close(fd_);
+    fd_ = -1;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+int AtomicFile::RemoveStaleTemporaries(std::string_view head) {
+  if (!target_.IsValid() || target_.Name().empty() || fd_ >= 0 || !failure_) return 0;
+  const std::string base = TemporaryBase(target_);
+  const std::string prefix = base.substr(base.rfind('/') + 1);
+  const int folder = open(target_.Parent().AbsolutePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return 0;
+  DIR* entries = fdopendir(folder);
+  if (!entries) {
+    close(folder);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + kSuffixLength || name.substr(0, prefix.size()) != prefix ||
+        !IsSuffix(name.substr(prefix.size())))
+      continue;
+    if (RemoveIfStale(folder, entry->d_name, head)) ++removed;
+  }
+  closedir(entries);
+  return removed;
 }
 
 FileResult AtomicFile::WriteFile(const FolderItem& target, std::string_view bytes) {
@@ -163,5 +287,12 @@ FileResult AtomicFile::WriteFile(const FolderItem& target, std::string_view byte
   if (auto r = file.Write(bytes); !r) return r;
   return file.Commit();
 }
+
+bool MayFollowLink(const LinkPlace& place, std::uint32_t user) {
+  const bool shared = (place.folderMode & S_ISVTX) && (place.folderMode & S_IWOTH);
+  return !shared || place.linkOwner == user || place.linkOwner == place.folderOwner;
+}
+
+void SetLinkPlaceHook(LinkPlaceHook hook) { TheLinkPlaceHook() = std::move(hook); }
 
 }  // namespace fw

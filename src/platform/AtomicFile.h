@@ -7,10 +7,16 @@
 // caller rewrites its own attributes after the commit. A file the user may not write is
 // refused, not replaced. A file reached through one of several hard links becomes a
 // file of its own: the old contents stay whole under the other names.
+//
+// The temporary file is locked from its making until it has the target's name, so a
+// later write to the same target can tell the leftovers of a killed one from the file
+// of a write still going on.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 
 namespace fw {
@@ -26,7 +32,8 @@ struct FileResult {
 class AtomicFile {
  public:
   // A target that is a symbolic link is followed: the real file gets replaced and the
-  // link stays.
+  // link stays. A link that the kernel would not follow for the user (MayFollowLink)
+  // is refused: Open reports it and nothing is written.
   explicit AtomicFile(const FolderItem& target);
   ~AtomicFile();  // an uncommitted file is abandoned
   AtomicFile(const AtomicFile&) = delete;
@@ -44,12 +51,21 @@ class AtomicFile {
   // The file that will be replaced, symbolic links resolved.
   const FolderItem& Target() const { return target_; }
   const std::string& TemporaryPath() const { return tempPath_; }
+  // The file as the commit left it under the target's name; invalid before.
+  const FileStamp& Written() const { return written_stamp_; }
+
+  // Removes what writes to the same target left when they were killed: files of this
+  // writer's naming beside it that belong to the user, that no live writer holds, and
+  // whose bytes begin as `head` does (a killed write may have left fewer, or none).
+  // Returns how many went. Call before Open.
+  int RemoveStaleTemporaries(std::string_view head);
 
   // Open, one write, commit.
   static FileResult WriteFile(const FolderItem& target, std::string_view bytes);
 
  private:
   FileResult Remember(FileResult result);
+  bool MakeTemporary(const std::string& base);
 
   FolderItem target_;
   std::string tempPath_;
@@ -59,6 +75,26 @@ class AtomicFile {
   uint64_t written_ = 0, flushed_ = 0;
   bool sync_ = true;
   FileResult failure_;
+  FileStamp written_stamp_;
 };
+
+// Where a symbolic link lies: the mode and owner of its folder, and its own owner.
+struct LinkPlace {
+  unsigned folderMode = 0;
+  std::uint32_t folderOwner = 0;
+  std::uint32_t linkOwner = 0;
+};
+
+// The rule the kernel applies to opening through a link (fs.protected_symlinks): in a
+// sticky folder that everyone may write, a link is followed only for its owner or when
+// it belongs to the folder's owner. Anywhere else every link is followed. Saving keeps
+// to it whatever the system's setting, since the writer resolves links itself and the
+// kernel never sees them.
+bool MayFollowLink(const LinkPlace& place, std::uint32_t user);
+
+// Tests play a second user by changing the owners the writer found for a link; an
+// empty hook leaves them as the file system says.
+using LinkPlaceHook = std::function<void(const std::string& linkPath, LinkPlace& place)>;
+void SetLinkPlaceHook(LinkPlaceHook hook);
 
 }  // namespace fw

@@ -364,6 +364,12 @@ bool DeleteTree(const FolderItem& folder) {
   return nftw(folder.AbsolutePath().c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
+bool IsOwnFolder(const FolderItem& folder) {
+  struct stat st;
+  return folder.IsValid() && lstat(folder.AbsolutePath().c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == geteuid();
+}
+
 bool CopyExtendedAttributes(const std::string& fromPath, const std::string& toPath) {
   ssize_t size = listxattr(fromPath.c_str(), nullptr, 0);
   if (size <= 0) return size == 0 || errno == ENOTSUP;

@@ -90,6 +90,9 @@ class FolderItem {
 // the program's own temporary folders.
 bool DeleteTree(const FolderItem& folder);
 
+// True for a folder itself, not a link to one, that belongs to this user.
+bool IsOwnFolder(const FolderItem& folder);
+
 // Copies the "user." extended attributes of one file to another; false when the
 // destination refuses any of them.
 bool CopyExtendedAttributes(const std::string& fromPath, const std::string& toPath);

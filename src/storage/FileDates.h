@@ -1,5 +1,5 @@
 #pragma once
-// A file's dates as the window keeps them (whole seconds of local time) and back.
+// A file's dates as the window keeps them (whole seconds of local time).
 #include <chrono>
 #include <optional>
 
@@ -11,8 +11,4 @@ inline fw::Date WindowDate(const std::optional<fw::FileTime>& when) {
   if (!when) return fw::Date::Now();
   return fw::Date::FromSeconds(
       std::chrono::duration_cast<std::chrono::seconds>(when->time_since_epoch()).count());
-}
-
-inline fw::FileTime FileDate(const fw::Date& date) {
-  return fw::FileTime(std::chrono::seconds(date.ToSeconds()));
 }

@@ -169,8 +169,13 @@ std::string ListDocumentBytes(const ListDocument& doc) {
 
 fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc, size_t rows,
                                 const ListDocumentCellSource& cells,
-                                const std::function<int32_t(size_t row)>& heights) {
+                                const std::function<int32_t(size_t row)>& heights,
+                                fw::FileStamp* written) {
   fw::AtomicFile out(file);
+  // A save that was killed left its temporary file beside the document, as large as
+  // the document; the next save clears them away. Each began as every data part does.
+  const char length = static_cast<char>(kListDocumentHead.size());
+  out.RemoveStaleTemporaries(std::string(1, length) + std::string(kListDocumentHead));
   fw::FileResult result = out.Open();
   if (!result) return result;
   WriteListDocument(doc, rows, cells, heights, [&out, &result](std::string_view chunk) {
@@ -178,7 +183,9 @@ fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& 
     return result.ok;
   });
   if (!result) return result;  // the temporary file goes with `out`
-  return out.Commit();
+  result = out.Commit();
+  if (result && written) *written = out.Written();
+  return result;
 }
 
 fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc) {

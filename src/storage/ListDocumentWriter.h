@@ -26,9 +26,12 @@ using ListDocumentCellSource = std::function<void(size_t row, std::string_view* 
 bool WriteListDocument(const ListDocument& doc, size_t rows, const ListDocumentCellSource& cells,
                        const std::function<int32_t(size_t row)>& heights,
                        const std::function<bool(std::string_view chunk)>& put);
+// `written`, when given, gets the file as the save left it. Temporary files that earlier
+// saves of the same file left when they were killed are removed first.
 fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& doc, size_t rows,
                                 const ListDocumentCellSource& cells,
-                                const std::function<int32_t(size_t row)>& heights);
+                                const std::function<int32_t(size_t row)>& heights,
+                                fw::FileStamp* written = nullptr);
 
 // Replaces the file's data with the document. The old file stays exactly as it was
 // unless every byte was written; a symbolic link is followed and the old permissions

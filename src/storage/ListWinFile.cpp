@@ -123,13 +123,15 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
   };
   auto height = [&grid](size_t row) { return grid.RowHeightAt(static_cast<int>(row)); };
   const size_t rows = hasColumns ? static_cast<size_t>(grid.ListCount()) : 0;
+  fw::FileStamp written;
   const fw::FileResult saved =
-      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cells, height);
+      SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cells, height, &written);
   if (!saved) {
     pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
                  saved.message + "。元のファイルは変更されていません。");
     return false;
   }
+  pDocStamp = written;
   return true;
 }
 
@@ -154,6 +156,8 @@ void ListWin::SaveContentRinfo() {
 
 bool ListWin::LoadFile(std::string& why) {
   pDoc = fw::FolderItem(pIdxPath);
+  // Taken before the reading: a file replaced meanwhile then counts as changed.
+  pDocStamp = fw::StampOfPath(pIdxPath);
   GridRows gridRows;
   ListDocumentRead read = LoadListDocument(pIdxPath, gridRows);
   if (!read) {

@@ -7,13 +7,14 @@
 #include "document/ListWin.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
-#include "storage/FileDates.h"
 #include "storage/WindowPosition.h"
 #include "util/FileNames.h"
 #include "util/Globals.h"
 
 void ListWin::SaveFileRscs(bool afterSave) {
-  if (pDoc.IsValid() && pDoc.Exists()) {
+  // Only the file the window read or wrote gets its records: one that another program
+  // put in its place, or changed, is that program's, and stays exactly as it left it.
+  if (pDoc.IsValid() && pDoc.Exists() && fw::StampOfPath(pDoc.AbsolutePath()) == pDocStamp) {
     if (afterSave || gPref[22] == 0) {
       const WindowBounds bounds{Left(), Top(), Width(), Height(), ToolbarShown()};
       ScrollPosition scroll;
@@ -26,9 +27,8 @@ void ListWin::SaveFileRscs(bool afterSave) {
         }
         scroll = {pScrX, pScrY};
       }
+      // Extended attributes leave the file's dates alone: a close changes none of them.
       WriteWindowPosition(pDoc, bounds, scroll);
-      // Only a save changes what the file holds; a close keeps its date.
-      if (!afterSave) pDoc.SetModificationDate(FileDate(pDateM));
     }
     gFileAddCT(pDoc, "Zelv");
   }

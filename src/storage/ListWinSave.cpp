@@ -107,18 +107,39 @@ bool ListWin::SaveFile(bool saveAs) {
   return true;
 }
 
+namespace {
+
+// Points the window at a file chosen in the Save dialog (the application-modal one of
+// the questions below); false when the dialog was cancelled.
+bool ChooseAnotherFile(ListWin& w) {
+  const std::string chosen = AskWhereToSave(w.pDoc.Name());
+  if (chosen.empty()) return false;
+  const fw::FolderItem file(chosen);
+  w.SetTitle(file.DisplayName());
+  w.pDoc = file;
+  w.pIdxPath = file.AbsolutePath();
+  return true;
+}
+
+}  // namespace
+
 int32_t ListWin::SaveContentFindFile(bool overwrite) {
   if (!overwrite) return 2;
-  if (pDoc.IsValid() && pDoc.Exists()) return 2;
+  if (pDoc.IsValid() && pDoc.Exists()) {
+    // Another program put its own version there since the window read or wrote the
+    // file: writing over it is the user's choice, and not the one Return makes.
+    if (!pDocStamp.IsValid() || fw::StampOfPath(pDoc.AbsolutePath()) == pDocStamp) return 2;
+    const int32_t answer = pCautionDlg(
+        this, 3, "別名で保存", "キャンセル", "上書き保存",
+        "「" + pDoc.DisplayName() + "」は他のアプリケーションで変更されています。別名で保存しますか？",
+        "上書き保存を選択すると、他のアプリケーションで加えられた変更は失われます。");
+    if (answer == 0) return 2;
+    if (answer != 2) return 0;
+    return ChooseAnotherFile(*this) ? 1 : 0;
+  }
   const int32_t answer =
       pCautionDlg(this, 2, "別名で保存", "キャンセル", "", "ファイルを見失いました。別名で保存しますか？",
                   "別名で保存を選択すると、ファイル保存ダイアログを開きます。");
   if (answer != 2) return 0;
-  const std::string chosen = AskWhereToSave(pDoc.Name());
-  if (chosen.empty()) return 0;
-  const fw::FolderItem file(chosen);
-  SetTitle(file.DisplayName());
-  pDoc = file;
-  pIdxPath = file.AbsolutePath();
-  return 1;
+  return ChooseAnotherFile(*this) ? 1 : 0;
 }

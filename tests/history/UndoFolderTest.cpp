@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "history/UndoFolder.h"
+#include "history/UndoLeftovers.h"
 #include "platform/SpecialFolder.h"
 #include "support/ModalAnswerer.h"
 
@@ -34,7 +35,7 @@ TEST(UndoFolderTest, EachWindowGetsItsOwnPrivateFolderAndRemovesOnlyThat) {
   ASSERT_TRUE(second.Create());  // within the same second
   EXPECT_NE(first.Item().AbsolutePath(), second.Item().AbsolutePath());
   EXPECT_EQ(first.Item().Parent(), fw::SpecialFolder::Temporary());
-  EXPECT_EQ(first.Item().Name().rfind("zelvo-" + UndoStamp(fw::Date::Now()).substr(0, 8), 0), 0u);
+  EXPECT_EQ(first.Item().Name().rfind(UndoFolderPrefix() + UndoStamp(fw::Date::Now()).substr(0, 8), 0), 0u);
   EXPECT_EQ(Mode(first.Item()), 0700);
 
   fw::FolderItem a = first.NewSnapshot(), b = first.NewSnapshot(), other = second.NewSnapshot();

@@ -90,4 +90,47 @@ TEST_F(AtomicFileTest, AFailedOrAbandonedWriteLeavesTheOldFile) {
   EXPECT_TRUE(dir.Directory());
 }
 
+TEST(LinkRuleTest, ALinkInASharedFolderIsFollowedOnlyForItsOwnerOrTheFoldersOwner) {
+  const uint32_t user = 1000, folderOwner = 0, other = 1001;
+  const struct {
+    const char* name;
+    unsigned folderMode;
+    uint32_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"shared, the user's link", 01777, user, true},
+      {"shared, the folder owner's link", 01777, folderOwner, true},
+      {"shared, another user's link", 01777, other, false},
+      {"sticky but not everyone's", 01775, other, true},
+      {"everyone's but not sticky", 00777, other, true},
+      {"a private folder", 00700, other, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fw::MayFollowLink({c.folderMode, folderOwner, c.linkOwner}, user), c.followed) << c.name;
+}
+
+// The real case needs a second user: the superuser gives the link to "nobody".
+TEST_F(AtomicFileTest, AsTheSuperuserAnotherUsersLinkInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+  const uid_t nobody = 65534;
+  fw::FolderItem precious = MakeFile("precious", "old");
+  fw::FolderItem shared = dir.Child("shared");
+  ASSERT_TRUE(shared.CreateAsFolder());
+  ASSERT_EQ(chmod(shared.AbsolutePath().c_str(), 01777), 0);
+  fw::FolderItem link = shared.Child("link");
+  ASSERT_EQ(symlink(precious.AbsolutePath().c_str(), link.AbsolutePath().c_str()), 0);
+  ASSERT_EQ(lchown(link.AbsolutePath().c_str(), nobody, nobody), 0);
+
+  fw::FileResult refused = fw::AtomicFile::WriteFile(link, "new");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.code, EACCES);
+  EXPECT_EQ(Contents(precious), "old");
+  EXPECT_EQ(shared.Items().size(), 1u);
+
+  // The folder is nobody's own: its owner's links are followed.
+  ASSERT_EQ(chown(shared.AbsolutePath().c_str(), nobody, nobody), 0);
+  EXPECT_TRUE(fw::AtomicFile::WriteFile(link, "new"));
+  EXPECT_EQ(Contents(precious), "new");
+}
+
 }  // namespace
