@@ -184,23 +184,27 @@ int32_t ListWin::CaretAtX(int32_t row, int32_t column, int32_t x) {
   g.TextFont = grid.TextFont();
   g.TextSize = grid.TextSize();
   const int width = column < static_cast<int32_t>(grid.ColumnWidth.size()) ? grid.ColumnWidth[column] : 100;
-  const double full = g.StringWidth(text);
   const int margin = grid.hMargin;
   double start = margin;
+  // Only a centred or right-aligned text needs its whole width measured.
   switch (SetCellAlign(column)) {
-    case fw::ListBox::AlignCenter: start = (width - full) / 2; break;
-    case fw::ListBox::AlignRight: start = width - margin - full; break;
+    case fw::ListBox::AlignCenter: start = (width - g.StringWidth(text)) / 2; break;
+    case fw::ListBox::AlignRight: start = width - margin - g.StringWidth(text); break;
     default: break;
   }
-  // The caret goes before the character whose middle lies right of the click.
-  const int32_t length = fw::Len(text);
+  // The caret goes before the character whose middle lies right of the click. The
+  // characters are taken one after the other: a cell may hold millions.
+  int32_t index = 0;
   double left = start;
-  for (int32_t i = 0; i < length; ++i) {
-    const double w = g.StringWidth(fw::Mid(text, i + 1, 1));
-    if (x < left + w / 2) return i;
+  for (size_t at = 0; at < text.size(); ++index) {
+    size_t next = at + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    const double w = g.StringWidth(text.substr(at, next - at));
+    if (x < left + w / 2) return index;
     left += w;
+    at = next;
   }
-  return length;
+  return index;
 }
 
 int32_t ListWin::SetCellAlign(int32_t column) {

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <limits>
+
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
@@ -149,6 +151,9 @@ ListBoxView::ListBoxView(ListBox& owner)
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
   line_->setFrame(false);
+  // A line editor holds 32,767 UTF-16 units unless told otherwise, and would cut a
+  // longer cell as soon as it opened: a cell's text has no limit of the editor's own.
+  line_->setMaxLength(std::numeric_limits<int>::max());
   // The cell's text history and the document's log are the only undo there is, and the
   // grid's own menu the only contextual one: the editor keeps none of its own, and
   // takes no text by drag and drop or by the middle button.
@@ -169,11 +174,13 @@ ListBoxView::~ListBoxView() = default;
 ListBox* ListBoxView::Model() const { return owner_.view_ == this ? &owner_ : nullptr; }
 
 void ListBoxView::OpenEditor(const std::string& text) {
+  // The font first: each change of the text or the font lays the whole line out again,
+  // which counts for a cell of millions of characters.
+  PlaceEditor();
   syncing_ = true;
   line_->setText(QString::fromStdString(text));
   syncing_ = false;
   editor_->SetAlignment(0);
-  PlaceEditor();
   line_->show();
   line_->setFocus(Qt::OtherFocusReason);
   line_->setCursorPosition(line_->text().size());
