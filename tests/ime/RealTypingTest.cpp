@@ -136,4 +136,53 @@ TEST_F(RealDialogInput, TheTitleFieldComposesConvertsAndCommitsWithoutPressingSa
   EXPECT_EQ(w.ListBox1->Heading(1), "メモ日本語");
 }
 
+using RealTyping = RealTest;
+
+// What the cell editor shows; "-" when no cell is being edited.
+std::string Editing(ListBoxEx& grid) {
+  fw::CellEditor* editor = grid.ActiveCell();
+  return editor ? editor->Text() : "-";
+}
+
+TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
+  // A new document with one column and one row, as a user makes one.
+  Choose("FileNew");
+  ListWin& w = Doc(app->pWcnt - 1);
+  w.Show();
+  QWidget* top = fw::qt::WidgetOf(w);
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(Focus(top));
+  Choose("TableAddCol");
+  Choose("TableAddRow");
+  ListBoxEx& grid = *w.ListBox1;
+  ASSERT_EQ(grid.ColumnCount(), 1);
+  ASSERT_EQ(grid.ListCount(), 1);
+
+  // Latin keys pass through the input method's context as they do on a desktop.
+  RunTool("ibus", {"engine", "xkb:us::eng"});
+  const QPoint cell = fw::qt::WidgetOf(w) ? static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+                                                QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6))
+                                          : QPoint();
+  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  QTest::qWait(300);
+
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "abc"; }, kStepMs)) << Editing(grid);
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  zelvotest::ProcessEvents(300);
+
+  std::vector<std::string> shown;
+  auto press = [&](const char* chord) {
+    const std::string before = Editing(grid);
+    Xdotool({"key", chord});
+    QTest::qWaitFor([&] { return Editing(grid) != before; }, 3000);
+    shown.push_back(Editing(grid));
+  };
+  for (int i = 0; i < 3; ++i) press("ctrl+z");
+  for (int i = 0; i < 3; ++i) press("ctrl+shift+z");
+  RunTool("ibus", {"engine", "anthy"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"ab", "a", "", "a", "ab", "abc"}));
+}
+
 }  // namespace
