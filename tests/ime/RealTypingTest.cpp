@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FindWin.h"
 #include "document/MenusFixture.h"
 #include "platform/WindowModal.h"
 #include "platform/qt/Peers.h"
@@ -80,6 +81,39 @@ void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
   });
 }
 
+// Types nihongo, Space and Return into a dialog's text field through the input method,
+// after the text already there. Empty when every step showed what it should, else what
+// went wrong.
+std::string TypeNihongo(fw::Window& dialog, fw::TextField& field) {
+  QWidget* top = fw::qt::WidgetOf(dialog);
+  QWidget* peer = field.Peer();
+  if (!top || !peer || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !Focus(top))
+    return "the dialog did not come up";
+  peer->setFocus();
+  Preedits preedits;
+  peer->installEventFilter(&preedits);
+  RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
+  QTest::qWait(300);
+  const std::string before = field.Text();
+  Xdotool({"key", "End"});
+  Xdotool({"type", "--delay", "40", "nihongo"});
+  std::string failure;
+  if (!QTest::qWaitFor([&] { return preedits.Saw("にほんご"); }, kStepMs)) {
+    failure = "composing showed " + preedits.Last();
+  } else {
+    Xdotool({"key", "space"});
+    if (!QTest::qWaitFor([&] { return preedits.Saw("日本語"); }, kStepMs)) {
+      failure = "converting showed " + preedits.Last();
+    } else {
+      Xdotool({"key", "Return"});
+      QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
+      zelvotest::ProcessEvents(300);
+    }
+  }
+  peer->removeEventFilter(&preedits);
+  return failure.empty() ? failure : failure + "; the field holds " + field.Text();
+}
+
 using RealDialogInput = RealTest;
 
 TEST_F(RealDialogInput, TheTitleFieldComposesConvertsAndCommitsWithoutPressingSave) {
@@ -88,52 +122,47 @@ TEST_F(RealDialogInput, TheTitleFieldComposesConvertsAndCommitsWithoutPressingSa
   ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
   SelectColumn(w, 1);
 
-  std::string shownWhileOpen;
+  std::string typed;
   bool stillOpen = false;
   RunNextDialogForReal([&](fw::Window& window) {
     auto& dialog = static_cast<ListWinColInfo&>(window);
-    QWidget* top = fw::qt::WidgetOf(dialog);
-    QWidget* field = dialog.EditField1.Peer();
+    const std::string failure = TypeNihongo(dialog, dialog.EditField1);
+    typed = dialog.EditField1.Text();
+    stillOpen = dialog.Visible();
     // On failure the dialog is cancelled, so that the test goes on to report.
-    auto give_up = [&] { dialog.Cancel.Push(); };
-    if (!top || !field || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !Focus(top)) {
-      ADD_FAILURE() << "the dialog did not come up";
-      return give_up();
-    }
-    field->setFocus();
-    Preedits preedits;
-    field->installEventFilter(&preedits);
-    RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
-    QTest::qWait(300);
-    // After the heading already there.
-    Xdotool({"key", "End"});
-    Xdotool({"type", "--delay", "40", "nihongo"});
-    if (!QTest::qWaitFor([&] { return preedits.Saw("にほんご"); }, kStepMs)) {
-      ADD_FAILURE() << preedits.Last() << "; the field holds: " << dialog.EditField1.Text();
-      return give_up();
-    }
-    Xdotool({"key", "space"});
-    if (!QTest::qWaitFor([&] { return preedits.Saw("日本語"); }, kStepMs)) {
-      ADD_FAILURE() << preedits.Last() << "; the field holds: " << dialog.EditField1.Text();
-      return give_up();
-    }
-    // The Return that commits the conversion stays in the field.
+    if (!failure.empty()) ADD_FAILURE() << failure;
+    if (!failure.empty() || !stillOpen) return dialog.Cancel.Push();
+    // The next Return is the user's own: it presses 保存.
     Xdotool({"key", "Return"});
-    QTest::qWaitFor([&] { return dialog.EditField1.Text() != "メモ" || !top->isVisible(); }, kStepMs);
-    zelvotest::ProcessEvents(300);
-    shownWhileOpen = dialog.EditField1.Text();
-    stillOpen = top->isVisible();
-    field->removeEventFilter(&preedits);
-    if (!stillOpen) return;
-    // The next one is the user's own: it presses 保存.
-    Xdotool({"key", "Return"});
-    if (!QTest::qWaitFor([&] { return !top->isVisible(); }, kStepMs)) give_up();
+    if (!QTest::qWaitFor([&] { return !dialog.Visible(); }, kStepMs)) dialog.Cancel.Push();
   });
   Choose("OpSetCol");
 
-  EXPECT_EQ(shownWhileOpen, "メモ日本語");
+  EXPECT_EQ(typed, "メモ日本語");
   EXPECT_TRUE(stillOpen) << "the committing Return pressed a button";
   EXPECT_EQ(w.ListBox1->Heading(1), "メモ日本語");
+}
+
+TEST_F(RealDialogInput, TheSearchFieldComposesAndOnlyTheNextReturnSearches) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.ListBox1->SetCell(2, 1, "日本語の本");
+  w.Show();
+  ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
+  Choose("OpFind");
+  class FindWin& find = FindWin();
+
+  const std::string failure = TypeNihongo(find, find.EditField1);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(find.EditField1.Text(), "日本語");
+  // The committing Return searched nothing: no cell was opened.
+  EXPECT_EQ(w.ListBox1->EditRow(), -1);
+  if (!failure.empty()) return find.Close();
+
+  // The next Return presses 検索, which opens the cell holding the word.
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.ListBox1->EditRow() == 2; }, kStepMs));
+  EXPECT_EQ(w.ListBox1->EditColumn(), 1);
+  find.Close();
 }
 
 using RealTyping = RealTest;
