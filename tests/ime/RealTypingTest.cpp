@@ -189,9 +189,8 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
 
   // Latin keys pass through the input method's context as they do on a desktop.
   RunTool("ibus", {"engine", "xkb:us::eng"});
-  const QPoint cell = fw::qt::WidgetOf(w) ? static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
-                                                QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6))
-                                          : QPoint();
+  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+      QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6));
   ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
   QTest::qWait(300);
@@ -201,6 +200,8 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   zelvotest::ProcessEvents(300);
 
+  // A real chord presses Ctrl (and Shift) on its own before the letter, which a
+  // synthetic chord never does: none of those presses may open a step of its own.
   std::vector<std::string> shown;
   auto press = [&](const char* chord) {
     const std::string before = Editing(grid);
