@@ -222,7 +222,41 @@ void Graphics::DrawString(const std::string& text, int x, int y) {
   if (!painter_ || text.empty()) return;
   ApplyFont();
   painter_->setPen(QColor(ForeColor.r, ForeColor.g, ForeColor.b));
-  painter_->drawText(QPointF(x, y), QString::fromStdString(text));
+  painter_->drawText(QPointF(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(VisiblePart(text, x))));
+}
+
+namespace {
+
+// The byte offset after the first `chars` characters of UTF-8 text (its size when it
+// has fewer).
+size_t AfterChars(const std::string& text, size_t chars) {
+  size_t at = 0;
+  for (; at < text.size() && chars > 0; --chars) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+// A cell may hold millions of characters, and shaping them all for every paint takes
+// seconds while a few hundred fill any clip: a long text is cut where it has passed
+// the clip's right edge, with some characters more so that the last visible one is
+// still shaped with those that follow it. Short texts are drawn whole.
+size_t Graphics::VisiblePart(const std::string& text, int x) {
+  constexpr size_t kLongText = 16384;   // bytes
+  constexpr double kFarReach = 65536;   // pixels: a text that ends there is drawn whole
+  const size_t whole = text.size();
+  if (text.size() <= kLongText || !painter_->hasClipping()) return whole;
+  const double reach = painter_->clipBoundingRect().right() - x;
+  if (reach > kFarReach) return whole;
+  for (size_t chars = std::max<size_t>(256, static_cast<size_t>(std::max(0.0, reach)));; chars *= 2) {
+    const size_t end = AfterChars(text, chars);
+    if (end >= text.size()) return whole;
+    if (font_->metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(end))) > reach)
+      return AfterChars(text, chars + 64);
+  }
 }
 
 double Graphics::StringWidth(const std::string& text) {

@@ -1,5 +1,7 @@
 // A cell far longer than a line editor usually holds: clicking into it, leaving it and
 // saving keeps every character.
+#include <QImage>
+
 #include <string>
 
 #include "document/MenusFixture.h"
@@ -37,6 +39,28 @@ TEST_F(LongCellTest, ClickingLeavingAndSavingKeepsTheWholeText) {
     EXPECT_TRUE(reopened.ListBox1->Cell(0, 0) == text) << fw::Len(reopened.ListBox1->Cell(0, 0)) << " characters";
     Choose("FileClose");
   }
+}
+
+// The grid draws a long cell only as far as it shows; what shows is what its first
+// characters would show.
+TEST_F(LongCellTest, ALongCellLooksLikeItsBeginning) {
+  std::string longText;
+  for (int i = 0; longText.size() < 100000; ++i) longText += "表" + std::to_string(i) + "ｶﾅ ";
+  std::vector<std::string> grabs;
+  for (const std::string& text : {longText, fw::Left(longText, 300)}) {
+    ListWin& w = NewDoc({"長文", "短文"}, 2);
+    w.ListBox1->SetCell(0, 0, text);
+    w.ListBox1->SetCell(1, 1, text);
+    w.Show();
+    zelvotest::ProcessEvents();
+    grabs.push_back(Folder() + "/grid" + std::to_string(grabs.size()) + ".png");
+    ASSERT_TRUE(zelvotest::Grab(w, grabs.back()));
+    w.wChanged(false);
+    Choose("FileClose");
+  }
+  const QImage whole(QString::fromStdString(grabs[0])), beginning(QString::fromStdString(grabs[1]));
+  ASSERT_FALSE(whole.isNull());
+  EXPECT_TRUE(whole == beginning);
 }
 
 }  // namespace

@@ -162,6 +162,11 @@ ListBoxView::ListBoxView(ListBox& owner)
   line_->setAcceptDrops(false);
   line_->hide();
   line_->installEventFilter(this);
+  // The editor's caret blinks by repainting its whole line, which for a cell of
+  // millions of characters takes most of a second each time and would keep the program
+  // busy while the cell is open: the caret of so long a text stays lit instead.
+  for (QObject* child : line_->children())
+    if (child->inherits("QWidgetLineControl")) child->installEventFilter(this);
   editor_ = std::make_unique<LineCellEditor>(line_);
   qt::InstallAccessibility();
   connect(line_, &QLineEdit::textChanged, this, [this] {
@@ -271,6 +276,9 @@ void ListBoxView::scrollContentsBy(int, int) {
 }
 
 bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
+  constexpr qsizetype kSteadyCaretLength = 100000;  // UTF-16 units
+  if (watched != line_ && watched->parent() == line_)
+    return event->type() == QEvent::Timer && line_->text().size() > kSteadyCaretLength;
   if (watched == line_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
