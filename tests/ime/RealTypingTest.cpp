@@ -206,7 +206,7 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   auto press = [&](const char* chord) {
     const std::string before = Editing(grid);
     Xdotool({"key", chord});
-    QTest::qWaitFor([&] { return Editing(grid) != before; }, 3000);
+    QTest::qWaitFor([&] { return Editing(grid) != before; }, kStepMs / 2);
     shown.push_back(Editing(grid));
   };
   for (int i = 0; i < 3; ++i) press("ctrl+z");
