@@ -23,10 +23,14 @@ TEST_F(LongCellTest, ClickingLeavingAndSavingKeepsTheWholeText) {
     for (size_t i = 0; i < length / 13; ++i) text += pattern;
     text.append(length % 13, 'x');
     grid.SetCell(0, 0, text);
+    grid.tAlign[0] = 2;  // right: the end of the text shows
 
-    zelvotest::Click(grid, grid.ColumnLeft(0) + 6, grid.RowTop(0) + 4);
+    // Clicked at the right edge, the caret goes to the end, a width far beyond what one
+    // measurement can hold.
+    zelvotest::Click(grid, grid.ColumnLeft(0) + grid.ColumnWidthPixels(0) - 3, grid.RowTop(0) + 4);
     ASSERT_NE(grid.ActiveCell(), nullptr);
     EXPECT_EQ(grid.ActiveCell()->Text().size(), text.size());
+    EXPECT_GE(grid.ActiveCell()->SelStart(), static_cast<int>(length) - 3);
     zelvotest::Click(grid, grid.ColumnLeft(1) + 6, grid.RowTop(1) + 4);
     EXPECT_TRUE(grid.Cell(0, 0) == text) << fw::Len(grid.Cell(0, 0)) << " characters";
 
