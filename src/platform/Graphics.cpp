@@ -238,6 +238,27 @@ size_t AfterChars(const std::string& text, size_t chars) {
   return at;
 }
 
+// Whether the text may hold right-to-left letters or direction marks: such a text is
+// reordered for display, so its beginning need not be what shows at its left. Erring
+// towards yes only costs the time of drawing it whole.
+bool MayRunRightToLeft(const std::string& text) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = b[i];
+    if (c < 0xC0) continue;
+    const unsigned char c1 = i + 1 < n ? b[i + 1] : 0, c2 = i + 2 < n ? b[i + 2] : 0;
+    if (c >= 0xD6 && c <= 0xDF) return true;                        // U+0580 to U+07FF
+    if (c == 0xE0 && c1 >= 0xA0 && c1 <= 0xA3) return true;         // U+0800 to U+08FF
+    if (c == 0xE2 && c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE)))
+      return true;                                                  // marks and embeddings
+    if (c == 0xE2 && c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9) return true;  // isolates
+    if (c == 0xEF && c1 >= 0xAC && c1 <= 0xBB) return true;         // U+FB00 to U+FEFF
+    if (c == 0xF0 && (c1 == 0x90 || c1 == 0x9E)) return true;       // U+10000.., U+1E000..
+  }
+  return false;
+}
+
 }  // namespace
 
 // A cell may hold millions of characters, and shaping them all for every paint takes
@@ -248,7 +269,7 @@ size_t Graphics::VisiblePart(const std::string& text, int x) {
   constexpr size_t kLongText = 16384;   // bytes
   constexpr double kFarReach = 65536;   // pixels: a text that ends there is drawn whole
   const size_t whole = text.size();
-  if (text.size() <= kLongText || !painter_->hasClipping()) return whole;
+  if (text.size() <= kLongText || !painter_->hasClipping() || MayRunRightToLeft(text)) return whole;
   const double reach = painter_->clipBoundingRect().right() - x;
   if (reach > kFarReach) return whole;
   for (size_t chars = std::max<size_t>(256, static_cast<size_t>(std::max(0.0, reach)));; chars *= 2) {
