@@ -1,6 +1,7 @@
 // Clicking cells, the cell editor's focus and text, checkbox toggles, ending a cell,
 // the editor's alignment and caret, decimal digits after an edit, and link cells.
 #include <algorithm>
+#include <vector>
 
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
@@ -184,23 +185,65 @@ int32_t ListWin::CaretAtX(int32_t row, int32_t column, int32_t x) {
   g.TextFont = grid.TextFont();
   g.TextSize = grid.TextSize();
   const int width = column < static_cast<int32_t>(grid.ColumnWidth.size()) ? grid.ColumnWidth[column] : 100;
-  const double full = g.StringWidth(text);
   const int margin = grid.hMargin;
+
+  // A cell may hold millions of characters. The text is measured in pieces, whose
+  // widths add up in doubles (one measurement of the whole would overflow the
+  // toolkit's fixed-point width), and the caret is sought character by character only
+  // in the piece the click falls into.
+  struct Piece {
+    size_t begin, end;
+    int32_t chars;
+    double width;
+  };
+  constexpr int32_t kPieceChars = 4096;
+  std::vector<Piece> pieces;
+  auto nextChar = [&](size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  auto measurePiece = [&](size_t begin) {
+    Piece piece{begin, begin, 0, 0};
+    while (piece.end < text.size() && piece.chars < kPieceChars) {
+      piece.end = nextChar(piece.end);
+      ++piece.chars;
+    }
+    piece.width = g.StringWidth(text.substr(begin, piece.end - begin));
+    pieces.push_back(piece);
+  };
+
   double start = margin;
-  switch (SetCellAlign(column)) {
-    case fw::ListBox::AlignCenter: start = (width - full) / 2; break;
-    case fw::ListBox::AlignRight: start = width - margin - full; break;
-    default: break;
+  const int32_t align = SetCellAlign(column);
+  if (align == fw::ListBox::AlignCenter || align == fw::ListBox::AlignRight) {
+    double full = 0;
+    for (size_t at = 0; at < text.size(); at = pieces.back().end) {
+      measurePiece(at);
+      full += pieces.back().width;
+    }
+    start = align == fw::ListBox::AlignCenter ? (width - full) / 2 : width - margin - full;
   }
   // The caret goes before the character whose middle lies right of the click.
-  const int32_t length = fw::Len(text);
+  int32_t index = 0;
   double left = start;
-  for (int32_t i = 0; i < length; ++i) {
-    const double w = g.StringWidth(fw::Mid(text, i + 1, 1));
-    if (x < left + w / 2) return i;
-    left += w;
+  for (size_t at = 0, p = 0; at < text.size(); ++p) {
+    if (p == pieces.size()) measurePiece(at);
+    const Piece piece = pieces[p];
+    if (x < left + piece.width) {
+      for (size_t c = piece.begin; c < piece.end; ++index) {
+        const size_t next = nextChar(c);
+        const double w = g.StringWidth(text.substr(c, next - c));
+        if (x < left + w / 2) return index;
+        left += w;
+        c = next;
+      }
+      return index;
+    }
+    left += piece.width;
+    index += piece.chars;
+    at = piece.end;
   }
-  return length;
+  return index;
 }
 
 int32_t ListWin::SetCellAlign(int32_t column) {

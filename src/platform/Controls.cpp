@@ -225,16 +225,22 @@ int TextField::SelLength() const {
 void TextField::SetSelection(int start, int length) {
   selStart_ = start;
   selLength_ = length;
+  // Setting the selection ends an input method's composition, committing each typed key
+  // on its own: a selection that stays as it is is left alone.
   if (auto* line = qobject_cast<QLineEdit*>(Peer())) {
     int size = static_cast<int>(line->text().size());
     start = std::clamp(start, 0, size);
-    line->setSelection(start, std::clamp(length, 0, size - start));
+    length = std::clamp(length, 0, size - start);
+    if (length == 0 && !line->hasSelectedText() && line->cursorPosition() == start) return;
+    line->setSelection(start, length);
   } else if (auto* area = qobject_cast<QPlainTextEdit*>(Peer())) {
     QTextCursor c = area->textCursor();
     int size = static_cast<int>(area->toPlainText().size());
     start = std::clamp(start, 0, size);
+    const int end = std::clamp(start + length, start, size);
+    if (c.anchor() == start && c.position() == end) return;
     c.setPosition(start);
-    c.setPosition(std::clamp(start + length, start, size), QTextCursor::KeepAnchor);
+    c.setPosition(end, QTextCursor::KeepAnchor);
     area->setTextCursor(c);
   }
 }

@@ -222,7 +222,62 @@ void Graphics::DrawString(const std::string& text, int x, int y) {
   if (!painter_ || text.empty()) return;
   ApplyFont();
   painter_->setPen(QColor(ForeColor.r, ForeColor.g, ForeColor.b));
-  painter_->drawText(QPointF(x, y), QString::fromStdString(text));
+  painter_->drawText(QPointF(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(VisiblePart(text, x))));
+}
+
+namespace {
+
+// The byte offset after the first `chars` characters of UTF-8 text (its size when it
+// has fewer).
+size_t AfterChars(const std::string& text, size_t chars) {
+  size_t at = 0;
+  for (; at < text.size() && chars > 0; --chars) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return at;
+}
+
+// Whether the text may hold right-to-left letters or direction marks: such a text is
+// reordered for display, so its beginning need not be what shows at its left. Erring
+// towards yes only costs the time of drawing it whole.
+bool MayRunRightToLeft(const std::string& text) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = b[i];
+    if (c < 0xC0) continue;
+    const unsigned char c1 = i + 1 < n ? b[i + 1] : 0, c2 = i + 2 < n ? b[i + 2] : 0;
+    if (c >= 0xD6 && c <= 0xDF) return true;                        // U+0580 to U+07FF
+    if (c == 0xE0 && c1 >= 0xA0 && c1 <= 0xA3) return true;         // U+0800 to U+08FF
+    if (c == 0xE2 && c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE)))
+      return true;                                                  // marks and embeddings
+    if (c == 0xE2 && c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9) return true;  // isolates
+    if (c == 0xEF && c1 >= 0xAC && c1 <= 0xBB) return true;         // U+FB00 to U+FEFF
+    if (c == 0xF0 && (c1 == 0x90 || c1 == 0x9E)) return true;       // U+10000.., U+1E000..
+  }
+  return false;
+}
+
+}  // namespace
+
+// A cell may hold millions of characters, and shaping them all for every paint takes
+// seconds while a few hundred fill any clip: a long text is cut where it has passed
+// the clip's right edge, with some characters more so that the last visible one is
+// still shaped with those that follow it. Short texts are drawn whole.
+size_t Graphics::VisiblePart(const std::string& text, int x) {
+  constexpr size_t kLongText = 16384;   // bytes
+  constexpr double kFarReach = 65536;   // pixels: a text that ends there is drawn whole
+  const size_t whole = text.size();
+  if (text.size() <= kLongText || !painter_->hasClipping() || MayRunRightToLeft(text)) return whole;
+  const double reach = painter_->clipBoundingRect().right() - x;
+  if (reach > kFarReach) return whole;
+  for (size_t chars = std::max<size_t>(256, static_cast<size_t>(std::max(0.0, reach)));; chars *= 2) {
+    const size_t end = AfterChars(text, chars);
+    if (end >= text.size()) return whole;
+    if (font_->metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(end))) > reach)
+      return AfterChars(text, chars + 64);
+  }
 }
 
 double Graphics::StringWidth(const std::string& text) {

@@ -72,6 +72,8 @@ class Graphics {
   struct FontCache;
   void ApplyFont();
   void ApplyPen();
+  // How many bytes of a text drawn at x can show inside the painter's clip.
+  size_t VisiblePart(const std::string& text, int x);
   DrawOp TextOp(DrawOp::Kind kind) const;
   void Record(DrawOp op);
   QPainter* painter_;

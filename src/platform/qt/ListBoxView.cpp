@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <limits>
+
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/ListBox.h"
@@ -149,6 +151,9 @@ ListBoxView::ListBoxView(ListBox& owner)
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
   line_->setFrame(false);
+  // A line editor holds 32,767 UTF-16 units unless told otherwise, and would cut a
+  // longer cell as soon as it opened: a cell's text has no limit of the editor's own.
+  line_->setMaxLength(std::numeric_limits<int>::max());
   // The cell's text history and the document's log are the only undo there is, and the
   // grid's own menu the only contextual one: the editor keeps none of its own, and
   // takes no text by drag and drop or by the middle button.
@@ -157,6 +162,11 @@ ListBoxView::ListBoxView(ListBox& owner)
   line_->setAcceptDrops(false);
   line_->hide();
   line_->installEventFilter(this);
+  // The editor's caret blinks by repainting its whole line, which for a cell of
+  // millions of characters takes most of a second each time and would keep the program
+  // busy while the cell is open: the caret of so long a text stays lit instead.
+  for (QObject* child : line_->children())
+    if (child->inherits("QWidgetLineControl")) child->installEventFilter(this);
   editor_ = std::make_unique<LineCellEditor>(line_);
   qt::InstallAccessibility();
   connect(line_, &QLineEdit::textChanged, this, [this] {
@@ -169,11 +179,13 @@ ListBoxView::~ListBoxView() = default;
 ListBox* ListBoxView::Model() const { return owner_.view_ == this ? &owner_ : nullptr; }
 
 void ListBoxView::OpenEditor(const std::string& text) {
+  // The font first: each change of the text or the font lays the whole line out again,
+  // which counts for a cell of millions of characters.
+  PlaceEditor();
   syncing_ = true;
   line_->setText(QString::fromStdString(text));
   syncing_ = false;
   editor_->SetAlignment(0);
-  PlaceEditor();
   line_->show();
   line_->setFocus(Qt::OtherFocusReason);
   line_->setCursorPosition(line_->text().size());
@@ -264,6 +276,9 @@ void ListBoxView::scrollContentsBy(int, int) {
 }
 
 bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
+  constexpr qsizetype kSteadyCaretLength = 100000;  // UTF-16 units
+  if (watched != line_ && watched->parent() == line_)
+    return event->type() == QEvent::Timer && line_->text().size() > kSteadyCaretLength;
   if (watched == line_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

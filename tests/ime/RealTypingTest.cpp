@@ -1,0 +1,218 @@
+// Typing with real keys on a real display: Japanese through ibus and anthy into a
+// dialog's text field, and plain keys into a cell and its text history. These tests
+// need the X server and ibus that tests/ime/run-ime-tests.sh prepares (it sets
+// ZELVO_REAL_IME). Keys go out through xdotool in a separate process while the event
+// loop keeps running, and every step waits for what the user would see next.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FindWin.h"
+#include "document/MenusFixture.h"
+#include "platform/WindowModal.h"
+#include "platform/qt/Peers.h"
+#include "settings/ListWinColInfo.h"
+
+namespace {
+
+constexpr int kStepMs = 20000;  // generous: the run shares the machine with other tests
+
+// Runs a program without blocking the event loop (keys typed while it blocks get lost)
+// and waits for it to end.
+bool RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000)) return false;
+  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs) &&
+         process.exitStatus() == QProcess::NormalExit;
+}
+
+bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// Gives a top-level widget the keyboard; there may be no window manager to do it.
+bool Focus(QWidget* top) {
+  top->activateWindow();
+  return Xdotool({"windowfocus", "--sync", QString::number(top->winId())}) &&
+         QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs);
+}
+
+// The preedits an input method showed in a widget.
+class Preedits : public QObject {
+ public:
+  std::vector<std::string> seen;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
+      const QString preedit = static_cast<QInputMethodEvent*>(event)->preeditString();
+      if (!preedit.isEmpty()) seen.push_back(preedit.toStdString());
+    }
+    return false;
+  }
+  bool Saw(const std::string& preedit) const {
+    return std::find(seen.begin(), seen.end(), preedit) != seen.end();
+  }
+  std::string Last() const { return seen.empty() ? std::string("no preedit") : seen.back(); }
+};
+
+class RealTest : public rowcol::DocTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
+    DocTest::SetUp();
+  }
+};
+
+// Shows the next modal window on screen for real and runs `user` once it is up; the
+// user's steps end the dialog as a person would.
+void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
+  zelvotest::Dialogs().Expect("Window", [user](fw::ModalDialog& d) {
+    fw::Window& window = static_cast<fw::WindowModal&>(d).window;
+    QTimer::singleShot(0, [user, &window] { user(window); });
+    d.RunReal();
+    d.answered = true;
+  });
+}
+
+// Types nihongo, Space and Return into a dialog's text field through the input method,
+// after the text already there. Empty when every step showed what it should, else what
+// went wrong.
+std::string TypeNihongo(fw::Window& dialog, fw::TextField& field) {
+  QWidget* top = fw::qt::WidgetOf(dialog);
+  QWidget* peer = field.Peer();
+  if (!top || !peer || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !Focus(top))
+    return "the dialog did not come up";
+  peer->setFocus();
+  Preedits preedits;
+  peer->installEventFilter(&preedits);
+  RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
+  QTest::qWait(300);
+  const std::string before = field.Text();
+  Xdotool({"key", "End"});
+  Xdotool({"type", "--delay", "40", "nihongo"});
+  std::string failure;
+  if (!QTest::qWaitFor([&] { return preedits.Saw("にほんご"); }, kStepMs)) {
+    failure = "composing showed " + preedits.Last();
+  } else {
+    Xdotool({"key", "space"});
+    if (!QTest::qWaitFor([&] { return preedits.Saw("日本語"); }, kStepMs)) {
+      failure = "converting showed " + preedits.Last();
+    } else {
+      Xdotool({"key", "Return"});
+      QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
+      zelvotest::ProcessEvents(300);
+    }
+  }
+  peer->removeEventFilter(&preedits);
+  return failure.empty() ? failure : failure + "; the field holds " + field.Text();
+}
+
+using RealDialogInput = RealTest;
+
+TEST_F(RealDialogInput, TheTitleFieldComposesConvertsAndCommitsWithoutPressingSave) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 2);
+  w.Show();
+  ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
+  SelectColumn(w, 1);
+
+  std::string typed;
+  bool stillOpen = false;
+  RunNextDialogForReal([&](fw::Window& window) {
+    auto& dialog = static_cast<ListWinColInfo&>(window);
+    const std::string failure = TypeNihongo(dialog, dialog.EditField1);
+    typed = dialog.EditField1.Text();
+    stillOpen = dialog.Visible();
+    // On failure the dialog is cancelled, so that the test goes on to report.
+    if (!failure.empty()) ADD_FAILURE() << failure;
+    if (!failure.empty() || !stillOpen) return dialog.Cancel.Push();
+    // The next Return is the user's own: it presses 保存.
+    Xdotool({"key", "Return"});
+    if (!QTest::qWaitFor([&] { return !dialog.Visible(); }, kStepMs)) dialog.Cancel.Push();
+  });
+  Choose("OpSetCol");
+
+  EXPECT_EQ(typed, "メモ日本語");
+  EXPECT_TRUE(stillOpen) << "the committing Return pressed a button";
+  EXPECT_EQ(w.ListBox1->Heading(1), "メモ日本語");
+}
+
+TEST_F(RealDialogInput, TheSearchFieldComposesAndOnlyTheNextReturnSearches) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.ListBox1->SetCell(2, 1, "日本語の本");
+  w.Show();
+  ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
+  Choose("OpFind");
+  class FindWin& find = FindWin();
+
+  const std::string failure = TypeNihongo(find, find.EditField1);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(find.EditField1.Text(), "日本語");
+  // The committing Return searched nothing: no cell was opened.
+  EXPECT_EQ(w.ListBox1->EditRow(), -1);
+  if (!failure.empty()) return find.Close();
+
+  // The next Return presses 検索, which opens the cell holding the word.
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.ListBox1->EditRow() == 2; }, kStepMs));
+  EXPECT_EQ(w.ListBox1->EditColumn(), 1);
+  find.Close();
+}
+
+using RealTyping = RealTest;
+
+// What the cell editor shows; "-" when no cell is being edited.
+std::string Editing(ListBoxEx& grid) {
+  fw::CellEditor* editor = grid.ActiveCell();
+  return editor ? editor->Text() : "-";
+}
+
+TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
+  // A new document with one column and one row, as a user makes one.
+  Choose("FileNew");
+  ListWin& w = Doc(app->pWcnt - 1);
+  w.Show();
+  QWidget* top = fw::qt::WidgetOf(w);
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(Focus(top));
+  Choose("TableAddCol");
+  Choose("TableAddRow");
+  ListBoxEx& grid = *w.ListBox1;
+  ASSERT_EQ(grid.ColumnCount(), 1);
+  ASSERT_EQ(grid.ListCount(), 1);
+
+  // Latin keys pass through the input method's context as they do on a desktop.
+  RunTool("ibus", {"engine", "xkb:us::eng"});
+  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+      QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6));
+  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  QTest::qWait(300);
+
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "abc"; }, kStepMs)) << Editing(grid);
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  zelvotest::ProcessEvents(300);
+
+  // A real chord presses Ctrl (and Shift) on its own before the letter, which a
+  // synthetic chord never does: none of those presses may open a step of its own.
+  std::vector<std::string> shown;
+  auto press = [&](const char* chord) {
+    const std::string before = Editing(grid);
+    Xdotool({"key", chord});
+    QTest::qWaitFor([&] { return Editing(grid) != before; }, kStepMs / 2);
+    shown.push_back(Editing(grid));
+  };
+  for (int i = 0; i < 3; ++i) press("ctrl+z");
+  for (int i = 0; i < 3; ++i) press("ctrl+shift+z");
+  RunTool("ibus", {"engine", "anthy"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"ab", "a", "", "a", "ab", "abc"}));
+}
+
+}  // namespace
