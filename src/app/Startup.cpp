@@ -5,10 +5,13 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "document/ListWin.h"
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
+#include "util/DebugConsole.h"
 #include "util/FileTypes.h"
+#include "util/Globals.h"
 
 std::unique_ptr<class App> StartApplication() {
   FileTypes::Initialize();
@@ -35,5 +38,15 @@ int RunApplication(int argc, char** argv) {
     }
     for (const auto& path : handed) app->Event_OpenDocument(path);
   });
-  return app->Run(documents);
+  const int code = app->Run(documents);
+  ReleaseWindows();
+  return code;
+}
+
+void ReleaseWindows() {
+  for (const auto& window : gIwinS)
+    if (window) window->Close();
+  gIwinS.assign(1, nullptr);
+  if (gDebugConsole) gDebugConsole->Close();
+  gDebugConsole.reset();
 }

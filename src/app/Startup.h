@@ -11,3 +11,8 @@ int RunApplication(int argc, char** argv);
 // The start-up routine without the event loop: file types, the application object
 // (made the current application), its menu bar, its handlers and the default window.
 std::unique_ptr<class App> StartApplication();
+
+// Closes and drops every document window and the debug console. The toolkit they draw
+// with ends when main returns, before the globals that hold them are destroyed, so a
+// program calls this at its end while the toolkit still runs.
+void ReleaseWindows();

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
+#include "storage/StoredNumber.h"
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
 
@@ -156,11 +157,11 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const int64_t n = lineNo++;
     if (n == 0) {
-      columns = static_cast<int32_t>(fw::Val(std::string(line)));
+      columns = StoredInt32(line);
       return;
     }
     if (n == 1) {
-      rows = static_cast<int32_t>(fw::Val(std::string(line)));
+      rows = StoredInt32(line);
       return;
     }
     if (withSettings && n - 2 < columns) {
