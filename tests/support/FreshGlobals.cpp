@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/ReusedDialog.h"
 #include "platform/FolderItem.h"
 #include "platform/KeyCodes.h"
 #include "platform/Printing.h"
@@ -43,7 +44,9 @@ struct Globals {
   AddonTimeouts addonTimeouts = gAddonTimeouts();
 
   void Restore() const {
-    // A console left open belongs to the test that opened it.
+    // Dialogs and a console left open belong to the test that opened them; the find
+    // window keeps its search text, for one.
+    CloseReusedDialogs();
     if (gDebugConsole) gDebugConsole->Close();
     gDebugConsole.reset();
     gPref = pref;
