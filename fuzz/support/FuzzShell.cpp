@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -48,12 +49,14 @@ class App* gApp = nullptr;
 // The fuzzer ends the process through exit(), when the toolkit's own statics that were
 // made after start-up are gone already: no window can be taken down then. The windows
 // and the program stay, held where the leak check still sees them, and the process
-// ends with them.
-void KeepWindowsToTheEnd() {
+// ends with them; only the private home goes.
+void AtExit() {
   static auto* windows = new std::vector<std::shared_ptr<ListWin>>(gIwinS);
   static auto* console = new std::shared_ptr<DebugConsole>(gDebugConsole);
   (void)windows;
   (void)console;
+  std::error_code ignored;
+  std::filesystem::remove_all(gHome, ignored);
 }
 
 std::string Settings(int kind, const std::string& heading) {
@@ -79,7 +82,7 @@ void StartOffscreen(int* argc, char*** argv) {
   // The font database is read once, here: fontconfig keeps a little of its configuration
   // unreachable, which the first input would otherwise be blamed for.
   (void)QFontDatabase::families();
-  std::atexit(KeepWindowsToTheEnd);
+  std::atexit(AtExit);
   // A reader that finds damage says so in a dialog; here nobody reads it.
   fw::Modal::SetAnswerer([](fw::ModalDialog& d) {
     if (auto* m = dynamic_cast<fw::MessageDialog*>(&d)) m->Result = m->DismissalButton();

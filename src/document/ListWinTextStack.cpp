@@ -82,7 +82,7 @@ bool ListWin::yyTextLoad(const std::string& path) {
     return false;
   }
   // Every slot takes a line of the file, so a damaged count cannot ask for more.
-  const int64_t lines = std::max<int64_t>(file.Length(), 0) + 1;
+  const int64_t lines = std::clamp<int64_t>(file.Length(), 0, INT32_MAX - 1);
   const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(StoredInt32(in->ReadLine()), 0, lines));
   pUndoTxStr.assign(last + 1, "");
   pUndoTxCrt.assign(last + 1, 0);
