@@ -47,7 +47,9 @@ void ListBoxEx::SetDefaultEntries(int c) {
 
 void ListBoxEx::ReadSettings(int c, const std::string& settings) {
   auto f = SplitColumnFields(settings);
-  ColumnWidth[c] = ColumnFieldInt(ColumnField(f, 1));
+  // No column is wider than its settings allow (32767); a damaged settings line must not
+  // push the grid's total width past what an int holds.
+  ColumnWidth[c] = std::clamp(ColumnFieldInt(ColumnField(f, 1)), 0, 32767);
   tAlign[c] = ColumnFieldInt(ColumnField(f, 2));
   tAlignOff[c] = ColumnFieldInt(ColumnField(f, 3));
   tAlignOffA[c] = ColumnFieldBool(ColumnField(f, 4));
