@@ -95,13 +95,19 @@ std::string GeneratedCell(size_t row, size_t column) {
       if (d.Next(2)) s += "." + std::to_string(v % 100);
       return s;
     }
-    case 4:  // a date
+    case 4: {  // a date
       if (d.Next(10) == 0) return s;
-      return std::to_string(1990 + d.Next(36)) + "/" + std::to_string(1 + d.Next(12)) + "/" +
-             std::to_string(1 + d.Next(28));
+      // The draws are made one by one, in the order files written so far have them:
+      // the order of the operands of one expression differs between compilers.
+      const uint32_t day = 1 + d.Next(28), month = 1 + d.Next(12), year = 1990 + d.Next(36);
+      return std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day);
+    }
     case 5:  // an address
       AppendFrom(s, kKanji, d, 4, 12);
-      s += std::to_string(1 + d.Next(9)) + "-" + std::to_string(1 + d.Next(40));
+      {
+        const uint32_t lot = 1 + d.Next(40), block = 1 + d.Next(9);
+        s += std::to_string(block) + "-" + std::to_string(lot);
+      }
       if (d.Next(3) == 0) AppendFrom(s, kHiragana, d, 2, 8);
       return s;
     case 6:  // a memo, mostly empty
@@ -109,10 +115,12 @@ std::string GeneratedCell(size_t row, size_t column) {
       AppendFrom(s, kHiragana, d, 1, 10);
       if (d.Next(50) == 0) s += Pick(kOutside, d);
       return s;
-    case 7:  // a code mixing Latin letters and Japanese
-      s = std::string(1, static_cast<char>('A' + d.Next(26))) + std::to_string(d.Next(1000)) + " ";
+    case 7: {  // a code mixing Latin letters and Japanese
+      const uint32_t number = d.Next(1000), letter = d.Next(26);
+      s = std::string(1, static_cast<char>('A' + letter)) + std::to_string(number) + " ";
       AppendFrom(s, d.Next(2) ? kKanji : kHalfKana, d, 1, 4);
       return s;
+    }
     case 8:  // a long note in kana and kanji
       if (d.Next(3) == 0) return s;
       AppendFrom(s, kHiragana, d, 5, 30);

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = BenchRows(100000);
 constexpr int kColumns = 20;
 
 // A modifier key pressed or let go, as the keyboard reports it to the application.
@@ -113,14 +113,17 @@ void BM_PasteBlock(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const int row = 50000 + 37 * i++, column = 5;
+    const int row = kRows / 2 + 37 * i++ % (kRows / 2 - size), column = 5;
     ClickCell(*w, row, column);
     const uintmax_t before = SnapshotBytes(*w);
     state.ResumeTiming();
     Choose("EditPaste2");
     state.PauseTiming();
     written = SnapshotBytes(*w) - before;
-    if (w->ListBox1->CellView(row, column) != w->ListBox1->CellView(10, 3)) state.SkipWithError("not pasted");
+    if (w->ListBox1->CellView(row, column) != w->ListBox1->CellView(10, 3)) {
+      state.SkipWithError("not pasted");
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["snapshot_KB"] = static_cast<double>(written) / 1024;
@@ -167,11 +170,20 @@ void BM_PasteAll(benchmark::State& state) {
     const uintmax_t before = SnapshotBytes(*w);
     timed(0, "EditPaste2");
     written = SnapshotBytes(*w) - before;
-    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) state.SkipWithError("not pasted");
+    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) {
+      state.SkipWithError("not pasted");
+      break;
+    }
     timed(1, "EditUndo");
-    if (!w->ListBox1->CellView(kRows - 1, kColumns - 1).empty()) state.SkipWithError("not undone");
+    if (!w->ListBox1->CellView(kRows - 1, kColumns - 1).empty()) {
+      state.SkipWithError("not undone");
+      break;
+    }
     timed(2, "EditRedo");
-    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) state.SkipWithError("not redone");
+    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) {
+      state.SkipWithError("not redone");
+      break;
+    }
     Choose("EditUndo");
     state.ResumeTiming();
   }
@@ -201,7 +213,10 @@ void BM_FreePaste(benchmark::State& state) {
     Choose("EditPaste2");
     state.PauseTiming();
     Modifier(Qt::Key_Alt, false);
-    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) state.SkipWithError("not pasted");
+    if (w->ListBox1->CellView(kRows - 1, kColumns - 1) != expected) {
+      state.SkipWithError("not pasted");
+      break;
+    }
     Choose("EditUndo");
     state.ResumeTiming();
   }
@@ -209,10 +224,10 @@ void BM_FreePaste(benchmark::State& state) {
   Close(w);
 }
 
-BENCHMARK(BM_PasteBlock)->Arg(1)->Arg(10)->ArgName("size")->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteBlock)->Arg(1)->Arg(10)->ArgName("size")->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAll)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteAll)->Arg(0)->Arg(1)->Arg(2)->ArgName("paste_undo_redo")->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreePaste)->Iterations(2)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreePaste)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -19,18 +19,18 @@
 
 namespace {
 
-constexpr size_t kRows = 1000000, kColumns = 10;
+const size_t kRows = BenchRows(1000000), kColumns = 10;
 
 ListWin& Document() {
-  static std::shared_ptr<ListWin> window = [] {
-    const std::string path = BenchFilePath("zelvo-bench-export-1000000x10.zlv");
+  static ListWin* window = Kept([] {
+    const std::string path = BenchFilePath("zelvo-bench-export-" + std::to_string(kRows) + "x10.zlv");
     if (!fw::FolderItem(path).Exists()) WriteGeneratedDocument(path, kRows, kColumns);
     BenchShell();
     auto w = std::make_shared<ListWin>();
     w->pIdxPath = path;
     if (!w->InitApp()) w.reset();
     return w;
-  }();
+  }());
   return *window;
 }
 
@@ -63,6 +63,6 @@ void BM_Export(benchmark::State& state) {
 BENCHMARK(BM_Export)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchShell.h"
 #include "platform/Strings.h"
 #include "util/CsvFields.h"
 #include "util/LineReduce.h"
@@ -14,8 +15,9 @@ namespace {
 const std::vector<std::string>& Lines() {
   static const std::vector<std::string> lines = [] {
     std::vector<std::string> out;
-    out.reserve(1000000);
-    for (int i = 0; i < 1000000; ++i) {
+    const int lines = BenchRows(1000000);
+    out.reserve(lines);
+    for (int i = 0; i < lines; ++i) {
       std::string line;
       for (int f = 0; f < 10; ++f) {
         if (f) line += ',';

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = BenchRows(100000);
 constexpr int kColumns = 64;
 
 // Cell texts of the kinds a list holds: names and places of varied length, kana, Latin
@@ -40,7 +40,7 @@ std::string CellText(uint32_t& seed) {
 }
 
 ListWin& LargeDocument() {
-  static std::shared_ptr<ListWin> window = [] {
+  static ListWin* window = Kept([] {
     BenchShell();
     auto w = std::make_shared<ListWin>();
     w->InitApp();
@@ -60,7 +60,7 @@ ListWin& LargeDocument() {
     w->head->Column = true;
     w->SetDone();
     return w;
-  }();
+  }());
   return *window;
 }
 

@@ -13,6 +13,7 @@
 
 #include <malloc.h>
 
+#include "BenchShell.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "platform/Picture.h"
@@ -64,8 +65,8 @@ struct Doc {
 };
 
 Doc& Big() {
-  static Doc doc(100000, 64);
-  return doc;
+  static Doc* doc = Kept(std::make_shared<Doc>(BenchRows(100000), 64));
+  return *doc;
 }
 
 void BM_DrawList(benchmark::State& state) {
@@ -82,8 +83,8 @@ void BM_AppendRow(benchmark::State& state) {
     int r = d.grid.LastIndex();
     for (int c = 0; c < d.grid.ColumnCount(); ++c) d.grid.SetCell(r, c, "追加");
   }
-  while (d.grid.ListCount() > 100000) d.grid.RemoveRow(d.grid.ListCount() - 1);
-  d.grid.myRowHeight.resize(100000);
+  while (d.grid.ListCount() > BenchRows(100000)) d.grid.RemoveRow(d.grid.ListCount() - 1);
+  d.grid.myRowHeight.resize(BenchRows(100000));
 }
 BENCHMARK(BM_AppendRow)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +104,7 @@ BENCHMARK(BM_BorderDragStep)->Unit(benchmark::kMillisecond);
 
 // Painting the same 1,200 × 800 view at 100 and at 100,000 rows should cost the same.
 void BM_PaintView(benchmark::State& state) {
-  static Doc small(100, 64);
+  static Doc& small = *Kept(std::make_shared<Doc>(100, 64));
   Doc& d = state.range(0) == 100 ? small : Big();
   d.grid.SetScrollPosition(d.grid.ListCount() / 2);
   d.grid.CellBackgroundPaint = [&](fw::Graphics& g, int r, int) {
@@ -124,7 +125,7 @@ void BM_PaintView(benchmark::State& state) {
   d.grid.CellBackgroundPaint = nullptr;
   d.grid.CellTextPaint = nullptr;
 }
-BENCHMARK(BM_PaintView)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintView)->Arg(100)->Arg(BenchRows(100000))->Unit(benchmark::kMillisecond);
 
 void BM_InsertColumn(benchmark::State& state) {
   Doc& d = Big();
@@ -169,7 +170,7 @@ BENCHMARK(BM_SortColumn)->Unit(benchmark::kMillisecond);
 
 // A numeric sort as the window does it: the list box asks for every pair of rows.
 void BM_SortRowsNumeric(benchmark::State& state) {
-  static Doc d(100000, 64, true);
+  static Doc& d = *Kept(std::make_shared<Doc>(BenchRows(100000), 64, true));
   d.grid.CompareRows = [&](int a, int b, int c, int& result) {
     auto key = [&](int r) { return static_cast<int>(fw::Val(d.grid.CellView(r, c))); };
     int ka = key(a), kb = key(b);
@@ -194,7 +195,7 @@ double HeapMB() {
 void BM_Memory100kBy20(benchmark::State& state) {
   for (auto _ : state) {
     double before = HeapMB();
-    auto d = std::make_unique<Doc>(100000, 20);
+    auto d = std::make_unique<Doc>(BenchRows(100000), 20);
     state.counters["MB"] = HeapMB() - before;
     benchmark::DoNotOptimize(d.get());
   }

@@ -83,7 +83,8 @@ void AppendField(std::string& line, Lcg& rng, bool quotedStyle) {
 // The file for these settings, written by the first benchmark that needs it.
 std::string GeneratedFile(const std::string& name, int rows, bool sjis, bool quotedStyle) {
   const char* tmp = std::getenv("TMPDIR");
-  const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-" + name;
+  const std::string path =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-" + name + "-" + std::to_string(rows) + ".csv";
   if (fw::FolderItem(path).Exists()) return path;
   std::ofstream out(path, std::ios::binary);
   Lcg rng;
@@ -151,34 +152,38 @@ void RunImport(benchmark::State& state, const std::string& path, TextImportSetti
 }
 
 void BM_ImportNewRuleUtf8(benchmark::State& state) {
-  const std::string path = GeneratedFile("import-utf8.csv", 1000000, false, true);
-  RunImport(state, path, TextImportSettings{}, 1000000 - 1);
+  const int rows = BenchRows(1000000);
+  const std::string path = GeneratedFile("import-utf8", rows, false, true);
+  RunImport(state, path, TextImportSettings{}, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleUtf8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ImportNewRuleShiftJis(benchmark::State& state) {
-  const std::string path = GeneratedFile("import-sjis.csv", 1000000, true, true);
+  const int rows = BenchRows(1000000);
+  const std::string path = GeneratedFile("import-sjis", rows, true, true);
   TextImportSettings settings;
   settings.pEnc = "Shift-JIS";
-  RunImport(state, path, settings, 1000000 - 1);
+  RunImport(state, path, settings, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // About 100 MB of Shift-JIS; run under `taskset -c 0,1` for the two-core figure.
 void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {
-  const std::string path = GeneratedFile("import-sjis-100mb.csv", 770000, true, true);
+  const int rows = BenchRows(770000);
+  const std::string path = GeneratedFile("import-sjis-100mb", rows, true, true);
   TextImportSettings settings;
   settings.pEnc = "Shift-JIS";
-  RunImport(state, path, settings, 770000 - 1);
+  RunImport(state, path, settings, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleShiftJis100MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The old rule, every reduced line logged to the console; figures in MB_per_s.
 void BM_ImportOldRule(benchmark::State& state) {
-  const std::string path = GeneratedFile("import-old.csv", 300000, false, false);
+  const int rows = BenchRows(300000);
+  const std::string path = GeneratedFile("import-old", rows, false, false);
   TextImportSettings settings;
   settings.pImportMode = 0;
-  RunImport(state, path, settings, 300000 - 1);
+  RunImport(state, path, settings, rows - 1);
 }
 BENCHMARK(BM_ImportOldRule)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchShell.h"
+#include "app/Startup.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
@@ -15,5 +18,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The windows the benchmarks made go while the Qt application still runs.
+  ReleaseWindows();
+  ReleaseKept();
   return 0;
 }

@@ -126,7 +126,10 @@ void BM_DeleteAllRows(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::shared_ptr<ListWin> w = OpenWindow(GeneratedFile(rows, 10));
-    if (!w) state.SkipWithError("open failed");
+    if (!w) {
+      state.SkipWithError("open failed");
+      break;
+    }
     state.ResumeTiming();
     BenchShell().ChooseMenuItem("TableDelAllRow");
     state.PauseTiming();
@@ -143,7 +146,10 @@ void BM_FirstInsertRow(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::shared_ptr<ListWin> w = OpenWindow(GeneratedFile(rows, 10));
-    if (!w) state.SkipWithError("open failed");
+    if (!w) {
+      state.SkipWithError("open failed");
+      break;
+    }
     auto change = std::exchange(w->ListBox1->Change, nullptr);  // keeps the row selected
     w->ListBox1->SetListIndex(static_cast<int>(rows / 2));
     state.ResumeTiming();
@@ -198,15 +204,15 @@ void BM_RoundTrip(benchmark::State& state) {
   fw::FolderItem(copy).Delete();
 }
 
-BENCHMARK(BM_Open)->Args({100000, 10})->Args({100000, 20})->Args({1000000, 10})
-    ->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Args({100000, 10})->Args({100000, 20})->Args({1000000, 10})
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+BENCHMARK(BM_Open)->Args({BenchRows(100000), 10})->Args({BenchRows(100000), 20})->Args({BenchRows(1000000), 10})
+    ->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)->Args({BenchRows(100000), 10})->Args({BenchRows(100000), 20})->Args({BenchRows(1000000), 10})
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sort)->Args({BenchRows(100000), 0})->Args({BenchRows(100000), 1})->Args({BenchRows(1000000), 0})->Args({BenchRows(1000000), 1})
     ->ArgNames({"rows", "text"})->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteAllRows)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstInsertRow)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoundTrip)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteAllRows)->Arg(BenchRows(100000))->Arg(BenchRows(1000000))->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstInsertRow)->Arg(BenchRows(100000))->Arg(BenchRows(1000000))->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoundTrip)->Arg(BenchRows(1000000))->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -88,11 +88,11 @@ void PrintToPdf(benchmark::State& state, int rows, int columns, int width, int m
   state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
-void BM_PrintQuality10000x10(benchmark::State& state) { PrintToPdf(state, 10000, 10, 100, 1); }
-void BM_PrintLayout10000x10(benchmark::State& state) { PrintToPdf(state, 10000, 10, 100, 0); }
-void BM_PrintLayout1000x64Wide(benchmark::State& state) { PrintToPdf(state, 1000, 64, 200, 0); }
-BENCHMARK(BM_PrintQuality10000x10)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_PrintLayout10000x10)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_PrintLayout1000x64Wide)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_PrintQuality10000x10(benchmark::State& state) { PrintToPdf(state, BenchRows(10000), 10, 100, 1); }
+void BM_PrintLayout10000x10(benchmark::State& state) { PrintToPdf(state, BenchRows(10000), 10, 100, 0); }
+void BM_PrintLayout1000x64Wide(benchmark::State& state) { PrintToPdf(state, BenchRows(1000), 64, 200, 0); }
+BENCHMARK(BM_PrintQuality10000x10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PrintLayout10000x10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PrintLayout1000x64Wide)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = BenchRows(100000);
 const char* const kWords[] = {"東京都千代田区", "おおさか", "名古屋", "さっぽろ市中央区北一条", "福岡",
                               "ヨコハマ", "神戸市", "京都府京都市左京区", "", "仙台"};
 
@@ -106,7 +106,7 @@ void BM_AutoInsertDates(benchmark::State& state) {
     d.Save.Push();
   });
 }
-BENCHMARK(BM_AutoInsertDates)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"step"})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoInsertDates)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"step"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColumnToCheckboxes(benchmark::State& state) {
   RunStep(state, 64, "OpSetCol", [](fw::Window& window) {
@@ -115,7 +115,7 @@ void BM_ColumnToCheckboxes(benchmark::State& state) {
     d.Save.Push();
   });
 }
-BENCHMARK(BM_ColumnToCheckboxes)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"step"})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnToCheckboxes)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"step"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecimalSum(benchmark::State& state) {
   std::shared_ptr<ListWin> w = MakeWindow(4);
@@ -146,6 +146,6 @@ void BM_DocumentSettings(benchmark::State& state) {
   fw::Modal::SetAnswerer(nullptr);
   w->Close();
 }
-BENCHMARK(BM_DocumentSettings)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSettings)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = BenchRows(100000);
 
 std::vector<std::string> Cells(bool numeric) {
   std::mt19937 rng(7);
@@ -96,7 +96,7 @@ void BM_WindowSort(benchmark::State& state) {
   }
   w->Close();
 }
-BENCHMARK(BM_WindowSort)->Arg(0)->Arg(1)->ArgNames({"text"})->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSort)->Arg(0)->Arg(1)->ArgNames({"text"})->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowInsertRow(benchmark::State& state) {
   std::shared_ptr<ListWin> w = MakeWindow(0);
@@ -108,7 +108,7 @@ void BM_WindowInsertRow(benchmark::State& state) {
   w->ListBox1->Change = change;
   w->Close();
 }
-BENCHMARK(BM_WindowInsertRow)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowInsertRow)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The count dialog answered with 9999, as a user types it.
 void BM_WindowGenerateRows(benchmark::State& state) {
@@ -129,7 +129,7 @@ void BM_WindowGenerateRows(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_WindowGenerateRows)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGenerateRows)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Removing a column and deleting all rows (with the snapshot it writes first).
 void BM_WindowRemoveColumnOrAllRows(benchmark::State& state) {
@@ -144,6 +144,6 @@ void BM_WindowRemoveColumnOrAllRows(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_WindowRemoveColumnOrAllRows)->Arg(0)->Arg(1)->ArgNames({"allRows"})->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRemoveColumnOrAllRows)->Arg(0)->Arg(1)->ArgNames({"allRows"})->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchShell.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "platform/FolderItem.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr size_t kRows = 100000;
+const size_t kRows = BenchRows(100000);
 constexpr size_t kColumns = 20;
 
 const ListDocument& LargeDocument() {
@@ -36,7 +37,7 @@ const ListDocument& LargeDocument() {
 
 std::string BenchPath() {
   const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-large.zlv";
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-large-" + std::to_string(kRows) + ".zlv";
 }
 
 // The large document on disk, written by the first benchmark that needs it.
@@ -61,7 +62,7 @@ void BM_SaveLargeDocument(benchmark::State& state) {
   }
   state.counters["MB"] = static_cast<double>(file.Length()) / (1 << 20);
 }
-BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Run alone (--benchmark_filter=Open) for a peak that is the opening's own.
 void BM_OpenLargeDocument(benchmark::State& state) {
@@ -73,7 +74,7 @@ void BM_OpenLargeDocument(benchmark::State& state) {
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole opening as the window does it: read, fill the grid, apply the columns.
 void BM_OpenLargeDocumentIntoWindow(benchmark::State& state) {
@@ -92,7 +93,7 @@ void BM_OpenLargeDocumentIntoWindow(benchmark::State& state) {
   }
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_OpenLargeDocumentIntoWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeDocumentIntoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saving from the window: the grid gathered into a document, then written.
 void BM_SaveLargeDocumentFromWindow(benchmark::State& state) {
@@ -108,6 +109,6 @@ void BM_SaveLargeDocumentFromWindow(benchmark::State& state) {
   window->Close();
   copy.Delete();
 }
-BENCHMARK(BM_SaveLargeDocumentFromWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeDocumentFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = BenchRows(100000);
 constexpr int kColumns = 20;
 constexpr int kCheckColumn = 7;
 
@@ -66,7 +66,7 @@ std::shared_ptr<ListWin> MakeDocument() {
 }
 
 ListWin& Document() {
-  static std::shared_ptr<ListWin> w = MakeDocument();
+  static ListWin* w = Kept(MakeDocument());
   return *w;
 }
 
@@ -105,11 +105,11 @@ void BM_Redo(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Undo<DeleteAllRows>)->Name("BM_Undo/DeleteAllRows")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Redo<DeleteAllRows>)->Name("BM_Redo/DeleteAllRows")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Undo<RemoveColumn>)->Name("BM_Undo/RemoveColumn")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Redo<RemoveColumn>)->Name("BM_Redo/RemoveColumn")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Undo<ClearAll>)->Name("BM_Undo/ClearAll")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Redo<ClearAll>)->Name("BM_Redo/ClearAll")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Undo<DeleteAllRows>)->Name("BM_Undo/DeleteAllRows")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Redo<DeleteAllRows>)->Name("BM_Redo/DeleteAllRows")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Undo<RemoveColumn>)->Name("BM_Undo/RemoveColumn")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Redo<RemoveColumn>)->Name("BM_Redo/RemoveColumn")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Undo<ClearAll>)->Name("BM_Undo/ClearAll")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Redo<ClearAll>)->Name("BM_Redo/ClearAll")->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

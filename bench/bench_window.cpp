@@ -58,17 +58,17 @@ std::shared_ptr<ListWin> MakeWindow(int rows) {
 }
 
 void BM_PaintWindowGrid(benchmark::State& state) {
-  static auto small = MakeWindow(100);
-  static auto big = MakeWindow(100000);
+  static ListWin* small = Kept(MakeWindow(100));
+  static ListWin* big = Kept(MakeWindow(BenchRows(100000)));
   ListWin& w = state.range(0) == 100 ? *small : *big;
   fw::Picture view(1200, 800);
   for (auto _ : state) w.ListBox1->DrawInto(view);
 }
-BENCHMARK(BM_PaintWindowGrid)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWindowGrid)->Arg(100)->Arg(BenchRows(100000))->Unit(benchmark::kMillisecond);
 
 // The info bar and the header repaint with the grid on every refresh.
 void BM_PaintInfoBarAndHeader(benchmark::State& state) {
-  static auto w = MakeWindow(100000);
+  static ListWin* w = Kept(MakeWindow(BenchRows(100000)));
   fw::Picture bar(1200, 20);
   for (auto _ : state) {
     w->Canvas1_Paint(bar.Graphics());

@@ -1,13 +1,14 @@
-// Runs the list document reader and the head check over arbitrary bytes. Built with
-// -DZELVO_FUZZ=ON and clang; run by hand, for example:
-//   build-fuzz/bin/zelvo_fuzz_list_document -max_total_time=600 -rss_limit_mb=2048
+// Runs the list document reader and the head check over arbitrary bytes: what is read
+// fills its columns and rows, and writes and reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
+#include "support/FuzzShell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -15,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ListDocumentRead read = ReadListDocument(bytes);
   if (!read) return 0;
   const ListDocument& doc = read.document;
-  if (doc.CellCount() != doc.ColumnCount() * doc.RowCount()) std::abort();
-  // Whatever was read can be written and read again.
-  if (!ReadListDocument(ListDocumentBytes(doc))) std::abort();
+  fuzz::Check(doc.CellCount() == doc.ColumnCount() * doc.RowCount(), "cells do not fill the columns and rows");
+  // Whatever was read is written, and reads back as a document that writes the same bytes.
+  const std::string written = ListDocumentBytes(doc);
+  const ListDocumentRead back = ReadListDocument(written);
+  fuzz::Check(static_cast<bool>(back), "the document does not read back");
+  fuzz::Check(ListDocumentBytes(back.document) == written, "the document reads back changed");
   return 0;
 }

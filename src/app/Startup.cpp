@@ -6,11 +6,14 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "document/ListWin.h"
 #include "history/UndoLeftovers.h"
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
+#include "util/DebugConsole.h"
 #include "util/FileTypes.h"
+#include "util/Globals.h"
 
 std::unique_ptr<class App> StartApplication() {
   FileTypes::Initialize();
@@ -52,5 +55,15 @@ int RunApplication(int argc, char** argv) {
 
   std::unique_ptr<class App> app = StartApplication();
   ListenForLaunches(instance, *app);
-  return app->Run(documents);
+  const int code = app->Run(documents);
+  ReleaseWindows();
+  return code;
+}
+
+void ReleaseWindows() {
+  for (const auto& window : gIwinS)
+    if (window) window->Close();
+  gIwinS.assign(1, nullptr);
+  if (gDebugConsole) gDebugConsole->Close();
+  gDebugConsole.reset();
 }

@@ -17,3 +17,8 @@ std::unique_ptr<class App> StartApplication();
 // arrive, and a launch naming none brings the front window up. False when the socket
 // cannot be made.
 bool ListenForLaunches(fw::SingleInstance& instance, class App& app);
+
+// Closes and drops every document window and the debug console. The toolkit they draw
+// with ends when main returns, before the globals that hold them are destroyed, so a
+// program calls this at its end while the toolkit still runs.
+void ReleaseWindows();

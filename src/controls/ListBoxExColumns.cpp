@@ -5,6 +5,7 @@
 
 #include "controls/ColumnFields.h"
 #include "controls/ListBoxEx.h"
+#include "storage/ColumnInfoWord.h"
 #include "util/FieldEscape.h"
 
 namespace {
@@ -47,9 +48,12 @@ void ListBoxEx::SetDefaultEntries(int c) {
 
 void ListBoxEx::ReadSettings(int c, const std::string& settings) {
   auto f = SplitColumnFields(settings);
-  ColumnWidth[c] = ColumnFieldInt(ColumnField(f, 1));
-  tAlign[c] = ColumnFieldInt(ColumnField(f, 2));
-  tAlignOff[c] = ColumnFieldInt(ColumnField(f, 3));
+  // Held within what a document can store, as its reader does: a damaged settings line
+  // (an undo snapshot's) must not take the grid's arithmetic past what an int holds.
+  ColumnWidth[c] = std::clamp(ColumnFieldInt(ColumnField(f, 1)), 0, kColumnWidthMax);
+  const int align = ColumnFieldInt(ColumnField(f, 2));
+  tAlign[c] = align >= 0 && align <= 3 ? align : 0;
+  tAlignOff[c] = std::clamp(ColumnFieldInt(ColumnField(f, 3)), 0, 63);
   tAlignOffA[c] = ColumnFieldBool(ColumnField(f, 4));
   tColors[c] = Color{ColumnFieldInt(ColumnField(f, 5)), ColumnFieldInt(ColumnField(f, 6)),
                          ColumnFieldInt(ColumnField(f, 7))};

@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
 #include "platform/TextStream.h"
+#include "storage/StoredNumber.h"
 #include "util/FieldEscape.h"
 
 void ListWin::yUndoInit() {
@@ -81,15 +82,17 @@ bool ListWin::yyTextLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(fw::Val(in->ReadLine())));
+  // Every slot takes a line of the file, so a damaged count cannot ask for more.
+  const int64_t lines = std::clamp<int64_t>(file.Length(), 0, INT32_MAX - 1);
+  const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(StoredInt32(in->ReadLine()), 0, lines));
   pUndoTxStr.assign(last + 1, "");
   pUndoTxCrt.assign(last + 1, 0);
   for (int32_t i = 0; i <= last; ++i) pUndoTxStr[i] = UnescapeValue(in->ReadLine());
-  for (int32_t i = 0; i <= last; ++i) pUndoTxCrt[i] = static_cast<int32_t>(fw::Val(in->ReadLine()));
+  for (int32_t i = 0; i <= last; ++i) pUndoTxCrt[i] = StoredInt32(in->ReadLine());
   pUndoTxLimit = last;
   const std::string row = in->ReadLine(), column = in->ReadLine();
-  pUndoTxRow = row.empty() ? -1 : static_cast<int32_t>(fw::Val(row));
-  pUndoTxCol = column.empty() ? -1 : static_cast<int32_t>(fw::Val(column));
+  pUndoTxRow = row.empty() ? -1 : StoredInt32(row);
+  pUndoTxCol = column.empty() ? -1 : StoredInt32(column);
   return true;
 }
 

@@ -96,10 +96,14 @@ bool ListWin::yyBlockLoad(const std::string& path) {
   ListBoxEx& grid = *ListBox1;
   const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
   fw::CellEditor* editor = grid.ActiveCell();
-  for (int32_t r = r0; r < r0 + rows; ++r) {
+  // A block without columns holds no values; a damaged count must not spin through rows
+  // that read nothing.
+  if (columns <= 0) rows = 0;
+  for (int64_t row = r0; row < int64_t{r0} + rows; ++row) {
     const std::vector<std::string_view>& values = reader.ReadRow(columns);
     // A damaged file still gives back the cells read whole before the damage.
-    if (r < gridRows && c0 >= 0 && c0 < gridColumns) {
+    if (row >= 0 && row < gridRows && c0 >= 0 && c0 < gridColumns) {
+      const int32_t r = static_cast<int32_t>(row);
       const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
       grid.SetCells(r, c0, values.data(), count);
       if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {

@@ -19,6 +19,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
+#include "storage/ListDocument.h"
+#include "storage/StoredNumber.h"
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
 
@@ -183,7 +185,7 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
       buffer += chunk;
     }
   };
-  auto number = [](std::string_view text) { return static_cast<int64_t>(fw::Val(std::string(text))); };
+  auto number = [](std::string_view text) { return int64_t{StoredInt32(text)}; };
   std::string_view text;
   int64_t columns = 0, rows = 0, keptCount = 0, shownCount = 0;
   bool whole = line(text) && (columns = number(text), line(text)) && (rows = number(text), line(text));
@@ -209,6 +211,12 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   std::memcpy(kept.data(), buffer.data() + at, kept.size() * sizeof(int32_t));
   std::memcpy(shown.data(), buffer.data() + at + kept.size() * sizeof(int32_t), shown.size() * sizeof(int32_t));
   at += heightBytes;
+  // A height the grid could not draw means the file is not what was written.
+  const auto drawable = [](int32_t h) { return h >= 0 && h <= kListDocumentMaxRowHeight; };
+  if (!std::all_of(kept.begin(), kept.end(), drawable) || !std::all_of(shown.begin(), shown.end(), drawable)) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
 
   int32_t width = 0, settingsLeft = withSettings ? static_cast<int32_t>(columns) : 0;
   bool firstColumn = true;

@@ -33,7 +33,7 @@ void Place(C& control, const char* name, int left, int top, int width, int heigh
 }
 
 void FillGrey(fw::Graphics& g, int level) {
-  g.ForeColor = fw::Color(level, level, level);
+  g.ForeColor = fw::Color{level, level, level};
   g.FillRect(0, 0, g.Width(), g.Height());
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kClassicGrey = 232;
-
 void FillPrefDlg(PrefDlg& dlg) {
   // 1, 2: the start-up action and its document.
   switch (gPref[26]) {

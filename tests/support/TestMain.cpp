@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FreshGlobals.h"
 #include "support/ModalAnswerer.h"
 
 namespace {
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setFont(QFont("IPAGothic", 12));
   testing::AddGlobalTestEnvironment(new zelvotest::ModalEnvironment);
+  testing::UnitTest::GetInstance()->listeners().Append(zelvotest::FreshGlobalsListener());
   return RUN_ALL_TESTS();
 }

@@ -29,9 +29,11 @@ QString Caption(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// Never destroyed: a window kept by a static object may end after the statics of this
+// file, and its mirror still takes itself off the list.
 std::vector<MenuMirror*>& Mirrors() {
-  static std::vector<MenuMirror*> all;
-  return all;
+  static auto* all = new std::vector<MenuMirror*>;
+  return *all;
 }
 }  // namespace
 
