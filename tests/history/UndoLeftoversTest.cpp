@@ -92,6 +92,8 @@ TEST_F(UndoLeftoversTest, StartUpRemovesTheUndoFoldersOfEndedRunsOnly) {
   for (const fw::FolderItem& item : kept) EXPECT_TRUE(item.Exists()) << item.Name();
   EXPECT_TRUE(own.Exists());
   waitpid(child, nullptr, 0);
+  // The temporary folder is shared by every test of the process.
+  for (fw::FolderItem& item : kept) item.Directory() ? (void)fw::DeleteTree(item) : (void)item.Delete();
 }
 
 }  // namespace
