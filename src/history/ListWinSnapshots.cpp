@@ -208,8 +208,10 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   }
   std::vector<int> kept(static_cast<size_t>(keptCount));
   std::vector<int32_t> shown(static_cast<size_t>(shownCount));
-  std::memcpy(kept.data(), buffer.data() + at, kept.size() * sizeof(int32_t));
-  std::memcpy(shown.data(), buffer.data() + at + kept.size() * sizeof(int32_t), shown.size() * sizeof(int32_t));
+  // An empty vector's storage may be no pointer at all, which memcpy must never see.
+  if (!kept.empty()) std::memcpy(kept.data(), buffer.data() + at, kept.size() * sizeof(int32_t));
+  if (!shown.empty())
+    std::memcpy(shown.data(), buffer.data() + at + kept.size() * sizeof(int32_t), shown.size() * sizeof(int32_t));
   at += heightBytes;
   // A height the grid could not draw means the file is not what was written.
   const auto drawable = [](int32_t h) { return h >= 0 && h <= kListDocumentMaxRowHeight; };

@@ -12,6 +12,15 @@
 #include "support/ModalAnswerer.h"
 #include "util/Globals.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELVO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELVO_ASAN 1
+#endif
+
 namespace {
 
 using ManyWindowsTest = zelvotest::ShellTest;
@@ -56,8 +65,12 @@ TEST_F(ManyWindowsTest, ClosedWindowsLetGoOfTheirPictures) {
   }
   EXPECT_EQ(closed, 220u);
   // Each closed window held about 200 KB of pictures: 200 of them came to 40 MB.
+#ifndef ZELVO_ASAN  // the sanitizer holds freed memory back and keeps its own heap
   EXPECT_LT(HeapInUseKb() - heap, 10 * 1024);
   EXPECT_LT(ResidentKb() - resident, 24 * 1024);
+#else
+  (void)heap, (void)resident;
+#endif
 }
 
 }  // namespace
