@@ -18,7 +18,7 @@ for attempt in 1 2 3 4 5 6; do
   env -u LC_ALL -u LANGUAGE LANG=ja_JP.UTF-8 \
     "$ime_run" -e anthy -w openbox -d ":$display" -t '' -k '' -T 240 -- /bin/sh -c \
     'IBUS_ADDRESS_FILE=$(ls -d "$XDG_CONFIG_HOME"/ibus/bus/* | head -1) QT_QPA_PLATFORM=xcb ZELVO_REAL_IME=1 \
-     exec "$0" --gtest_filter="Real*"' "$program"
+     exec "$0" --gtest_filter="${ZELVO_REAL_FILTER:-Real*}"' "$program"
   status=$?
   # 3: the input-method stack did not start (say, another run took the display first).
   [ "$status" -eq 3 ] && { sleep 1; continue; }
