@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TextInputDlg.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "controls/TextInputDlg.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
 #include "history/ListWinUndo.h"

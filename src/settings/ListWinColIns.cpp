@@ -1,6 +1,6 @@
 #include "settings/ListWinColIns.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
 
