@@ -52,7 +52,8 @@ void ListWinExec::ShowRowInfoDlg() {
   dlg.ShowModalWithin(*pListWin);
 
   if (dlg.pReturn) {
-    UndoColPrefs record{.column = column, .settingsBefore = pListWin->ListRemoveColUndo2(column), .cellsBefore = cellsBefore};
+    UndoColPrefs record{
+        .column = column, .settingsBefore = pListWin->ListRemoveColUndo2(column), .cellsBefore = cellsBefore};
     grid.SetHeading(column, dlg.EditField1.Text());
     ShowRowInfoDlg2(column, TextToInt32(dlg.EditField3.Text()));
     if (dlg.RadioButton5.Value())
