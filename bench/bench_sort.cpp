@@ -17,7 +17,7 @@
 #include "app/MenuBar1.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
-#include "app/TextInputDlg.h"
+#include "controls/TextInputDlg.h"
 #include "document/ListWin.h"
 #include "platform/Modal.h"
 #include "platform/WindowModal.h"

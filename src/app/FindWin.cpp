@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/MenuBar1.h"
-#include "app/ReusedDialog.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "controls/ReusedDialog.h"
 #include "document/ListWin.h"
 #include "platform/Application.h"
 #include "platform/ScrollBar.h"

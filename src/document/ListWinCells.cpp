@@ -10,6 +10,7 @@
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
 #include "platform/ListBox.h"
@@ -94,8 +95,8 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
   if (!UndoReplaying()) {
     // The history of the cell edited before, up to the state it shows now.
-    if (pUndoTxIndex > 0) yyAddUndo(kUndoCellText, yyTextSave(row, column));
-    yyAddUndo(kUndoCellFocus, fw::Str(row) + gUsep1 + fw::Str(column));
+    if (pUndoTxIndex > 0) yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(row, column)}.Payload());
+    yyAddUndo(kUndoCellFocus, UndoCellFocus{row, column}.Payload());
   }
   pCellGefFocus = true;
 }
@@ -112,19 +113,17 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   const bool block = pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow;
   if (check) {
     const bool state = grid.CellCheck(row, column);
-    std::string payload = fw::Str(row) + gUsep1 + fw::Str(column) + gUsep1 + gConvBS(state, true);
+    UndoCellCheck record{.row = row, .column = column, .value = state};
     if (block) {
       // The click sets the whole block: one record holds the block's rows and their
       // boxes before it, so one Undo puts all of them back.
       const int32_t first = std::max(pHighStRow, 0), last = std::min(pHighEdRow, grid.ListCount() - 1);
-      std::string before;
-      for (int32_t i = first; i <= last; ++i) {
-        if (i > first) before += gUsep2;
-        before += gConvBS(i == row ? !state : grid.CellCheck(i, column), true);
-      }
-      payload += gUsep1 + fw::Str(first) + gUsep1 + fw::Str(last) + gUsep1 + before;
+      record.block = true;
+      record.first = first;
+      record.last = last;
+      for (int32_t i = first; i <= last; ++i) record.before.push_back(i == row ? !state : grid.CellCheck(i, column));
     }
-    yyAddUndo(kUndoCellCheck, payload);
+    yyAddUndo(kUndoCellCheck, record.Payload());
     wChanged(true);
   }
   ListBox1Refresh(-1, -1, 0, 0);
@@ -267,11 +266,11 @@ void ListWin::SetCellPropClear() {
 void ListWin::UnselectCell(bool clearHeading) {
   if (pCellGefFocus) {
     if (pUndoTxIndex > 0 && !UndoReplaying()) {
-      yyAddUndo(kUndoCellText, yyTextSave(pPosCellRow, pPosCellCol));
+      yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(pPosCellRow, pPosCellCol)}.Payload());
       // Recorded: the next cell's focus must not record this history a second time.
       pUndoTxIndex = pUndoTxLimit = 0;
     }
-    yyAddUndo(kUndoCellLeave, fw::Str(pPosCellRow) + gUsep1 + fw::Str(pPosCellCol));
+    yyAddUndo(kUndoCellLeave, UndoCellLeave{pPosCellRow, pPosCellCol}.Payload());
     pCellGefFocus = false;
   }
   UnselectCell2(clearHeading);

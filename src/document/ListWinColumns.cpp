@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/TextInputDlg.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "controls/TextInputDlg.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/BinaryStream.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
@@ -63,7 +64,7 @@ bool ListWin::ListAddCol(const std::string& settings, const std::string& cells) 
     pCautionDlg1(this, kAddColLimit, "");
     return false;
   }
-  yyAddUndo(kUndoAddCol, "");
+  yyAddUndo(kUndoAddCol, UndoAddCol{}.Payload());
   AddOneColumn(settings, cells);
   head->DrawCanvas();
   SetDone();
@@ -83,7 +84,7 @@ void ListWin::ListGenCol() {
     if (!n || *n < 1 || int64_t{DocColumnCount()} + *n > kMaxColumns) {
       pCautionDlg1(this, kGenColLimit, "");
     } else {
-      yyAddUndo(kUndoGenCols, fw::Str(*n));
+      yyAddUndo(kUndoGenCols, UndoGenCols{*n}.Payload());
       for (int32_t i = 0; i < *n; ++i) AddOneColumn("", "");
       head->DrawCanvas();
       added = true;
@@ -111,7 +112,7 @@ bool ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
     pCautionDlg1(this, kAddColLimit, "");
     return false;
   }
-  yyAddUndo(kUndoInsCol, fw::Str(col));
+  yyAddUndo(kUndoInsCol, UndoInsCol{col}.Payload());
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
   if (pHighLight) {
@@ -126,7 +127,7 @@ bool ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
 
 std::string ListWin::ListRemoveColUndo() {
   int32_t c = ListBox1->myHeadingIndex;
-  return fw::Str(c) + gUsep1 + ListRemoveColUndo2(c) + gUsep1 + ListRemoveColUndo3(c);
+  return UndoClearCol{.column = c, .settings = ListRemoveColUndo2(c), .cells = ListRemoveColUndo3(c)}.Payload();
 }
 
 std::string ListWin::ListRemoveColUndo2(int32_t c) {
@@ -157,7 +158,9 @@ bool ListWin::ListRemoveCol() {
   }
   // The row count too: removing the only column takes every row with it, and a list of
   // values cannot tell one empty row from none.
-  yyAddUndo(kUndoRemoveCol, ListRemoveColUndo() + gUsep1 + fw::Str(ListBox1->ListCount()));
+  const int32_t heading = ListBox1->myHeadingIndex;
+  yyAddUndo(kUndoRemoveCol, UndoRemoveCol{heading, ListRemoveColUndo2(heading), ListRemoveColUndo3(heading),
+                                          ListBox1->ListCount()}.Payload());
   if (ListBox1->ColumnWidth.size() == 1) {
     ListDelAll2();
     wChanged(true);
@@ -191,7 +194,7 @@ void ListWin::ListClearAll() {
   const bool replaying = UndoReplaying();
   std::string snapshot = replaying ? std::string() : yyCellSave();
   if (!replaying && snapshot.empty()) return;
-  yyAddUndo(kUndoClearAll, snapshot);
+  yyAddUndo(kUndoClearAll, UndoClearAll{snapshot}.Payload());
   std::vector<bool> checks(DocColumnCount());
   for (int32_t c = 0; c < DocColumnCount(); ++c) checks[c] = CellKind(c) == 1;
   ListBox1->ClearAllCells(checks);
@@ -218,7 +221,7 @@ void ListWin::ListFillCol(const std::string& values) {
 void ListWin::CheckAllCell(bool value) {
   int32_t col = SelectedColumn();
   if (col < 0) return;
-  yyAddUndo(kUndoCheckAll, fw::Str(col) + gUsep1 + gConvBS(value, true) + gUsep1 + ListRemoveColUndo3(col));
+  yyAddUndo(kUndoCheckAll, UndoCheckAll{col, value, ListRemoveColUndo3(col)}.Payload());
   int32_t rows = ListBox1->ListCount();
   for (int32_t r = 0; r < rows; ++r) ListBox1->SetCellCheck(r, col, value);
   wChanged(true);

@@ -8,6 +8,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/KeyCodes.h"
@@ -90,8 +91,8 @@ void ListWin::head_MouseUp(int32_t x, int32_t y) {
     if (t >= 0 && t != ListBox1->myHeadingIndex) ListMoveCol(ListBox1->myHeadingIndex, t);
   }
   if (head->resized) {
-    yyAddUndo(kUndoDragWidths, fw::ReplaceAll(pPrevCW, ",", gUsep2) + gUsep1 +
-                      fw::ReplaceAll(ListBox1->ColumnWidths(), ",", gUsep2));
+    yyAddUndo(kUndoDragWidths, UndoDragWidths{fw::ReplaceAll(pPrevCW, ",", gUsep2),
+                                              fw::ReplaceAll(ListBox1->ColumnWidths(), ",", gUsep2)}.Payload());
     ListBox1Refresh(-1, -1, 0, 0);
     wChanged(true);
   }
@@ -132,7 +133,7 @@ void ListWin::ListMoveCol(int32_t source, int32_t target) {
   }
   int32_t n = DocColumnCount();
   if (source >= n || target < 0 || target >= n) return;
-  yyAddUndo(kUndoMoveCol, fw::Str(source) + gUsep1 + fw::Str(target));
+  yyAddUndo(kUndoMoveCol, UndoMoveCol{source, target}.Payload());
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
   if (pHighLight) {

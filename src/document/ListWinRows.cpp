@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/TextInputDlg.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "controls/TextInputDlg.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
 #include "history/ListWinUndo.h"
+#include "history/UndoRecords.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/TextStream.h"
@@ -45,7 +46,7 @@ void ListWin::AppendRowHeights(int32_t count) {
 }
 
 void ListWin::ListAddRow(const std::string& rowText) {
-  yyAddUndo(kUndoAddRow, "");
+  yyAddUndo(kUndoAddRow, UndoAddRow{}.Payload());
   ListBox1->AddRow();
   AppendRowHeights(1);
   FillRow(ListBox1->LastIndex(), rowText);
@@ -59,33 +60,33 @@ void ListWin::ListInsRow(const std::string& rowText) {
     ListBox1->InsertRow(r);
     AppendRowHeights(1);
     placed = r;
-    yyAddUndo(kUndoInsRow, fw::Str(r));
+    yyAddUndo(kUndoInsRow, UndoInsRow{r}.Payload());
   } else if (pPosCellRow >= 0) {
     placed = pPosCellRow;
     ListBox1->InsertRow(placed);
     AppendRowHeights(1);
-    yyAddUndo(kUndoInsRow, fw::Str(placed));
+    yyAddUndo(kUndoInsRow, UndoInsRow{placed}.Payload());
   } else {
     ListBox1->AddRow();
     AppendRowHeights(1);
     placed = ListBox1->LastIndex();
-    yyAddUndo(kUndoAddRow, "");
+    yyAddUndo(kUndoAddRow, UndoAddRow{}.Payload());
   }
   FillRow(placed, rowText);
   SetDone();
 }
 
 std::string ListWin::ListRemoveRowUndo(int32_t row) {
-  std::string text = fw::Str(row) + gUsep1;
+  UndoRemoveRow record{.row = row};
   int32_t columns = DocColumnCount();
   for (int32_t c = 0; c < columns; ++c) {
-    if (c > 0) text += gUsep2;
-    text += EscapeListValue(RecordedCell(row, c));
+    if (c > 0) record.cells += gUsep2;
+    record.cells += EscapeListValue(RecordedCell(row, c));
   }
   // A row of its own height comes back as high as it was.
   const int32_t height = ListBox1->RowHeightAt(row);
-  if (height != ListBox1->DefaultRowHeight()) text += gUsep1 + fw::Str(height);
-  return text;
+  if (height != ListBox1->DefaultRowHeight()) record.height = height;
+  return record.Payload();
 }
 
 // The grid keeps no row selection of its own (its change event drops it at once), so a
@@ -130,7 +131,7 @@ void ListWin::ListGenRow() {
     pCautionDlg1(this, kGenRowRange, "");
     return;
   }
-  yyAddUndo(kUndoGenRows, fw::Str(*n));
+  yyAddUndo(kUndoGenRows, UndoGenRows{*n}.Payload());
   ListBox1->AddRows(*n);
   AppendRowHeights(*n);
   SetDone();
@@ -141,7 +142,7 @@ void ListWin::ListDelAllRow() {
   const bool replaying = UndoReplaying();
   std::string snapshot = replaying ? std::string() : yyColRowSave(false);
   if (!replaying && snapshot.empty()) return;
-  yyAddUndo(kUndoDelAllRows, snapshot);
+  yyAddUndo(kUndoDelAllRows, UndoDelAllRows{snapshot}.Payload());
   ListBox1->DeleteAllRows();
   ListBox1->myRowHeight.clear();
   SetDone();
@@ -151,7 +152,7 @@ void ListWin::ListDelAll() {
   const bool replaying = UndoReplaying();
   std::string snapshot = replaying ? std::string() : yyColRowSave(true);
   if (!replaying && snapshot.empty()) return;
-  yyAddUndo(kUndoDelAll, snapshot);
+  yyAddUndo(kUndoDelAll, UndoDelAll{snapshot}.Payload());
   ListDelAll2();
   wChanged(true);
 }

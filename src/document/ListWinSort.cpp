@@ -9,6 +9,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "document/SortOrder.h"
 #include "platform/Strings.h"
 #include "util/Convert.h"
@@ -41,8 +42,7 @@ void ListWin::SortRows(bool textOrder, bool ascending) {
     }
     order = NumericRowOrder(keys, ascending);
   }
-  yyAddUndo(kUndoSortRows, fw::Str(c) + gUsep1 + (ascending ? "A" : "D") + gUsep1 + gConvBS(textOrder, true) +
-                    gUsep1 + SortTagRowSet(order));
+  yyAddUndo(kUndoSortRows, UndoSortRows{c, ascending, textOrder, SortTagRowSet(order)}.Payload());
   pSort = textOrder;
   ApplyRowOrder(c, order);
   ListBox1->SetColumnSortDirection(c, ascending ? 1 : -1);
@@ -85,7 +85,7 @@ void ListWin::SortCol(bool ascending, bool numeric) {
   if (!HeadingOrder(headings, ascending, numeric, order)) return;
   // The edited cell's text goes into its own column before the columns move.
   UnselectCell(false);
-  yyAddUndo(kUndoSortCols, gConvBS(ascending, true) + gUsep1 + gConvBS(numeric, true) + gUsep1 + SortTagColSet(order));
+  yyAddUndo(kUndoSortCols, UndoSortCols{ascending, numeric, SortTagColSet(order)}.Payload());
   ListBox1->SortColumn(n - 1, order);
   head->DrawCanvas();
   SetDone();

@@ -8,6 +8,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "document/WidthReset.h"
 #include "platform/Strings.h"
 #include "settings/ListWinColW.h"
@@ -55,7 +56,7 @@ void ListWin::ResetColWidth2(const std::string& width) {
   std::optional<int32_t> w = ParseResetWidth(width);
   if (!w) return;
   std::vector<int32_t> old = CurrentColumnWidths();
-  yyAddUndo(kUndoResetWidths, width + gUsep1 + JoinWidths(old, gUsep2));
+  yyAddUndo(kUndoResetWidths, UndoResetWidths{width, JoinWidths(old, gUsep2)}.Payload());
   ApplyColumnWidths(std::vector<int32_t>(old.size(), *w));
 }
 

@@ -14,6 +14,7 @@
 #include "document/ListWin.h"
 #include "history/ClipboardBlock.h"
 #include "history/ListWinUndo.h"
+#include "history/UndoRecords.h"
 #include "history/SnapshotReader.h"
 #include "history/SnapshotWriter.h"
 #include "history/UndoFolder.h"
@@ -147,8 +148,7 @@ bool ListWin::EmptyHighlightedBlock(int32_t code, bool copyFirst) {
   const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
   if (before.empty()) return false;
   if (copyFirst) EditMenuCopy();
-  yyAddUndo(code, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
-                      fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
+  yyAddUndo(code, UndoBlockEmptied{before, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol}.Payload());
   yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);
@@ -309,7 +309,7 @@ bool ListWin::EditMenuPaste() {
     return true;
   }
   undo->TellHeld();
-  yyAddUndo(kUndoBlockPaste, before + gUsep1 + after);
+  yyAddUndo(kUndoBlockPaste, UndoBlockPaste{before, after}.Payload());
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);
   return true;

@@ -8,6 +8,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
+#include "history/UndoRecords.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
@@ -15,20 +16,6 @@
 #include "settings/ListWinExec.h"
 #include "util/FieldEscape.h"
 #include "util/Globals.h"
-
-namespace {
-
-bool IsTrue(const std::string& field) { return field == "true"; }
-
-// Rows of a removed only column: the recorded count, or, in a record without one, as
-// many as the column had values.
-int32_t RemovedRowCount(const ListWinUndo& u) {
-  if (!u.TextField(5).empty()) return u.NumberField(5);
-  const std::string cells = u.TextField(4);
-  return cells.empty() ? 0 : fw::CountFields(cells, gUsep2);
-}
-
-}  // namespace
 
 void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
   // A cell that is not there (its rows stayed gone after a replay that could not run)
@@ -70,9 +57,8 @@ void ListWin::yyEditUndoOp2(int32_t code) {
   for (int32_t i = log.pUndoOpIndex - 1; i >= 0; --i) {
     const int32_t found = log.CodeAt(i);
     if (found == kUndoCellFocus) {
-      const std::string& record = log.pUndoOp[i];
-      OpenCellForReplay(static_cast<int32_t>(fw::Val(UndoLog::Field(record, 2))),
-                        static_cast<int32_t>(fw::Val(UndoLog::Field(record, 3))));
+      const UndoCellFocus focus = UndoCellFocus::Read(log.pUndoOp[i]);
+      OpenCellForReplay(focus.row, focus.column);
       break;
     }
     if (found == kUndoCellLeave || found == kUndoStart) {
@@ -84,24 +70,33 @@ void ListWin::yyEditUndoOp2(int32_t code) {
 }
 
 void ListWin::yyEditRedoOp2(int32_t code) {
-  if (code == kUndoCellFocus)
-    OpenCellForReplay(undo->NumberField(2), undo->NumberField(3));
-  else
+  if (code == kUndoCellFocus) {
+    const UndoCellFocus focus = UndoCellFocus::Read(undo->log.Current());
+    OpenCellForReplay(focus.row, focus.column);
+  } else {
     LeaveCellForReplay();
+  }
   ListBox1->SetListIndex(-1);
 }
 
 bool ListWin::ReplayUndo(int32_t code) {
-  ListWinUndo& u = *undo;
+  const std::string& record = undo->log.Current();
   ListBoxEx& grid = *ListBox1;
   auto selectColumn = [&](int32_t c) { grid.myHeadingIndex = c; };
   auto selectRow = [&](int32_t r) { grid.SetListIndex(r); };
+  // The values a column had before an operation wrote over all of them.
+  auto fillColumn = [&](int32_t column, const std::string& cells) {
+    selectColumn(column);
+    ListFillCol(cells);
+    ListBox1Refresh(-1, -1, 0, 0);
+    return true;
+  };
   switch (code) {
     case kUndoStart:
       LeaveCellForReplay();
       return true;
     case kUndoCellText:
-      if (!yyTextLoad(u.TextField(2))) return false;
+      if (!yyTextLoad(UndoCellText::Read(record).snapshot)) return false;
       pUndoTxIndex = pUndoTxLimit;
       yyEditUndoText();
       return true;
@@ -110,50 +105,52 @@ bool ListWin::ReplayUndo(int32_t code) {
       yyEditUndoOp2(code);
       return true;
     case kUndoCellCheck: {
-      const int32_t r = u.NumberField(2), c = u.NumberField(3);
-      if (!u.TextField(7).empty() || !u.TextField(5).empty()) {
+      const UndoCellCheck check = UndoCellCheck::Read(record);
+      if (check.block) {
         // A click that set a block's boxes: every row of the block gets its box back.
-        const std::vector<std::string> before = fw::Split(u.TextField(7), gUsep2);
-        const int32_t first = u.NumberField(5), last = u.NumberField(6);
-        for (int32_t i = first; i <= last; ++i) {
-          const size_t k = static_cast<size_t>(i - first);
-          grid.SetCellCheck(i, c, k < before.size() && IsTrue(before[k]));
+        for (int32_t i = check.first; i <= check.last; ++i) {
+          const size_t k = static_cast<size_t>(i - check.first);
+          grid.SetCellCheck(i, check.column, k < check.before.size() && check.before[k]);
         }
       }
-      grid.SetCellCheck(r, c, !IsTrue(u.TextField(4)));
+      grid.SetCellCheck(check.row, check.column, !check.value);
       ListBox1Refresh(-1, -1, 0, 0);
       return true;
     }
     case kUndoAddCol:
       selectColumn(grid.ColumnCount() - 1);
       return ListRemoveCol();
-    case kUndoGenCols:
-      for (int32_t i = 0; i < u.NumberField(2); ++i) {
+    case kUndoGenCols: {
+      const int32_t n = UndoGenCols::Read(record).count;
+      for (int32_t i = 0; i < n; ++i) {
         selectColumn(grid.ColumnCount() - 1);
         if (!ListRemoveCol()) return false;
       }
       return true;
+    }
     case kUndoInsCol:
-      selectColumn(u.NumberField(2));
+      selectColumn(UndoInsCol::Read(record).position);
       return ListRemoveCol();
-    case kUndoRemoveCol:
+    case kUndoRemoveCol: {
+      const UndoRemoveCol removed = UndoRemoveCol::Read(record);
       if (!head->Column) {
         // The document's only column went with all its rows: both come back.
-        const int32_t rows = RemovedRowCount(u);
+        const int32_t rows = removed.RowCount();
         if (rows > 0) {
           grid.AddRows(rows);
           AppendRowHeights(rows);
         }
-        return ListAddCol(u.TextField(3), u.TextField(4));
+        return ListAddCol(removed.settings, removed.cells);
       }
-      selectColumn(u.NumberField(2));
-      return ListInsCol(u.TextField(3), u.TextField(4));
+      selectColumn(removed.column);
+      return ListInsCol(removed.settings, removed.cells);
+    }
     case kUndoAddRow:
       selectRow(grid.ListCount() - 1);
       return ListRemoveRow();
     case kUndoGenRows: {
       // Up to 9,999 rows: taken off the end together, with one redraw.
-      const int32_t n = std::min(u.NumberField(2), grid.ListCount());
+      const int32_t n = std::min(UndoGenRows::Read(record).count, grid.ListCount());
       if (n <= 0) return true;
       UnselectCell(false);
       for (int32_t i = 0; i < n; ++i) {
@@ -164,57 +161,70 @@ bool ListWin::ReplayUndo(int32_t code) {
       return true;
     }
     case kUndoInsRow:
-      selectRow(u.NumberField(2));
+      selectRow(UndoInsRow::Read(record).position);
       return ListRemoveRow();
     case kUndoRemoveRow: {
-      const int32_t r = u.NumberField(2);
+      const UndoRemoveRow removed = UndoRemoveRow::Read(record);
+      const int32_t r = removed.row;
       if (r > grid.ListCount() - 1) {
-        ListAddRow(u.TextField(3));
+        ListAddRow(removed.cells);
       } else {
         selectRow(r);
-        ListInsRow(u.TextField(3));
+        ListInsRow(removed.cells);
       }
-      if (!u.TextField(4).empty()) grid.SetRowHeightAt(r, u.NumberField(4));
+      if (removed.height) grid.SetRowHeightAt(r, *removed.height);
       return true;
     }
     case kUndoDelAllRows:
-      return yyColRowLoad(false, u.TextField(2));
+      return yyColRowLoad(false, UndoDelAllRows::Read(record).snapshot);
     case kUndoDelAll:
-      return yyColRowLoad(true, u.TextField(2));
+      return yyColRowLoad(true, UndoDelAll::Read(record).snapshot);
     case kUndoDocPrefs:
-      ShowDocPrefDlgUndo(u.TextField(2));
+      ShowDocPrefDlgUndo(UndoDocPrefs::Read(record).before);
       return true;
-    case kUndoColPrefs:
-      selectColumn(u.NumberField(2));
-      ShowColPrefDlgUndo(u.NumberField(2), u.TextField(3), u.TextField(4));
+    case kUndoColPrefs: {
+      const UndoColPrefs prefs = UndoColPrefs::Read(record);
+      selectColumn(prefs.column);
+      ShowColPrefDlgUndo(prefs.column, prefs.settingsBefore, prefs.cellsBefore);
       return true;
-    case kUndoAutoIns:
-    case kUndoClearCol:
-    case kUndoCheckAll:
-      selectColumn(u.NumberField(2));
-      ListFillCol(u.TextField(4));
-      ListBox1Refresh(-1, -1, 0, 0);
-      return true;
+    }
+    case kUndoAutoIns: {
+      const UndoAutoIns inserted = UndoAutoIns::Read(record);
+      return fillColumn(inserted.column, inserted.cells);
+    }
+    case kUndoClearCol: {
+      const UndoClearCol cleared = UndoClearCol::Read(record);
+      return fillColumn(cleared.column, cleared.cells);
+    }
+    case kUndoCheckAll: {
+      const UndoCheckAll checked = UndoCheckAll::Read(record);
+      return fillColumn(checked.column, checked.cells);
+    }
     case kUndoSortCols:
-      SortTagCol(u.TextField(4));
+      SortTagCol(UndoSortCols::Read(record).order);
       return true;
     case kUndoResetWidths:
-      ResetColWidth3(u.TextField(3));
+      ResetColWidth3(UndoResetWidths::Read(record).widths);
       return true;
-    case kUndoSortRows:
-      SortTagRow(u.NumberField(2), u.TextField(5));
+    case kUndoSortRows: {
+      const UndoSortRows sorted = UndoSortRows::Read(record);
+      SortTagRow(sorted.column, sorted.order);
       return true;
+    }
     case kUndoClearAll:
-      return yyCellLoad(u.TextField(2));
-    case kUndoMoveCol:
-      ListMoveCol(u.NumberField(3), u.NumberField(2));
+      return yyCellLoad(UndoClearAll::Read(record).snapshot);
+    case kUndoMoveCol: {
+      const UndoMoveCol moved = UndoMoveCol::Read(record);
+      ListMoveCol(moved.target, moved.source);
       return true;
+    }
     case kUndoBlockPaste:
+      return yyBlockLoad(UndoBlockPaste::Read(record).before);
     case kUndoBlockCut:
     case kUndoBlockClear:
-      return yyBlockLoad(u.TextField(2));
+      return yyBlockLoad(UndoBlockEmptied::Read(record).snapshot);
     case kUndoDragWidths:
-      ResetColWidth3(u.TextField(2));
+      ResetColWidth3(UndoDragWidths::Read(record).before);
       return true;
     default:
       return true;  // the marker and unknown codes replay nothing
@@ -222,13 +232,13 @@ bool ListWin::ReplayUndo(int32_t code) {
 }
 
 bool ListWin::ReplayRedo(int32_t code) {
-  ListWinUndo& u = *undo;
+  const std::string& record = undo->log.Current();
   ListBoxEx& grid = *ListBox1;
   auto selectColumn = [&](int32_t c) { grid.myHeadingIndex = c; };
   auto selectRow = [&](int32_t r) { grid.SetListIndex(r); };
   switch (code) {
     case kUndoCellText:
-      if (!yyTextLoad(u.TextField(2))) return false;
+      if (!yyTextLoad(UndoCellText::Read(record).snapshot)) return false;
       pUndoTxIndex = 0;
       yyEditRedoText();
       return true;
@@ -237,31 +247,32 @@ bool ListWin::ReplayRedo(int32_t code) {
       yyEditRedoOp2(code);
       return true;
     case kUndoCellCheck: {
-      const bool value = IsTrue(u.TextField(4));
-      const int32_t c = u.NumberField(3);
-      if (!u.TextField(7).empty() || !u.TextField(5).empty())
-        for (int32_t i = u.NumberField(5); i <= u.NumberField(6); ++i) grid.SetCellCheck(i, c, value);
-      grid.SetCellCheck(u.NumberField(2), c, value);
+      const UndoCellCheck check = UndoCellCheck::Read(record);
+      if (check.block)
+        for (int32_t i = check.first; i <= check.last; ++i) grid.SetCellCheck(i, check.column, check.value);
+      grid.SetCellCheck(check.row, check.column, check.value);
       ListBox1Refresh(-1, -1, 0, 0);
       return true;
     }
     case kUndoAddCol:
       return ListAddCol("", "");
-    case kUndoGenCols:
-      for (int32_t i = 0; i < u.NumberField(2); ++i)
+    case kUndoGenCols: {
+      const int32_t n = UndoGenCols::Read(record).count;
+      for (int32_t i = 0; i < n; ++i)
         if (!ListAddCol("", "")) return false;
       return true;
+    }
     case kUndoInsCol:
-      selectColumn(u.NumberField(2));
+      selectColumn(UndoInsCol::Read(record).position);
       return ListInsCol("", "");
     case kUndoRemoveCol:
-      selectColumn(u.NumberField(2));
+      selectColumn(UndoRemoveCol::Read(record).column);
       return ListRemoveCol();
     case kUndoAddRow:
       ListAddRow("");
       return true;
     case kUndoGenRows: {
-      const int32_t n = u.NumberField(2);
+      const int32_t n = UndoGenRows::Read(record).count;
       if (n > 0) {
         grid.AddRows(n);
         AppendRowHeights(n);
@@ -270,11 +281,11 @@ bool ListWin::ReplayRedo(int32_t code) {
       return true;
     }
     case kUndoInsRow:
-      selectRow(u.NumberField(2));
+      selectRow(UndoInsRow::Read(record).position);
       ListInsRow("");
       return true;
     case kUndoRemoveRow:
-      selectRow(u.NumberField(2));
+      selectRow(UndoRemoveRow::Read(record).row);
       return ListRemoveRow();
     case kUndoDelAllRows:
       ListDelAllRow();
@@ -283,52 +294,64 @@ bool ListWin::ReplayRedo(int32_t code) {
       ListDelAll();
       return true;
     case kUndoDocPrefs:
-      ShowDocPrefDlgUndo(u.TextField(3));
+      ShowDocPrefDlgUndo(UndoDocPrefs::Read(record).after);
       return true;
-    case kUndoColPrefs:
-      selectColumn(u.NumberField(2));
-      ShowColPrefDlgUndo(u.NumberField(2), u.TextField(5), u.TextField(6));
+    case kUndoColPrefs: {
+      const UndoColPrefs prefs = UndoColPrefs::Read(record);
+      selectColumn(prefs.column);
+      ShowColPrefDlgUndo(prefs.column, prefs.settingsAfter, prefs.cellsAfter);
       return true;
-    case kUndoSortCols:
-      SortCol(IsTrue(u.TextField(2)), IsTrue(u.TextField(3)));
+    }
+    case kUndoSortCols: {
+      const UndoSortCols sorted = UndoSortCols::Read(record);
+      SortCol(sorted.ascending, sorted.numeric);
       return true;
+    }
     case kUndoResetWidths:
-      ResetColWidth2(u.TextField(2));
+      ResetColWidth2(UndoResetWidths::Read(record).width);
       return true;
-    case kUndoSortRows:
-      selectColumn(u.NumberField(2));
-      if (u.TextField(3) == "A")
-        SortA(IsTrue(u.TextField(4)));
+    case kUndoSortRows: {
+      const UndoSortRows sorted = UndoSortRows::Read(record);
+      selectColumn(sorted.column);
+      if (sorted.ascending)
+        SortA(sorted.textOrder);
       else
-        SortD(IsTrue(u.TextField(4)));
+        SortD(sorted.textOrder);
       return true;
+    }
     case kUndoClearCol:
-      selectColumn(u.NumberField(2));
+      selectColumn(UndoClearCol::Read(record).column);
       ListClearCol();
       return true;
     case kUndoClearAll:
       ListClearAll();
       return true;
-    case kUndoMoveCol:
-      ListMoveCol(u.NumberField(2), u.NumberField(3));
+    case kUndoMoveCol: {
+      const UndoMoveCol moved = UndoMoveCol::Read(record);
+      ListMoveCol(moved.source, moved.target);
       return true;
-    case kUndoCheckAll:
-      selectColumn(u.NumberField(2));
-      CheckAllCell(IsTrue(u.TextField(3)));
+    }
+    case kUndoCheckAll: {
+      const UndoCheckAll checked = UndoCheckAll::Read(record);
+      selectColumn(checked.column);
+      CheckAllCell(checked.value);
       return true;
+    }
     case kUndoBlockPaste:
-      return yyBlockLoad(u.TextField(3));
+      return yyBlockLoad(UndoBlockPaste::Read(record).after);
     case kUndoBlockCut:
-    case kUndoBlockClear:
-      yyBlockEmpty(u.NumberField(3), u.NumberField(4), u.NumberField(5), u.NumberField(6));
+    case kUndoBlockClear: {
+      const UndoBlockEmptied block = UndoBlockEmptied::Read(record);
+      yyBlockEmpty(block.firstRow, block.lastRow, block.firstColumn, block.lastColumn);
       ListBox1Refresh(-1, -1, 0, 0);
       return true;
+    }
     case kUndoDragWidths:
-      ResetColWidth3(u.TextField(3));
+      ResetColWidth3(UndoDragWidths::Read(record).after);
       return true;
     case kUndoAutoIns:
       // The settings object runs the recorded insertion again.
-      pLw->ShowRowInsDlgRedo(u.TextField(3));
+      pLw->ShowRowInsDlgRedo(UndoAutoIns::Read(record).parameters);
       ListBox1Refresh(-1, -1, 0, 0);
       return true;
     default:

@@ -2,11 +2,9 @@
 // captions, the changed mark they leave, and the folder of the log's snapshots.
 #include "history/ListWinUndo.h"
 
-#include <cmath>
-#include <limits>
-
 #include "app/MenuBar1.h"
 #include "document/ListWin.h"
+#include "history/UndoRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Strings.h"
 
@@ -33,13 +31,6 @@ void ListWinUndo::ShowChanged(bool changed) {
   // Not through wChanged: an unchanged mark from here is no save.
   win_.pChanged = changed;
   win_.SetWindowModified(win_, changed);
-}
-
-int32_t ListWinUndo::NumberField(int n) const {
-  double v = std::trunc(fw::Val(TextField(n)));
-  if (!(v >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (!(v <= std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(v);
 }
 
 // ---- snapshots ----
@@ -119,7 +110,7 @@ void ListWin::InitUndo() {
   if (!undo) undo = std::make_unique<ListWinUndo>(*this);
   // Without a folder the window still opens; only the snapshots are lost.
   undo->pUndoTempFolder.Create();
-  yyAddUndo(kUndoStart, "");
+  yyAddUndo(kUndoStart, UndoStart{}.Payload());
   undo->log.pUndoEnblU = false;
   // A document as it was read, or a new empty one, is its own saved state.
   undo->log.SetCleanPoint();

@@ -47,10 +47,6 @@ class ListWinUndo : public UndoHost {
   // Whether every snapshot a record of this code names was written.
   static bool HasItsSnapshots(int32_t code, const std::string& payload);
 
-  // A number field of the record being replayed, read as every payload number is.
-  int32_t NumberField(int n) const;
-  std::string TextField(int n) const { return UndoLog::Field(log.Current(), n); }
-
  private:
   ListWin& win_;
   bool holding_ = false;

@@ -1,4 +1,5 @@
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,8 +141,8 @@ void UndoLog::Undo(UndoHost& host) {
       // The typing is the newest thing in the log: leave the cell, which saves its text
       // history once, so that the log can take over and Redo can come back to this
       // very state.
-      if (!host.CellHasFocus()) host.AddUndo(kUndoCellText, host.SaveCellText());
-      host.AddUndo(kUndoTextMarker, "");
+      if (!host.CellHasFocus()) host.AddUndo(kUndoCellText, UndoCellText{host.SaveCellText()}.Payload());
+      host.AddUndo(kUndoTextMarker, UndoTextMarker{}.Payload());
       --pUndoOpIndex;
       pUndoMode = 0;
       entered = true;

@@ -1,7 +1,7 @@
 #include "prefs/ShortCutDlg.h"
 
 #include "app/App.h"
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/KeyCodes.h"
 #include "prefs/GetKeyCode.h"
 #include "prefs/PrefFile.h"

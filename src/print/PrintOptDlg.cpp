@@ -1,6 +1,6 @@
 #include "print/PrintOptDlg.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 
 namespace {
 void Place(fw::Control& c, const char* name, int left, int top, int width, int height) {

@@ -1,7 +1,7 @@
 #include "settings/ListWinColInfo.h"
 
-#include "app/ReusedDialog.h"
 #include "controls/ListBoxEx.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Strings.h"
 #include "settings/ListWinExec.h"
 #include "settings/SettingsNumbers.h"

@@ -1,6 +1,6 @@
 #include "settings/ListWinColIns.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Strings.h"
 #include "settings/SettingsNumbers.h"
 #include "util/Caution.h"

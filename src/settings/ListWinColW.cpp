@@ -1,6 +1,6 @@
 #include "settings/ListWinColW.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 
 namespace {
 constexpr int kExplanationGrey = 62 * 65536 + 62 * 256 + 62;

@@ -7,6 +7,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/Strings.h"
 #include "settings/ListWinColIns.h"
 #include "settings/ListWinExec.h"
@@ -82,7 +83,7 @@ bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastR
 
 std::string ListWinExec::ShowRowInsDlgUndo(const ListWinColIns& dlg) const {
   const int32_t column = ListBoxS->myHeadingIndex;
-  std::string text = fw::Str(column) + gUsep1;
+  std::string text;
   const std::string& t = gUsep2;
   auto field = [&](const std::string& value) { text += t + EscapeListValue(value); };
   auto flag = [&](bool value) { text += t + gConvBS(value, true); };
@@ -120,7 +121,7 @@ std::string ListWinExec::ShowRowInsDlgUndo(const ListWinColIns& dlg) const {
         break;
     }
   }
-  return text + gUsep1 + pListWin->ListRemoveColUndo3(column);
+  return UndoAutoIns{column, text, pListWin->ListRemoveColUndo3(column)}.Payload();
 }
 
 void ListWinExec::ShowRowInsDlgRedo(const std::string& parameters) {

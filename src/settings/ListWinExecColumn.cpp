@@ -3,6 +3,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/Strings.h"
 #include "settings/ListWinColInfo.h"
 #include "settings/ListWinExec.h"
@@ -51,7 +52,8 @@ void ListWinExec::ShowRowInfoDlg() {
   dlg.ShowModalWithin(*pListWin);
 
   if (dlg.pReturn) {
-    std::string payload = fw::Str(column) + gUsep1 + pListWin->ListRemoveColUndo2(column);
+    UndoColPrefs record{
+        .column = column, .settingsBefore = pListWin->ListRemoveColUndo2(column), .cellsBefore = cellsBefore};
     grid.SetHeading(column, dlg.EditField1.Text());
     ShowRowInfoDlg2(column, TextToInt32(dlg.EditField3.Text()));
     if (dlg.RadioButton5.Value())
@@ -67,11 +69,10 @@ void ListWinExec::ShowRowInfoDlg() {
     grid.myItalic[column] = dlg.CheckBox2.Value();
     grid.myUnderline[column] = dlg.CheckBox3.Value();
     grid.tColors[column] = Color::FromInt(dlg.TxtClr.Clr);
-    payload += gUsep1 + cellsBefore;
-    payload += gUsep1 + pListWin->ListRemoveColUndo2(column);
+    record.settingsAfter = pListWin->ListRemoveColUndo2(column);
     const bool cleared = dlg.EffectiveCheck() != 0;
-    payload += gUsep1 + (cleared ? std::string() : pListWin->ListRemoveColUndo3(column));
-    pListWin->yyAddUndo(kUndoColPrefs, payload);
+    record.cellsAfter = cleared ? std::string() : pListWin->ListRemoveColUndo3(column);
+    pListWin->yyAddUndo(kUndoColPrefs, record.Payload());
     pDone = true;
   }
   dlg.Close();

@@ -5,6 +5,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/UndoLog.h"
+#include "history/UndoRecords.h"
 #include "platform/Strings.h"
 #include "settings/ListWinExec.h"
 #include "settings/ListWinPref.h"
@@ -30,7 +31,7 @@ void ListWinExec::ShowPrefDlg() {
     pHead->BgImage = pPref[20];
     grid.CellBorderB = pPref[15];
     grid.CellBorderR = pPref[16];
-    pListWin->yyAddUndo(kUndoDocPrefs, before + gUsep1 + ShowPrefDlgU());
+    pListWin->yyAddUndo(kUndoDocPrefs, UndoDocPrefs{before, ShowPrefDlgU()}.Payload());
     pDone = true;
     grid.DrawList();
   }

@@ -1,6 +1,6 @@
 #include "settings/ListWinPref.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Strings.h"
 #include "util/Convert.h"

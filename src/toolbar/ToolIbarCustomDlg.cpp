@@ -1,7 +1,7 @@
 #include "toolbar/ToolIbarCustomDlg.h"
 
 #include "app/App.h"
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Drag.h"
 #include "platform/Picture.h"
 #include "platform/Strings.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Strings.h"
 #include "util/Caution.h"
 #include "util/Encodings.h"

@@ -1,6 +1,6 @@
 #include "transfer/ListWinImport.h"
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "transfer/ImportRules.h"
 #include "util/Encodings.h"
 #include "util/Globals.h"

@@ -22,7 +22,7 @@ TEST_F(ColumnsTest, AddingAndInsertingStopAt64Columns) {
   EXPECT_EQ(empty.ListBox1->ColumnCount(), 1);
   EXPECT_EQ(Widths(empty), (std::vector<int>{100}));
   EXPECT_EQ(Headings(empty), (std::vector<std::string>{""}));
-  EXPECT_EQ(LastRecord(empty), Record(11, {""}));
+  EXPECT_EQ(LastRecord(empty), Record(kUndoAddCol, {""}));
   EXPECT_EQ(empty.StaticText1->Text(), "[0,0] 1列 x 0行");
 
   ListWin& w = NewDoc(Names(63), 2);
@@ -57,7 +57,7 @@ TEST_F(ColumnsTest, GeneratingColumnsCountsThoseAlreadyThere) {
     Choose("TableGenCol");
     EXPECT_EQ(w.DocColumnCount(), c.present + c.added) << what;
     if (c.added) {
-      EXPECT_EQ(LastRecord(w), Record(12, {std::to_string(c.added)})) << what;
+      EXPECT_EQ(LastRecord(w), Record(kUndoGenCols, {std::to_string(c.added)})) << what;
     } else {
       EXPECT_EQ(Records(w), before) << what;
     }
@@ -78,12 +78,12 @@ TEST_F(ColumnsTest, InsertAndRemoveNeedASelectedColumn) {
   Choose("TableInsCol");
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "1", "b", "c"}));
   EXPECT_EQ(Column(w, 2), (std::vector<std::string>{"0,1", "1,1"}));
-  EXPECT_EQ(LastRecord(w), Record(13, {"1"}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoInsCol, {"1"}));
 
   SelectColumn(w, 2);
   Choose("TableDelCol");
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "1", "c"}));
-  EXPECT_EQ(LastRecord(w), Record(14, {"2", Settings(0, "b"), Tabbed({"0,1", "1,1"}), "2"}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoRemoveCol, {"2", Settings(0, "b"), Tabbed({"0,1", "1,1"}), "2"}));
   EXPECT_EQ(w.StaticText1->Text(), "[0,0] 3列 x 2行");
 
   ListWin& rowless = NewDoc({"a"}, 0);
@@ -97,7 +97,7 @@ TEST_F(ColumnsTest, InsertAndRemoveNeedASelectedColumn) {
   one.ListBox1->SetCellCheck(1, 0, true);
   SelectColumn(one, 0);
   Choose("TableDelCol");
-  EXPECT_EQ(LastRecord(one), Record(14, {"0", Settings(1, "☑x"), Tabbed({"false", "true"}), "2"}));
+  EXPECT_EQ(LastRecord(one), Record(kUndoRemoveCol, {"0", Settings(1, "☑x"), Tabbed({"false", "true"}), "2"}));
   EXPECT_FALSE(one.head->Column);
   EXPECT_EQ(one.ListBox1->ListCount(), 0);
   EXPECT_EQ(one.StaticText1->Text(), "[0,0] 0列 x 0行");
@@ -111,7 +111,7 @@ TEST_F(ColumnsTest, ClearingKeepsSettingsAndHeadings) {
 
   SelectColumn(w, 1);
   Choose("OpClrCol");
-  EXPECT_EQ(LastRecord(w), Record(45, {"1", Settings(1, "☑b"), Tabbed({"true", "false"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoClearCol, {"1", Settings(1, "☑b"), Tabbed({"true", "false"})}));
   EXPECT_FALSE(g.CellCheck(0, 1));
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "☑b"}));
   EXPECT_TRUE(w.Modified());
@@ -150,7 +150,7 @@ TEST_F(ColumnsTest, TheHeaderSetsOrClearsEveryCheckboxAndRecordsIt) {
   zelvotest::RightClick(*w.head, HeadingX(w, 1), 10);
   EXPECT_EQ(offered, (std::vector<std::string>{"列設定...", "全てチェックする", "全てクリアする"}));
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(g.CellCheck(r, 1)) << r;
-  EXPECT_EQ(LastRecord(w), Record(48, {"1", "true", Tabbed({"false", "true", "false"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoCheckAll, {"1", "true", Tabbed({"false", "true", "false"})}));
   EXPECT_TRUE(w.Modified());
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "☑b"}));  // the contextual press moves nothing
 }

@@ -24,7 +24,7 @@ TEST_F(HeaderTest, DraggingAHeadingMovesItsColumn) {
   Drag(w, HeadingX(w, 1), HeadingX(w, 3));
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"c0", "c2", "c3", "c1", "c4"}));
   EXPECT_EQ(Column(w, 3), (std::vector<std::string>{"0,1", "1,1"}));
-  EXPECT_EQ(LastRecord(w), Record(47, {"1", "3"}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoMoveCol, {"1", "3"}));
   EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
   EXPECT_FALSE(w.pColMov);
   EXPECT_TRUE(w.Modified());
@@ -46,11 +46,11 @@ TEST_F(HeaderTest, ABorderDragRecordsTheWidthsFromBeforeIt) {
   Drag(w, 100, 130);  // the border between columns 0 and 1
   EXPECT_EQ(Widths(w), (std::vector<int>{130, 100, 100}));
   EXPECT_EQ(Headings(w), (std::vector<std::string>{"a", "b", "c"}));  // nothing moved
-  EXPECT_EQ(LastRecord(w), Record(52, {Tabbed({"100", "100", "100"}), Tabbed({"130", "100", "100"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoDragWidths, {Tabbed({"100", "100", "100"}), Tabbed({"130", "100", "100"})}));
   EXPECT_TRUE(w.Modified());
 
   Drag(w, 230, 200);  // the next border, now further right
-  EXPECT_EQ(LastRecord(w), Record(52, {Tabbed({"130", "100", "100"}), Tabbed({"130", "70", "100"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoDragWidths, {Tabbed({"130", "100", "100"}), Tabbed({"130", "70", "100"})}));
   // A press on a border released where it began changes nothing and records nothing.
   const int before = Records(w);
   Drag(w, 200, 200);

@@ -7,9 +7,9 @@
 
 #include "app/MenuBar1.h"
 #include "app/ShellFixture.h"
-#include "app/TextInputDlg.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
+#include "controls/TextInputDlg.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
 #include "platform/Menu.h"

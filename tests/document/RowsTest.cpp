@@ -33,7 +33,7 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   EXPECT_EQ(g.ListCount(), 4);
   EXPECT_EQ(g.Cell(3, 0), "");
   EXPECT_FALSE(g.CellCheck(3, 1));
-  EXPECT_EQ(LastRecord(w), Record(21, {""}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoAddRow, {""}));
   EXPECT_EQ(w.StaticText1->Text(), "[0,0] 2列 x 4行");
   EXPECT_TRUE(w.Modified());
 
@@ -50,7 +50,7 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   Choose("TableInsRow");
   EXPECT_EQ(Column(w, 0)[1], "");
   EXPECT_EQ(Column(w, 0)[2], "1,0");
-  EXPECT_EQ(LastRecord(w), Record(23, {"1"}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoInsRow, {"1"}));
   EXPECT_EQ(g.myRowHeight.size(), static_cast<size_t>(g.ListCount()));
 
   // Nothing selected, nothing edited: removing asks for a row and records nothing.
@@ -66,12 +66,12 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   g.SetCellCheck(3, 1, true);
   g.SetListIndex(3);
   Choose("TableDelRow");
-  EXPECT_EQ(LastRecord(w), Record(24, {"3", Tabbed({"2,0", "true"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoRemoveRow, {"3", Tabbed({"2,0", "true"})}));
   EXPECT_EQ(g.Cell(3, 0), "");  // the row added first now follows
   EXPECT_EQ(g.myRowHeight.size(), static_cast<size_t>(g.ListCount()));
   g.SetListIndex(0);
   Choose("TableInsRow");
-  EXPECT_EQ(LastRecord(w), Record(23, {"0"}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoInsRow, {"0"}));
   EXPECT_EQ(g.Cell(1, 0), "0,0");
   g.Change = change;
 
@@ -79,7 +79,7 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
   g.SetListIndex(-1);
   w.UnselectCell(false);
   Choose("TableInsRow");
-  EXPECT_EQ(LastRecord(w), Record(21, {""}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoAddRow, {""}));
   EXPECT_EQ(g.Cell(g.LastIndex(), 0), "");
 }
 
@@ -91,14 +91,14 @@ TEST_F(RowsTest, RemovingTakesTheEditedRowOrTheRowPickedFromTheGridMenu) {
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
   ASSERT_EQ(w.pPosCellRow, 1);
   Choose("TableDelRow");
-  EXPECT_EQ(LastRecord(w), Record(24, {"1", Tabbed({"1,0", "1,1"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoRemoveRow, {"1", Tabbed({"1,0", "1,1"})}));
   EXPECT_EQ(g.ListCount(), 3);
   EXPECT_EQ(g.Cell(1, 0), "2,0");
 
   w.pRow = 2;  // the row of the click that opened the grid's menu
   w.SelRowCol("row");
   Choose("TableDelRow");
-  EXPECT_EQ(LastRecord(w), Record(24, {"2", Tabbed({"3,0", "3,1"})}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoRemoveRow, {"2", Tabbed({"3,0", "3,1"})}));
   EXPECT_EQ(g.ListCount(), 2);
   EXPECT_FALSE(w.pHighLight);
 }
@@ -121,7 +121,7 @@ TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {
     EXPECT_EQ(w.ListBox1->ListCount(), 1 + c.added) << what;
     EXPECT_EQ(w.ListBox1->myRowHeight.size(), static_cast<size_t>(1 + c.added)) << what;
     if (c.added) {
-      EXPECT_EQ(LastRecord(w), Record(22, {std::to_string(c.added)})) << what;
+      EXPECT_EQ(LastRecord(w), Record(kUndoGenRows, {std::to_string(c.added)})) << what;
     } else {
       EXPECT_EQ(Records(w), before) << what;
     }

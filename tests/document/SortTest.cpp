@@ -52,7 +52,7 @@ TEST_F(SortTest, RowSortsMoveWholeRowsAndRecordTheOrder) {
     std::vector<std::string> firsts;
     for (int i : c.order) firsts.push_back(std::to_string(i) + ",0");
     EXPECT_EQ(Column(w, 0), firsts) << c.item;
-    EXPECT_EQ(LastRecord(w), Record(44, {"1", c.direction, c.text, Joined(c.order)})) << c.item;
+    EXPECT_EQ(LastRecord(w), Record(kUndoSortRows, {"1", c.direction, c.text, Joined(c.order)})) << c.item;
     EXPECT_TRUE(w.Modified()) << c.item;
   }
 }

@@ -42,7 +42,7 @@ TEST_F(WidthTest, OneWidthForEveryColumnOrAMessage) {
     if (c.taken) {
       const int width = std::stoi(c.text);
       EXPECT_EQ(Widths(w), std::vector<int>(3, width)) << what;
-      EXPECT_EQ(LastRecord(w), Record(43, {c.text, Tabbed({"100", "120", "90"})})) << what;
+      EXPECT_EQ(LastRecord(w), Record(kUndoResetWidths, {c.text, Tabbed({"100", "120", "90"})})) << what;
       EXPECT_TRUE(w.Modified()) << what;
     } else {
       EXPECT_EQ(Widths(w), (std::vector<int>{100, 120, 90})) << what;

@@ -6,6 +6,7 @@
 
 #include "document/MenusFixture.h"
 #include "history/DocumentState.h"
+#include "history/UndoRecords.h"
 #include "platform/FolderItem.h"
 #include "platform/Strings.h"
 #include "util/FieldEscape.h"
@@ -63,7 +64,7 @@ TEST_F(PayloadsTest, ARemovedRowKeepsItsValuesInTheRecord) {
   g.SetCell(3, 2, "p\tq");
   EXPECT_EQ(w.ListRemoveRowUndo(3), "3\vx\ttrue\tp\x1btq");
   // As the undo of the removal reads it back.
-  w.ListAddRow(UndoLog::Field("24\v" + w.ListRemoveRowUndo(3), 3));
+  w.ListAddRow(UndoRemoveRow::Read(UndoLog::MakeRecord(kUndoRemoveRow, w.ListRemoveRowUndo(3))).cells);
   EXPECT_EQ(g.Cell(4, 2), "p\tq");
   EXPECT_TRUE(g.CellCheck(4, 1));
 }

@@ -8,6 +8,7 @@
 
 #include "document/MenusFixture.h"
 #include "history/DocumentState.h"
+#include "history/UndoRecords.h"
 #include "settings/ListWinColW.h"
 
 namespace rowcol {
@@ -122,7 +123,7 @@ TEST_F(ReplayRoundTripTest, UndoRestoresTheDocumentBeforeAndRedoTheOneAfter) {
          std::string after;
          for (size_t i = 0; i < prefs.size(); ++i) after += (i ? gUsep2 : "") + std::to_string(prefs[i]);
          for (size_t i = 0; i < w.pPrefS.size(); ++i) after += gUsep2 + (i == 0 ? std::string("IPAGothic") : w.pPrefS[i]);
-         w.yyAddUndo(kUndoDocPrefs, before + gUsep1 + after);
+         w.yyAddUndo(kUndoDocPrefs, UndoDocPrefs{before, after}.Payload());
          w.ShowDocPrefDlgUndo(after);
        }},
       {"column heading", "列設定を取り消す", rich, column(0),

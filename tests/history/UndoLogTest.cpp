@@ -57,7 +57,7 @@ class FakeWindow : public UndoHost {
       if (failReplays) return false;
       replays.push_back((undo ? "U" : "R") + std::to_string(code));
       // A replay calls the operations that record; none of that may reach the log.
-      AddUndo(21, "");
+      AddUndo(kUndoAddRow, "");
       if (code == kUndoCellLeave) cellFocused = undo;
       // Undo shows the state before the last, redo the first after the start.
       if (code == kUndoCellText) txIndex = undo ? std::max(0, txLimit - 1) : std::min(1, txLimit);
@@ -88,12 +88,12 @@ class UndoLogTest : public testing::Test {
 };
 
 TEST_F(UndoLogTest, RecordsSplitIntoFieldsAndCodes) {
-  std::string r = UndoLog::MakeRecord(24, "3" + gUsep1 + "a" + gUsep2 + "true");
+  std::string r = UndoLog::MakeRecord(kUndoRemoveRow, "3" + gUsep1 + "a" + gUsep2 + "true");
   EXPECT_EQ(r, "24\v3\va\ttrue");
   EXPECT_EQ(UndoLog::Field(r, 1), "24");
   EXPECT_EQ(UndoLog::Field(r, 3), "a\ttrue");
   EXPECT_EQ(UndoLog::Field(r, 4), "");
-  EXPECT_EQ(UndoLog::MakeRecord(11, ""), "11\v");
+  EXPECT_EQ(UndoLog::MakeRecord(kUndoAddCol, ""), "11\v");
   struct { std::string record; int32_t code; } cases[] = {
       {"0\v", 0}, {"1111\v", 1111}, {"52\vx", 52}, {"", 0}, {"junk\v1", 0}, {"7.9\v", 7}};
   for (const auto& c : cases) EXPECT_EQ(UndoLog::CodeOf(c.record), c.code) << c.record;
@@ -112,7 +112,7 @@ TEST_F(UndoLogTest, NewWindowHasOnlyTheStartRecordAndPlainCaptions) {
 
 TEST_F(UndoLogTest, UndoAndRedoOneOperationMoveIndexCaptionsAndChangedMark) {
   FakeWindow w;
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   EXPECT_EQ(w.log.pUndoOpIndex, 2);
   EXPECT_EQ(w.log.pUndoOpLimit, 2);
   EXPECT_EQ(w.UndoText(), "一行生成を取り消す");
@@ -162,11 +162,11 @@ TEST_F(UndoLogTest, RedoRangeAndEnablingFollowEachStep) {
 
 TEST_F(UndoLogTest, NewRecordAfterUndoOverwritesStaleOneAndEmptiesRedoRange) {
   FakeWindow w;
-  w.AddUndo(21, "");
-  w.AddUndo(22, "5");
+  w.AddUndo(kUndoAddRow, "");
+  w.AddUndo(kUndoGenRows, "5");
   w.log.Undo(w);
   w.log.Undo(w);
-  w.AddUndo(23, "0");
+  w.AddUndo(kUndoInsRow, "0");
   EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 23, 22}));
   EXPECT_EQ(w.log.pUndoOpIndex, 2);
   EXPECT_EQ(w.log.pUndoOpLimit, 2);
@@ -181,7 +181,7 @@ TEST_F(UndoLogTest, NewRecordAfterUndoOverwritesStaleOneAndEmptiesRedoRange) {
 
 TEST_F(UndoLogTest, UndoPastTheStartStopsAtZeroAndRedoSkipsTheStartRecord) {
   FakeWindow w;
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   w.log.Undo(w);
   w.log.Undo(w);  // undoes the start record itself
   EXPECT_EQ(w.log.pUndoOpIndex, 0);
@@ -198,7 +198,7 @@ TEST_F(UndoLogTest, UndoPastTheStartStopsAtZeroAndRedoSkipsTheStartRecord) {
 TEST_F(UndoLogTest, OperationWhileTypingRecordsTextLeaveAndOperation) {
   FakeWindow w;
   w.TypeInCell(2);
-  w.AddUndo(44, "1" + gUsep1 + "A");
+  w.AddUndo(kUndoSortRows, "1" + gUsep1 + "A");
   EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 3, 44}));
   EXPECT_EQ(w.log.FieldAt(2, 2), "/snap1");
   EXPECT_EQ(w.log.pUndoMode, 44);
@@ -259,17 +259,17 @@ TEST_F(UndoLogTest, RedoneMarkerIsOverwrittenByTheNextRecord) {
   EXPECT_EQ(w.replays, (std::vector<std::string>{"U3", "U1", "R3", "R1111"}));
   EXPECT_EQ(w.log.pUndoOpIndex, 5);
 
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 2, 1, 3, 21}));
   EXPECT_EQ(w.log.pUndoOpIndex, 5);
 }
 
 TEST_F(UndoLogTest, ChangedMarkFollowsTheSavedState) {
   FakeWindow w;
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   w.log.SetCleanPoint();  // saved here
   w.AddUndo(kUndoCellFocus, "0" + gUsep1 + "0");
-  w.AddUndo(22, "3");
+  w.AddUndo(kUndoGenRows, "3");
   struct Step { bool undo; bool changed; } steps[] = {
       {true, false},   // back over the operation; the click changes nothing
       {true, false},   // the click
@@ -287,14 +287,14 @@ TEST_F(UndoLogTest, ChangedMarkFollowsTheSavedState) {
   w.log.Undo(w);
   w.log.Undo(w);
   w.log.Undo(w);
-  w.AddUndo(11, "");
+  w.AddUndo(kUndoAddCol, "");
   w.log.Undo(w);
   EXPECT_EQ(w.log.pUndoOpIndex, 1);
   EXPECT_TRUE(w.changed);
 
   // A change that adds no record puts it out of reach as well, until the next save.
   FakeWindow v;
-  v.AddUndo(21, "");
+  v.AddUndo(kUndoAddRow, "");
   v.log.LoseCleanPoint();
   v.log.Undo(v);
   EXPECT_TRUE(v.changed);
@@ -302,7 +302,7 @@ TEST_F(UndoLogTest, ChangedMarkFollowsTheSavedState) {
 
 TEST_F(UndoLogTest, AReplayThatCannotRunLeavesTheIndexWhereItWas) {
   FakeWindow w;
-  w.AddUndo(46, "/gone");
+  w.AddUndo(kUndoClearAll, "/gone");
   w.failReplays = true;
   w.log.Undo(w);
   EXPECT_EQ(w.log.pUndoOpIndex, 2);
@@ -317,7 +317,7 @@ TEST_F(UndoLogTest, AReplayThatCannotRunLeavesTheIndexWhereItWas) {
 
 TEST_F(UndoLogTest, TextStepsComeFirstAndAnExhaustedHistoryFallsThroughToTheLog) {
   FakeWindow w;
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   w.TypeInCell(2);
   w.log.pUndoOpLimit = 4;  // something redoable: Undo steps through the text instead
   w.log.pUndoOp.push_back("11\v");
@@ -337,7 +337,7 @@ TEST_F(UndoLogTest, TextStepsComeFirstAndAnExhaustedHistoryFallsThroughToTheLog)
 
 TEST_F(UndoLogTest, LabelsOutsideTheLogAreEmpty) {
   FakeWindow w;
-  w.AddUndo(21, "");
+  w.AddUndo(kUndoAddRow, "");
   struct { int32_t index; int32_t offset; const char* label; } cases[] = {
       {2, 1, "一行生成を"}, {2, 0, ""}, {1, 1, ""}, {1, 0, "一行生成を"}, {0, 1, ""}, {5, 0, ""}, {3, 0, ""}};
   for (const auto& c : cases) {

@@ -51,7 +51,7 @@ TEST_F(ColumnSettingsTest, AStyledColumnIsAppliedRecordedUndoneAndRedone) {
   EXPECT_TRUE(w.Modified());
   EXPECT_FALSE(w.pActiveSheet);
   const std::string after = ColumnState(w, 1);
-  EXPECT_EQ(LastRecord(w), Record(32, {"1", settingsBefore, cells, w.ListRemoveColUndo2(1), cells}));
+  EXPECT_EQ(LastRecord(w), Record(kUndoColPrefs, {"1", settingsBefore, cells, w.ListRemoveColUndo2(1), cells}));
   EXPECT_EQ(w.yyUndoLabel(1), "列設定を");
 
   Undo();

@@ -639,7 +639,7 @@ TEST_F(ListWinFileTest, AClosedWindowLetsGoOfItsRowsAndItsHistory) {
   ASSERT_NE(w, nullptr);
   w->ListBox1->AddRows(50000);
   w->ListBox1->SetCell(49999, 1, "最後の行");
-  w->yyAddUndo(43, "80");
+  w->yyAddUndo(kUndoResetWidths, "80");
   const fw::FolderItem undoFolder = w->undo->pUndoTempFolder.Item();
   EXPECT_TRUE(w->undo->pUndoTempFolder.Exists());
   w->wChanged(false);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/FolderItem.h"
 #include "platform/KeyCodes.h"
 #include "platform/Printing.h"

@@ -1,4 +1,4 @@
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 
 #include <vector>
 

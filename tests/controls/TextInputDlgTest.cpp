@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "app/TextInputDlg.h"
+#include "controls/TextInputDlg.h"
 #include "platform/WindowModal.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"

@@ -1,9 +1,9 @@
-#include "app/TextInputDlg.h"
+#include "controls/TextInputDlg.h"
 
 #include <cmath>
 #include <limits>
 
-#include "app/ReusedDialog.h"
+#include "controls/ReusedDialog.h"
 #include "platform/Strings.h"
 
 TextInputDlg::TextInputDlg()
