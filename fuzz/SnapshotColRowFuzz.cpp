@@ -1,6 +1,6 @@
 // The undo snapshot of all columns and rows (deleting all rows, or everything with the
-// columns' settings): the first byte picks which. Loading it leaves a grid whose row
-// heights match its rows, and what it leaves is saved and loaded back unchanged, the
+// columns' settings): the first byte picks which. Loading it leaves a grid whose rows
+// all have heights it can draw, and what it leaves is saved and loaded back unchanged, the
 // columns' settings included.
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Emptied(w, withSettings);
   w.yyColRowLoad(withSettings,
                  fuzz::WriteScratch("snapshot", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)));
-  fuzz::Check(w.ListBox1->myRowHeight.size() == static_cast<size_t>(w.ListBox1->ListCount()),
-              "the row heights do not match the rows");
+  for (int32_t r = 0; r < w.ListBox1->ListCount(); ++r)
+    fuzz::Check(w.ListBox1->RowHeightAt(r) >= 0 && w.ListBox1->RowHeightAt(r) <= 1000,
+                "a row is given a height the grid cannot draw");
   const std::string loaded = State(w);
   const std::string saved = w.yyColRowSave(withSettings);
   fuzz::Check(!saved.empty(), "the loaded grid cannot be saved");
