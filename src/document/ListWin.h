@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/TextHistory.h"
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 #include "platform/Menu.h"
@@ -178,13 +179,6 @@ class ListWin : public fw::Window {
   int32_t pWinTop = -999;
   bool pToolBarAppear = false;
 
-  // ---- Text history of the edited cell.
-  std::vector<std::string> pUndoTxStr{""};
-  std::vector<int32_t> pUndoTxCrt{0};
-  int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;
-  bool pUndoTxEnable = false, pUndoTxEnableJ = false;
-  // The cell the text history was taken from: its states go into that cell only.
-  int32_t pUndoTxRow = -1, pUndoTxCol = -1;
   // The program, not the user, is writing into the cell editor.
   bool pEditorSync = false;
 
@@ -254,6 +248,7 @@ class ListWin : public fw::Window {
   void yUndoInit();
   void yUndo();
   void yUndoAppend();
+  const TextHistory& EditedTextHistory() const { return history_; }
 
   // ---- Operations of other areas that these handlers call.
   void SortA(bool textOrder);
@@ -489,6 +484,10 @@ class ListWin : public fw::Window {
   // Focus states a replay puts back: a cell open for editing, or none.
   void OpenCellForReplay(int32_t row, int32_t column);
   void LeaveCellForReplay();
+  // A new text history of the open cell; the log's text record is left as it is.
+  void BeginTextHistory();
+  // The text history of the cell being edited.
+  TextHistory history_;
   // The editor of the cell the text history belongs to, opening it during a replay.
   fw::CellEditor* TextStackEditor();
   void ShowTextState(fw::CellEditor& editor, int32_t slot);

@@ -94,7 +94,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
   if (!UndoReplaying()) {
     // The history of the cell edited before, up to the state it shows now.
-    if (pUndoTxIndex > 0) yyAddUndo(kUndoCellText, yyTextSave(row, column));
+    if (history_.HasSteps()) yyAddUndo(kUndoCellText, yyTextSave(row, column));
     yyAddUndo(kUndoCellFocus, fw::Str(row) + gUsep1 + fw::Str(column));
   }
   pCellGefFocus = true;
@@ -152,7 +152,7 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   if (editor && editor->SelLength() > 0) {
     yUndoAppend();
     yUndo();
-  } else if (pUndoTxEnable) {
+  } else if (history_.Enable()) {
     yUndo();
   }
   ChangedUnrecorded();
@@ -266,10 +266,10 @@ void ListWin::SetCellPropClear() {
 
 void ListWin::UnselectCell(bool clearHeading) {
   if (pCellGefFocus) {
-    if (pUndoTxIndex > 0 && !UndoReplaying()) {
+    if (history_.HasSteps() && !UndoReplaying()) {
       yyAddUndo(kUndoCellText, yyTextSave(pPosCellRow, pPosCellCol));
       // Recorded: the next cell's focus must not record this history a second time.
-      pUndoTxIndex = pUndoTxLimit = 0;
+      history_.Recorded();
     }
     yyAddUndo(kUndoCellLeave, fw::Str(pPosCellRow) + gUsep1 + fw::Str(pPosCellCol));
     pCellGefFocus = false;

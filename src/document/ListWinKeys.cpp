@@ -41,12 +41,12 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   }
   const int32_t code = gGetKeyCode();
   const bool roman = fw::Keyboard::KeyScript() == 0;
-  pUndoTxEnable = roman;
+  history_.SetEnable(roman);
 
   // A Return that commits an input-method conversion is typing, not navigation.
   if (code == kReturn && key != "\r") {
-    pUndoTxEnable = true;
-    pUndoTxEnableJ = false;
+    history_.SetEnable(true);
+    history_.SetEnableJ(false);
     return false;
   }
 
@@ -72,9 +72,9 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
     return true;
   }
 
-  const TypingKey typing = ClassifyTypingKey(code, roman, key, pUndoTxEnableJ);
+  const TypingKey typing = ClassifyTypingKey(code, roman, key, history_.EnableJ());
   if (typing.openStep) yUndoAppend();
-  if (typing.txEnable >= 0) pUndoTxEnable = typing.txEnable == 1;
-  if (typing.txEnableJ >= 0) pUndoTxEnableJ = typing.txEnableJ == 1;
+  if (typing.txEnable >= 0) history_.SetEnable(typing.txEnable == 1);
+  if (typing.txEnableJ >= 0) history_.SetEnableJ(typing.txEnableJ == 1);
   return typing.consumed;
 }

@@ -48,10 +48,7 @@ void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
     pCheckBox = false;
     pMultiCheck = -1;
     // A reopened cell keeps its own text history, never the one of the cell before.
-    const int32_t mode = undo->log.pUndoMode, textRecord = undo->log.pUndoTxRecord;
-    yUndoInit();
-    undo->log.pUndoMode = mode;
-    undo->log.pUndoTxRecord = textRecord;
+    BeginTextHistory();
   }
 }
 
@@ -102,7 +99,7 @@ bool ListWin::ReplayUndo(int32_t code) {
       return true;
     case kUndoCellText:
       if (!yyTextLoad(u.TextField(2))) return false;
-      pUndoTxIndex = pUndoTxLimit;
+      history_.ToLast();
       yyEditUndoText();
       return true;
     case kUndoCellFocus:
@@ -229,7 +226,7 @@ bool ListWin::ReplayRedo(int32_t code) {
   switch (code) {
     case kUndoCellText:
       if (!yyTextLoad(u.TextField(2))) return false;
-      pUndoTxIndex = 0;
+      history_.ToFirst();
       yyEditRedoText();
       return true;
     case kUndoCellFocus:

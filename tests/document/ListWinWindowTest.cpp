@@ -298,8 +298,8 @@ TEST_F(ListWinWindowTest, AJapaneseCompositionIsOneStepOfTheTextHistory) {
   for (const char* reading : {"に", "にほ", "にほん"}) zelvotest::Compose(w, reading);
   zelvotest::Type(w, "日本");  // the conversion committed
   zelvotest::Type(w, "　");    // a full-width space is a step of its own
-  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"", "日本", "日本　"}));
-  EXPECT_EQ(w.pUndoTxIndex, 2);
+  EXPECT_EQ(w.EditedTextHistory().Texts(), (std::vector<std::string>{"", "日本", "日本　"}));
+  EXPECT_EQ(w.EditedTextHistory().Index(), 2);
   // Moving on records the cell's history before the next cell's focus.
   Key(w, "Return");
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本　");
