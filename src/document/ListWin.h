@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/HighlightBlock.h"
 #include "document/TextHistory.h"
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
@@ -163,14 +164,10 @@ class ListWin : public fw::Window {
   int32_t pPosCellRow = -1, pPosCellCol = -1;
   int32_t pPosX = 0, pPosY = 0;
   int32_t pRow = 0, pColumn = 0;
-  bool pHighLight = false;
-  int32_t pHighStRow = 0, pHighStCol = 0, pHighEdRow = 0, pHighEdCol = 0;
-  int32_t pHighH = 0, pHighW = 0;
   bool pEditCell = false;
   bool pCellGefFocus = false;
   bool pCheckBox = false;
   int32_t pMultiCheck = -1;
-  bool pRCsel = false;
   int32_t pCellSst = 0, pCellSlen = 0;
   bool pActive = false;
   bool pActiveSheet = false;
@@ -234,7 +231,9 @@ class ListWin : public fw::Window {
   bool xCellKeyDown(const std::string& source, const std::string& key, int32_t row, int32_t column);
 
   // ---- Block, row and column selection.
+  // Highlights the block between two cells given in any order.
   void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+  const HighlightBlock& Block() const { return block_; }
   void SelRowCol(const std::string& which);
   int32_t GetListColNo(int32_t x);
 
@@ -484,6 +483,8 @@ class ListWin : public fw::Window {
   // Focus states a replay puts back: a cell open for editing, or none.
   void OpenCellForReplay(int32_t row, int32_t column);
   void LeaveCellForReplay();
+  // The highlighted block.
+  HighlightBlock block_;
   // A new text history of the open cell; the log's text record is left as it is.
   void BeginTextHistory();
   // The text history of the cell being edited.

@@ -34,19 +34,15 @@ int32_t ListWin::CellKind(int32_t column) const {
 
 bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
-  if (pRCsel) {
-    pRCsel = false;
-    return true;
-  }
+  if (block_.TakePickClick()) return true;
   if (column >= grid.ColumnCount()) return true;
   pRow = row;
   pColumn = column;
   if (fw::Keyboard::AsyncShiftKey()) {
-    pHighLight = true;
     SetHighLight(pPosRow, pPosCol, row, column);
   } else {
-    if (pHighLight) {
-      pHighLight = false;
+    if (block_.Shown()) {
+      block_.Clear();
       ListBox1Refresh(-1, -1, 0, 0);
     }
     switch (CellKind(column)) {
@@ -109,14 +105,14 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column) {
 void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   ListBoxEx& grid = *ListBox1;
   const bool check = CellKind(column) == kKindCheck;
-  const bool block = pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow;
+  const bool block = pMultiCheck == column && block_.ContainsRow(row);
   if (check) {
     const bool state = grid.CellCheck(row, column);
     std::string payload = fw::Str(row) + gUsep1 + fw::Str(column) + gUsep1 + gConvBS(state, true);
     if (block) {
       // The click sets the whole block: one record holds the block's rows and their
       // boxes before it, so one Undo puts all of them back.
-      const int32_t first = std::max(pHighStRow, 0), last = std::min(pHighEdRow, grid.ListCount() - 1);
+      const int32_t first = std::max(block_.StRow(), 0), last = std::min(block_.EdRow(), grid.ListCount() - 1);
       std::string before;
       for (int32_t i = first; i <= last; ++i) {
         if (i > first) before += gUsep2;
@@ -131,7 +127,7 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   // A toggle inside a one-column block of checkboxes is copied to the block's rows once.
   if (block) {
     const bool value = grid.CellCheck(row, column);
-    for (int32_t i = std::max(pHighStRow, 0); i <= pHighEdRow && i < grid.ListCount(); ++i)
+    for (int32_t i = std::max(block_.StRow(), 0); i <= block_.EdRow() && i < grid.ListCount(); ++i)
       grid.SetCellCheck(i, column, value);
     wChanged(true);
   }
@@ -291,8 +287,8 @@ void ListWin::UnselectCell2(bool clearHeading) {
   }
   DmyField->SetFocus();
   grid.SetListIndex(-1);
-  if (pHighLight || pCheckBox) {
-    pHighLight = false;
+  if (block_.Shown() || pCheckBox) {
+    block_.Clear();
     pCheckBox = false;
     grid.xHighLight = -1;
     ListBox1Refresh(-1, -1, 0, 0);

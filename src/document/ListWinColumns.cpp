@@ -114,8 +114,8 @@ bool ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
   yyAddUndo(kUndoInsCol, fw::Str(col));
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
-  if (pHighLight) {
-    pHighLight = false;
+  if (block_.Shown()) {
+    block_.Clear();
     ListBox1Refresh(-1, -1, 0, 0);
   }
   ListBox1->InsertColumn(col, settings, cells);

@@ -31,7 +31,7 @@ constexpr int kZoomTopWithoutToolbar = 22;
 void ListWin::Event_Activate() {
   App().MenuCheckDoc(pNo);
   int32_t row = pPosCellRow, col = pPosCellCol;
-  if (pEditCellActivate && row >= 0 && col >= 0 && !pHighLight && CellKind(col) != 1) {
+  if (pEditCellActivate && row >= 0 && col >= 0 && !block_.Shown() && CellKind(col) != 1) {
     ListBox1->EditCell(row, col);
     if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
       editor->SetSelStart(pCellSst);
@@ -49,7 +49,7 @@ void ListWin::Event_Activate() {
 void ListWin::Event_Deactivate() {
   int32_t row = pPosCellRow, col = pPosCellCol;
   fw::CellEditor* editor = ListBox1->ActiveCell();
-  if (row >= 0 && col >= 0 && !pHighLight && CellKind(col) != 1 && !fw::Keyboard::AsyncOptionKey() && editor) {
+  if (row >= 0 && col >= 0 && !block_.Shown() && CellKind(col) != 1 && !fw::Keyboard::AsyncOptionKey() && editor) {
     pCellSst = editor->SelStart();
     pCellSlen = editor->SelLength();
     pEditCellActivate = true;
@@ -70,7 +70,7 @@ void ListWin::Event_EnableMenuItems() {
   state.columnCount = ListBox1->ColumnCount();
   state.rowCount = ListBox1->ListCount();
   state.checkboxColumn = state.headingIndex >= 0 && CellKind(state.headingIndex) == 1;
-  state.highlight = pHighLight;
+  state.highlight = block_.Shown();
   state.editCell = pEditCell;
   state.editorHasSelection = EditMenuCutX();
   state.clipboardHasText = pEditCell && EditMenuPasteX();

@@ -95,9 +95,7 @@ int32_t ListWin::RowToRemove() const {
   const int32_t selected = ListBox1->ListIndex();
   if (selected >= 0) return selected;
   const int32_t lastColumn = ListBox1->ColumnCount() - 1;
-  if (pHighLight && pHighStRow == pHighEdRow && pHighStCol == 0 && pHighEdCol == lastColumn &&
-      pHighStRow < ListBox1->ListCount())
-    return pHighStRow;
+  if (block_.IsWholeRow(lastColumn) && block_.StRow() < ListBox1->ListCount()) return block_.StRow();
   return pPosCellRow < ListBox1->ListCount() ? pPosCellRow : -1;
 }
 

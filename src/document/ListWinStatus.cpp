@@ -63,7 +63,7 @@ void ListWin::ContextualMenu1_Action(const std::string& item) {
   } else if (item == "自動挿入...") {
     ShowAutoInsDlg();
   } else if (item == "列の値を合計") {
-    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    pLw->Calc(block_.Shown(), block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   } else if (item == "昇順にソート") {
     SortA(true);
   } else if (item == "昇順にソート（数値）") {

@@ -121,31 +121,29 @@ bool ListWin::yyBlockLoad(const std::string& path) {
 // ---- Copy, cut, clear.
 
 bool ListWin::EditMenuCopy() {
-  if (!pHighLight) {
+  if (!block_.Shown()) {
     if (fw::CellEditor* editor = ListBox1->ActiveCell())
       if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
-    pHighH = 0;
-    pHighW = 0;
+    block_.KeepTextSize();
     return true;
   }
   ListBoxEx& grid = *ListBox1;
   std::string editorText;
   const std::string text =
-      ClipboardBlockText(grid.ListCount(), DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol,
+      ClipboardBlockText(grid.ListCount(), DocColumnCount(), block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol(),
                          [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
   fw::Clipboard::SetTextAndRawData(text, kClipboardBlockType, kClipboardBlockMark);
-  pHighH = pHighEdRow - pHighStRow;
-  pHighW = pHighEdCol - pHighStCol;
+  block_.KeepSize();
   return true;
 }
 
 bool ListWin::EmptyHighlightedBlock(int32_t code, bool copyFirst) {
-  const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  const std::string before = yyBlockSave(block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   if (before.empty()) return false;
   if (copyFirst) EditMenuCopy();
-  yyAddUndo(code, before + gUsep1 + fw::Str(pHighStRow) + gUsep1 + fw::Str(pHighEdRow) + gUsep1 +
-                      fw::Str(pHighStCol) + gUsep1 + fw::Str(pHighEdCol));
-  yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  yyAddUndo(code, before + gUsep1 + fw::Str(block_.StRow()) + gUsep1 + fw::Str(block_.EdRow()) + gUsep1 +
+                      fw::Str(block_.StCol()) + gUsep1 + fw::Str(block_.EdCol()));
+  yyBlockEmpty(block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);
   return true;
@@ -162,7 +160,7 @@ void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
 }
 
 bool ListWin::EditMenuCut() {
-  if (pHighLight) {
+  if (block_.Shown()) {
     // The block's values go to the log first: a cut that could not be undone is not made.
     EmptyHighlightedBlock(kUndoBlockCut, true);
     return true;
@@ -173,8 +171,7 @@ bool ListWin::EditMenuCut() {
   pEditorSync = true;
   editor->SetSelText("");
   pEditorSync = false;
-  pHighH = 0;
-  pHighW = 0;
+  block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   yUndoAppend();
   yUndo();
@@ -183,10 +180,9 @@ bool ListWin::EditMenuCut() {
 }
 
 bool ListWin::EditMenuClear() {
-  if (pHighLight) {
+  if (block_.Shown()) {
     if (EmptyHighlightedBlock(kUndoBlockClear, false)) {
-      pHighH = pHighEdRow - pHighStRow;
-      pHighW = pHighEdCol - pHighStCol;
+      block_.KeepSize();
     }
     return true;
   }
@@ -195,8 +191,7 @@ bool ListWin::EditMenuClear() {
   pEditorSync = true;
   editor->SetText("");
   pEditorSync = false;
-  pHighH = 0;
-  pHighW = 0;
+  block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   ChangedUnrecorded();
   return true;
@@ -243,8 +238,7 @@ bool ListWin::EditMenuPaste() {
     pEditorSync = true;
     editor->SetSelText(line);
     pEditorSync = false;
-    pHighH = 0;
-    pHighW = 0;
+    block_.KeepTextSize();
     if (undo) undo->log.TypedOverTextRecord();
     yUndoAppend();
     yUndo();

@@ -39,7 +39,7 @@ std::string Settings(int kind, const std::string& heading) {
 }
 
 using Block = std::array<int32_t, 4>;
-Block BlockOf(const ListWin& w) { return {w.pHighStRow, w.pHighStCol, w.pHighEdRow, w.pHighEdCol}; }
+Block BlockOf(const ListWin& w) { return {w.Block().StRow(), w.Block().StCol(), w.Block().EdRow(), w.Block().EdCol()}; }
 
 class ListWinWindowTest : public zelvotest::ShellTest {
  protected:
@@ -176,10 +176,10 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
   ListWin& w = NewDoc({0, 0, 0, 0, 0}, 6);
   ClickCell(w, 5, 4);
   ClickCell(w, 2, 1, Shift);
-  EXPECT_TRUE(w.pHighLight);
+  EXPECT_TRUE(w.Block().Shown());
   EXPECT_EQ(BlockOf(w), (Block{2, 1, 5, 4}));
   ClickCell(w, 3, 2);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
 
   const struct { const char* item; Block block; } picks[] = {
       {"行を選択", {3, 0, 3, 4}},
@@ -195,7 +195,7 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
     // The menu acts on the clicked cell, wherever the contextual click lands.
     const ListBoxEx& grid = *w.ListBox1;
     zelvotest::RightClick(*w.ListBox1, grid.ColumnLeft(3) + 6, grid.RowTop(1) + 4);
-    EXPECT_TRUE(w.pHighLight) << p.item;
+    EXPECT_TRUE(w.Block().Shown()) << p.item;
     EXPECT_EQ(BlockOf(w), p.block) << p.item;
   }
   // A heading click selects its column; a click outside the cells clears the block and
@@ -204,7 +204,7 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
   zelvotest::Click(*w.head, 250, 10);
   EXPECT_EQ(w.ListBox1->myHeadingIndex, 2);
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
   EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
 }
 
@@ -384,7 +384,7 @@ TEST_F(ListWinWindowTest, ScreenshotOfJapaneseTextCheckboxesRowColouringAndABloc
   }
   ClickCell(w, 2, 0);
   ClickCell(w, 4, 1, Shift);
-  ASSERT_TRUE(w.pHighLight);
+  ASSERT_TRUE(w.Block().Shown());
   zelvotest::ProcessEvents();
 
   const char* dir = std::getenv("ZELVO_SCREENSHOTS");

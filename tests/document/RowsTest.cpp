@@ -100,7 +100,7 @@ TEST_F(RowsTest, RemovingTakesTheEditedRowOrTheRowPickedFromTheGridMenu) {
   Choose("TableDelRow");
   EXPECT_EQ(LastRecord(w), Record(24, {"2", Tabbed({"3,0", "3,1"})}));
   EXPECT_EQ(g.ListCount(), 2);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
 }
 
 TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {
