@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/CellFocus.h"
 #include "document/HighlightBlock.h"
 #include "document/TextHistory.h"
 #include "platform/FileStamp.h"
@@ -159,25 +160,13 @@ class ListWin : public fw::Window {
   std::vector<int32_t> pRinfo;
   std::string pRCinfo = "0列 x 0行";
 
-  // ---- Interaction state: anchor, current cell, block, pointer.
-  int32_t pPosRow = -1, pPosCol = -1;
-  int32_t pPosCellRow = -1, pPosCellCol = -1;
-  int32_t pPosX = 0, pPosY = 0;
-  int32_t pRow = 0, pColumn = 0;
-  bool pEditCell = false;
-  bool pCellGefFocus = false;
-  bool pCheckBox = false;
-  int32_t pMultiCheck = -1;
-  int32_t pCellSst = 0, pCellSlen = 0;
+  // ---- Interaction state.
   bool pActive = false;
   bool pActiveSheet = false;
-  bool pEditCellActivate = false;
   bool pResized = false;
   int32_t pWinTop = -999;
   bool pToolBarAppear = false;
 
-  // The program, not the user, is writing into the cell editor.
-  bool pEditorSync = false;
 
   // ---- Set-up.
   void BuildControls();
@@ -221,6 +210,10 @@ class ListWin : public fw::Window {
   void SetCellPropClear();
   void UnselectCell(bool clearHeading);
   void UnselectCell2(bool clearHeading);
+  // The cell open or last open, the pointer's cell and the editing flags.
+  const CellFocus& Focus() const { return focus_; }
+  // A find step makes the cell it found the current one before opening it.
+  void SetCurrentCell(int32_t row, int32_t column);
   void ExecInetAction(int32_t row, int32_t column);
   void SetPeriodExpansion(int32_t column);
 
@@ -281,9 +274,6 @@ class ListWin : public fw::Window {
   // ---- Small helpers of these handlers.
   int32_t CellKind(int32_t column) const;
   int32_t CaretAtX(int32_t row, int32_t column, int32_t x);
-  // The link the contextual menu's "アクセス" opens: the cell under the pointer when the
-  // menu was opened.
-  int32_t pLinkRow = -1, pLinkCol = -1;
 
   // ---- The operation log, its Undo and Redo items and the folder of its snapshots
   // (history/ListWinUndo.cpp).
@@ -485,6 +475,7 @@ class ListWin : public fw::Window {
   void LeaveCellForReplay();
   // The highlighted block.
   HighlightBlock block_;
+  CellFocus focus_;
   // A new text history of the open cell; the log's text record is left as it is.
   void BeginTextHistory();
   // The text history of the cell being edited.

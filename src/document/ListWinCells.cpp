@@ -36,10 +36,9 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
   ListBoxEx& grid = *ListBox1;
   if (block_.TakePickClick()) return true;
   if (column >= grid.ColumnCount()) return true;
-  pRow = row;
-  pColumn = column;
+  focus_.Clicked(row, column);
   if (fw::Keyboard::AsyncShiftKey()) {
-    SetHighLight(pPosRow, pPosCol, row, column);
+    SetHighLight(focus_.PosRow(), focus_.PosCol(), row, column);
   } else {
     if (block_.Shown()) {
       block_.Clear();
@@ -47,29 +46,29 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     }
     switch (CellKind(column)) {
       case kKindText:
-        pCheckBox = false;
+        focus_.SetCheckBox(false);
         // EditCell raises the focus event while the text history still holds the
         // previous cell's edit, which it records before yUndoInit starts afresh.
         grid.EditCell(row, column);
         SetCellProp(row, column, x, y);
-        pEditCell = true;
-        pMultiCheck = -1;
+        focus_.SetEditCell(true);
+        focus_.SetMultiCheck(-1);
         yUndoInit();
         SetUndoMode(1);
         break;
       case kKindCheck:
-        pCheckBox = true;
+        focus_.SetCheckBox(true);
         ListBox1Refresh(-1, -1, 0, 0);
         break;
       case kKindLink:
-        pCheckBox = false;
-        pMultiCheck = -1;
+        focus_.SetCheckBox(false);
+        focus_.SetMultiCheck(-1);
         if (fw::Keyboard::AsyncOptionKey()) {
           ExecInetAction(row, column);
         } else {
           grid.EditCell(row, column);
           SetCellProp(row, column, x, y);
-          pEditCell = true;
+          focus_.SetEditCell(true);
           // A link is typed like any text: its own history, stepped by Undo and Redo.
           yUndoInit();
           SetUndoMode(1);
@@ -80,8 +79,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     }
     hscrollbar->SetValue(grid.ScrollPositionX());
     head->DrawCanvas();
-    pPosRow = pPosCellRow = row;
-    pPosCol = pPosCellCol = column;
+    focus_.Open(row, column);
   }
   grid.SetListIndex(-1);
   return CellKind(column) != kKindCheck;
@@ -93,19 +91,19 @@ void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
     if (history_.HasSteps()) yyAddUndo(kUndoCellText, yyTextSave(row, column));
     yyAddUndo(kUndoCellFocus, fw::Str(row) + gUsep1 + fw::Str(column));
   }
-  pCellGefFocus = true;
+  focus_.SetCellGefFocus(true);
 }
 
 void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column) {
   SetPeriodExpansion(column);
   ListBox1->SetCellType(row, column, fw::ListBox::TypeDefault);
-  pEditCell = false;
+  focus_.SetEditCell(false);
 }
 
 void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   ListBoxEx& grid = *ListBox1;
   const bool check = CellKind(column) == kKindCheck;
-  const bool block = pMultiCheck == column && block_.ContainsRow(row);
+  const bool block = focus_.MultiCheck() == column && block_.ContainsRow(row);
   if (check) {
     const bool state = grid.CellCheck(row, column);
     std::string payload = fw::Str(row) + gUsep1 + fw::Str(column) + gUsep1 + gConvBS(state, true);
@@ -131,14 +129,14 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
       grid.SetCellCheck(i, column, value);
     wChanged(true);
   }
-  pMultiCheck = -1;
+  focus_.SetMultiCheck(-1);
 }
 
 void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   (void)row;
   (void)column;
   // Text the program puts into the editor (a text step, a replay) is no typing.
-  if (pEditorSync) return;
+  if (focus_.EditorSync()) return;
   if (UndoReplaying()) {
     wChanged(true);
     return;
@@ -260,15 +258,17 @@ void ListWin::SetCellPropClear() {
   DmyField->SetAlignment(0);
 }
 
+void ListWin::SetCurrentCell(int32_t row, int32_t column) { focus_.MoveTo(row, column); }
+
 void ListWin::UnselectCell(bool clearHeading) {
-  if (pCellGefFocus) {
+  if (focus_.CellGefFocus()) {
     if (history_.HasSteps() && !UndoReplaying()) {
-      yyAddUndo(kUndoCellText, yyTextSave(pPosCellRow, pPosCellCol));
+      yyAddUndo(kUndoCellText, yyTextSave(focus_.PosCellRow(), focus_.PosCellCol()));
       // Recorded: the next cell's focus must not record this history a second time.
       history_.Recorded();
     }
-    yyAddUndo(kUndoCellLeave, fw::Str(pPosCellRow) + gUsep1 + fw::Str(pPosCellCol));
-    pCellGefFocus = false;
+    yyAddUndo(kUndoCellLeave, fw::Str(focus_.PosCellRow()) + gUsep1 + fw::Str(focus_.PosCellCol()));
+    focus_.SetCellGefFocus(false);
   }
   UnselectCell2(clearHeading);
 }
@@ -279,17 +279,17 @@ void ListWin::UnselectCell2(bool clearHeading) {
     grid.myHeadingIndex = -1;
     head->DrawCanvas();
   }
-  if (pPosCellRow >= 0 && pPosCellCol >= 0) {
-    if (CellKind(pPosCellCol) != kKindCheck)
-      grid.SetCellType(pPosCellRow, pPosCellCol, fw::ListBox::TypeDefault);
-    pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
-    pCellSst = 0;
+  if (focus_.HasCell()) {
+    if (CellKind(focus_.PosCellCol()) != kKindCheck)
+      grid.SetCellType(focus_.PosCellRow(), focus_.PosCellCol(), fw::ListBox::TypeDefault);
+    focus_.Leave();
+    focus_.ResetCaretStart();
   }
   DmyField->SetFocus();
   grid.SetListIndex(-1);
-  if (block_.Shown() || pCheckBox) {
+  if (block_.Shown() || focus_.CheckBox()) {
     block_.Clear();
-    pCheckBox = false;
+    focus_.SetCheckBox(false);
     grid.xHighLight = -1;
     ListBox1Refresh(-1, -1, 0, 0);
   }

@@ -16,7 +16,7 @@ void ListWin::wChanged(bool changed) {
   if (changed && undo->log.IsClean(history_.Index(), history_.Limit())) undo->log.LoseCleanPoint();
   // Only a save marks the document unchanged this way: this is its saved state now.
   if (!changed) {
-    if (pCellGefFocus && history_.HasSteps())
+    if (focus_.CellGefFocus() && history_.HasSteps())
       undo->log.LoseCleanPoint();  // typing not recorded yet has no place in the log
     else
       undo->log.SetCleanPoint();

@@ -171,9 +171,9 @@ bool ListWin::ListRemoveCol() {
 
 void ListWin::EmptyEditor() {
   if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
-    pEditorSync = true;
+    focus_.SetEditorSync(true);
     editor->SetText("");
-    pEditorSync = false;
+    focus_.SetEditorSync(false);
   }
 }
 
@@ -182,7 +182,7 @@ void ListWin::ListClearCol() {
   if (col < 0) return;
   yyAddUndo(kUndoClearCol, ListRemoveColUndo());
   ListBox1->ClearColumnCells(col, CellKind(col) == 1);
-  if (col == pPosCol) EmptyEditor();
+  if (col == focus_.PosCol()) EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();
 }

@@ -28,7 +28,7 @@ bool ListWin::ListBox1_CellBackgroundPaint(fw::Graphics& g, int32_t row, int32_t
   }
   const bool marked =
       block_.Shown() ? block_.Contains(row, column)
-                     : pCheckBox && column == pPosCellCol && row == pPosCellRow;
+                     : focus_.CheckBox() && column == focus_.PosCellCol() && row == focus_.PosCellRow();
   if (marked) {
     // Asked only for marked cells: every cell of every row comes through here.
     g.ForeColor = fw::Color::FromInt(fw::HighlightColor());

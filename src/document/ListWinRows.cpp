@@ -60,8 +60,8 @@ void ListWin::ListInsRow(const std::string& rowText) {
     AppendRowHeights(1);
     placed = r;
     yyAddUndo(kUndoInsRow, fw::Str(r));
-  } else if (pPosCellRow >= 0) {
-    placed = pPosCellRow;
+  } else if (focus_.PosCellRow() >= 0) {
+    placed = focus_.PosCellRow();
     ListBox1->InsertRow(placed);
     AppendRowHeights(1);
     yyAddUndo(kUndoInsRow, fw::Str(placed));
@@ -96,7 +96,7 @@ int32_t ListWin::RowToRemove() const {
   if (selected >= 0) return selected;
   const int32_t lastColumn = ListBox1->ColumnCount() - 1;
   if (block_.IsWholeRow(lastColumn) && block_.StRow() < ListBox1->ListCount()) return block_.StRow();
-  return pPosCellRow < ListBox1->ListCount() ? pPosCellRow : -1;
+  return focus_.PosCellRow() < ListBox1->ListCount() ? focus_.PosCellRow() : -1;
 }
 
 bool ListWin::ListRemoveRow() {

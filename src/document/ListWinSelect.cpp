@@ -10,16 +10,16 @@ void ListWin::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col
   block_.Set(row1, col1, row2, col2);
   ListBox1Refresh(-1, -1, 0, 0);
   DmyField->SetFocus();
-  if (block_.IsOneColumn() && CellKind(block_.StCol()) == 1) pMultiCheck = block_.StCol();
+  if (block_.IsOneColumn() && CellKind(block_.StCol()) == 1) focus_.SetMultiCheck(block_.StCol());
 }
 
 void ListWin::SelRowCol(const std::string& which) {
   ListBoxEx& grid = *ListBox1;
   DmyField->SetFocus();
   if (which == "row") {
-    block_.SetRow(pRow, grid.ColumnCount());
+    block_.SetRow(focus_.Row(), grid.ColumnCount());
   } else {
-    block_.SetColumn(pColumn, grid.ListCount());
+    block_.SetColumn(focus_.Column(), grid.ListCount());
   }
   grid.xHighLight = 1;
   ListBox1Refresh(-1, -1, 0, 0);

@@ -100,13 +100,11 @@ fw::CellEditor* ListWin::TextStackEditor() {
 }
 
 void ListWin::ShowTextState(fw::CellEditor& editor, int32_t slot) {
-  pEditorSync = true;
+  focus_.SetEditorSync(true);
   editor.SetText(history_.Texts()[slot]);
   editor.SetSelStart(history_.Carets()[slot]);
-  pEditorSync = false;
-  pCheckBox = false;
-  pEditCell = true;
-  pMultiCheck = -1;
+  focus_.SetEditorSync(false);
+  focus_.Editing();
   wChanged(true);
 }
 

@@ -103,9 +103,9 @@ bool ListWin::yyBlockLoad(const std::string& path) {
       const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
       grid.SetCells(r, c0, values.data(), count);
       if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
-        pEditorSync = true;
+        focus_.SetEditorSync(true);
         editor->SetText(std::string(values[grid.EditColumn() - c0]));
-        pEditorSync = false;
+        focus_.SetEditorSync(false);
       }
     }
     if (static_cast<int32_t>(values.size()) < columns) break;
@@ -168,9 +168,9 @@ bool ListWin::EditMenuCut() {
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (!editor) return true;
   if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
-  pEditorSync = true;
+  focus_.SetEditorSync(true);
   editor->SetSelText("");
-  pEditorSync = false;
+  focus_.SetEditorSync(false);
   block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   yUndoAppend();
@@ -188,9 +188,9 @@ bool ListWin::EditMenuClear() {
   }
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (!editor) return true;
-  pEditorSync = true;
+  focus_.SetEditorSync(true);
   editor->SetText("");
-  pEditorSync = false;
+  focus_.SetEditorSync(false);
   block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   ChangedUnrecorded();
@@ -202,10 +202,10 @@ bool ListWin::EditMenuClear() {
 bool ListWin::EditMenuPasteX() { return fw::Clipboard::HasText(); }
 
 int32_t ListWin::EditMenuPasteRow(const std::string& text) {
-  return pPosRow + static_cast<int32_t>(ClipboardLines(text, true).RowCount()) - 1;
+  return focus_.PosRow() + static_cast<int32_t>(ClipboardLines(text, true).RowCount()) - 1;
 }
 
-int32_t ListWin::EditMenuPasteCol(const std::string& line) { return pPosCol + FieldCount(line) - 1; }
+int32_t ListWin::EditMenuPasteCol(const std::string& line) { return focus_.PosCol() + FieldCount(line) - 1; }
 
 void ListWin::EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, const std::string& text) {
   if (lastColumn < 0) lastColumn = EditMenuPasteCol(text.substr(0, text.find('\r')));
@@ -219,7 +219,7 @@ void ListWin::EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, cons
 }
 
 bool ListWin::EditMenuPaste() {
-  if (!pEditCell) {
+  if (!focus_.EditCell()) {
     pCautionDlg1(this, kPasteNoCell, kPasteNoCellWhy);
     return true;
   }
@@ -235,9 +235,9 @@ bool ListWin::EditMenuPaste() {
     if (!editor) return true;
     // Another program's lines may end in LF or CR LF as well as CR.
     const std::string line = text.substr(0, text.find_first_of("\r\n"));
-    pEditorSync = true;
+    focus_.SetEditorSync(true);
     editor->SetSelText(line);
-    pEditorSync = false;
+    focus_.SetEditorSync(false);
     block_.KeepTextSize();
     if (undo) undo->log.TypedOverTextRecord();
     yUndoAppend();
@@ -249,10 +249,9 @@ bool ListWin::EditMenuPaste() {
 
   // The block starts where its first field goes: the cell being edited.
   if (editor) {
-    pPosRow = grid.EditRow();
-    pPosCol = grid.EditColumn();
+    focus_.SetAnchor(grid.EditRow(), grid.EditColumn());
   }
-  const int32_t r0 = pPosRow, c0 = pPosCol;
+  const int32_t r0 = focus_.PosRow(), c0 = focus_.PosCol();
   const ClipboardLines lines(std::move(text), block);
   const int32_t r1 = r0 + static_cast<int32_t>(lines.RowCount()) - 1;
   // A block's shape is the text's own: as many columns as its first line has fields.
@@ -283,9 +282,9 @@ bool ListWin::EditMenuPaste() {
     grid.SetCells(r, first, values.data(), static_cast<int32_t>(values.size()));
     if (editor && grid.EditRow() == r && grid.EditColumn() >= first && grid.EditColumn() <= c1 &&
         !isCheck[grid.EditColumn()]) {
-      pEditorSync = true;
+      focus_.SetEditorSync(true);
       editor->SetText(std::string(values[grid.EditColumn() - first]));
-      pEditorSync = false;
+      focus_.SetEditorSync(false);
     }
   }
   // A paste that could not be undone and redone is not made: the block is put back as

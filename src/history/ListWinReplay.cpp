@@ -38,15 +38,12 @@ void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
     LeaveCellForReplay();
     return;
   }
-  pPosRow = pPosCellRow = row;
-  pPosCol = pPosCellCol = column;
+  focus_.Open(row, column);
   ListBox1->EditCell(row, column);
   if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
     editor->SetAlignment(SetCellAlign(column));
     editor->SetSelLength(0);
-    pEditCell = true;
-    pCheckBox = false;
-    pMultiCheck = -1;
+    focus_.Editing();
     // A reopened cell keeps its own text history, never the one of the cell before.
     BeginTextHistory();
   }
@@ -54,9 +51,9 @@ void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
 
 void ListWin::LeaveCellForReplay() {
   ListBox1->CloseEditor();
-  pCellGefFocus = false;
-  pEditCell = false;
-  pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+  focus_.SetCellGefFocus(false);
+  focus_.SetEditCell(false);
+  focus_.Leave();
   DmyField->SetFocus();
 }
 

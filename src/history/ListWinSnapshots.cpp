@@ -94,11 +94,11 @@ bool ListWin::yyCellLoad(const std::string& path) {
       }
     }
     grid.SetCells(r, 0, values.data(), count);
-    if (editor && r == pPosCellRow && grid.EditRow() == r && pPosCellCol >= 0 && pPosCellCol < count &&
-        grid.EditColumn() == pPosCellCol && !isCheck[pPosCellCol]) {
-      pEditorSync = true;
-      editor->SetText(std::string(values[pPosCellCol]));
-      pEditorSync = false;
+    if (editor && r == focus_.PosCellRow() && grid.EditRow() == r && focus_.PosCellCol() >= 0 && focus_.PosCellCol() < count &&
+        grid.EditColumn() == focus_.PosCellCol() && !isCheck[focus_.PosCellCol()]) {
+      focus_.SetEditorSync(true);
+      editor->SetText(std::string(values[focus_.PosCellCol()]));
+      focus_.SetEditorSync(false);
     }
     if (count < columns) break;
   }

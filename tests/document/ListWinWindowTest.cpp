@@ -131,12 +131,12 @@ TEST_F(ListWinWindowTest, TypingAndTheEightKeysMoveTheEditedCell) {
   for (const auto& s : steps) {
     Key(w, s.key, s.mods);
     const std::string what = std::string(s.key) + "/" + std::to_string(s.mods);
-    EXPECT_EQ(w.pPosCellRow, s.row) << what;
-    EXPECT_EQ(w.pPosCellCol, s.col) << what;
+    EXPECT_EQ(w.Focus().PosCellRow(), s.row) << what;
+    EXPECT_EQ(w.Focus().PosCellCol(), s.col) << what;
     // A checkbox cell opens no editor; the hidden field keeps the keyboard.
     const bool check = s.col == 2;
     if (check) {
-      EXPECT_TRUE(w.pCheckBox) << what;
+      EXPECT_TRUE(w.Focus().CheckBox()) << what;
       EXPECT_EQ(grid.ActiveCell(), nullptr) << what;
     } else {
       EXPECT_EQ(grid.EditRow(), s.row) << what;
@@ -155,7 +155,7 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
     zelvotest::Click(*empty.ListBox1, 50, 50);  // the hidden field takes the keyboard
     for (int mods : {int{Ctrl}, Ctrl | Alt})
       for (const char* key : {"Home", "End"}) Key(empty, key, mods);
-    EXPECT_EQ(empty.pPosCellRow, -1);
+    EXPECT_EQ(empty.Focus().PosCellRow(), -1);
     EXPECT_EQ(empty.ListBox1->ActiveCell(), nullptr);
     EXPECT_EQ(empty.ListBox1->ListCount(), 0);
   }
@@ -164,12 +164,12 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
   ClickCell(w, 1, 1);
   // A press below the last row ends the cell; Return and Tab then find no cell.
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 3 + 20);
-  EXPECT_EQ(w.pPosCellRow, -1);
+  EXPECT_EQ(w.Focus().PosCellRow(), -1);
   Key(w, "Return");
   Key(w, "Tab");
-  EXPECT_EQ(w.pPosCellRow, -1);
+  EXPECT_EQ(w.Focus().PosCellRow(), -1);
   Key(w, "Home", Ctrl);
-  EXPECT_EQ((std::array{w.pPosCellRow, w.pPosCellCol}), (std::array{0, 0}));
+  EXPECT_EQ((std::array{w.Focus().PosCellRow(), w.Focus().PosCellCol()}), (std::array{0, 0}));
 }
 
 TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColumns) {
@@ -322,7 +322,7 @@ TEST_F(ListWinWindowTest, MenuShortcutsWorkWhileACellIsTypedIn) {
   ClickCell(w, 1, 1);
   Key(w, "Tab", Shift);
   Key(w, "Tab");
-  ASSERT_TRUE(w.pCheckBox);
+  ASSERT_TRUE(w.Focus().CheckBox());
   const int32_t before = log.pUndoOpIndex;
   Key(w, "z", Ctrl);
   EXPECT_EQ(log.pUndoOpIndex, before - 1);

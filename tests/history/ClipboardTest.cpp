@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, BlockPasteWritesTheCopiedShapeClippedToTheGridAndUndoes) {
     Highlight(w, 0, 0, 1, 2);
     Choose("EditCopy");
     ClickCell(w, c.row, c.column);
-    ASSERT_TRUE(w.pEditCell);
+    ASSERT_TRUE(w.Focus().EditCell());
     if (c.caution) ExpectCaution("ペースト先にCheckBox列が含まれています。");
     Choose("EditPaste2");
     EXPECT_EQ(zelvotest::Dialogs().Pending(), 0u);
@@ -140,7 +140,7 @@ TEST_F(ClipboardTest, ABlockPastesInAnotherWindowWithItsOwnShape) {
   ClickCell(to, 1, 1);
   Choose("EditPaste2");
   EXPECT_EQ(Rows(to), (std::vector<std::string>{"0,0|0,1|0,2", "1,0|x\ry|0,1", "2,0|2,1|2,2"}));
-  EXPECT_FALSE(to.pEditCell);
+  EXPECT_FALSE(to.Focus().EditCell());
 }
 
 TEST_F(ClipboardTest, PlainTextOfAnotherProgramPastesWithAnyLineEnd) {
@@ -191,7 +191,7 @@ TEST_F(ClipboardTest, FreePasteRightAfterTheFirstClickInANewWindow) {
   ASSERT_TRUE(viewport);
   QTest::mouseDClick(viewport, Qt::LeftButton, {},
                      viewport->mapFrom(w.ListBox1->Peer(), QPoint(g.ColumnLeft(0) + 6, g.RowTop(1) + 4)));
-  ASSERT_TRUE(w.pEditCell);
+  ASSERT_TRUE(w.Focus().EditCell());
   zelvotest::Key(w, "V", Ctrl | Alt);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"0,0|0,1", "p|q", "r|2,1"}));
 }
