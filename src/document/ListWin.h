@@ -435,19 +435,21 @@ class ListWin : public fw::Window {
   // The document's columns (0 while it has none) and the selected one within them.
   int32_t DocColumnCount() const;
   int32_t SelectedColumn() const;
-  // Header drag state.
+  // A heading is being dragged to another place.
+  bool HeaderDragging() const { return pColMov; }
+  // Row sort state read by the row comparison.
+  bool pSort = false;
+
+ private:
+  // Header drag state (ListWinHeader.cpp).
   bool pColMov = false;
   int32_t pXdwn = 0, pXdif = 0, pXscr = 0;
   bool pContext = false;
   std::string pPrevCW;
   bool pPrevCWflg = false;
-  // Row sort state read by the row comparison.
-  bool pSort = false;
-  // Zoom state.
+  // The bounds the zoom box gives back (ListWinMenus.cpp).
   bool pZoom = false;
   int32_t pZoomX = 0, pZoomY = 0, pZoomW = 0, pZoomH = 0;
-
- private:
   void SortRows(bool textOrder, bool ascending);
   void ApplyRowOrder(int32_t column, const std::vector<int32_t>& order);
   void FillRow(int32_t row, const std::string& rowText);
