@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
 #include "platform/TextStream.h"
+#include "storage/StoredNumber.h"
 #include "util/FieldEscape.h"
 
 void ListWin::yUndoInit() {
@@ -66,15 +67,17 @@ bool ListWin::yyTextLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(fw::Val(in->ReadLine())));
+  // Every slot takes a line of the file, so a damaged count cannot ask for more.
+  const int64_t lines = std::clamp<int64_t>(file.Length(), 0, INT32_MAX - 1);
+  const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(StoredInt32(in->ReadLine()), 0, lines));
   TextHistory::Snapshot loaded;
   loaded.texts.assign(last + 1, "");
   loaded.carets.assign(last + 1, 0);
   for (int32_t i = 0; i <= last; ++i) loaded.texts[i] = UnescapeValue(in->ReadLine());
-  for (int32_t i = 0; i <= last; ++i) loaded.carets[i] = static_cast<int32_t>(fw::Val(in->ReadLine()));
+  for (int32_t i = 0; i <= last; ++i) loaded.carets[i] = StoredInt32(in->ReadLine());
   const std::string row = in->ReadLine(), column = in->ReadLine();
-  loaded.row = row.empty() ? -1 : static_cast<int32_t>(fw::Val(row));
-  loaded.column = column.empty() ? -1 : static_cast<int32_t>(fw::Val(column));
+  loaded.row = row.empty() ? -1 : StoredInt32(row);
+  loaded.column = column.empty() ? -1 : StoredInt32(column);
   history_.FromSnapshot(std::move(loaded));
   return true;
 }
