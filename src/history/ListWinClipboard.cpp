@@ -130,8 +130,8 @@ bool ListWin::EditMenuCopy() {
   ListBoxEx& grid = *ListBox1;
   std::string editorText;
   const std::string text =
-      ClipboardBlockText(grid.ListCount(), DocColumnCount(), block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol(),
-                         [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
+      ClipboardBlockText(grid.ListCount(), DocColumnCount(), block_.StRow(), block_.EdRow(), block_.StCol(),
+                         block_.EdCol(), [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
   fw::Clipboard::SetTextAndRawData(text, kClipboardBlockType, kClipboardBlockMark);
   block_.KeepSize();
   return true;

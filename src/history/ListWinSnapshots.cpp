@@ -94,10 +94,11 @@ bool ListWin::yyCellLoad(const std::string& path) {
       }
     }
     grid.SetCells(r, 0, values.data(), count);
-    if (editor && r == focus_.PosCellRow() && grid.EditRow() == r && focus_.PosCellCol() >= 0 && focus_.PosCellCol() < count &&
-        grid.EditColumn() == focus_.PosCellCol() && !isCheck[focus_.PosCellCol()]) {
+    const int32_t edited = focus_.PosCellCol();
+    if (editor && r == focus_.PosCellRow() && grid.EditRow() == r && edited >= 0 && edited < count &&
+        grid.EditColumn() == edited && !isCheck[edited]) {
       focus_.SetEditorSync(true);
-      editor->SetText(std::string(values[focus_.PosCellCol()]));
+      editor->SetText(std::string(values[edited]));
       focus_.SetEditorSync(false);
     }
     if (count < columns) break;

@@ -20,7 +20,9 @@ const char* const kUndoFolderLost =
 // ---- what the log asks of the window ----
 
 void ListWinUndo::AddUndo(int32_t code, const std::string& payload) { win_.yyAddUndo(code, payload); }
-std::string ListWinUndo::SaveCellText() { return win_.yyTextSave(win_.Focus().PosCellRow(), win_.Focus().PosCellCol()); }
+std::string ListWinUndo::SaveCellText() {
+  return win_.yyTextSave(win_.Focus().PosCellRow(), win_.Focus().PosCellCol());
+}
 bool ListWinUndo::CellHasFocus() const { return win_.Focus().CellGefFocus(); }
 int32_t ListWinUndo::TextIndex() const { return win_.EditedTextHistory().Index(); }
 int32_t ListWinUndo::TextLimit() const { return win_.EditedTextHistory().Limit(); }
