@@ -34,6 +34,7 @@ TEST(TextHistory, StepsSkipEmptySlotsAndStopAtBothEnds) {
       {"f", {"-"}},
       {"bf", {"ab", "abc"}},
       {"bbfff", {"ab", "a", "ab", "abc", "-"}},
+      {"ffb", {"-", "-", "ab"}},  // refused redos leave no gap before the last state
   };
   for (const Case& c : cases) {
     TextHistory h = Typed();
@@ -41,7 +42,6 @@ TEST(TextHistory, StepsSkipEmptySlotsAndStopAtBothEnds) {
     for (const char* s = c.steps; *s; ++s) {
       const bool moved = *s == 'b' ? h.StepBack() : h.StepForward();
       shown.push_back(moved ? Shown(h) : "-");
-      if (!moved && *s == 'f') h.ToLast();  // a refused redo leaves the steps past the end
     }
     EXPECT_EQ(shown, c.shown) << c.steps;
   }
