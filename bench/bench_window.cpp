@@ -48,11 +48,7 @@ std::shared_ptr<ListWin> MakeWindow(int rows) {
   w->pPref[17] = 1;
   w->pPref[19] = 0xEEF4FF;
   w->SetDone();
-  w->pHighLight = true;
-  w->pHighStRow = rows / 2;
-  w->pHighEdRow = rows / 2 + 20;
-  w->pHighStCol = 2;
-  w->pHighEdCol = 6;
+  w->SetHighLight(rows / 2, 2, rows / 2 + 20, 6);
   grid.SetScrollPosition(rows / 2);
   return w;
 }

@@ -139,8 +139,7 @@ void FindWin::FindContentCurrent() {
         continue;
       }
       target->Show();
-      target->pPosCellRow = row;
-      target->pPosCellCol = col;
+      target->SetCurrentCell(row, col);
       grid.EditCell(row, col);
       // The cell opens as it does when the keys move into it: in its column's alignment.
       target->SetCellProp(row, col, 0, 0);

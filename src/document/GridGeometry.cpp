@@ -39,11 +39,6 @@ std::string SizeText(int columns, int rows) {
   return std::to_string(columns) + "列 x " + std::to_string(rows) + "行";
 }
 
-CellBlock BlockBetween(int row1, int col1, int row2, int col2) {
-  return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2),
-          std::max(col1, col2)};
-}
-
 NavTarget FindNavigation(int32_t chord, const std::array<int32_t, 11>& keyCodes, int row,
                          int col, int rows, int cols) {
   NavTarget t;

@@ -27,11 +27,6 @@ std::string StatusText(int column, int row, const std::string& sizeText);
 // The size text: "3列 x 10行".
 std::string SizeText(int columns, int rows);
 
-struct CellBlock {
-  int firstRow, firstCol, lastRow, lastCol;
-};
-CellBlock BlockBetween(int row1, int col1, int row2, int col2);
-
 // Where navigation action `action` (0 to 7) leads from the current cell (row, col) in
 // a grid of `rows` by `cols`; `moves` is false at an edge, without a current cell, and
 // for a jump in a grid without rows or columns (there is no cell to jump to).

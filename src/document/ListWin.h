@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "document/CellFocus.h"
+#include "document/HighlightBlock.h"
+#include "document/TextHistory.h"
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 #include "platform/Menu.h"
@@ -157,36 +160,13 @@ class ListWin : public fw::Window {
   std::vector<int32_t> pRinfo;
   std::string pRCinfo = "0列 x 0行";
 
-  // ---- Interaction state: anchor, current cell, block, pointer.
-  int32_t pPosRow = -1, pPosCol = -1;
-  int32_t pPosCellRow = -1, pPosCellCol = -1;
-  int32_t pPosX = 0, pPosY = 0;
-  int32_t pRow = 0, pColumn = 0;
-  bool pHighLight = false;
-  int32_t pHighStRow = 0, pHighStCol = 0, pHighEdRow = 0, pHighEdCol = 0;
-  int32_t pHighH = 0, pHighW = 0;
-  bool pEditCell = false;
-  bool pCellGefFocus = false;
-  bool pCheckBox = false;
-  int32_t pMultiCheck = -1;
-  bool pRCsel = false;
-  int32_t pCellSst = 0, pCellSlen = 0;
+  // ---- Interaction state.
   bool pActive = false;
   bool pActiveSheet = false;
-  bool pEditCellActivate = false;
   bool pResized = false;
   int32_t pWinTop = -999;
   bool pToolBarAppear = false;
 
-  // ---- Text history of the edited cell.
-  std::vector<std::string> pUndoTxStr{""};
-  std::vector<int32_t> pUndoTxCrt{0};
-  int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;
-  bool pUndoTxEnable = false, pUndoTxEnableJ = false;
-  // The cell the text history was taken from: its states go into that cell only.
-  int32_t pUndoTxRow = -1, pUndoTxCol = -1;
-  // The program, not the user, is writing into the cell editor.
-  bool pEditorSync = false;
 
   // ---- Set-up.
   void BuildControls();
@@ -230,6 +210,10 @@ class ListWin : public fw::Window {
   void SetCellPropClear();
   void UnselectCell(bool clearHeading);
   void UnselectCell2(bool clearHeading);
+  // The cell open or last open, the pointer's cell and the editing flags.
+  const CellFocus& Focus() const { return focus_; }
+  // A find step makes the cell it found the current one before opening it.
+  void SetCurrentCell(int32_t row, int32_t column);
   void ExecInetAction(int32_t row, int32_t column);
   void SetPeriodExpansion(int32_t column);
 
@@ -240,7 +224,9 @@ class ListWin : public fw::Window {
   bool xCellKeyDown(const std::string& source, const std::string& key, int32_t row, int32_t column);
 
   // ---- Block, row and column selection.
+  // Highlights the block between two cells given in any order.
   void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+  const HighlightBlock& Block() const { return block_; }
   void SelRowCol(const std::string& which);
   int32_t GetListColNo(int32_t x);
 
@@ -254,6 +240,7 @@ class ListWin : public fw::Window {
   void yUndoInit();
   void yUndo();
   void yUndoAppend();
+  const TextHistory& EditedTextHistory() const { return history_; }
 
   // ---- Operations of other areas that these handlers call.
   void SortA(bool textOrder);
@@ -287,9 +274,6 @@ class ListWin : public fw::Window {
   // ---- Small helpers of these handlers.
   int32_t CellKind(int32_t column) const;
   int32_t CaretAtX(int32_t row, int32_t column, int32_t x);
-  // The link the contextual menu's "アクセス" opens: the cell under the pointer when the
-  // menu was opened.
-  int32_t pLinkRow = -1, pLinkCol = -1;
 
   // ---- The operation log, its Undo and Redo items and the folder of its snapshots
   // (history/ListWinUndo.cpp).
@@ -451,19 +435,21 @@ class ListWin : public fw::Window {
   // The document's columns (0 while it has none) and the selected one within them.
   int32_t DocColumnCount() const;
   int32_t SelectedColumn() const;
-  // Header drag state.
+  // A heading is being dragged to another place.
+  bool HeaderDragging() const { return pColMov; }
+  // Row sort state read by the row comparison.
+  bool pSort = false;
+
+ private:
+  // Header drag state (ListWinHeader.cpp).
   bool pColMov = false;
   int32_t pXdwn = 0, pXdif = 0, pXscr = 0;
   bool pContext = false;
   std::string pPrevCW;
   bool pPrevCWflg = false;
-  // Row sort state read by the row comparison.
-  bool pSort = false;
-  // Zoom state.
+  // The bounds the zoom box gives back (ListWinMenus.cpp).
   bool pZoom = false;
   int32_t pZoomX = 0, pZoomY = 0, pZoomW = 0, pZoomH = 0;
-
- private:
   void SortRows(bool textOrder, bool ascending);
   void ApplyRowOrder(int32_t column, const std::vector<int32_t>& order);
   void FillRow(int32_t row, const std::string& rowText);
@@ -489,6 +475,13 @@ class ListWin : public fw::Window {
   // Focus states a replay puts back: a cell open for editing, or none.
   void OpenCellForReplay(int32_t row, int32_t column);
   void LeaveCellForReplay();
+  // The highlighted block.
+  HighlightBlock block_;
+  CellFocus focus_;
+  // A new text history of the open cell; the log's text record is left as it is.
+  void BeginTextHistory();
+  // The text history of the cell being edited.
+  TextHistory history_;
   // The editor of the cell the text history belongs to, opening it during a replay.
   fw::CellEditor* TextStackEditor();
   void ShowTextState(fw::CellEditor& editor, int32_t slot);

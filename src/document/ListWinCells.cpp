@@ -35,46 +35,41 @@ int32_t ListWin::CellKind(int32_t column) const {
 
 bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
-  if (pRCsel) {
-    pRCsel = false;
-    return true;
-  }
+  if (block_.TakePickClick()) return true;
   if (column >= grid.ColumnCount()) return true;
-  pRow = row;
-  pColumn = column;
+  focus_.Clicked(row, column);
   if (fw::Keyboard::AsyncShiftKey()) {
-    pHighLight = true;
-    SetHighLight(pPosRow, pPosCol, row, column);
+    SetHighLight(focus_.PosRow(), focus_.PosCol(), row, column);
   } else {
-    if (pHighLight) {
-      pHighLight = false;
+    if (block_.Shown()) {
+      block_.Clear();
       ListBox1Refresh(-1, -1, 0, 0);
     }
     switch (CellKind(column)) {
       case kKindText:
-        pCheckBox = false;
+        focus_.SetCheckBox(false);
         // EditCell raises the focus event while the text history still holds the
         // previous cell's edit, which it records before yUndoInit starts afresh.
         grid.EditCell(row, column);
         SetCellProp(row, column, x, y);
-        pEditCell = true;
-        pMultiCheck = -1;
+        focus_.SetEditCell(true);
+        focus_.SetMultiCheck(-1);
         yUndoInit();
         SetUndoMode(1);
         break;
       case kKindCheck:
-        pCheckBox = true;
+        focus_.SetCheckBox(true);
         ListBox1Refresh(-1, -1, 0, 0);
         break;
       case kKindLink:
-        pCheckBox = false;
-        pMultiCheck = -1;
+        focus_.SetCheckBox(false);
+        focus_.SetMultiCheck(-1);
         if (fw::Keyboard::AsyncOptionKey()) {
           ExecInetAction(row, column);
         } else {
           grid.EditCell(row, column);
           SetCellProp(row, column, x, y);
-          pEditCell = true;
+          focus_.SetEditCell(true);
           // A link is typed like any text: its own history, stepped by Undo and Redo.
           yUndoInit();
           SetUndoMode(1);
@@ -85,8 +80,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     }
     hscrollbar->SetValue(grid.ScrollPositionX());
     head->DrawCanvas();
-    pPosRow = pPosCellRow = row;
-    pPosCol = pPosCellCol = column;
+    focus_.Open(row, column);
   }
   grid.SetListIndex(-1);
   return CellKind(column) != kKindCheck;
@@ -95,29 +89,29 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
   if (!UndoReplaying()) {
     // The history of the cell edited before, up to the state it shows now.
-    if (pUndoTxIndex > 0) yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(row, column)}.Payload());
+    if (history_.HasSteps()) yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(row, column)}.Payload());
     yyAddUndo(kUndoCellFocus, UndoCellFocus{row, column}.Payload());
   }
-  pCellGefFocus = true;
+  focus_.SetCellGefFocus(true);
 }
 
 void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column) {
   SetPeriodExpansion(column);
   ListBox1->SetCellType(row, column, fw::ListBox::TypeDefault);
-  pEditCell = false;
+  focus_.SetEditCell(false);
 }
 
 void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   ListBoxEx& grid = *ListBox1;
   const bool check = CellKind(column) == kKindCheck;
-  const bool block = pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow;
+  const bool block = focus_.MultiCheck() == column && block_.ContainsRow(row);
   if (check) {
     const bool state = grid.CellCheck(row, column);
     UndoCellCheck record{.row = row, .column = column, .value = state};
     if (block) {
       // The click sets the whole block: one record holds the block's rows and their
       // boxes before it, so one Undo puts all of them back.
-      const int32_t first = std::max(pHighStRow, 0), last = std::min(pHighEdRow, grid.ListCount() - 1);
+      const int32_t first = std::max(block_.StRow(), 0), last = std::min(block_.EdRow(), grid.ListCount() - 1);
       record.block = true;
       record.first = first;
       record.last = last;
@@ -130,18 +124,18 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column) {
   // A toggle inside a one-column block of checkboxes is copied to the block's rows once.
   if (block) {
     const bool value = grid.CellCheck(row, column);
-    for (int32_t i = std::max(pHighStRow, 0); i <= pHighEdRow && i < grid.ListCount(); ++i)
+    for (int32_t i = std::max(block_.StRow(), 0); i <= block_.EdRow() && i < grid.ListCount(); ++i)
       grid.SetCellCheck(i, column, value);
     wChanged(true);
   }
-  pMultiCheck = -1;
+  focus_.SetMultiCheck(-1);
 }
 
 void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   (void)row;
   (void)column;
   // Text the program puts into the editor (a text step, a replay) is no typing.
-  if (pEditorSync) return;
+  if (focus_.EditorSync()) return;
   if (UndoReplaying()) {
     wChanged(true);
     return;
@@ -151,7 +145,7 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
   if (editor && editor->SelLength() > 0) {
     yUndoAppend();
     yUndo();
-  } else if (pUndoTxEnable) {
+  } else if (history_.Enable()) {
     yUndo();
   }
   ChangedUnrecorded();
@@ -263,15 +257,17 @@ void ListWin::SetCellPropClear() {
   DmyField->SetAlignment(0);
 }
 
+void ListWin::SetCurrentCell(int32_t row, int32_t column) { focus_.MoveTo(row, column); }
+
 void ListWin::UnselectCell(bool clearHeading) {
-  if (pCellGefFocus) {
-    if (pUndoTxIndex > 0 && !UndoReplaying()) {
-      yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(pPosCellRow, pPosCellCol)}.Payload());
+  if (focus_.CellGefFocus()) {
+    if (history_.HasSteps() && !UndoReplaying()) {
+      yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(focus_.PosCellRow(), focus_.PosCellCol())}.Payload());
       // Recorded: the next cell's focus must not record this history a second time.
-      pUndoTxIndex = pUndoTxLimit = 0;
+      history_.Recorded();
     }
-    yyAddUndo(kUndoCellLeave, UndoCellLeave{pPosCellRow, pPosCellCol}.Payload());
-    pCellGefFocus = false;
+    yyAddUndo(kUndoCellLeave, UndoCellLeave{focus_.PosCellRow(), focus_.PosCellCol()}.Payload());
+    focus_.SetCellGefFocus(false);
   }
   UnselectCell2(clearHeading);
 }
@@ -282,17 +278,17 @@ void ListWin::UnselectCell2(bool clearHeading) {
     grid.myHeadingIndex = -1;
     head->DrawCanvas();
   }
-  if (pPosCellRow >= 0 && pPosCellCol >= 0) {
-    if (CellKind(pPosCellCol) != kKindCheck)
-      grid.SetCellType(pPosCellRow, pPosCellCol, fw::ListBox::TypeDefault);
-    pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
-    pCellSst = 0;
+  if (focus_.HasCell()) {
+    if (CellKind(focus_.PosCellCol()) != kKindCheck)
+      grid.SetCellType(focus_.PosCellRow(), focus_.PosCellCol(), fw::ListBox::TypeDefault);
+    focus_.Leave();
+    focus_.ResetCaretStart();
   }
   DmyField->SetFocus();
   grid.SetListIndex(-1);
-  if (pHighLight || pCheckBox) {
-    pHighLight = false;
-    pCheckBox = false;
+  if (block_.Shown() || focus_.CheckBox()) {
+    block_.Clear();
+    focus_.SetCheckBox(false);
     grid.xHighLight = -1;
     ListBox1Refresh(-1, -1, 0, 0);
   }

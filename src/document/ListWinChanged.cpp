@@ -13,10 +13,10 @@ void ListWin::wChanged(bool changed) {
   if (!undo || undo->log.pUndoOpEnable) return;
   // A change while the log still stands at the saved state added no record of its own
   // (operations record before they change the document): no undo can take it back.
-  if (changed && undo->log.IsClean(pUndoTxIndex, pUndoTxLimit)) undo->log.LoseCleanPoint();
+  if (changed && undo->log.IsClean(history_.Index(), history_.Limit())) undo->log.LoseCleanPoint();
   // Only a save marks the document unchanged this way: this is its saved state now.
   if (!changed) {
-    if (pCellGefFocus && pUndoTxIndex > 0)
+    if (focus_.CellGefFocus() && history_.HasSteps())
       undo->log.LoseCleanPoint();  // typing not recorded yet has no place in the log
     else
       undo->log.SetCleanPoint();
@@ -97,9 +97,7 @@ void ListWin::Event_Close() {
   ListBox1->DeleteAllRows();
   RemoveTempFolder();
   ReleaseUndoLog();
-  pUndoTxStr.assign(1, "");
-  pUndoTxCrt.assign(1, 0);
-  pUndoTxIndex = 0;
+  history_.Release();
 }
 
 bool ListWin::Event_CancelClose(bool appQuitting) {

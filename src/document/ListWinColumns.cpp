@@ -115,8 +115,8 @@ bool ListWin::ListInsCol(const std::string& settings, const std::string& cells) 
   yyAddUndo(kUndoInsCol, UndoInsCol{col}.Payload());
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
-  if (pHighLight) {
-    pHighLight = false;
+  if (block_.Shown()) {
+    block_.Clear();
     ListBox1Refresh(-1, -1, 0, 0);
   }
   ListBox1->InsertColumn(col, settings, cells);
@@ -174,9 +174,9 @@ bool ListWin::ListRemoveCol() {
 
 void ListWin::EmptyEditor() {
   if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
-    pEditorSync = true;
+    focus_.SetEditorSync(true);
     editor->SetText("");
-    pEditorSync = false;
+    focus_.SetEditorSync(false);
   }
 }
 
@@ -185,7 +185,7 @@ void ListWin::ListClearCol() {
   if (col < 0) return;
   yyAddUndo(kUndoClearCol, ListRemoveColUndo());
   ListBox1->ClearColumnCells(col, CellKind(col) == 1);
-  if (col == pPosCol) EmptyEditor();
+  if (col == focus_.PosCol()) EmptyEditor();
   wChanged(true);
   ListBox1->DrawList();
 }

@@ -136,8 +136,8 @@ void ListWin::ListMoveCol(int32_t source, int32_t target) {
   yyAddUndo(kUndoMoveCol, UndoMoveCol{source, target}.Payload());
   DmyField->SetFocus();
   ListBox1->SetListIndex(-1);
-  if (pHighLight) {
-    pHighLight = false;
+  if (block_.Shown()) {
+    block_.Clear();
     ListBox1Refresh(-1, -1, 0, 0);
   }
   ListBox1->MoveColumn(source, target);

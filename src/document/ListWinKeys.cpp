@@ -23,11 +23,11 @@ bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const std::strin
 }
 
 bool ListWin::ListBox1_KeyDown(const std::string& key) {
-  return xCellKeyDown("DmyField", key, pPosCellRow, pPosCellCol);
+  return xCellKeyDown("DmyField", key, focus_.PosCellRow(), focus_.PosCellCol());
 }
 
 bool ListWin::DmyField_KeyDown(const std::string& key) {
-  return xCellKeyDown("DmyField", key, pPosCellRow, pPosCellCol);
+  return xCellKeyDown("DmyField", key, focus_.PosCellRow(), focus_.PosCellCol());
 }
 
 bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, int32_t row,
@@ -41,12 +41,12 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   }
   const int32_t code = gGetKeyCode();
   const bool roman = fw::Keyboard::KeyScript() == 0;
-  pUndoTxEnable = roman;
+  history_.SetEnable(roman);
 
   // A Return that commits an input-method conversion is typing, not navigation.
   if (code == kReturn && key != "\r") {
-    pUndoTxEnable = true;
-    pUndoTxEnableJ = false;
+    history_.SetEnable(true);
+    history_.SetEnableJ(false);
     return false;
   }
 
@@ -54,13 +54,12 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   const NavTarget nav = FindNavigation(code, gKeyCode, row, column, grid.ListCount(), columns);
   if (nav.action >= 0) {
     if (!nav.moves) return true;
-    pPosCellRow = nav.row;
-    pPosCellCol = nav.col;
+    focus_.MoveTo(nav.row, nav.col);
     if (CellKind(nav.col) == 1) {
       // A checkbox cell has no editor: the hidden field keeps the keyboard so the
       // next navigation key moves on from here.
       DmyField->SetFocus();
-      pCheckBox = true;
+      focus_.SetCheckBox(true);
       ListBox1Refresh(-1, -1, 0, 0);
     } else {
       grid.EditCell(nav.row, nav.col);
@@ -72,9 +71,9 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
     return true;
   }
 
-  const TypingKey typing = ClassifyTypingKey(code, roman, key, pUndoTxEnableJ);
+  const TypingKey typing = ClassifyTypingKey(code, roman, key, history_.EnableJ());
   if (typing.openStep) yUndoAppend();
-  if (typing.txEnable >= 0) pUndoTxEnable = typing.txEnable == 1;
-  if (typing.txEnableJ >= 0) pUndoTxEnableJ = typing.txEnableJ == 1;
+  if (typing.txEnable >= 0) history_.SetEnable(typing.txEnable == 1);
+  if (typing.txEnableJ >= 0) history_.SetEnableJ(typing.txEnableJ == 1);
   return typing.consumed;
 }

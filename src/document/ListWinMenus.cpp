@@ -30,16 +30,16 @@ constexpr int kZoomTopWithoutToolbar = 22;
 
 void ListWin::Event_Activate() {
   App().MenuCheckDoc(pNo);
-  int32_t row = pPosCellRow, col = pPosCellCol;
-  if (pEditCellActivate && row >= 0 && col >= 0 && !pHighLight && CellKind(col) != 1) {
+  int32_t row = focus_.PosCellRow(), col = focus_.PosCellCol();
+  if (focus_.EditCellActivate() && row >= 0 && col >= 0 && !block_.Shown() && CellKind(col) != 1) {
     ListBox1->EditCell(row, col);
     if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
-      editor->SetSelStart(pCellSst);
-      editor->SetSelLength(pCellSlen);
+      editor->SetSelStart(focus_.CellSst());
+      editor->SetSelLength(focus_.CellSlen());
       editor->SetAlignment(SetCellAlign(col));
     }
-    pEditCell = true;
-    pEditCellActivate = false;
+    focus_.SetEditCell(true);
+    focus_.DropKeptCaret();
   }
   SwapCutPaste(true);
   pActive = true;
@@ -47,14 +47,12 @@ void ListWin::Event_Activate() {
 }
 
 void ListWin::Event_Deactivate() {
-  int32_t row = pPosCellRow, col = pPosCellCol;
+  int32_t row = focus_.PosCellRow(), col = focus_.PosCellCol();
   fw::CellEditor* editor = ListBox1->ActiveCell();
-  if (row >= 0 && col >= 0 && !pHighLight && CellKind(col) != 1 && !fw::Keyboard::AsyncOptionKey() && editor) {
-    pCellSst = editor->SelStart();
-    pCellSlen = editor->SelLength();
-    pEditCellActivate = true;
+  if (row >= 0 && col >= 0 && !block_.Shown() && CellKind(col) != 1 && !fw::Keyboard::AsyncOptionKey() && editor) {
+    focus_.KeepCaret(editor->SelStart(), editor->SelLength());
   } else {
-    pEditCellActivate = false;
+    focus_.DropKeptCaret();
   }
   SwapCutPaste(false);
   ListBox1->xDrawMode = -1;
@@ -70,10 +68,10 @@ void ListWin::Event_EnableMenuItems() {
   state.columnCount = ListBox1->ColumnCount();
   state.rowCount = ListBox1->ListCount();
   state.checkboxColumn = state.headingIndex >= 0 && CellKind(state.headingIndex) == 1;
-  state.highlight = pHighLight;
-  state.editCell = pEditCell;
+  state.highlight = block_.Shown();
+  state.editCell = focus_.EditCell();
   state.editorHasSelection = EditMenuCutX();
-  state.clipboardHasText = pEditCell && EditMenuPasteX();
+  state.clipboardHasText = focus_.EditCell() && EditMenuPasteX();
   state.findNext = gFindNext;
   for (const std::string& name : EnabledDocItems(state))
     if (fw::MenuItem* item = bar.Item(name)) item->Enabled = true;

@@ -27,8 +27,8 @@ bool ListWin::ListBox1_CellBackgroundPaint(fw::Graphics& g, int32_t row, int32_t
     g.FillRect(0, 0, w, h);
   }
   const bool marked =
-      pHighLight ? pHighStCol <= column && column <= pHighEdCol && pHighStRow <= row && row <= pHighEdRow
-                 : pCheckBox && column == pPosCellCol && row == pPosCellRow;
+      block_.Shown() ? block_.Contains(row, column)
+                     : focus_.CheckBox() && column == focus_.PosCellCol() && row == focus_.PosCellRow();
   if (marked) {
     // Asked only for marked cells: every cell of every row comes through here.
     g.ForeColor = fw::Color::FromInt(fw::HighlightColor());

@@ -61,8 +61,8 @@ void ListWin::ListInsRow(const std::string& rowText) {
     AppendRowHeights(1);
     placed = r;
     yyAddUndo(kUndoInsRow, UndoInsRow{r}.Payload());
-  } else if (pPosCellRow >= 0) {
-    placed = pPosCellRow;
+  } else if (focus_.PosCellRow() >= 0) {
+    placed = focus_.PosCellRow();
     ListBox1->InsertRow(placed);
     AppendRowHeights(1);
     yyAddUndo(kUndoInsRow, UndoInsRow{placed}.Payload());
@@ -96,10 +96,8 @@ int32_t ListWin::RowToRemove() const {
   const int32_t selected = ListBox1->ListIndex();
   if (selected >= 0) return selected;
   const int32_t lastColumn = ListBox1->ColumnCount() - 1;
-  if (pHighLight && pHighStRow == pHighEdRow && pHighStCol == 0 && pHighEdCol == lastColumn &&
-      pHighStRow < ListBox1->ListCount())
-    return pHighStRow;
-  return pPosCellRow < ListBox1->ListCount() ? pPosCellRow : -1;
+  if (block_.IsWholeRow(lastColumn) && block_.StRow() < ListBox1->ListCount()) return block_.StRow();
+  return focus_.PosCellRow() < ListBox1->ListCount() ? focus_.PosCellRow() : -1;
 }
 
 bool ListWin::ListRemoveRow() {

@@ -7,33 +7,24 @@
 #include "platform/ScrollBar.h"
 
 void ListWin::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
-  const CellBlock b = BlockBetween(row1, col1, row2, col2);
-  pHighStRow = b.firstRow;
-  pHighStCol = b.firstCol;
-  pHighEdRow = b.lastRow;
-  pHighEdCol = b.lastCol;
+  block_.Set(row1, col1, row2, col2);
   ListBox1Refresh(-1, -1, 0, 0);
   DmyField->SetFocus();
-  if (pHighStCol == pHighEdCol && CellKind(pHighStCol) == 1) pMultiCheck = pHighStCol;
+  if (block_.IsOneColumn() && CellKind(block_.StCol()) == 1) focus_.SetMultiCheck(block_.StCol());
 }
 
 void ListWin::SelRowCol(const std::string& which) {
   ListBoxEx& grid = *ListBox1;
   DmyField->SetFocus();
   if (which == "row") {
-    pHighStRow = pHighEdRow = pRow;
-    pHighStCol = 0;
-    pHighEdCol = grid.ColumnCount() - 1;
+    block_.SetRow(focus_.Row(), grid.ColumnCount());
   } else {
-    pHighStRow = 0;
-    pHighEdRow = grid.ListCount() - 1;
-    pHighStCol = pHighEdCol = pColumn;
+    block_.SetColumn(focus_.Column(), grid.ListCount());
   }
-  pHighLight = true;
   grid.xHighLight = 1;
   ListBox1Refresh(-1, -1, 0, 0);
   grid.SetListIndex(-1);
-  pRCsel = true;
+  block_.Picked();
 }
 
 int32_t ListWin::GetListColNo(int32_t x) {

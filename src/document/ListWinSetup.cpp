@@ -136,7 +136,8 @@ void ListWin::ListBox1Refresh(int32_t a, int32_t b, int32_t c, int32_t d) {
 void ListWin::InitVal() {
   pRinfo.clear();
   ListBox1->ColumnWidth.clear();
-  pPosRow = pPosCol = pPosCellRow = pPosCellCol = pMultiCheck = -1;
+  focus_.Leave();
+  focus_.SetMultiCheck(-1);
   DmyField->SetTop(-500);
   if (gPref[41] == 1) MinHeight = 75;
   ListBox1->InitApp();

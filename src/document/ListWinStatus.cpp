@@ -14,13 +14,12 @@
 
 bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
-  if (pEditCell && fw::Keyboard::IsContextualClick()) {
+  if (focus_.EditCell() && fw::Keyboard::IsContextualClick()) {
     fw::MenuItem& root = ContextualMenu1.Root();
     while (root.Count() > 0) root.Remove(root.Child(0));
     // The link item opens the cell under the pointer, which is what the user pointed at.
-    pLinkRow = pPosY - 1;
-    pLinkCol = pPosX - 1;
-    if (pPosX >= 1 && CellKind(pPosX - 1) == 2) ContextualMenu1.AddItem("アクセス");
+    focus_.SetLink(focus_.PosY() - 1, focus_.PosX() - 1);
+    if (focus_.PosX() >= 1 && CellKind(focus_.PosX() - 1) == 2) ContextualMenu1.AddItem("アクセス");
     ContextualMenu1.AddItem("行を選択");
     ContextualMenu1.AddItem("列を選択");
     if (fw::MenuItem* chosen = ContextualMenu1.Popup()) ContextualMenu1_Action(chosen->Text);
@@ -42,7 +41,7 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
   } else {
     column = PointerColumn(x + hscrollbar->Value(), grid.ColumnWidth);
   }
-  if (row != pPosY || column != pPosX) {
+  if (row != focus_.PosY() || column != focus_.PosX()) {
     StaticText1->SetText(StatusText(column, row, pRCinfo));
     if (row != -1) {
       const bool finger = CellKind(column - 1) == 2 && !grid.CellView(row - 1, column - 1).empty() &&
@@ -50,8 +49,7 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
       fw::ApplyCursor(grid.Peer(), finger ? fw::MouseCursor::PointingFinger : fw::MouseCursor::Arrow);
     }
   }
-  pPosX = column;
-  pPosY = row;
+  focus_.PointAt(row, column);
 }
 
 void ListWin::ListBox1_MouseExit() { StaticText1->SetText(StatusText(-1, -1, pRCinfo)); }
@@ -63,7 +61,7 @@ void ListWin::ContextualMenu1_Action(const std::string& item) {
   } else if (item == "自動挿入...") {
     ShowAutoInsDlg();
   } else if (item == "列の値を合計") {
-    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    pLw->Calc(block_.Shown(), block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   } else if (item == "昇順にソート") {
     SortA(true);
   } else if (item == "昇順にソート（数値）") {
@@ -81,6 +79,6 @@ void ListWin::ContextualMenu1_Action(const std::string& item) {
   } else if (item == "列を選択") {
     SelRowCol("col");
   } else if (item == "アクセス") {
-    if (pLinkRow >= 0 && pLinkCol >= 0) ExecInetAction(pLinkRow, pLinkCol);
+    if (focus_.LinkRow() >= 0 && focus_.LinkCol() >= 0) ExecInetAction(focus_.LinkRow(), focus_.LinkCol());
   }
 }

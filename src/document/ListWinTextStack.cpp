@@ -16,12 +16,12 @@
 #include "util/FieldEscape.h"
 
 void ListWin::yUndoInit() {
-  pUndoTxStr.clear();
-  pUndoTxCrt.clear();
-  pUndoTxIndex = 0;
-  pUndoTxRow = ListBox1->EditRow();
-  pUndoTxCol = ListBox1->EditColumn();
   if (undo) undo->log.pUndoTxRecord = -1;
+  BeginTextHistory();
+}
+
+void ListWin::BeginTextHistory() {
+  history_.Begin(ListBox1->EditRow(), ListBox1->EditColumn());
   yUndo();
 }
 
@@ -32,24 +32,11 @@ void ListWin::yUndo() {
     text = editor->Text();
     caret = editor->SelStart();
   }
-  if (pUndoTxIndex < static_cast<int32_t>(pUndoTxStr.size())) {
-    pUndoTxStr[pUndoTxIndex] = text;
-    pUndoTxCrt[pUndoTxIndex] = caret;
-  } else {
-    pUndoTxStr.push_back(text);
-    pUndoTxCrt.push_back(caret);
-  }
+  history_.Record(text, caret);
   SetCellPropClear();
-  pUndoTxEnable = false;
-  pUndoTxEnableJ = false;
-  pUndoTxLimit = pUndoTxIndex;
 }
 
-void ListWin::yUndoAppend() {
-  ++pUndoTxIndex;
-  pUndoTxStr.push_back("");
-  pUndoTxCrt.push_back(-1);
-}
+void ListWin::yUndoAppend() { history_.Append(); }
 
 // The file: the last slot L, the texts of slots 0 to L (line breaks escaped, so each
 // is one line), their carets, then the row and column of the cell.
@@ -58,14 +45,12 @@ std::string ListWin::yyTextSave(int32_t row, int32_t column) {
   fw::FolderItem file = NewUndoSnapshot();
   if (!file.IsValid()) return "";
   SnapshotWriter out(file);
-  // Up to the state the cell shows: states stepped back over are not part of the edit.
-  const int32_t last = std::min<int32_t>(std::min(pUndoTxLimit, pUndoTxIndex),
-                                         static_cast<int32_t>(pUndoTxStr.size()) - 1);
-  out.WriteLine(fw::Str(last));
-  for (int32_t i = 0; i <= last; ++i) out.WriteLine(EscapeLineValue(pUndoTxStr[i]));
-  for (int32_t i = 0; i <= last; ++i) out.WriteLine(fw::Str(pUndoTxCrt[i]));
-  out.WriteLine(fw::Str(pUndoTxRow >= 0 ? pUndoTxRow : row));
-  out.WriteLine(fw::Str(pUndoTxRow >= 0 ? pUndoTxCol : column));
+  const TextHistory::Snapshot kept = history_.ToSnapshot(row, column);
+  out.WriteLine(fw::Str(static_cast<int32_t>(kept.texts.size()) - 1));
+  for (const std::string& text : kept.texts) out.WriteLine(EscapeLineValue(text));
+  for (int32_t caret : kept.carets) out.WriteLine(fw::Str(caret));
+  out.WriteLine(fw::Str(kept.row));
+  out.WriteLine(fw::Str(kept.column));
   if (!out.Close()) {
     file.Delete();
     UndoSnapshotFailed();
@@ -85,14 +70,15 @@ bool ListWin::yyTextLoad(const std::string& path) {
   // Every slot takes a line of the file, so a damaged count cannot ask for more.
   const int64_t lines = std::clamp<int64_t>(file.Length(), 0, INT32_MAX - 1);
   const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(StoredInt32(in->ReadLine()), 0, lines));
-  pUndoTxStr.assign(last + 1, "");
-  pUndoTxCrt.assign(last + 1, 0);
-  for (int32_t i = 0; i <= last; ++i) pUndoTxStr[i] = UnescapeValue(in->ReadLine());
-  for (int32_t i = 0; i <= last; ++i) pUndoTxCrt[i] = StoredInt32(in->ReadLine());
-  pUndoTxLimit = last;
+  TextHistory::Snapshot loaded;
+  loaded.texts.assign(last + 1, "");
+  loaded.carets.assign(last + 1, 0);
+  for (int32_t i = 0; i <= last; ++i) loaded.texts[i] = UnescapeValue(in->ReadLine());
+  for (int32_t i = 0; i <= last; ++i) loaded.carets[i] = StoredInt32(in->ReadLine());
   const std::string row = in->ReadLine(), column = in->ReadLine();
-  pUndoTxRow = row.empty() ? -1 : StoredInt32(row);
-  pUndoTxCol = column.empty() ? -1 : StoredInt32(column);
+  loaded.row = row.empty() ? -1 : StoredInt32(row);
+  loaded.column = column.empty() ? -1 : StoredInt32(column);
+  history_.FromSnapshot(std::move(loaded));
   return true;
 }
 
@@ -100,39 +86,28 @@ fw::CellEditor* ListWin::TextStackEditor() {
   auto open = [this]() -> fw::CellEditor* {
     fw::CellEditor* editor = ListBox1->ActiveCell();
     if (!editor) return nullptr;
-    if (pUndoTxRow >= 0 && (ListBox1->EditRow() != pUndoTxRow || ListBox1->EditColumn() != pUndoTxCol))
-      return nullptr;
+    if (!history_.BelongsTo(ListBox1->EditRow(), ListBox1->EditColumn())) return nullptr;
     return editor;
   };
   fw::CellEditor* editor = open();
   // A replay opens the history's own cell rather than write into another one.
-  if (!editor && UndoReplaying() && pUndoTxRow >= 0 && pUndoTxRow < ListBox1->ListCount() &&
-      pUndoTxCol >= 0 && pUndoTxCol < ListBox1->ColumnCount()) {
-    const int32_t row = pUndoTxRow, column = pUndoTxCol;
-    std::vector<std::string> texts = pUndoTxStr;
-    std::vector<int32_t> carets = pUndoTxCrt;
-    const int32_t index = pUndoTxIndex, limit = pUndoTxLimit;
-    OpenCellForReplay(row, column);
+  if (!editor && UndoReplaying() && history_.HasCell() && history_.Row() < ListBox1->ListCount() &&
+      history_.Column() >= 0 && history_.Column() < ListBox1->ColumnCount()) {
+    const TextHistory loaded = history_;
+    OpenCellForReplay(loaded.Row(), loaded.Column());
     // Opening starts a history of its own; the loaded one is the one to step through.
-    pUndoTxStr = std::move(texts);
-    pUndoTxCrt = std::move(carets);
-    pUndoTxIndex = index;
-    pUndoTxLimit = limit;
-    pUndoTxRow = row;
-    pUndoTxCol = column;
+    history_.TakeStates(loaded);
     editor = open();
   }
   return editor;
 }
 
 void ListWin::ShowTextState(fw::CellEditor& editor, int32_t slot) {
-  pEditorSync = true;
-  editor.SetText(pUndoTxStr[slot]);
-  editor.SetSelStart(pUndoTxCrt[slot]);
-  pEditorSync = false;
-  pCheckBox = false;
-  pEditCell = true;
-  pMultiCheck = -1;
+  focus_.SetEditorSync(true);
+  editor.SetText(history_.Texts()[slot]);
+  editor.SetSelStart(history_.Carets()[slot]);
+  focus_.SetEditorSync(false);
+  focus_.Editing();
   wChanged(true);
 }
 
@@ -142,19 +117,11 @@ void ListWin::yyEditUndoText() {
     SetUndoMode(0);
     return;
   }
-  const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
-  // Keys that changed nothing opened slots above the last state, which is the one the
-  // cell shows: the step goes to the state before it.
-  if (pUndoTxIndex > pUndoTxLimit) pUndoTxIndex = pUndoTxLimit;
-  do {
-    --pUndoTxIndex;
-  } while (pUndoTxIndex >= 0 && (pUndoTxIndex >= size || pUndoTxCrt[pUndoTxIndex] == -1));
-  if (pUndoTxIndex < 0) {
-    pUndoTxIndex = 0;
+  if (!history_.StepBack()) {
     SetUndoMode(0);
     return;
   }
-  ShowTextState(*editor, pUndoTxIndex);
+  ShowTextState(*editor, history_.Index());
 }
 
 void ListWin::yyEditRedoText() {
@@ -163,16 +130,12 @@ void ListWin::yyEditRedoText() {
     SetUndoMode(0);
     return;
   }
-  const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
-  do {
-    ++pUndoTxIndex;
-  } while (pUndoTxIndex < size && pUndoTxCrt[pUndoTxIndex] == -1);
-  if (pUndoTxIndex > pUndoTxLimit || pUndoTxIndex >= size) {
+  if (!history_.StepForward()) {
     SetUndoMode(0);
     return;
   }
-  ShowTextState(*editor, pUndoTxIndex);
-  if (pUndoTxIndex == pUndoTxLimit && !UndoReplaying()) undo->log.TextRedoReachedEnd();
+  ShowTextState(*editor, history_.Index());
+  if (history_.AtLast() && !UndoReplaying()) undo->log.TextRedoReachedEnd();
 }
 
 bool ListWin::UndoReplaying() const { return undo && undo->log.pUndoOpEnable; }

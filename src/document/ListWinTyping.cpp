@@ -34,9 +34,9 @@ void ListWin::ShowCellInEditor() {
   // bring the old typing back over it.
   const std::string cell = grid.Cell(row, column);
   if (editor->Text() != cell) {
-    pEditorSync = true;
+    focus_.SetEditorSync(true);
     editor->SetText(cell);
-    pEditorSync = false;
+    focus_.SetEditorSync(false);
   }
   // A column that became one of checkboxes has no editor.
   if (CellKind(column) == kKindCheck) grid.CloseEditor();

@@ -108,9 +108,9 @@ bool ListWin::yyBlockLoad(const std::string& path) {
       const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);
       grid.SetCells(r, c0, values.data(), count);
       if (editor && grid.EditRow() == r && grid.EditColumn() >= c0 && grid.EditColumn() < c0 + count) {
-        pEditorSync = true;
+        focus_.SetEditorSync(true);
         editor->SetText(std::string(values[grid.EditColumn() - c0]));
-        pEditorSync = false;
+        focus_.SetEditorSync(false);
       }
     }
     if (static_cast<int32_t>(values.size()) < columns) break;
@@ -126,30 +126,28 @@ bool ListWin::yyBlockLoad(const std::string& path) {
 // ---- Copy, cut, clear.
 
 bool ListWin::EditMenuCopy() {
-  if (!pHighLight) {
+  if (!block_.Shown()) {
     if (fw::CellEditor* editor = ListBox1->ActiveCell())
       if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
-    pHighH = 0;
-    pHighW = 0;
+    block_.KeepTextSize();
     return true;
   }
   ListBoxEx& grid = *ListBox1;
   std::string editorText;
   const std::string text =
-      ClipboardBlockText(grid.ListCount(), DocColumnCount(), pHighStRow, pHighEdRow, pHighStCol, pHighEdCol,
-                         [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
+      ClipboardBlockText(grid.ListCount(), DocColumnCount(), block_.StRow(), block_.EdRow(), block_.StCol(),
+                         block_.EdCol(), [&](int32_t r, int32_t c) { return ShownCell(grid, r, c, editorText); });
   fw::Clipboard::SetTextAndRawData(text, kClipboardBlockType, kClipboardBlockMark);
-  pHighH = pHighEdRow - pHighStRow;
-  pHighW = pHighEdCol - pHighStCol;
+  block_.KeepSize();
   return true;
 }
 
 bool ListWin::EmptyHighlightedBlock(int32_t code, bool copyFirst) {
-  const std::string before = yyBlockSave(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  const std::string before = yyBlockSave(block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   if (before.empty()) return false;
   if (copyFirst) EditMenuCopy();
-  yyAddUndo(code, UndoBlockEmptied{before, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol}.Payload());
-  yyBlockEmpty(pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  yyAddUndo(code, UndoBlockEmptied{before, block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol()}.Payload());
+  yyBlockEmpty(block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   wChanged(true);
   ListBox1Refresh(-1, -1, 0, 0);
   return true;
@@ -166,7 +164,7 @@ void ListWin::yyBlockEmpty(int32_t r0, int32_t r1, int32_t c0, int32_t c1) {
 }
 
 bool ListWin::EditMenuCut() {
-  if (pHighLight) {
+  if (block_.Shown()) {
     // The block's values go to the log first: a cut that could not be undone is not made.
     EmptyHighlightedBlock(kUndoBlockCut, true);
     return true;
@@ -174,11 +172,10 @@ bool ListWin::EditMenuCut() {
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (!editor) return true;
   if (editor->SelLength() > 0) fw::Clipboard::SetText(editor->SelText());
-  pEditorSync = true;
+  focus_.SetEditorSync(true);
   editor->SetSelText("");
-  pEditorSync = false;
-  pHighH = 0;
-  pHighW = 0;
+  focus_.SetEditorSync(false);
+  block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   yUndoAppend();
   yUndo();
@@ -187,20 +184,18 @@ bool ListWin::EditMenuCut() {
 }
 
 bool ListWin::EditMenuClear() {
-  if (pHighLight) {
+  if (block_.Shown()) {
     if (EmptyHighlightedBlock(kUndoBlockClear, false)) {
-      pHighH = pHighEdRow - pHighStRow;
-      pHighW = pHighEdCol - pHighStCol;
+      block_.KeepSize();
     }
     return true;
   }
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (!editor) return true;
-  pEditorSync = true;
+  focus_.SetEditorSync(true);
   editor->SetText("");
-  pEditorSync = false;
-  pHighH = 0;
-  pHighW = 0;
+  focus_.SetEditorSync(false);
+  block_.KeepTextSize();
   if (undo) undo->log.TypedOverTextRecord();
   ChangedUnrecorded();
   return true;
@@ -211,10 +206,10 @@ bool ListWin::EditMenuClear() {
 bool ListWin::EditMenuPasteX() { return fw::Clipboard::HasText(); }
 
 int32_t ListWin::EditMenuPasteRow(const std::string& text) {
-  return pPosRow + static_cast<int32_t>(ClipboardLines(text, true).RowCount()) - 1;
+  return focus_.PosRow() + static_cast<int32_t>(ClipboardLines(text, true).RowCount()) - 1;
 }
 
-int32_t ListWin::EditMenuPasteCol(const std::string& line) { return pPosCol + FieldCount(line) - 1; }
+int32_t ListWin::EditMenuPasteCol(const std::string& line) { return focus_.PosCol() + FieldCount(line) - 1; }
 
 void ListWin::EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, const std::string& text) {
   if (lastColumn < 0) lastColumn = EditMenuPasteCol(text.substr(0, text.find('\r')));
@@ -228,7 +223,7 @@ void ListWin::EditMenuPasteChecBox(int32_t firstColumn, int32_t lastColumn, cons
 }
 
 bool ListWin::EditMenuPaste() {
-  if (!pEditCell) {
+  if (!focus_.EditCell()) {
     pCautionDlg1(this, kPasteNoCell, kPasteNoCellWhy);
     return true;
   }
@@ -244,11 +239,10 @@ bool ListWin::EditMenuPaste() {
     if (!editor) return true;
     // Another program's lines may end in LF or CR LF as well as CR.
     const std::string line = text.substr(0, text.find_first_of("\r\n"));
-    pEditorSync = true;
+    focus_.SetEditorSync(true);
     editor->SetSelText(line);
-    pEditorSync = false;
-    pHighH = 0;
-    pHighW = 0;
+    focus_.SetEditorSync(false);
+    block_.KeepTextSize();
     if (undo) undo->log.TypedOverTextRecord();
     yUndoAppend();
     yUndo();
@@ -259,10 +253,9 @@ bool ListWin::EditMenuPaste() {
 
   // The block starts where its first field goes: the cell being edited.
   if (editor) {
-    pPosRow = grid.EditRow();
-    pPosCol = grid.EditColumn();
+    focus_.SetAnchor(grid.EditRow(), grid.EditColumn());
   }
-  const int32_t r0 = pPosRow, c0 = pPosCol;
+  const int32_t r0 = focus_.PosRow(), c0 = focus_.PosCol();
   const ClipboardLines lines(std::move(text), block);
   const int32_t r1 = r0 + static_cast<int32_t>(lines.RowCount()) - 1;
   // A block's shape is the text's own: as many columns as its first line has fields.
@@ -293,9 +286,9 @@ bool ListWin::EditMenuPaste() {
     grid.SetCells(r, first, values.data(), static_cast<int32_t>(values.size()));
     if (editor && grid.EditRow() == r && grid.EditColumn() >= first && grid.EditColumn() <= c1 &&
         !isCheck[grid.EditColumn()]) {
-      pEditorSync = true;
+      focus_.SetEditorSync(true);
       editor->SetText(std::string(values[grid.EditColumn() - first]));
-      pEditorSync = false;
+      focus_.SetEditorSync(false);
     }
   }
   // A paste that could not be undone and redone is not made: the block is put back as

@@ -25,28 +25,22 @@ void ListWin::OpenCellForReplay(int32_t row, int32_t column) {
     LeaveCellForReplay();
     return;
   }
-  pPosRow = pPosCellRow = row;
-  pPosCol = pPosCellCol = column;
+  focus_.Open(row, column);
   ListBox1->EditCell(row, column);
   if (fw::CellEditor* editor = ListBox1->ActiveCell()) {
     editor->SetAlignment(SetCellAlign(column));
     editor->SetSelLength(0);
-    pEditCell = true;
-    pCheckBox = false;
-    pMultiCheck = -1;
+    focus_.Editing();
     // A reopened cell keeps its own text history, never the one of the cell before.
-    const int32_t mode = undo->log.pUndoMode, textRecord = undo->log.pUndoTxRecord;
-    yUndoInit();
-    undo->log.pUndoMode = mode;
-    undo->log.pUndoTxRecord = textRecord;
+    BeginTextHistory();
   }
 }
 
 void ListWin::LeaveCellForReplay() {
   ListBox1->CloseEditor();
-  pCellGefFocus = false;
-  pEditCell = false;
-  pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+  focus_.SetCellGefFocus(false);
+  focus_.SetEditCell(false);
+  focus_.Leave();
   DmyField->SetFocus();
 }
 
@@ -97,7 +91,7 @@ bool ListWin::ReplayUndo(int32_t code) {
       return true;
     case kUndoCellText:
       if (!yyTextLoad(UndoCellText::Read(record).snapshot)) return false;
-      pUndoTxIndex = pUndoTxLimit;
+      history_.ToLast();
       yyEditUndoText();
       return true;
     case kUndoCellFocus:
@@ -239,7 +233,7 @@ bool ListWin::ReplayRedo(int32_t code) {
   switch (code) {
     case kUndoCellText:
       if (!yyTextLoad(UndoCellText::Read(record).snapshot)) return false;
-      pUndoTxIndex = 0;
+      history_.ToFirst();
       yyEditRedoText();
       return true;
     case kUndoCellFocus:

@@ -96,11 +96,12 @@ bool ListWin::yyCellLoad(const std::string& path) {
       }
     }
     grid.SetCells(r, 0, values.data(), count);
-    if (editor && r == pPosCellRow && grid.EditRow() == r && pPosCellCol >= 0 && pPosCellCol < count &&
-        grid.EditColumn() == pPosCellCol && !isCheck[pPosCellCol]) {
-      pEditorSync = true;
-      editor->SetText(std::string(values[pPosCellCol]));
-      pEditorSync = false;
+    const int32_t edited = focus_.PosCellCol();
+    if (editor && r == focus_.PosCellRow() && grid.EditRow() == r && edited >= 0 && edited < count &&
+        grid.EditColumn() == edited && !isCheck[edited]) {
+      focus_.SetEditorSync(true);
+      editor->SetText(std::string(values[edited]));
+      focus_.SetEditorSync(false);
     }
     if (count < columns) break;
   }

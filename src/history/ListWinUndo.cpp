@@ -18,10 +18,12 @@ const char* const kUndoFolderLost =
 // ---- what the log asks of the window ----
 
 void ListWinUndo::AddUndo(int32_t code, const std::string& payload) { win_.yyAddUndo(code, payload); }
-std::string ListWinUndo::SaveCellText() { return win_.yyTextSave(win_.pPosCellRow, win_.pPosCellCol); }
-bool ListWinUndo::CellHasFocus() const { return win_.pCellGefFocus; }
-int32_t ListWinUndo::TextIndex() const { return win_.pUndoTxIndex; }
-int32_t ListWinUndo::TextLimit() const { return win_.pUndoTxLimit; }
+std::string ListWinUndo::SaveCellText() {
+  return win_.yyTextSave(win_.Focus().PosCellRow(), win_.Focus().PosCellCol());
+}
+bool ListWinUndo::CellHasFocus() const { return win_.Focus().CellGefFocus(); }
+int32_t ListWinUndo::TextIndex() const { return win_.EditedTextHistory().Index(); }
+int32_t ListWinUndo::TextLimit() const { return win_.EditedTextHistory().Limit(); }
 void ListWinUndo::UndoTextStep() { win_.yyEditUndoText(); }
 void ListWinUndo::RedoTextStep() { win_.yyEditRedoText(); }
 bool ListWinUndo::UndoRecord() { return win_.yyEditUndoOp(); }

@@ -38,8 +38,8 @@ void ListWin::ShowAutoInsDlg() {
     pCautionDlg1(this, kAutoInsNeedsRows, "");
     return;
   }
-  const int32_t first = pHighLight ? pHighStRow : 0;
-  const int32_t last = pHighLight ? pHighEdRow : ListBox1->ListCount() - 1;
+  const int32_t first = block_.Shown() ? block_.StRow() : 0;
+  const int32_t last = block_.Shown() ? block_.EdRow() : ListBox1->ListCount() - 1;
   pActiveSheet = true;
   pLw->ShowRowInsDlg(first, last);
   if (pLw->pDone) ListBox1Refresh(-1, -1, 0, 0);
@@ -63,6 +63,6 @@ bool ListWin::OpSetDoc_Action() {
 }
 
 bool ListWin::OpCalc_Action() {
-  pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+  pLw->Calc(block_.Shown(), block_.StRow(), block_.EdRow(), block_.StCol(), block_.EdCol());
   return true;
 }

@@ -34,14 +34,6 @@ TEST(GridGeometry, StatusTextPutsTheColumnFirst) {
   EXPECT_EQ(StatusText(0, 0, SizeText(0, 0)), "[0,0] 0列 x 0行");
 }
 
-TEST(GridGeometry, BlockBetweenOrdersTheCorners) {
-  CellBlock b = BlockBetween(5, 4, 2, 1);
-  EXPECT_EQ(b.firstRow, 2);
-  EXPECT_EQ(b.firstCol, 1);
-  EXPECT_EQ(b.lastRow, 5);
-  EXPECT_EQ(b.lastCol, 4);
-}
-
 TEST(GridGeometry, NavigationTargetsEdgesAndJumps) {
   // The default chords: Ctrl+Home, Ctrl+Alt+Home, Ctrl+Alt+End, Ctrl+End, Shift+Return,
   // Return, Shift+Tab, Tab.

@@ -26,7 +26,7 @@ TEST_F(HeaderTest, DraggingAHeadingMovesItsColumn) {
   EXPECT_EQ(Column(w, 3), (std::vector<std::string>{"0,1", "1,1"}));
   EXPECT_EQ(LastRecord(w), Record(kUndoMoveCol, {"1", "3"}));
   EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
-  EXPECT_FALSE(w.pColMov);
+  EXPECT_FALSE(w.HeaderDragging());
   EXPECT_TRUE(w.Modified());
   // As the log undoes the move.
   w.ListMoveCol(3, 1);

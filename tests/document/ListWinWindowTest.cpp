@@ -39,7 +39,7 @@ std::string Settings(int kind, const std::string& heading) {
 }
 
 using Block = std::array<int32_t, 4>;
-Block BlockOf(const ListWin& w) { return {w.pHighStRow, w.pHighStCol, w.pHighEdRow, w.pHighEdCol}; }
+Block BlockOf(const ListWin& w) { return {w.Block().StRow(), w.Block().StCol(), w.Block().EdRow(), w.Block().EdCol()}; }
 
 class ListWinWindowTest : public zelvotest::ShellTest {
  protected:
@@ -131,12 +131,12 @@ TEST_F(ListWinWindowTest, TypingAndTheEightKeysMoveTheEditedCell) {
   for (const auto& s : steps) {
     Key(w, s.key, s.mods);
     const std::string what = std::string(s.key) + "/" + std::to_string(s.mods);
-    EXPECT_EQ(w.pPosCellRow, s.row) << what;
-    EXPECT_EQ(w.pPosCellCol, s.col) << what;
+    EXPECT_EQ(w.Focus().PosCellRow(), s.row) << what;
+    EXPECT_EQ(w.Focus().PosCellCol(), s.col) << what;
     // A checkbox cell opens no editor; the hidden field keeps the keyboard.
     const bool check = s.col == 2;
     if (check) {
-      EXPECT_TRUE(w.pCheckBox) << what;
+      EXPECT_TRUE(w.Focus().CheckBox()) << what;
       EXPECT_EQ(grid.ActiveCell(), nullptr) << what;
     } else {
       EXPECT_EQ(grid.EditRow(), s.row) << what;
@@ -155,7 +155,7 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
     zelvotest::Click(*empty.ListBox1, 50, 50);  // the hidden field takes the keyboard
     for (int mods : {int{Ctrl}, Ctrl | Alt})
       for (const char* key : {"Home", "End"}) Key(empty, key, mods);
-    EXPECT_EQ(empty.pPosCellRow, -1);
+    EXPECT_EQ(empty.Focus().PosCellRow(), -1);
     EXPECT_EQ(empty.ListBox1->ActiveCell(), nullptr);
     EXPECT_EQ(empty.ListBox1->ListCount(), 0);
   }
@@ -164,22 +164,22 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
   ClickCell(w, 1, 1);
   // A press below the last row ends the cell; Return and Tab then find no cell.
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 3 + 20);
-  EXPECT_EQ(w.pPosCellRow, -1);
+  EXPECT_EQ(w.Focus().PosCellRow(), -1);
   Key(w, "Return");
   Key(w, "Tab");
-  EXPECT_EQ(w.pPosCellRow, -1);
+  EXPECT_EQ(w.Focus().PosCellRow(), -1);
   Key(w, "Home", Ctrl);
-  EXPECT_EQ((std::array{w.pPosCellRow, w.pPosCellCol}), (std::array{0, 0}));
+  EXPECT_EQ((std::array{w.Focus().PosCellRow(), w.Focus().PosCellCol()}), (std::array{0, 0}));
 }
 
 TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColumns) {
   ListWin& w = NewDoc({0, 0, 0, 0, 0}, 6);
   ClickCell(w, 5, 4);
   ClickCell(w, 2, 1, Shift);
-  EXPECT_TRUE(w.pHighLight);
+  EXPECT_TRUE(w.Block().Shown());
   EXPECT_EQ(BlockOf(w), (Block{2, 1, 5, 4}));
   ClickCell(w, 3, 2);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
 
   const struct { const char* item; Block block; } picks[] = {
       {"行を選択", {3, 0, 3, 4}},
@@ -195,7 +195,7 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
     // The menu acts on the clicked cell, wherever the contextual click lands.
     const ListBoxEx& grid = *w.ListBox1;
     zelvotest::RightClick(*w.ListBox1, grid.ColumnLeft(3) + 6, grid.RowTop(1) + 4);
-    EXPECT_TRUE(w.pHighLight) << p.item;
+    EXPECT_TRUE(w.Block().Shown()) << p.item;
     EXPECT_EQ(BlockOf(w), p.block) << p.item;
   }
   // A heading click selects its column; a click outside the cells clears the block and
@@ -204,7 +204,7 @@ TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColum
   zelvotest::Click(*w.head, 250, 10);
   EXPECT_EQ(w.ListBox1->myHeadingIndex, 2);
   zelvotest::Click(*w.ListBox1, 20, w.ListBox1->DefaultRowHeight() * 6 + 20);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
   EXPECT_EQ(w.ListBox1->myHeadingIndex, -1);
 }
 
@@ -298,8 +298,8 @@ TEST_F(ListWinWindowTest, AJapaneseCompositionIsOneStepOfTheTextHistory) {
   for (const char* reading : {"に", "にほ", "にほん"}) zelvotest::Compose(w, reading);
   zelvotest::Type(w, "日本");  // the conversion committed
   zelvotest::Type(w, "　");    // a full-width space is a step of its own
-  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"", "日本", "日本　"}));
-  EXPECT_EQ(w.pUndoTxIndex, 2);
+  EXPECT_EQ(w.EditedTextHistory().Texts(), (std::vector<std::string>{"", "日本", "日本　"}));
+  EXPECT_EQ(w.EditedTextHistory().Index(), 2);
   // Moving on records the cell's history before the next cell's focus.
   Key(w, "Return");
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本　");
@@ -322,7 +322,7 @@ TEST_F(ListWinWindowTest, MenuShortcutsWorkWhileACellIsTypedIn) {
   ClickCell(w, 1, 1);
   Key(w, "Tab", Shift);
   Key(w, "Tab");
-  ASSERT_TRUE(w.pCheckBox);
+  ASSERT_TRUE(w.Focus().CheckBox());
   const int32_t before = log.pUndoOpIndex;
   Key(w, "z", Ctrl);
   EXPECT_EQ(log.pUndoOpIndex, before - 1);
@@ -384,7 +384,7 @@ TEST_F(ListWinWindowTest, ScreenshotOfJapaneseTextCheckboxesRowColouringAndABloc
   }
   ClickCell(w, 2, 0);
   ClickCell(w, 4, 1, Shift);
-  ASSERT_TRUE(w.pHighLight);
+  ASSERT_TRUE(w.Block().Shown());
   zelvotest::ProcessEvents();
 
   const char* dir = std::getenv("ZELVO_SCREENSHOTS");

@@ -95,9 +95,9 @@ TEST_F(MenusTest, LeavingAndComingBackReopensTheEditAndSwapsCutAndPaste) {
 
   ListWin& b = NewDoc({"x"}, 1);  // a goes behind
   EXPECT_FALSE(a.pActive);
-  EXPECT_TRUE(a.pEditCellActivate);
-  EXPECT_EQ(a.pCellSst, 1);
-  EXPECT_EQ(a.pCellSlen, 2);
+  EXPECT_TRUE(a.Focus().EditCellActivate());
+  EXPECT_EQ(a.Focus().CellSst(), 1);
+  EXPECT_EQ(a.Focus().CellSlen(), 2);
   EXPECT_TRUE(shows("EditCut", "EditCut2"));  // b is a document too
 
   // With no document active the standard items serve.
@@ -108,7 +108,7 @@ TEST_F(MenusTest, LeavingAndComingBackReopensTheEditAndSwapsCutAndPaste) {
 
   a.Show();
   EXPECT_TRUE(a.pActive);
-  EXPECT_FALSE(a.pEditCellActivate);
+  EXPECT_FALSE(a.Focus().EditCellActivate());
   ASSERT_NE(g.ActiveCell(), nullptr);
   EXPECT_EQ(g.EditRow(), 1);
   EXPECT_EQ(g.EditColumn(), 1);
@@ -119,7 +119,7 @@ TEST_F(MenusTest, LeavingAndComingBackReopensTheEditAndSwapsCutAndPaste) {
   // A highlighted block is not an edit to reopen.
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(0) + 4, zelvotest::Shift);
   a.Event_Deactivate();
-  EXPECT_FALSE(a.pEditCellActivate);
+  EXPECT_FALSE(a.Focus().EditCellActivate());
 }
 
 TEST_F(MenusTest, ToolbarZoomMinimiseAndFront) {

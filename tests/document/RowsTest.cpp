@@ -46,7 +46,7 @@ TEST_F(RowsTest, AddInsertAndRemoveRecordWhereTheRowWent) {
 
   // Inserting while a cell of row 1 is edited puts the row before it.
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
-  ASSERT_EQ(w.pPosCellRow, 1);
+  ASSERT_EQ(w.Focus().PosCellRow(), 1);
   Choose("TableInsRow");
   EXPECT_EQ(Column(w, 0)[1], "");
   EXPECT_EQ(Column(w, 0)[2], "1,0");
@@ -89,18 +89,22 @@ TEST_F(RowsTest, RemovingTakesTheEditedRowOrTheRowPickedFromTheGridMenu) {
   ListWin& w = NewDoc({"a", "b"}, 4);
   ListBoxEx& g = *w.ListBox1;
   zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(1) + 4);
-  ASSERT_EQ(w.pPosCellRow, 1);
+  ASSERT_EQ(w.Focus().PosCellRow(), 1);
   Choose("TableDelRow");
   EXPECT_EQ(LastRecord(w), Record(kUndoRemoveRow, {"1", Tabbed({"1,0", "1,1"})}));
   EXPECT_EQ(g.ListCount(), 3);
   EXPECT_EQ(g.Cell(1, 0), "2,0");
 
-  w.pRow = 2;  // the row of the click that opened the grid's menu
-  w.SelRowCol("row");
+  // The grid's menu picks the row of the cell clicked in.
+  zelvotest::Click(g, g.ColumnLeft(0) + 6, g.RowTop(2) + 4);
+  zelvotest::Dialogs().Expect("ContextMenu", [](fw::ModalDialog& d) {
+    static_cast<fw::ContextMenuRun&>(d).Choose("行を選択");
+  });
+  zelvotest::RightClick(g, g.ColumnLeft(0) + 6, g.RowTop(2) + 4);
   Choose("TableDelRow");
   EXPECT_EQ(LastRecord(w), Record(kUndoRemoveRow, {"2", Tabbed({"3,0", "3,1"})}));
   EXPECT_EQ(g.ListCount(), 2);
-  EXPECT_FALSE(w.pHighLight);
+  EXPECT_FALSE(w.Block().Shown());
 }
 
 TEST_F(RowsTest, GeneratingTakesOneTo9999Rows) {

@@ -29,7 +29,7 @@ class ClipboardTest : public DocTest {
   static void Highlight(ListWin& w, int r0, int c0, int r1, int c1) {
     ClickCell(w, r0, c0);
     ClickCell(w, r1, c1, Shift);
-    ASSERT_TRUE(w.pHighLight);
+    ASSERT_TRUE(w.Block().Shown());
   }
   // The document's rows, cells joined by "|", the edited cell as its editor shows it.
   static std::vector<std::string> Rows(ListWin& w) {
@@ -87,8 +87,8 @@ TEST_F(ClipboardTest, CopyOfABlockGivesItsTextAndMark) {
   Choose("EditCopy");
   EXPECT_EQ(fw::Clipboard::Text(), "1,1\tx\ny\t1,3\r\t2,2\t2,3\r");
   EXPECT_TRUE(IsBlock());
-  EXPECT_EQ(w.pHighH, 1);
-  EXPECT_EQ(w.pHighW, 2);
+  EXPECT_EQ(w.Block().H(), 1);
+  EXPECT_EQ(w.Block().W(), 2);
   EXPECT_FALSE(w.pChanged);
   EXPECT_EQ(Records(w), records);
 }
@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, BlockPasteWritesTheCopiedShapeClippedToTheGridAndUndoes) {
     Highlight(w, 0, 0, 1, 2);
     Choose("EditCopy");
     ClickCell(w, c.row, c.column);
-    ASSERT_TRUE(w.pEditCell);
+    ASSERT_TRUE(w.Focus().EditCell());
     if (c.caution) ExpectCaution("ペースト先にCheckBox列が含まれています。");
     Choose("EditPaste2");
     EXPECT_EQ(zelvotest::Dialogs().Pending(), 0u);
@@ -129,17 +129,18 @@ TEST_F(ClipboardTest, BlockPasteWritesTheCopiedShapeClippedToTheGridAndUndoes) {
 }
 
 TEST_F(ClipboardTest, ABlockPastesInAnotherWindowWithItsOwnShape) {
+  ListWin& to = NewDoc({"p", "q", "r"}, 3);
+  Highlight(to, 0, 0, 2, 2);  // a bigger block copied here before must not widen the paste
+  Choose("EditCopy");
   ListWin& from = NewDoc({"a", "b"}, 2);
   from.ListBox1->SetCell(0, 0, "x\ry");
   Highlight(from, 0, 0, 0, 1);
   Choose("EditCopy");
-  ListWin& to = NewDoc({"p", "q", "r"}, 3);
-  to.pHighH = 2;  // a bigger block copied here before must not widen the paste
-  to.pHighW = 2;
+  to.Show();
   ClickCell(to, 1, 1);
   Choose("EditPaste2");
   EXPECT_EQ(Rows(to), (std::vector<std::string>{"0,0|0,1|0,2", "1,0|x\ry|0,1", "2,0|2,1|2,2"}));
-  EXPECT_FALSE(to.pEditCell);
+  EXPECT_FALSE(to.Focus().EditCell());
 }
 
 TEST_F(ClipboardTest, PlainTextOfAnotherProgramPastesWithAnyLineEnd) {
@@ -190,7 +191,7 @@ TEST_F(ClipboardTest, FreePasteRightAfterTheFirstClickInANewWindow) {
   ASSERT_TRUE(viewport);
   QTest::mouseDClick(viewport, Qt::LeftButton, {},
                      viewport->mapFrom(w.ListBox1->Peer(), QPoint(g.ColumnLeft(0) + 6, g.RowTop(1) + 4)));
-  ASSERT_TRUE(w.pEditCell);
+  ASSERT_TRUE(w.Focus().EditCell());
   zelvotest::Key(w, "V", Ctrl | Alt);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"0,0|0,1", "p|q", "r|2,1"}));
 }

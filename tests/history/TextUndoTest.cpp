@@ -174,7 +174,7 @@ TEST_F(TextUndoTest, AContextualClickOnTheEditedCellShowsTheGridMenu) {
   zelvotest::Move(*w.ListBox1, grid.ColumnLeft(0) + 6, grid.RowTop(1) + 4, false);
   zelvotest::RightClick(*w.ListBox1, grid.ColumnLeft(0) + 6, grid.RowTop(1) + 4);
   EXPECT_EQ(offered, (std::vector<std::string>{"行を選択", "列を選択"}));
-  EXPECT_TRUE(w.pHighLight);
+  EXPECT_TRUE(w.Block().Shown());
   EXPECT_EQ(w.ListBox1->Cell(1, 0), "a");
 }
 

@@ -110,8 +110,8 @@ TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
 
   // The whole composition is one step of the cell's text history, whatever the
   // readings shown on the way.
-  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"1,1", "1,1日本語"}));
-  EXPECT_EQ(w.pUndoTxIndex, 1);
+  EXPECT_EQ(w.EditedTextHistory().Texts(), (std::vector<std::string>{"1,1", "1,1日本語"}));
+  EXPECT_EQ(w.EditedTextHistory().Index(), 1);
 
   // A second Return is the user's own: it ends the edit and moves down.
   ASSERT_TRUE(Xdotool({"key", "Return"}));

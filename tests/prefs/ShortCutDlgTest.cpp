@@ -130,11 +130,11 @@ TEST_F(ShortCutDlgTest, AChordHeldUntilTheWaitEndsIsCapturedAndSaved) {
   zelvotest::Click(*w.ListBox1, w.ListBox1->ColumnLeft(1) + 6, w.ListBox1->RowTop(2) + 4);
   ASSERT_NE(w.ListBox1->ActiveCell(), nullptr);
   zelvotest::Key(w, "End", zelvotest::Ctrl | zelvotest::Alt);
-  EXPECT_EQ(w.pPosCellRow, 0);
-  EXPECT_EQ(w.pPosCellCol, 2);
+  EXPECT_EQ(w.Focus().PosCellRow(), 0);
+  EXPECT_EQ(w.Focus().PosCellCol(), 2);
   zelvotest::Key(w, "Home", zelvotest::Ctrl | zelvotest::Alt);
-  EXPECT_EQ(w.pPosCellRow, 4);
-  EXPECT_EQ(w.pPosCellCol, 0);
+  EXPECT_EQ(w.Focus().PosCellRow(), 4);
+  EXPECT_EQ(w.Focus().PosCellCol(), 0);
 
   // The file on disk follows only at quit.
   EXPECT_FALSE(fw::FolderItem(PrefFolder() + "/shortcut").Exists());

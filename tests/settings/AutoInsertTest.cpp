@@ -194,7 +194,6 @@ TEST_F(AutoInsertTest, AHighlightedBlockGivesTheRowsOffered) {
   ListWin& w = NewDoc({"a", "b"}, 8);
   SelectColumn(w, 1);
   w.SetHighLight(3, 0, 6, 1);
-  w.pHighLight = true;
   std::string offered;
   AnswerWindow<ListWinColIns>([&](ListWinColIns& d) {
     offered = d.EditField1.Text() + "-" + d.EditField2.Text();

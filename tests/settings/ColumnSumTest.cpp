@@ -62,10 +62,7 @@ TEST_F(ColumnSumTest, TheTotalIsShownAndCopiedOrTheBlockIsRefused) {
     }
     w.ListBox1->tAlign[c.column] = c.align;
     SelectColumn(w, c.column);
-    if (c.block) {
-      w.SetHighLight(1, 0, 2, 1);
-      w.pHighLight = true;
-    }
+    if (c.block) w.SetHighLight(1, 0, 2, 1);
     fw::Clipboard::SetText("before");
     const int records = Records(w);
     std::string seen;

@@ -1,0 +1,156 @@
+#pragma once
+// The text history of the edited cell: the states of its text and caret that typing
+// left, which Undo and Redo step through while the cell is open, and which go into a
+// snapshot when the editing moves on. A history belongs to the cell it was taken from;
+// a replay loads one back from its snapshot. Plain data: the window reads the editor
+// and writes the snapshot file around it.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TextHistory {
+ public:
+  // What a snapshot keeps: the states up to the one the cell shows, and the cell.
+  struct Snapshot {
+    std::vector<std::string> texts;
+    std::vector<int32_t> carets;
+    int32_t row = -1, column = -1;
+  };
+
+  // A new history of the cell at (row, column), without states yet; the first Record
+  // puts one in.
+  void Begin(int32_t row, int32_t column) {
+    pUndoTxStr.clear();
+    pUndoTxCrt.clear();
+    pUndoTxIndex = 0;
+    pUndoTxRow = row;
+    pUndoTxCol = column;
+  }
+
+  // The editor's state into the current slot, which becomes the last one: states
+  // stepped back over are gone. Typing starts afresh.
+  void Record(const std::string& text, int32_t caret) {
+    if (pUndoTxIndex < static_cast<int32_t>(pUndoTxStr.size())) {
+      pUndoTxStr[pUndoTxIndex] = text;
+      pUndoTxCrt[pUndoTxIndex] = caret;
+    } else {
+      pUndoTxStr.push_back(text);
+      pUndoTxCrt.push_back(caret);
+    }
+    pUndoTxEnable = false;
+    pUndoTxEnableJ = false;
+    pUndoTxLimit = pUndoTxIndex;
+  }
+
+  // An empty slot (caret -1) for the next state. A key that changes nothing leaves it
+  // empty, and the steps skip it.
+  void Append() {
+    ++pUndoTxIndex;
+    pUndoTxStr.push_back("");
+    pUndoTxCrt.push_back(-1);
+  }
+
+  // To the state before the one the cell shows. False at the first state, where the
+  // history stays.
+  bool StepBack() {
+    const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
+    // Keys that changed nothing opened slots above the last state, which is the one the
+    // cell shows: the step goes to the state before it.
+    if (pUndoTxIndex > pUndoTxLimit) pUndoTxIndex = pUndoTxLimit;
+    do {
+      --pUndoTxIndex;
+    } while (pUndoTxIndex >= 0 && (pUndoTxIndex >= size || pUndoTxCrt[pUndoTxIndex] == -1));
+    if (pUndoTxIndex < 0) {
+      pUndoTxIndex = 0;
+      return false;
+    }
+    return true;
+  }
+
+  // To the state after the one the cell shows. False past the last state.
+  bool StepForward() {
+    const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
+    do {
+      ++pUndoTxIndex;
+    } while (pUndoTxIndex < size && pUndoTxCrt[pUndoTxIndex] == -1);
+    return pUndoTxIndex <= pUndoTxLimit && pUndoTxIndex < size;
+  }
+
+  // A closed window lets go of its texts.
+  void Release() {
+    pUndoTxStr.assign(1, "");
+    pUndoTxCrt.assign(1, 0);
+    pUndoTxIndex = 0;
+  }
+
+  // Where a loaded history starts: undoing from its last state, redoing from its first.
+  void ToLast() { pUndoTxIndex = pUndoTxLimit; }
+  void ToFirst() { pUndoTxIndex = 0; }
+  bool AtLast() const { return pUndoTxIndex == pUndoTxLimit; }
+  // Typing has changed the cell since its history began.
+  bool HasSteps() const { return pUndoTxIndex > 0; }
+  // The history was recorded: the next focus must not record it a second time.
+  void Recorded() { pUndoTxIndex = pUndoTxLimit = 0; }
+
+  // The cell's states up to the one it shows (the states stepped back over are not
+  // part of the edit); (row, column) for a history not taken from a cell.
+  Snapshot ToSnapshot(int32_t row, int32_t column) const {
+    Snapshot out;
+    const int32_t last = std::min<int32_t>(std::min(pUndoTxLimit, pUndoTxIndex),
+                                           static_cast<int32_t>(pUndoTxStr.size()) - 1);
+    if (last >= 0) {
+      out.texts.assign(pUndoTxStr.begin(), pUndoTxStr.begin() + last + 1);
+      out.carets.assign(pUndoTxCrt.begin(), pUndoTxCrt.begin() + last + 1);
+    }
+    out.row = pUndoTxRow >= 0 ? pUndoTxRow : row;
+    out.column = pUndoTxRow >= 0 ? pUndoTxCol : column;
+    return out;
+  }
+  // A snapshot's states become the history, its last state the last one; where the
+  // steps stand is for the caller to say.
+  void FromSnapshot(Snapshot in) {
+    pUndoTxLimit = static_cast<int32_t>(in.texts.size()) - 1;
+    pUndoTxStr = std::move(in.texts);
+    pUndoTxCrt = std::move(in.carets);
+    pUndoTxRow = in.row;
+    pUndoTxCol = in.column;
+  }
+
+  // The states of another history and where its steps stand, its cell with them; the
+  // typing flags stay as they are.
+  void TakeStates(const TextHistory& other) {
+    const bool enable = pUndoTxEnable, enableJ = pUndoTxEnableJ;
+    *this = other;
+    pUndoTxEnable = enable;
+    pUndoTxEnableJ = enableJ;
+  }
+
+  // A history taken from a cell goes into that cell only.
+  bool BelongsTo(int32_t row, int32_t column) const {
+    return pUndoTxRow < 0 || (row == pUndoTxRow && column == pUndoTxCol);
+  }
+  bool HasCell() const { return pUndoTxRow >= 0; }
+  int32_t Row() const { return pUndoTxRow; }
+  int32_t Column() const { return pUndoTxCol; }
+
+  // Whether the next change of the editor's text is a state to record, as the last
+  // key said; EnableJ remembers an input-method conversion under way.
+  void SetEnable(bool on) { pUndoTxEnable = on; }
+  void SetEnableJ(bool on) { pUndoTxEnableJ = on; }
+  bool Enable() const { return pUndoTxEnable; }
+  bool EnableJ() const { return pUndoTxEnableJ; }
+
+  int32_t Index() const { return pUndoTxIndex; }
+  int32_t Limit() const { return pUndoTxLimit; }
+  const std::vector<std::string>& Texts() const { return pUndoTxStr; }
+  const std::vector<int32_t>& Carets() const { return pUndoTxCrt; }
+
+ private:
+  std::vector<std::string> pUndoTxStr{""};
+  std::vector<int32_t> pUndoTxCrt{0};
+  int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;
+  bool pUndoTxEnable = false, pUndoTxEnableJ = false;
+  int32_t pUndoTxRow = -1, pUndoTxCol = -1;
+};

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/TextHistory.h"
+
+namespace {
+
+// A history of "a", "ab", "abc" in the cell (2, 3), with an empty slot (a key that
+// changed nothing) between "a" and "ab".
+TextHistory Typed() {
+  TextHistory h;
+  h.Begin(2, 3);
+  h.Record("a", 1);
+  h.Append();
+  h.Append();
+  h.Record("ab", 2);
+  h.Append();
+  h.Record("abc", 3);
+  return h;
+}
+
+std::string Shown(const TextHistory& h) { return h.Texts()[h.Index()]; }
+
+}  // namespace
+
+TEST(TextHistory, StepsSkipEmptySlotsAndStopAtBothEnds) {
+  struct Case { const char* steps; std::vector<std::string> shown; };
+  // 'b' steps back, 'f' forward; "-" where the step is refused.
+  const Case cases[] = {
+      {"bbb", {"ab", "a", "-"}},
+      {"bbff", {"ab", "a", "ab", "abc"}},
+      {"f", {"-"}},
+      {"bf", {"ab", "abc"}},
+      {"bbfff", {"ab", "a", "ab", "abc", "-"}},
+      {"ffb", {"-", "-", "ab"}},  // refused redos leave no gap before the last state
+  };
+  for (const Case& c : cases) {
+    TextHistory h = Typed();
+    std::vector<std::string> shown;
+    for (const char* s = c.steps; *s; ++s) {
+      const bool moved = *s == 'b' ? h.StepBack() : h.StepForward();
+      shown.push_back(moved ? Shown(h) : "-");
+    }
+    EXPECT_EQ(shown, c.shown) << c.steps;
+  }
+}
+
+TEST(TextHistory, StepBackFromEmptySlotsAboveTheLastStateGoesToTheOneBefore) {
+  TextHistory h = Typed();
+  h.Append();  // keys that changed nothing after "abc"
+  h.Append();
+  ASSERT_TRUE(h.StepBack());
+  EXPECT_EQ(Shown(h), "ab");
+  TextHistory first;
+  first.Begin(0, 0);
+  first.Record("x", 1);
+  EXPECT_FALSE(first.StepBack());
+  EXPECT_EQ(first.Index(), 0);
+}
+
+TEST(TextHistory, RecordingAfterAStepBackDropsTheStatesAhead) {
+  TextHistory h = Typed();
+  ASSERT_TRUE(h.StepBack());
+  h.Append();
+  h.Record("abX", 3);
+  EXPECT_FALSE(h.StepForward());
+  h.ToLast();
+  EXPECT_EQ(Shown(h), "abX");
+}
+
+TEST(TextHistory, SnapshotKeepsTheStatesUpToTheShownOneAndItsCell) {
+  TextHistory h = Typed();
+  ASSERT_TRUE(h.StepBack());
+  TextHistory::Snapshot s = h.ToSnapshot(9, 9);
+  EXPECT_EQ(s.texts, (std::vector<std::string>{"a", "", "ab"}));
+  EXPECT_EQ(s.carets, (std::vector<int32_t>{1, -1, 2}));
+  EXPECT_EQ(s.row, 2);
+  EXPECT_EQ(s.column, 3);
+
+  TextHistory loaded;
+  loaded.FromSnapshot(s);
+  loaded.ToLast();
+  ASSERT_TRUE(loaded.StepBack());
+  EXPECT_EQ(Shown(loaded), "a");
+  EXPECT_TRUE(loaded.BelongsTo(2, 3));
+  EXPECT_FALSE(loaded.BelongsTo(2, 4));
+
+  TextHistory cellless;  // a history from no cell takes the cell it is saved for
+  EXPECT_EQ(cellless.ToSnapshot(5, 6).row, 5);
+  EXPECT_TRUE(cellless.BelongsTo(7, 7));
+}
