@@ -155,6 +155,12 @@ void EndHoldingWhenUp(State& s) {
   }
 }
 
+void ForgetKeysDown(State& s) {
+  s.chord = -1;
+  s.down.clear();
+  EndHoldingWhenUp(s);
+}
+
 class InputTracker : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -204,11 +210,17 @@ class InputTracker : public QObject {
       case QEvent::ApplicationDeactivate:
         // Releases go to the window that has the keyboard now, so nothing held before
         // can be trusted once the program is left.
-        s.chord = -1;
         s.modifiers = Qt::NoModifier;
-        s.down.clear();
         s.committedReturn = false;
-        EndHoldingWhenUp(s);
+        ForgetKeysDown(s);
+        break;
+      case QEvent::WindowActivate:
+        // A window that closes as a key goes down (Escape in a dialog) takes the key's
+        // release with it: the window manager hands the keyboard on, and the release
+        // reaches no window of ours. A key that never came up would spoil every chord
+        // read after it, so the keys held when one of our windows takes the keyboard
+        // count as let go.
+        ForgetKeysDown(s);
         break;
       default:
         break;

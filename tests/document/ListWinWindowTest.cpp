@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include <QTest>
+
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
@@ -13,6 +15,7 @@
 #include "platform/Controls.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "platform/qt/Peers.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "util/Globals.h"
@@ -304,6 +307,23 @@ TEST_F(ListWinWindowTest, AJapaneseCompositionIsOneStepOfTheTextHistory) {
   Key(w, "Return");
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本　");
   EXPECT_EQ(UndoLog::CodeOf(log.pUndoOp[log.pUndoOpIndex - 2]), 1);
+}
+
+TEST_F(ListWinWindowTest, AKeyLetGoOutsideTheProgramDoesNotSpoilTheNextWindowsKeys) {
+  // Escape closes a dialog as it goes down, and its release goes wherever the keyboard
+  // went next, often to no window of ours: only the press is seen.
+  ListWin& w = NewDoc({0, 0}, 3);
+  ListWin& other = NewDoc({0}, 1);
+  QTest::keyPress(fw::qt::WidgetOf(other), Qt::Key_Escape);
+  w.Show();
+  ClickCell(w, 0, 0);
+  for (const char* reading : {"に", "にほん"}) zelvotest::Compose(w, reading);
+  zelvotest::Type(w, "日本");  // the Return that ends the conversion
+  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"", "日本"}));
+  EXPECT_EQ(w.pUndoTxIndex, 1);
+  Key(w, "Return");  // the user's own: it ends the edit and moves down
+  EXPECT_EQ(w.ListBox1->EditRow(), 1);
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本");
 }
 
 TEST_F(ListWinWindowTest, MenuShortcutsWorkWhileACellIsTypedIn) {

@@ -64,7 +64,7 @@ TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
   w.Show();
   QWidget* top = fw::qt::WidgetOf(w);
   ASSERT_NE(top, nullptr);
-  // No window manager: the window takes the keyboard itself.
+  // The window takes the keyboard itself, whether or not a window manager would give it.
   top->activateWindow();
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(top->winId())}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs));
