@@ -319,8 +319,8 @@ TEST_F(ListWinWindowTest, AKeyLetGoOutsideTheProgramDoesNotSpoilTheNextWindowsKe
   ClickCell(w, 0, 0);
   for (const char* reading : {"に", "にほん"}) zelvotest::Compose(w, reading);
   zelvotest::Type(w, "日本");  // the Return that ends the conversion
-  EXPECT_EQ(w.pUndoTxStr, (std::vector<std::string>{"", "日本"}));
-  EXPECT_EQ(w.pUndoTxIndex, 1);
+  EXPECT_EQ(w.EditedTextHistory().Texts(), (std::vector<std::string>{"", "日本"}));
+  EXPECT_EQ(w.EditedTextHistory().Index(), 1);
   Key(w, "Return");  // the user's own: it ends the edit and moves down
   EXPECT_EQ(w.ListBox1->EditRow(), 1);
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "日本");
