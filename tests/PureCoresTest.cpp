@@ -32,6 +32,9 @@ const char* const kPureUnits[] = {
     "transfer/ExportWriter",
     "history/UndoLog",
     "history/UndoRecords",
+    "document/TextHistory",
+    "document/HighlightBlock",
+    "document/CellFocus",
 };
 
 // The platform layer's windows, controls, menus, dialogs and drawing.
