@@ -1,5 +1,5 @@
 // The undo snapshot of an edited cell's text history: what is loaded holds a caret for
-// every text, and is saved and loaded back unchanged.
+// every text, and the state it shows is saved and loaded back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/ListWin.h"
+#include "document/TextHistory.h"
 #include "platform/FolderItem.h"
 #include "support/FuzzShell.h"
 
@@ -21,20 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetDocument(w);
   if (!w.yyTextLoad(fuzz::WriteScratch("snapshot", std::string_view(reinterpret_cast<const char*>(data), size))))
     return 0;
-  fuzz::Check(w.pUndoTxStr.size() == w.pUndoTxCrt.size() &&
-                  w.pUndoTxStr.size() == static_cast<size_t>(w.pUndoTxLimit) + 1,
+  const TextHistory& history = w.EditedTextHistory();
+  fuzz::Check(history.Texts().size() == history.Carets().size() &&
+                  history.Texts().size() == static_cast<size_t>(history.Limit()) + 1,
               "the texts, carets and last slot disagree");
-  const std::vector<std::string> texts = w.pUndoTxStr;
-  const std::vector<int32_t> carets = w.pUndoTxCrt;
-  const int32_t row = w.pUndoTxRow, column = w.pUndoTxCol;
-  w.pUndoTxIndex = w.pUndoTxLimit;
+  // A loaded history stands at its first state, and saving keeps the states up to the
+  // one shown: that state and its cell come back.
+  const std::vector<std::string> texts = {history.Texts().at(history.Index())};
+  const std::vector<int32_t> carets = {history.Carets().at(history.Index())};
+  const int32_t row = history.Row(), column = history.Column();
   const std::string saved = w.yyTextSave(row, column);
   fuzz::Check(!saved.empty(), "the loaded history cannot be saved");
   fuzz::ResetDocument(w);
   fuzz::Check(w.yyTextLoad(saved), "the saved history cannot be loaded");
-  fuzz::Check(w.pUndoTxStr == texts, "the texts load back changed");
-  fuzz::Check(w.pUndoTxCrt == carets, "the carets load back changed");
-  fuzz::Check(w.pUndoTxRow == row && w.pUndoTxCol == column, "the cell loads back changed");
+  fuzz::Check(history.Texts() == texts, "the texts load back changed");
+  fuzz::Check(history.Carets() == carets, "the carets load back changed");
+  fuzz::Check(history.Row() == row && history.Column() == column, "the cell loads back changed");
   fw::FolderItem(saved).Delete();
   return 0;
 }

@@ -132,10 +132,8 @@ void ResetDocument(ListWin& w) {
     grid.SetCellCheck(r, 1, r % 2 == 0);
     grid.SetCell(r, 2, r == 3 ? "" : "a\tb");
   }
-  w.pUndoTxStr.assign(1, "");
-  w.pUndoTxCrt.assign(1, 0);
-  w.pUndoTxIndex = w.pUndoTxLimit = 0;
-  w.pUndoTxRow = w.pUndoTxCol = -1;
+  // No cell is open: the text history starts afresh with no cell of its own.
+  w.yUndoInit();
 }
 
 std::string Cells(ListWin& w) {
