@@ -17,18 +17,12 @@
 #include "document/MenusFixture.h"
 #include "platform/Clipboard.h"
 #include "platform/qt/Peers.h"
+#include "support/RealDisplay.h"
 
 namespace {
 
-constexpr int kStepMs = 20000;
-
-bool RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return false;
-  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs) &&
-         process.exitStatus() == QProcess::NormalExit;
-}
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunTool;
 
 class RealShortcut : public rowcol::DocTest {
  protected:
@@ -40,10 +34,7 @@ class RealShortcut : public rowcol::DocTest {
     w.Show();
     QWidget* top = fw::qt::WidgetOf(w);
     if (!top || !QTest::qWaitForWindowExposed(top)) return nullptr;
-    top->activateWindow();
-    const bool active = RunTool("xdotool", {"windowfocus", "--sync", QString::number(top->winId())}) &&
-                        QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs);
-    return active ? top : nullptr;
+    return zelvotest::FocusTopLevel(top) ? top : nullptr;
   }
   static QStringList ClickAt(ListWin& w, int row, int column) {
     const ListBoxEx& grid = *w.ListBox1;

@@ -17,22 +17,13 @@
 #include "document/MenusFixture.h"
 #include "platform/qt/Peers.h"
 #include "storage/ListDocumentReader.h"
+#include "support/RealDisplay.h"
 
 namespace {
 
-constexpr int kStepMs = 20000;  // generous: the run shares the machine with other tests
-
-// Runs a program without blocking the event loop (keys typed while it blocks get lost)
-// and waits for it to end.
-bool RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return false;
-  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs) &&
-         process.exitStatus() == QProcess::NormalExit;
-}
-
-bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunTool;
+using zelvotest::Xdotool;
 
 // Every input-method event that reaches a widget, as the widget sees it.
 class Compositions : public QObject {
@@ -64,10 +55,7 @@ TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
   w.Show();
   QWidget* top = fw::qt::WidgetOf(w);
   ASSERT_NE(top, nullptr);
-  // The window takes the keyboard itself, whether or not a window manager would give it.
-  top->activateWindow();
-  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(top->winId())}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs));
+  ASSERT_TRUE(zelvotest::FocusTopLevel(top));
 
   ListBoxEx& grid = *w.ListBox1;
   // Clicked right of its text, the cell's editor opens with the cursor at the end.

@@ -21,29 +21,13 @@
 #include "platform/WindowModal.h"
 #include "platform/qt/Peers.h"
 #include "settings/ListWinColInfo.h"
+#include "support/RealDisplay.h"
 
 namespace {
 
-constexpr int kStepMs = 20000;  // generous: the run shares the machine with other tests
-
-// Runs a program without blocking the event loop (keys typed while it blocks get lost)
-// and waits for it to end.
-bool RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return false;
-  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs) &&
-         process.exitStatus() == QProcess::NormalExit;
-}
-
-bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
-
-// Gives a top-level widget the keyboard; there may be no window manager to do it.
-bool Focus(QWidget* top) {
-  top->activateWindow();
-  return Xdotool({"windowfocus", "--sync", QString::number(top->winId())}) &&
-         QTest::qWaitFor([&] { return top->isActiveWindow(); }, kStepMs);
-}
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunTool;
+using zelvotest::Xdotool;
 
 // The preedits an input method showed in a widget.
 class Preedits : public QObject {
@@ -87,7 +71,7 @@ void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
 std::string TypeNihongo(fw::Window& dialog, fw::TextField& field) {
   QWidget* top = fw::qt::WidgetOf(dialog);
   QWidget* peer = field.Peer();
-  if (!top || !peer || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !Focus(top))
+  if (!top || !peer || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !zelvotest::FocusTopLevel(top))
     return "the dialog did not come up";
   peer->setFocus();
   Preedits preedits;
@@ -106,7 +90,7 @@ std::string TypeNihongo(fw::Window& dialog, fw::TextField& field) {
       failure = "converting showed " + preedits.Last();
     } else {
       Xdotool({"key", "Return"});
-      QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
+      (void)QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
       zelvotest::ProcessEvents(300);
     }
   }
@@ -119,7 +103,7 @@ using RealDialogInput = RealTest;
 TEST_F(RealDialogInput, TheTitleFieldComposesConvertsAndCommitsWithoutPressingSave) {
   ListWin& w = NewDoc({"名前", "メモ"}, 2);
   w.Show();
-  ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
   SelectColumn(w, 1);
 
   std::string typed;
@@ -147,7 +131,7 @@ TEST_F(RealDialogInput, TheSearchFieldComposesAndOnlyTheNextReturnSearches) {
   ListWin& w = NewDoc({"名前", "メモ"}, 3);
   w.ListBox1->SetCell(2, 1, "日本語の本");
   w.Show();
-  ASSERT_TRUE(Focus(fw::qt::WidgetOf(w)));
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
   Choose("OpFind");
   class FindWin& find = FindWin();
 
@@ -180,7 +164,7 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   w.Show();
   QWidget* top = fw::qt::WidgetOf(w);
   ASSERT_NE(top, nullptr);
-  ASSERT_TRUE(Focus(top));
+  ASSERT_TRUE(zelvotest::FocusTopLevel(top));
   Choose("TableAddCol");
   Choose("TableAddRow");
   ListBoxEx& grid = *w.ListBox1;
@@ -206,7 +190,7 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   auto press = [&](const char* chord) {
     const std::string before = Editing(grid);
     Xdotool({"key", chord});
-    QTest::qWaitFor([&] { return Editing(grid) != before; }, kStepMs / 2);
+    (void)QTest::qWaitFor([&] { return Editing(grid) != before; }, kStepMs / 2);
     shown.push_back(Editing(grid));
   };
   for (int i = 0; i < 3; ++i) press("ctrl+z");

@@ -1,0 +1,34 @@
+#pragma once
+// What the tests on a real X server share: tools run beside the event loop, and a
+// top-level window given the keyboard.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+namespace zelvotest {
+
+// Generous: the real-display run shares the machine with other tests.
+inline constexpr int kRealStepMs = 20000;
+
+// Runs a program without blocking the event loop (keys typed while it blocks get lost)
+// and waits for it to end.
+inline bool RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000)) return false;
+  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs) &&
+         process.exitStatus() == QProcess::NormalExit;
+}
+
+inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// Gives a top-level widget the keyboard, with or without a window manager to do it.
+inline bool FocusTopLevel(QWidget* top) {
+  top->activateWindow();
+  return Xdotool({"windowfocus", "--sync", QString::number(top->winId())}) &&
+         QTest::qWaitFor([&] { return top->isActiveWindow(); }, kRealStepMs);
+}
+
+}  // namespace zelvotest
