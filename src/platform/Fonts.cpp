@@ -1,6 +1,8 @@
 #include "platform/Fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
@@ -75,6 +77,19 @@ bool FontInstalled(const std::string& stored) {
   // the locale: a name chosen under one locale is still found under another.
   return (!stored.empty() && QFontDatabase::hasFamily(QString::fromStdString(stored))) ||
          QFontDatabase::hasFamily(QString::fromStdString(DrawingFamily(stored)));
+}
+
+std::string ListedFamily(const std::string& stored) {
+  const QString name = QString::fromStdString(stored);
+  if (name.isEmpty() || !QFontDatabase::hasFamily(name)) return "";
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families)
+    if (family.compare(name, Qt::CaseInsensitive) == 0) return family.toStdString();
+  // Another name of a listed family: both resolve to the same font.
+  const QString resolved = QFontInfo(QFont(name)).family();
+  for (const QString& family : families)
+    if (QFontInfo(QFont(family)).family() == resolved) return family.toStdString();
+  return "";
 }
 
 }  // namespace fw

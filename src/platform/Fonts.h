@@ -29,4 +29,9 @@ std::vector<std::string> FontFamilies();
 // Japanese locale), in any letter case.
 bool FontInstalled(const std::string& stored);
 
+// The name FontFamilies lists a stored font name's family under, whatever name it was
+// stored by ("IPAGothic" is listed as "IPAゴシック" in a Japanese locale); empty when the
+// name is no installed family's (a substituted old name such as "osaka" included).
+std::string ListedFamily(const std::string& stored);
+
 }  // namespace fw

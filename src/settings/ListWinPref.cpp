@@ -163,9 +163,12 @@ void ListWinPref::BGColorStat(bool enable) {
 void ListWinPref::Fill(const DocumentLook& look) {
   FontName.DeleteAllRows();
   int found = -1;
+  // A family stored under another of its names (the one another locale lists) is the
+  // listed one, not a second row.
+  const std::string listed = fw::ListedFamily(look.font);
   const std::vector<std::string> families = fw::FontFamilies();
   for (const std::string& family : families) {
-    if (found < 0 && fw::EqualText(family, look.font)) found = FontName.ListCount();
+    if (found < 0 && fw::EqualText(family, listed.empty() ? look.font : listed)) found = FontName.ListCount();
     FontName.AddRow(family);
   }
   // A font that is not installed stays the document's font: it is offered by its name

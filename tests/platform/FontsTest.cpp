@@ -48,6 +48,22 @@ TEST(Fonts, AFamilyIsInstalledUnderEveryNameItHas) {
   for (const auto& c : cases) EXPECT_EQ(fw::FontInstalled(c.stored), c.installed) << c.stored;
 }
 
+// Whatever name a family was stored by, the list of families has it once, under the
+// current locale's name; a substituted old name and an unknown one are no family.
+TEST(Fonts, AStoredNameFindsItsFamilyInTheList) {
+  const std::vector<std::string> families = fw::FontFamilies();
+  const std::string listed = fw::ListedFamily("IPAGothic");
+  EXPECT_NE(std::find(families.begin(), families.end(), listed), families.end()) << listed;
+  EXPECT_EQ(fw::ListedFamily("IPAゴシック"), listed);
+  EXPECT_EQ(fw::ListedFamily("ipagothic"), listed);
+  const bool both = std::find(families.begin(), families.end(), "IPAGothic") != families.end() &&
+                    std::find(families.begin(), families.end(), "IPAゴシック") != families.end();
+  EXPECT_FALSE(both);
+  EXPECT_EQ(fw::ListedFamily("osaka"), "");
+  EXPECT_EQ(fw::ListedFamily("No Such Font"), "");
+  EXPECT_EQ(fw::ListedFamily(""), "");
+}
+
 // At the grid's 12 pixels the substitute's own table would have its outlines fitted to
 // whole pixels without greyscale: "2.5" would read as "2,5". Smooth text spreads each
 // stroke over partly covered pixels, well more of them than fully dark ones.

@@ -84,6 +84,8 @@ TEST_F(DocumentSettingsTest, StoredValuesTheListsLackComeBackAsTheDialogShowedTh
   const Case cases[] = {
       {"osaka", 11, 3, 5, "osaka", 36, 0, 1},                          // not installed: kept as it is
       {fw::Uppercase(families.front()), 24, 1, 0, families.front(), 24, 1, 0},  // letter case ignored
+      // Stored under another locale's name: its family's row, not a second one.
+      {"IPAGothic", 24, 1, 0, fw::ListedFamily("IPAGothic"), 24, 1, 0},
   };
   for (const Case& c : cases) {
     ListWin& w = NewDoc({"a"}, 1);
