@@ -2,7 +2,6 @@
 // program is, and a launch whose documents were not taken says so.
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,16 +9,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <thread>
 
 #include "app/ShellFixture.h"
 #include "app/Startup.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
 #include "support/ModalAnswerer.h"
+#include "support/UnixSockets.h"
 #include "util/Globals.h"
 
 namespace {
@@ -35,18 +33,6 @@ std::future<HandOffResult> Launch(const std::string& socket, const std::string& 
 
 bool Ready(const std::future<HandOffResult>& launch) {
   return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-int ConnectIdle(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 TEST_F(HandOffTest, ADocumentOpensWhileEarlierLaunchesWaitOnDialogsAndIdlePeersHoldOn) {
@@ -81,7 +67,7 @@ TEST_F(HandOffTest, ADocumentOpensWhileEarlierLaunchesWaitOnDialogsAndIdlePeersH
         // Every earlier launch was answered before its dialog came up.
         EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(damaged.begin(), damaged.end(), Ready); }, 5000));
         // Four idle connections take every peer slot, and the good document is launched.
-        for (int c = 0; c < 4; ++c) idle.push_back(ConnectIdle(socket));
+        for (int c = 0; c < 4; ++c) idle.push_back(zelvotest::ConnectTo(socket));
         launch = Launch(socket, good);
       }
       EXPECT_TRUE(QTest::qWaitFor(goodOpen, 20000));
@@ -100,18 +86,8 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenExitsWithAFailure) {
   // A running program that reads the launch's message and never answers.
   const std::string runtime = Folder();
   const std::string path = runtime + "/zelvo.socket";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(server, 4), 0);
-  std::thread mute([server] {
-    const int peer = accept(server, nullptr, nullptr);
-    char buffer[256];
-    (void)!read(peer, buffer, sizeof buffer);
-    close(peer);
-  });
+  zelvotest::MuteServer mute(path);
+  ASSERT_TRUE(mute.Listening());
 
   // The real program, launched with a document.
   char self[4096] = {};
@@ -139,8 +115,7 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenExitsWithAFailure) {
   char buffer[1024];
   for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
   close(errPipe[0]);
-  mute.join();
-  close(server);
+  mute.Join();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(said.find("書類を渡せませんでした"), std::string::npos) << said;

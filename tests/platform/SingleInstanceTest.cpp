@@ -4,18 +4,16 @@
 #include <QTest>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <future>
-#include <thread>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
+#include "support/UnixSockets.h"
 
 namespace {
 
@@ -50,11 +48,8 @@ TEST(SingleInstanceTest, ALaterLaunchHandsItsDocumentsToTheRunningOne) {
 TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothing) {
   // A program that died left its socket behind: bound, nobody listening.
   const std::string path = SocketPath("leftover.socket");
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = zelvotest::BoundSocket(path);
+  ASSERT_GE(fd, 0);
   close(fd);
   fw::SingleInstance next(path);
   EXPECT_EQ(next.HandOff({"/a"}), HandOffResult::NoneRunning);
@@ -96,17 +91,7 @@ TEST(SingleInstanceTest, ALongListArrivesInPartsOfAThousandAbsoluteNames) {
   EXPECT_EQ(received[2].back(), "/docs/2499.zlv");
 }
 
-int ConnectRaw(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int ConnectRaw(const std::string& path) { return zelvotest::ConnectTo(path, SOCK_NONBLOCK); }
 
 // Whether the running program has closed its end of the connection.
 bool ClosedByServer(int fd) {
@@ -157,21 +142,10 @@ TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
   // A program that listens, reads and closes without a word, as one does whose peer
   // slots stay full.
   const std::string path = SocketPath("mute.socket");
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(server, 4), 0);
-  std::thread mute([server] {
-    const int peer = accept(server, nullptr, nullptr);
-    char buffer[256];
-    (void)!read(peer, buffer, sizeof buffer);
-    close(peer);
-  });
+  zelvotest::MuteServer mute(path);
+  ASSERT_TRUE(mute.Listening());
   EXPECT_EQ(fw::SingleInstance(path).HandOff({"/c.zlv"}), HandOffResult::Refused);
-  mute.join();
-  close(server);
+  mute.Join();
 }
 
 }  // namespace
