@@ -62,14 +62,34 @@ int ExitCodeOf(int status) {
   return 126;
 }
 
-// In the child: the three standard streams, default signal handling, then the program.
-// A failure to start is written to errFd as errno before the child ends.
-[[noreturn]] void RunChild(const Argv& argv, int in, int out, int err, int errFd) {
+// The highest descriptor a child may have to close when close_range is missing; asked
+// before the fork, as sysconf is no call for the child.
+int DescriptorLimit() {
+  const long limit = sysconf(_SC_OPEN_MAX);
+  return limit > 0 && limit < (1 << 20) ? static_cast<int>(limit) : (1 << 20);
+}
+
+// In the child: every descriptor above the standard three goes but `keep` (the start
+// report, closed on exec). One that this process inherited without close-on-exec, or
+// that a library opened without it, is no business of the program started.
+void CloseOtherDescriptors(int keep, int limit) {
+  const unsigned k = static_cast<unsigned>(keep);
+  const bool closed = (k <= 3 || close_range(3, k - 1, 0) == 0) && close_range(std::max(k + 1, 3u), ~0U, 0) == 0;
+  if (closed) return;
+  for (int fd = 3; fd < limit; ++fd)
+    if (fd != keep) close(fd);
+}
+
+// In the child: the three standard streams, no other descriptor, default signal
+// handling, then the program. A failure to start is written to errFd as errno before
+// the child ends.
+[[noreturn]] void RunChild(const Argv& argv, int in, int out, int err, int errFd, int descriptorLimit) {
   if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     int e = errno;
     (void)!write(errFd, &e, sizeof e);
     _exit(126);
   }
+  CloseOtherDescriptors(errFd, descriptorLimit);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -173,11 +193,12 @@ class Running {
     reportWrite = fds[1];
 
     const Argv argv(shell_.Arguments);
+    const int limit = DescriptorLimit();
     pid_ = fork();
     if (pid_ < 0) return Failed(std::strerror(errno));
     if (pid_ == 0) {
       setpgid(0, 0);
-      RunChild(argv, in.get(), out.get(), errWrite.get(), reportWrite.get());
+      RunChild(argv, in.get(), out.get(), errWrite.get(), reportWrite.get(), limit);
     }
     setpgid(pid_, pid_);  // also here, so a kill of the group cannot come before the child's own call
     out.Close();
@@ -340,6 +361,7 @@ ShellResult Shell::Start() const {
   reportRead = fds[0];
   reportWrite = fds[1];
   const Argv argv(Arguments);
+  const int limit = DescriptorLimit();
   // Two forks: the program becomes the child of a process that ends at once, so it is
   // never left as a zombie of ours, and it runs in a session of its own.
   const pid_t middle = fork();
@@ -352,7 +374,7 @@ ShellResult Shell::Start() const {
     const pid_t program = fork();
     if (program == 0) {
       setsid();
-      RunChild(argv, in.get(), nullOut.get(), nullOut.get(), reportWrite.get());
+      RunChild(argv, in.get(), nullOut.get(), nullOut.get(), reportWrite.get(), limit);
     }
     if (program < 0) {
       int e = errno;

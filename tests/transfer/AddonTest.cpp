@@ -1,10 +1,13 @@
 // Add-ons as a user meets them: scripts written by the tests into the add-on folder,
 // found at start-up, listed, and run on a document for export.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "app/MenuBar1.h"
@@ -279,6 +282,47 @@ TEST_F(AddonTest, ExportRunsThatStopEarlyLeaveNothingBehind) {
   Dialogs().ExpectFile("SaveDialog", "");
   app->ChooseMenuItem("AddonName", 0);
   EXPECT_TRUE(RunFolders().empty());
+}
+
+// The descriptors an add-on's shell has, from `ls -l /proc/PID/fd`, without the one it
+// reads its own script through.
+std::set<int> OpenDescriptors(const std::string& listing, const std::string& script) {
+  std::set<int> fds;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos || line.substr(arrow + 4) == script) continue;
+    fds.insert(std::stoi(line.substr(line.rfind(' ', arrow - 1) + 1)));
+  }
+  return fds;
+}
+
+TEST_F(AddonTest, AnAddonIsHandedOnlyTheStandardStreams) {
+  // The program was itself handed a descriptor it may not close-on-exec, as a launcher
+  // may leave one open.
+  const int inherited = open(work_.Child("launcher's").AbsolutePath().c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(inherited, 3);
+  // The listing is made from a subshell, so that no redirection of the add-on's own
+  // shell shows in it.
+  const std::string at = work_.AbsolutePath() + "/$name";
+  AddOn("rec", "#!/bin/sh\n"
+               "name=run; [ $# -eq 0 ] && name=query\n"
+               "(exec > \"" + at + ".tmp\"; ls -l /proc/$$/fd)\n"
+               "mv \"" + at + ".tmp\" \"" + at + "\"\n"
+               "[ $# -eq 0 ] && echo 'Rec,1,export,UTF-8'\n"
+               "exit 0\n");
+  StartWithAddons();
+  NewDoc({"X"}, 1);
+  AnswerOptions();
+  Dialogs().ExpectFile("SaveDialog", work_.Child("out.csv").AbsolutePath());
+  rowcol::ExpectCaution("アドオンを実行しました。");
+  app->ChooseMenuItem("AddonName", 0);
+  const std::string script = AddonFolder().Child("rec").AbsolutePath();
+  const std::set<int> standard = {0, 1, 2};
+  // Asked for its line while the program starts, and run on a document.
+  EXPECT_EQ(OpenDescriptors(ReadAll(work_.Child("query")), script), standard);
+  EXPECT_EQ(OpenDescriptors(WaitFor(work_.Child("run")), script), standard);
+  close(inherited);
 }
 
 TEST_F(AddonTest, AnExportAddonNeedsADocument) {
