@@ -8,12 +8,17 @@
 #include <QObject>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace fw {
 
@@ -24,8 +29,12 @@ constexpr char kMagic[] = "zelvo-open-2";
 // after reading it.
 constexpr char kTaken[] = "zelvo-taken";
 // A launch names a handful of files; anything much larger is not one of ours.
-constexpr qint64 kMaxMessage = 1 << 20;
+constexpr qint64 kMaxMessage = static_cast<qint64>(kMaxHandOffBytes);
 constexpr int kTimeoutMs = 2000;
+// How long a launch waits for the one holding the lock to listen, and how often it
+// looks; a program comes up in well under a second, a loaded machine takes longer.
+constexpr int kStartingMs = 20000;
+constexpr auto kStartingPoll = std::chrono::milliseconds(20);
 // A peer that has not finished its message by then is dropped, and only a few are heard
 // at once: nobody can hold the running program's sockets open. Later launches wait
 // their turn, so a sender waits for its answer longer than a few silent peers can last.
@@ -99,6 +108,16 @@ HandOffResult SendHandOff(const std::string& socketPath, const std::string& mess
   return answer.compare(0, taken.size(), taken) == 0 ? HandOffResult::Taken : HandOffResult::Refused;
 }
 
+// The parts of a long hand-off, one message each; Refused once a later part is not taken,
+// as the running program already opens the earlier ones.
+HandOffResult SendHandOffs(const std::string& socketPath, const std::vector<std::string>& messages) {
+  for (size_t i = 0; i < messages.size(); ++i) {
+    const HandOffResult result = SendHandOff(socketPath, messages[i]);
+    if (result != HandOffResult::Taken) return i > 0 ? HandOffResult::Refused : result;
+  }
+  return HandOffResult::Taken;
+}
+
 }  // namespace
 
 std::string EncodeHandOff(const std::vector<std::string>& documents) {
@@ -117,6 +136,7 @@ std::string EncodeHandOff(const std::vector<std::string>& documents) {
 
 bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents) {
   documents.clear();
+  if (message.size() > kMaxHandOffBytes) return false;
   std::vector<std::string> fields;
   size_t start = 0;
   while (start < message.size()) {
@@ -135,6 +155,32 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   // against it and name some other file.
   if (!std::all_of(fields.begin() + 2, fields.end(), Absolute)) return false;
   documents.assign(fields.begin() + 2, fields.end());
+  return true;
+}
+
+bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::string>& messages, size_t maxBytes) {
+  messages.clear();
+  // What every message spends besides its paths: the magic, at most four digits of
+  // count, and their ends.
+  const size_t frame = sizeof kMagic + 4 + 1;
+  if (frame > maxBytes) return false;
+  std::vector<std::string> part;
+  size_t bytes = frame;
+  for (const std::string& d : documents) {
+    const size_t need = d.size() + 1;
+    if (frame + need > maxBytes) {
+      messages.clear();
+      return false;
+    }
+    if (part.size() == kMaxHandOffDocuments || bytes + need > maxBytes) {
+      messages.push_back(EncodeHandOff(part));
+      part.clear();
+      bytes = frame;
+    }
+    part.push_back(d);
+    bytes += need;
+  }
+  if (!part.empty() || messages.empty()) messages.push_back(EncodeHandOff(part));
   return true;
 }
 
@@ -237,39 +283,76 @@ class SingleInstancePeer : public QObject {
 SingleInstance::SingleInstance(const std::string& socketPath)
     : path_(socketPath.empty() ? DefaultSocketPath() : socketPath) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+  // The socket goes before the lock: a launch that then takes the lock finds nobody
+  // listening, rather than a program on its way out.
+  peer_.reset();
+  Unlock();
+}
+
+SingleInstance::LockState SingleInstance::Lock() {
+  if (lock_ >= 0) return LockState::Held;
+  // Made and checked as the socket is: our own plain file, never one planted for us to
+  // follow or to be kept waiting on.
+  const std::string path = path_ + ".lock";
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return LockState::Unusable;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+    close(fd);
+    return LockState::Unusable;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    close(fd);
+    return e == EWOULDBLOCK ? LockState::Busy : LockState::Unusable;
+  }
+  lock_ = fd;
+  return LockState::Held;
+}
+
+void SingleInstance::Unlock() {
+  if (lock_ >= 0) close(lock_);
+  lock_ = -1;
+}
 
 HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents) {
-  // A socket someone else planted must not receive our paths.
-  if (!OwnedByMe(path_)) return HandOffResult::NoneRunning;
   std::vector<std::string> absolute;
   for (const auto& d : documents) absolute.push_back(FolderItem(d).AbsolutePath());
-  // A long list goes in several messages, each within what the receiver takes.
-  size_t sent = 0;
-  do {
-    const size_t n = std::min(absolute.size() - sent, kMaxHandOffDocuments);
-    const std::vector<std::string> part(absolute.begin() + static_cast<std::ptrdiff_t>(sent),
-                                        absolute.begin() + static_cast<std::ptrdiff_t>(sent + n));
-    const HandOffResult result = SendHandOff(path_, EncodeHandOff(part));
-    if (result != HandOffResult::Taken)
-      return sent > 0 ? HandOffResult::Refused : result;
-    sent += n;
-  } while (sent < absolute.size());
-  return HandOffResult::Taken;
+  // No single argument is near the limit of a message, so the split always succeeds.
+  std::vector<std::string> messages;
+  if (!SplitHandOff(absolute, messages)) return HandOffResult::Refused;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const LockState lock = Lock();
+    // A socket someone else planted must not receive our paths. One that answers while
+    // we hold the lock belongs to a program that runs without it; it still takes them.
+    const HandOffResult result =
+        OwnedByMe(path_) ? SendHandOffs(path_, messages) : HandOffResult::NoneRunning;
+    if (result != HandOffResult::NoneRunning || lock != LockState::Busy) return result;
+    // The holder is still starting: it becomes the running program, not this launch.
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kStartingMs))
+      return HandOffResult::Refused;
+    std::this_thread::sleep_for(kStartingPoll);
+  }
 }
 
 bool SingleInstance::Listen(Receiver receiver) {
+  if (Lock() == LockState::Busy) return false;
   receiver_ = std::move(receiver);
   peer_ = std::make_unique<SingleInstancePeer>(*this);
   const QString name = QString::fromStdString(path_);
   if (peer_->server_.listen(name)) return true;
-  // Nobody answered on it (HandOff came first), so the socket is a leftover of a
-  // program that ended without removing it; only our own is cleared away.
+  // Nobody answered on it (HandOff came first) and no other launch holds the lock, so
+  // the socket is a leftover of a program that ended without removing it; only our own
+  // is cleared away.
   if (peer_->server_.serverError() == QAbstractSocket::AddressInUseError && OwnedByMe(path_)) {
     QLocalServer::removeServer(name);
     if (peer_->server_.listen(name)) return true;
   }
   peer_.reset();
+  // Nobody can reach this program: later launches had better run on their own than wait.
+  Unlock();
   return false;
 }
 

@@ -91,6 +91,32 @@ TEST(SingleInstanceTest, ALongListArrivesInPartsOfAThousandAbsoluteNames) {
   EXPECT_EQ(received[2].back(), "/docs/2499.zlv");
 }
 
+TEST(SingleInstanceTest, ALongListOfLongNamesArrivesWhole) {
+  const std::string path = SocketPath("long-names.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  size_t count = 0;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
+    received.push_back(d);
+    count += d.size();
+  }));
+  // 600 names of 2,000 bytes: well within what a command line holds, more than the
+  // running program reads as one message.
+  std::vector<std::string> documents;
+  for (int i = 0; i < 600; ++i) {
+    std::string name = "/docs/" + std::to_string(i);
+    while (name.size() < 2000) name += "/" + std::string(std::min<size_t>(199, 1999 - name.size()), 'x');
+    documents.push_back(name);
+  }
+  std::vector<std::string> unread;
+  EXPECT_FALSE(fw::DecodeHandOff(fw::EncodeHandOff(documents), unread));
+  ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count == documents.size(); }, 5000)) << count;
+  std::vector<std::string> all;
+  for (const auto& part : received) all.insert(all.end(), part.begin(), part.end());
+  EXPECT_EQ(all, documents);
+}
+
 int ConnectRaw(const std::string& path) { return zelvotest::ConnectTo(path, SOCK_NONBLOCK); }
 
 // Whether the running program has closed its end of the connection.
