@@ -1,20 +1,30 @@
 // Launches while the program runs: their documents open however busy the running
-// program is, and a launch whose documents were not taken says so.
+// program is, and a launch whose documents were not taken says so. Launches at the same
+// moment make one program.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <map>
 
 #include "app/ShellFixture.h"
 #include "app/Startup.h"
+#include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
 #include "support/ModalAnswerer.h"
 #include "support/UnixSockets.h"
@@ -119,6 +129,143 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenExitsWithAFailure) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(said.find("書類を渡せませんでした"), std::string::npos) << said;
+}
+
+// This test binary, started again by the test below as one launch of the program: it
+// waits on the barrier, then starts as the program does with its one document, and
+// while it is the running program keeps the paths of its open documents, one a line, in
+// the report folder under its process id.
+constexpr char kLaunchDocument[] = "ZELVO_LAUNCH_DOCUMENT";
+constexpr char kLaunchBarrier[] = "ZELVO_LAUNCH_BARRIER";
+constexpr char kLaunchReport[] = "ZELVO_LAUNCH_REPORT";
+
+TEST(HandOffLaunch, RunsAsTheProgram) {
+  const char* document = std::getenv(kLaunchDocument);
+  if (!document) GTEST_SKIP() << "one launch of HandOffTest.LaunchesAtTheSameMomentMakeOneProgram";
+  char byte;
+  while (read(std::atoi(std::getenv(kLaunchBarrier)), &byte, 1) < 0 && errno == EINTR) {}
+  const std::string report = std::string(std::getenv(kLaunchReport)) + "/" + std::to_string(getpid());
+  std::string reported;
+  QTimer reporter;
+  reporter.callOnTimeout([&] {
+    std::string open;
+    for (const auto& w : gIwinS)
+      if (w && !w->IsClosed() && !w->pIdxPath.empty()) open += w->pIdxPath + "\n";
+    if (open == reported) return;
+    std::ofstream(report + ".tmp") << open;
+    std::filesystem::rename(report + ".tmp", report);
+    reported = open;
+  });
+  reporter.start(20);
+  std::string self = "zelvo";
+  std::string named = document;
+  char* argv[] = {self.data(), named.data(), nullptr};
+  EXPECT_EQ(RunApplication(2, argv), 0);
+}
+
+// The launches a test started; whatever the test's outcome, none is left running.
+struct Launches {
+  ~Launches() {
+    for (const auto& [pid, status] : ended) {
+      if (status >= 0) continue;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // The launches still running, after collecting those that ended.
+  int Running() {
+    int running = 0;
+    for (auto& [pid, status] : ended) {
+      if (status >= 0) continue;
+      int now = 0;
+      if (waitpid(pid, &now, WNOHANG) == pid) status = now;
+      else ++running;
+    }
+    return running;
+  }
+  std::map<pid_t, int> ended;  // wait status, -1 while it runs
+};
+
+TEST_F(HandOffTest, LaunchesAtTheSameMomentMakeOneProgram) {
+  // A document made and saved as a user does, and copies of it.
+  const std::string made = Folder() + "/made.zlv";
+  app->ChooseMenuItem("FileNew");
+  Doc(0).wChanged(true);
+  Dialogs().ExpectMessage(2);  // 保存する
+  Dialogs().ExpectFile("SaveDialog", made);
+  app->ChooseMenuItem("FileClose");
+  auto stream = fw::BinaryStream::Open(fw::FolderItem(made));
+  ASSERT_TRUE(stream);
+  const std::string bytes = stream->Read(fw::FolderItem(made).Length());
+  std::vector<std::string> documents;
+  for (const char* name : {"a.zlv", "b.zlv", "c.zlv", "d.zlv"}) documents.push_back(WriteFile(name, bytes));
+
+  // Everything the launches share or leave is in this test's folder: the runtime folder,
+  // their homes, their reports and what they print.
+  const std::string runtime = Folder() + "/runtime", report = Folder() + "/report", temporary = Folder() + "/tmp";
+  for (const std::string& folder : {runtime, report, temporary}) ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  int barrier[2];
+  ASSERT_EQ(pipe2(barrier, O_CLOEXEC), 0);
+  Launches launches;
+  for (const std::string& document : documents) {
+    std::vector<std::string> environment = {std::string(kLaunchDocument) + "=" + document,
+                                            std::string(kLaunchBarrier) + "=" + std::to_string(barrier[0]),
+                                            std::string(kLaunchReport) + "=" + report,
+                                            "XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + temporary};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).find('=') != std::string::npos &&
+          std::none_of(environment.begin(), environment.end(), [e](const std::string& set) {
+            return set.compare(0, set.find('=') + 1, *e, 0, set.find('=') + 1) == 0;
+          }))
+        environment.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=HandOffLaunch.RunsAsTheProgram";
+    char* argv[] = {self, filter.data(), nullptr};
+    const int log = open((Folder() + "/" + fw::FolderItem(document).Name() + ".log").c_str(),
+                         O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(log, 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      fcntl(barrier[0], F_SETFD, 0);
+      dup2(log, 1);
+      dup2(log, 2);
+      execve(self, argv, envp.data());
+      _exit(127);
+    }
+    close(log);
+    ASSERT_GT(pid, 0);
+    launches.ended[pid] = -1;
+  }
+  // All four released at once.
+  close(barrier[0]);
+  close(barrier[1]);
+
+  // Each launch either handed its document over and ended, or runs and says what it has
+  // open; until every document is open somewhere.
+  std::map<pid_t, std::vector<std::string>> open;
+  auto settled = [&] {
+    const int running = launches.Running();
+    open.clear();
+    for (const auto& [pid, status] : launches.ended) {
+      std::ifstream said(report + "/" + std::to_string(pid));
+      for (std::string line; std::getline(said, line);) open[pid].push_back(line);
+    }
+    size_t opened = 0;
+    for (const auto& [pid, paths] : open) opened += paths.size();
+    return static_cast<int>(open.size()) == running && opened >= documents.size();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(settled, 30000)) << launches.Running() << " running, " << open.size() << " reporting";
+  ASSERT_EQ(open.size(), 1u) << "more than one program runs";
+  std::vector<std::string> inProgram = open.begin()->second;
+  std::sort(inProgram.begin(), inProgram.end());
+  EXPECT_EQ(inProgram, documents);
+  for (const auto& [pid, status] : launches.ended)
+    if (status >= 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
