@@ -45,6 +45,24 @@ TEST(SingleInstanceTest, ALaterLaunchHandsItsDocumentsToTheRunningOne) {
   EXPECT_TRUE(received[1].empty());
 }
 
+TEST(SingleInstanceTest, ALaunchWaitsForTheOneStillStartingAndNeverTakesItsPlace) {
+  const std::string path = SocketPath("starting.socket");
+  // The first launch found nobody and is still starting: it does not listen yet.
+  fw::SingleInstance first(path);
+  ASSERT_EQ(first.HandOff({"/a.zlv"}), HandOffResult::NoneRunning);
+  auto second = std::async(std::launch::async, [path] { return fw::SingleInstance(path).HandOff({"/b.zlv"}); });
+  // Nor does a later one take the socket over while the first starts.
+  fw::SingleInstance third(path);
+  EXPECT_FALSE(third.Listen([](const std::vector<std::string>&) { ADD_FAILURE() << "a second program heard"; }));
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(first.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  EXPECT_EQ(second.get(), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+}
+
 TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothing) {
   // A program that died left its socket behind: bound, nobody listening.
   const std::string path = SocketPath("leftover.socket");
