@@ -40,6 +40,8 @@ int RunApplication(int argc, char** argv) {
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
 
+  // From the hand-off on, the instance holds the lock that makes this launch the one
+  // program, until it ends: a launch meanwhile waits for it to listen.
   fw::SingleInstance instance;
   switch (instance.HandOff(documents)) {
     case fw::HandOffResult::Taken:
