@@ -214,12 +214,16 @@ TEST_F(HandOffTest, LaunchesAtTheSameMomentMakeOneProgram) {
                                             std::string(kLaunchBarrier) + "=" + std::to_string(barrier[0]),
                                             std::string(kLaunchReport) + "=" + report,
                                             "XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + temporary};
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).find('=') != std::string::npos &&
-          std::none_of(environment.begin(), environment.end(), [e](const std::string& set) {
-            return set.compare(0, set.find('=') + 1, *e, 0, set.find('=') + 1) == 0;
-          }))
-        environment.push_back(*e);
+    // The rest of this run's environment, but what tells a test run where to report or
+    // which share of the tests to run: the launch is none of this run's tests.
+    for (char** e = environ; *e; ++e) {
+      const std::string variable = *e;
+      const std::string name = variable.substr(0, variable.find('=') + 1);
+      if (name.empty() || name.rfind("GTEST_", 0) == 0) continue;
+      if (std::none_of(environment.begin(), environment.end(),
+                       [&name](const std::string& set) { return set.rfind(name, 0) == 0; }))
+        environment.push_back(variable);
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
