@@ -74,8 +74,8 @@ int DescriptorLimit() {
 // that a library opened without it, is no business of the program started.
 void CloseOtherDescriptors(int keep, int limit) {
   const unsigned k = static_cast<unsigned>(keep);
-  const bool closed = (k <= 3 || close_range(3, k - 1, 0) == 0) && close_range(std::max(k + 1, 3u), ~0U, 0) == 0;
-  if (closed) return;
+  const bool below = k <= 3 || close_range(3, k - 1, 0) == 0;
+  if (below && close_range(std::max(k + 1, 3u), ~0U, 0) == 0) return;
   for (int fd = 3; fd < limit; ++fd)
     if (fd != keep) close(fd);
 }
