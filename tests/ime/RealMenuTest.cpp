@@ -209,7 +209,7 @@ TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
   ASSERT_TRUE(Xdotool({"key", "alt"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }, kStepMs));
   ASSERT_TRUE(Xdotool({"key", "Escape"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, kStepMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, kStepMs)) << "the menu bar kept the keyboard";
   EXPECT_NE(grid.ActiveCell(), nullptr) << "the menu bar ended the edit";
   EXPECT_EQ(Press("ctrl+z"), (Seen{"ab", "文字入力を取り消す", "文字入力をやり直す"}));
 }
