@@ -1,6 +1,7 @@
 #include "platform/qt/MenuMirror.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,7 @@ void MenuMirror::Rebuild(bool force) {
     connect(menu, &QMenu::aboutToShow, this, [] {
       if (Application* a = Application::Current()) a->RefreshMenus();
     });
+    menu->installEventFilter(this);
     Build(menu, *top);
   }
   Sync();
@@ -130,6 +132,21 @@ void MenuMirror::Sync() {
     action->setCheckable(item->Checkable || item->Checked);
     action->setChecked(item->Checked);
   }
+}
+
+// Escape closes a menu of the bar the way a click elsewhere does: the keyboard goes
+// back to the widget that had it. Qt would leave it with the bar instead, which shows
+// nothing of it and swallows the typing that follows. In a submenu Escape still only
+// steps back to its parent menu, which is the one that has the keys then.
+bool MenuMirror::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      static_cast<QMenu*>(watched)->hide();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void MenuMirror::Trigger(MenuItem* item) {

@@ -27,6 +27,9 @@ class MenuMirror : public QObject {
   static void SyncAll();
   static void RebuildAll();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Build(QMenu* menu, MenuItem& item);
   void Trigger(MenuItem* item);

@@ -1,0 +1,217 @@
+// A menu of the menu bar opened and closed with real clicks and keys while a cell is
+// being edited, on a real display with a window manager. Closing a menu, however it is
+// closed, leaves the cell's text history where it was. These tests need the X server,
+// openbox and ibus that tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
+// Keys and clicks go out through xdotool in a separate process while the event loop
+// keeps running, and every step waits for what the user would see next.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "document/MenusFixture.h"
+#include "platform/qt/Peers.h"
+#include "support/RealDisplay.h"
+
+namespace {
+
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunTool;
+using zelvotest::Xdotool;
+
+// What the user reads: the edited cell (or the cell, once its edit has ended) and the
+// captions of Undo and Redo in the Edit menu.
+struct Seen {
+  std::string cell, undo, redo;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  return out << "{\"" << seen.cell << "\", " << seen.undo << ", " << seen.redo << "}";
+}
+
+bool Click(const QPoint& global) {
+  return Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+enum class Close { Escape, ClickOnTitle, ClickOutside, ChooseUndo };
+
+struct Case {
+  const char* name;
+  Close close;
+  // The cell once the menu is closed: choosing Undo is a step back; anything else
+  // leaves the cell as the menu found it.
+  const char* after;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class RealMenu : public rowcol::DocTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
+    DocTest::SetUp();
+  }
+  void TearDown() override {
+    if (std::getenv("ZELVO_REAL_IME")) RunTool("ibus", {"engine", "anthy"});
+    DocTest::TearDown();
+  }
+
+  // A new document of `columns` columns and one row, made as a user makes one, its
+  // window on screen with the keyboard, and the first cell clicked open.
+  void OpenFirstCell(int columns) {
+    Choose("FileNew");
+    w_ = &Doc(app->pWcnt - 1);
+    w_->Show();
+    top_ = fw::qt::WidgetOf(*w_);
+    ASSERT_NE(top_, nullptr);
+    ASSERT_TRUE(zelvotest::FocusTopLevel(top_));
+    for (int c = 0; c < columns; ++c) Choose("TableAddCol");
+    Choose("TableAddRow");
+    // Latin keys pass through the input method's context as they do on a desktop.
+    ASSERT_TRUE(RunTool("ibus", {"engine", "xkb:us::eng"}));
+    ListBoxEx& grid = *w_->ListBox1;
+    ASSERT_TRUE(Click(static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+        QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  }
+
+  Seen Now() {
+    ListBoxEx& grid = *w_->ListBox1;
+    app->RefreshMenus();
+    fw::CellEditor* editor = grid.ActiveCell();
+    return {editor ? editor->Text() : grid.Cell(0, 0), MenuBar1().Item("EditUndo")->Text,
+            MenuBar1().Item("EditRedo")->Text};
+  }
+
+  // Presses a chord and waits until the user sees its effect.
+  Seen Press(const char* chord) {
+    const Seen before = Now();
+    Xdotool({"key", chord});
+    (void)QTest::qWaitFor([&] { return Now() != before; }, kStepMs);
+    return Now();
+  }
+
+  QPoint EditTitle() {
+    auto* bar = top_->findChild<QMenuBar*>();
+    if (!bar) return {};
+    for (QAction* action : bar->actions())
+      if (action->text() == QString::fromUtf8("編集")) return bar->mapToGlobal(bar->actionGeometry(action).center());
+    return {};
+  }
+
+  // Opens the Edit menu with a click on its title; the open menu, or null.
+  QMenu* OpenEditMenu() {
+    const QPoint title = EditTitle();
+    if (title.isNull() || !Click(title)) return nullptr;
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kStepMs);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+  bool CloseEditMenu(QMenu& menu, Close how) {
+    bool sent = false;
+    switch (how) {
+      case Close::Escape:
+        sent = Xdotool({"key", "Escape"});
+        break;
+      case Close::ClickOnTitle:
+        sent = Click(EditTitle());
+        break;
+      case Close::ClickOutside: {
+        const QPoint away = top_->screen()->geometry().bottomRight() - QPoint(10, 10);
+        sent = !top_->frameGeometry().contains(away) && Click(away);
+        break;
+      }
+      case Close::ChooseUndo:
+        for (QAction* action : menu.actions())
+          if (action->text() == QString::fromUtf8("文字入力を取り消す"))
+            sent = Click(menu.mapToGlobal(menu.actionGeometry(action).center()));
+        break;
+    }
+    return sent && QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kStepMs);
+  }
+
+  ListWin* w_ = nullptr;
+  QWidget* top_ = nullptr;
+};
+
+class RealMenuClose : public RealMenu, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RealMenuClose, LeavesTheTypingsStepsWhereTheyWere) {
+  const Case& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenFirstCell(1));
+  ListBoxEx& grid = *w_->ListBox1;
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == "abc"; }, kStepMs)) << Now();
+  // One row: Return has nowhere to move the edit to.
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_EQ(Press("ctrl+z").cell, "ab");
+
+  QMenu* menu = OpenEditMenu();
+  ASSERT_NE(menu, nullptr) << "the Edit menu did not open";
+  ASSERT_TRUE(CloseEditMenu(*menu, c.close)) << "the Edit menu did not close";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == c.after; }, kStepMs)) << Now();
+  EXPECT_NE(grid.ActiveCell(), nullptr) << "closing the menu ended the edit";
+
+  // Every state typed is still a step back, then the click that opened the cell, and
+  // the document is as it was before it; Redo brings the typing back.
+  std::vector<Seen> back;
+  if (std::string(c.after) == "ab") back.push_back({"a", "文字入力を取り消す", "文字入力をやり直す"});
+  back.push_back({"", "セルクリックを取り消す", "文字入力をやり直す"});
+  back.push_back({"", "一行生成を取り消す", "セルクリックをやり直す"});
+  for (const Seen& expected : back) EXPECT_EQ(Press("ctrl+z"), expected);
+  EXPECT_EQ(grid.ListCount(), 1);
+  EXPECT_EQ(grid.Cell(0, 0), "");
+
+  for (const char* cell : {"", "a", "ab", "abc"}) EXPECT_EQ(Press("ctrl+shift+z").cell, cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMenu, RealMenuClose,
+                         ::testing::Values(Case{"Escape", Close::Escape, "ab"},
+                                           Case{"ClickOnTitle", Close::ClickOnTitle, "ab"},
+                                           Case{"ClickOutside", Close::ClickOutside, "ab"},
+                                           Case{"ChooseUndo", Close::ChooseUndo, "a"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+using RealMenuKeys = RealMenu;
+
+TEST_F(RealMenuKeys, EscapeGivesTheKeyboardBackToTheEditedCell) {
+  ASSERT_NO_FATAL_FAILURE(OpenFirstCell(2));
+  ListBoxEx& grid = *w_->ListBox1;
+  QMenu* menu = OpenEditMenu();
+  ASSERT_NE(menu, nullptr) << "the Edit menu did not open";
+  ASSERT_TRUE(CloseEditMenu(*menu, Close::Escape)) << "the Edit menu did not close";
+
+  // The keys go on into the cell, and Escape is not still down: Tab alone moves the edit
+  // to the next cell.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "xy"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Now().cell == "xy"; }, kStepMs)) << Now();
+  ASSERT_TRUE(Xdotool({"key", "Tab"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.EditColumn() == 1; }, kStepMs));
+  EXPECT_EQ(grid.Cell(0, 0), "xy");
+}
+
+TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
+  ASSERT_NO_FATAL_FAILURE(OpenFirstCell(1));
+  ListBoxEx& grid = *w_->ListBox1;
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == "abc"; }, kStepMs)) << Now();
+  // Alt on its own hands the keyboard to the menu bar, and Escape takes it back.
+  auto* bar = top_->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(Xdotool({"key", "alt"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }, kStepMs));
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, kStepMs)) << "the menu bar kept the keyboard";
+  EXPECT_NE(grid.ActiveCell(), nullptr) << "the menu bar ended the edit";
+  EXPECT_EQ(Press("ctrl+z"), (Seen{"ab", "文字入力を取り消す", "文字入力をやり直す"}));
+}
+
+}  // namespace
