@@ -5,6 +5,7 @@
 
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "platform/FileStamp.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
 #include "storage/WindowPosition.h"
@@ -31,6 +32,8 @@ void ListWin::SaveFileRscs(bool afterSave) {
       WriteWindowPosition(pDoc, bounds, scroll);
     }
     gFileAddCT(pDoc, "Zelv");
+    // The records just written are the window's own change, not another program's.
+    pDocStamp = fw::StampAfterOwnChange(pDocStamp, pDoc.AbsolutePath());
   }
   wChanged(false);
   if (!afterSave) pResized = false;

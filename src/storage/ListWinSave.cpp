@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "document/ListWin.h"
 #include "platform/Dialogs.h"
+#include "platform/FileStamp.h"
 #include "platform/Modal.h"
 #include "storage/FileDates.h"
 #include "util/FileNames.h"
@@ -87,6 +88,7 @@ bool ListWin::SaveFile(bool saveAs) {
     pIdxPath = file.AbsolutePath();
     if (!SaveContent(pDoc, false)) return keepOld();
     gFileAddCT(pDoc, kListType);
+    pDocStamp = fw::StampAfterOwnChange(pDocStamp, pIdxPath);
     wChanged(false);
     pDateM = WindowDate(pDoc.ModificationDate());
     App().MenuAddRecent(pIdxPath, Title());
@@ -102,6 +104,7 @@ bool ListWin::SaveFile(bool saveAs) {
     SetTitle(pDoc.DisplayName());
     FollowInRecentFiles(savedPath, pIdxPath, Title());
   }
+  pDocStamp = fw::StampAfterOwnChange(pDocStamp, pDoc.AbsolutePath());
   pDateM = WindowDate(pDoc.ModificationDate());
   wChanged(false);
   return true;

@@ -611,9 +611,11 @@ TEST_F(ListWinFileTest, ASaveKeepsTheFilesForeignAttributesAndCreationDate) {
 
 TEST_F(ListWinFileTest, AReadOnlyDocumentIsNotReplacedAndStaysChanged) {
   const std::string path = WriteFile("locked.zlv", GoldenBytes(0));
+  // Made read-only before it is opened: a change of mode while it is open is a change of
+  // the file's status, which the save asks about first.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ListWin* w = Open(path);
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   w->ListBox1->SetCell(1, 1, "変更");
   w->wChanged(true);
   std::string message, explanation;
