@@ -21,6 +21,7 @@
 #include "app/App.h"
 #include "document/MenusFixture.h"
 #include "platform/FolderItem.h"
+#include "platform/ScrollBar.h"
 #include "platform/qt/Peers.h"
 #include "storage/WindowPosition.h"
 
@@ -131,6 +132,8 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
       {"-5000\t-5000\t600\t400\t0", false},
       {"100\t80\t600\t400\t1", false},  // the toolbar would push the title bar above the screen
       {"100\t80\t600\t400\t0", true},
+      {"0\t0\t5000\t5000\t0", false},  // larger than the screen: cut so the whole frame fits
+      {"200\t150\t5000\t5000\t1", false},
   };
   const std::string path = Folder() + "/置き場所.zlv";
   NewDoc({"名前"}, 1);
@@ -159,6 +162,15 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     };
     EXPECT_TRUE(QTest::qWaitFor(onScreen, 3000))
         << "title bar " << titleBar().x() << "," << titleBar().y() << " menu bar " << menuBar().y();
+    // All of the window, down to the bottom scroll bar, lies on the screen.
+    const auto scrollBar = [&] {
+      const fw::ScrollBar& bar = *w.hscrollbar;
+      return QRect(fw::qt::ContentOf(w)->mapToGlobal(QPoint(bar.Left(), bar.Top())), QSize(bar.Width(), bar.Height()));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); },
+                                3000))
+        << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
+        << ", screen bottom " << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
     // shows the window there again.
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };

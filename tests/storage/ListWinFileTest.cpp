@@ -20,6 +20,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/ScrollBar.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
 #include "platform/qt/Peers.h"
@@ -516,8 +517,8 @@ TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
-// gigabytes; the window opens no larger than the desktop instead, moved down just so far
-// that its menu bar and toolbar are on the screen.
+// gigabytes; the window opens filling the desktop instead, its menu bar and toolbar and
+// its bottom scroll bar all on it.
 TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   const std::string path = WriteFile("huge.zlv", GoldenBytes(0));
   fw::FolderItem file(path);
@@ -526,14 +527,15 @@ TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   ASSERT_NE(w, nullptr);
   const fw::ScreenRect desktop = fw::DesktopAvailable();
   ASSERT_GT(desktop.Width, 0);
-  EXPECT_EQ(w->Width(), desktop.Width);
-  EXPECT_EQ(w->Height(), desktop.Height);
-  EXPECT_EQ(w->Left(), 10);
   EXPECT_TRUE(w->pToolBarAppear);
   const QWidget* shown = fw::qt::WidgetOf(*w);
   ASSERT_NE(shown, nullptr);
-  EXPECT_GE(shown->geometry().top(), desktop.Top);
-  EXPECT_LT(shown->geometry().top(), desktop.Top + 20);
+  const QRect area(desktop.Left, desktop.Top, desktop.Width, desktop.Height);
+  EXPECT_EQ(shown->frameGeometry(), area);
+  const QWidget* content = fw::qt::ContentOf(*w);
+  const QRect scrollBar(content->mapToGlobal(QPoint(w->hscrollbar->Left(), w->hscrollbar->Top())),
+                        QSize(w->hscrollbar->Width(), w->hscrollbar->Height()));
+  EXPECT_TRUE(area.contains(scrollBar)) << scrollBar.bottom() << " below " << area.bottom();
 }
 
 // A position written on another desktop, or by hand, still shows the window where the
