@@ -18,6 +18,12 @@ std::string_view Field(std::string_view text, int n) {
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// `value` moved back to `last` when beyond it, and never before `first`, which wins
+// where the two cross.
+int32_t NoFurtherThan(int32_t value, int64_t first, int64_t last) {
+  return static_cast<int32_t>(std::max(first, std::min(int64_t{value}, last)));
+}
+
 }  // namespace
 
 std::string EncodeWindowBounds(const WindowBounds& bounds) {
@@ -72,12 +78,12 @@ WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::Sc
     if (cutWidth) {
       placed.width = std::clamp(s.Width - aroundWidth, 1, placed.width);
       const int64_t farthest = int64_t{s.Left} + s.Width - frame.Right - placed.width;
-      placed.left = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(placed.left, farthest), int64_t{s.Left} + frame.Left));
+      placed.left = NoFurtherThan(placed.left, int64_t{s.Left} + frame.Left, farthest);
     }
     if (cutHeight) {
       placed.height = std::clamp(s.Height - aroundHeight, 1, placed.height);
       const int64_t lowest = int64_t{s.Top} + s.Height - frame.Bottom - placed.height;
-      placed.top = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(placed.top, lowest), int64_t{s.Top} + frame.Top));
+      placed.top = NoFurtherThan(placed.top, int64_t{s.Top} + frame.Top, lowest);
     }
     return placed;
   };

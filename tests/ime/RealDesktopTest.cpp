@@ -165,10 +165,11 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     // All of the window, down to the bottom scroll bar, lies on the screen.
     const auto scrollBar = [&] {
       const fw::ScrollBar& bar = *w.hscrollbar;
-      return QRect(fw::qt::ContentOf(w)->mapToGlobal(QPoint(bar.Left(), bar.Top())), QSize(bar.Width(), bar.Height()));
+      const QPoint at = fw::qt::ContentOf(w)->mapToGlobal(QPoint(bar.Left(), bar.Top()));
+      return QRect(at, QSize(bar.Width(), bar.Height()));
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); },
-                                3000))
+    const auto whole = [&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); };
+    EXPECT_TRUE(QTest::qWaitFor(whole, 3000))
         << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
         << ", screen bottom " << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
@@ -176,7 +177,9 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return content() == QPoint(w.Left(), w.Top()); }, 3000))
         << content().x() << "," << content().y() << " shown, " << w.Left() << "," << w.Top() << " said";
-    if (c.kept) EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);
+    if (c.kept) {
+      EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);
+    }
     Choose("FileClose");
   }
 }

@@ -100,12 +100,10 @@ std::string ChangeBehind(const std::string& path, Change how) {
   do {
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     stat(path.c_str(), &after);
-  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec &&
-           std::chrono::steady_clock::now() < giveUp);
-  EXPECT_FALSE(after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
-      << "the file's status change time never moved";
+  } while (after.st_ctim == before.st_ctim && std::chrono::steady_clock::now() < giveUp);
+  EXPECT_FALSE(after.st_ctim == before.st_ctim) << "the file's status change time never moved";
   EXPECT_EQ(after.st_size, before.st_size);
-  EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+  EXPECT_TRUE(after.st_mtim == before.st_mtim);
   return bytes;
 }
 
