@@ -222,6 +222,8 @@ FileResult AtomicFile::Commit() {
     Abandon();
     return result;
   }
+  // The rename itself moved the file's status change time.
+  written_stamp_ = StampAfterOwnChange(written_stamp_, target_.AbsolutePath());
   closeFile();
   committed_ = true;
   tempPath_.clear();

@@ -5,6 +5,7 @@
 
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "platform/FileStamp.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
 #include "storage/WindowPosition.h"
@@ -31,6 +32,8 @@ void ListWin::SaveFileRscs(bool afterSave) {
       WriteWindowPosition(pDoc, bounds, scroll);
     }
     gFileAddCT(pDoc, "Zelv");
+    // The records just written are the window's own change, not another program's.
+    pDocStamp = fw::StampAfterOwnChange(pDocStamp, pDoc.AbsolutePath());
   }
   wChanged(false);
   if (!afterSave) pResized = false;
@@ -38,12 +41,16 @@ void ListWin::SaveFileRscs(bool afterSave) {
 
 namespace {
 // Only the window manager knows its frame for sure, once it has framed the window: a
-// title bar the first guess left off the screen is brought onto it then.
+// title bar the first guess left off the screen is brought onto it then, and a window
+// as large as the screen leaves room for the frame.
 void KeepFrameOnScreen(ListWin& w) {
   const bool toolbar = w.ToolbarShown();
   const WindowBounds shown{w.Left(), w.Top(), w.Width(), w.Height(), toolbar};
   const WindowBounds placed = PlaceOnScreens(shown, fw::ScreensAvailable(), w.FrameAroundContent(toolbar));
-  if (placed.left != shown.left || placed.top != shown.top) w.SetPosition(placed.left, placed.top);
+  if (placed.width != shown.width || placed.height != shown.height)
+    w.SetBounds(placed.left, placed.top, placed.width, placed.height);
+  else if (placed.left != shown.left || placed.top != shown.top)
+    w.SetPosition(placed.left, placed.top);
 }
 }  // namespace
 

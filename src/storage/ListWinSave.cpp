@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "document/ListWin.h"
 #include "platform/Dialogs.h"
+#include "platform/FileStamp.h"
 #include "platform/Modal.h"
 #include "storage/FileDates.h"
 #include "util/FileNames.h"
@@ -19,7 +20,11 @@ constexpr const char* kExtension = "zlv";
 constexpr const char* kListType = "Zelv";
 
 // The Save dialog of list documents, starting in the document folder; "" when cancelled.
-std::string AskWhereToSave(const std::string& suggestedName) {
+// The extension the preferences add goes onto the name the user gave too, so the file
+// keeps its name from the first save on. A file that already has the name so made was
+// not the one chosen: it is replaced only when the user says so, as the dialog asks of
+// the name it was given, and "no" saves nothing.
+std::string AskWhereToSave(ListWin& w, const std::string& suggestedName) {
   fw::FileDialog dialog(fw::FileDialogKind::Save);
   dialog.Title = "保存";
   dialog.InitialFolder = gPrefS[19];
@@ -27,7 +32,22 @@ std::string AskWhereToSave(const std::string& suggestedName) {
   dialog.Filter = {FileTypes::pList};
   dialog.FilterCaption = "Zelvo書類";
   fw::Modal::Run(dialog);
-  return dialog.Result;
+  if (dialog.Result.empty()) return "";
+  const fw::FolderItem chosen(dialog.Result);
+  const std::string name = gFileAddExt(chosen.Name(), kExtension);
+  if (name == chosen.Name()) return dialog.Result;
+  const fw::FolderItem file = chosen.Parent().Child(name);
+  if (!file.IsValid()) return dialog.Result;
+  // A folder of that name is not replaced at all: the writer says so.
+  if (file.Exists() && !file.Directory()) {
+    const int32_t answer = w.pCautionDlg(
+        &w, 2, "キャンセル", "置き換える", "",
+        "「" + file.DisplayName() + "」はすでに存在します。置き換えますか？",
+        "同じ名前のファイルが「" + chosen.Parent().DisplayName() +
+            "」にすでにあります。置き換えると、その内容は失われます。");
+    if (answer != 1) return "";
+  }
+  return file.AbsolutePath();
 }
 
 // A recent entry that named the file under its old name names it under the new one.
@@ -78,7 +98,7 @@ bool ListWin::SaveFile(bool saveAs) {
   if (!hasFile || saveAs) {
     const std::string base = hasFile ? pDoc.Name() : Title();
     pActiveSheet = true;
-    const std::string chosen = AskWhereToSave(gFileAddExt(base, kExtension));
+    const std::string chosen = AskWhereToSave(*this, gFileAddExt(base, kExtension));
     pActiveSheet = false;
     if (chosen.empty()) return false;
     const fw::FolderItem file(chosen);
@@ -87,6 +107,7 @@ bool ListWin::SaveFile(bool saveAs) {
     pIdxPath = file.AbsolutePath();
     if (!SaveContent(pDoc, false)) return keepOld();
     gFileAddCT(pDoc, kListType);
+    pDocStamp = fw::StampAfterOwnChange(pDocStamp, pIdxPath);
     wChanged(false);
     pDateM = WindowDate(pDoc.ModificationDate());
     App().MenuAddRecent(pIdxPath, Title());
@@ -102,6 +123,7 @@ bool ListWin::SaveFile(bool saveAs) {
     SetTitle(pDoc.DisplayName());
     FollowInRecentFiles(savedPath, pIdxPath, Title());
   }
+  pDocStamp = fw::StampAfterOwnChange(pDocStamp, pDoc.AbsolutePath());
   pDateM = WindowDate(pDoc.ModificationDate());
   wChanged(false);
   return true;
@@ -112,7 +134,7 @@ namespace {
 // Points the window at a file chosen in the Save dialog (the application-modal one of
 // the questions below); false when the dialog was cancelled.
 bool ChooseAnotherFile(ListWin& w) {
-  const std::string chosen = AskWhereToSave(w.pDoc.Name());
+  const std::string chosen = AskWhereToSave(w, w.pDoc.Name());
   if (chosen.empty()) return false;
   const fw::FolderItem file(chosen);
   w.SetTitle(file.DisplayName());

@@ -18,6 +18,12 @@ std::string_view Field(std::string_view text, int n) {
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// `value` moved back to `last` when beyond it, and never before `first`, which wins
+// where the two cross.
+int32_t NoFurtherThan(int32_t value, int64_t first, int64_t last) {
+  return static_cast<int32_t>(std::max(first, std::min(int64_t{value}, last)));
+}
+
 }  // namespace
 
 std::string EncodeWindowBounds(const WindowBounds& bounds) {
@@ -49,6 +55,7 @@ std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text) {
 WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens,
                             const fw::FrameMargins& frame) {
   WindowBounds placed = stored;
+  const int32_t aroundWidth = frame.Left + frame.Right, aroundHeight = frame.Top + frame.Bottom;
   int32_t maxWidth = 0, maxHeight = 0;
   for (const fw::ScreenRect& s : screens) {
     maxWidth = std::max(maxWidth, s.Width);
@@ -59,8 +66,27 @@ WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::Sc
     placed.height = std::max(placed.height, 1);
     return placed;
   }
-  placed.width = std::clamp(placed.width, 1, maxWidth);
-  placed.height = std::clamp(placed.height, 1, maxHeight);
+  // The frame, bottom scroll bar and all, has to fit on the screen: the content gets what
+  // the frame leaves of it.
+  const int32_t widest = std::max(maxWidth - aroundWidth, 1), highest = std::max(maxHeight - aroundHeight, 1);
+  const bool cutWidth = placed.width > widest, cutHeight = placed.height > highest;
+  placed.width = std::clamp(placed.width, 1, widest);
+  placed.height = std::clamp(placed.height, 1, highest);
+  // A window cut to the screen's size spans the screen it is shown on: it lies on it
+  // whole, as far as that screen's size allows, however far it was stored beyond.
+  const auto fitOn = [&](const fw::ScreenRect& s) {
+    if (cutWidth) {
+      placed.width = std::clamp(s.Width - aroundWidth, 1, placed.width);
+      const int64_t farthest = int64_t{s.Left} + s.Width - frame.Right - placed.width;
+      placed.left = NoFurtherThan(placed.left, int64_t{s.Left} + frame.Left, farthest);
+    }
+    if (cutHeight) {
+      placed.height = std::clamp(s.Height - aroundHeight, 1, placed.height);
+      const int64_t lowest = int64_t{s.Top} + s.Height - frame.Bottom - placed.height;
+      placed.top = NoFurtherThan(placed.top, int64_t{s.Top} + frame.Top, lowest);
+    }
+    return placed;
+  };
   // In 64 bits: a stored left of 2^31 - 1 plus any width overflows an Int32.
   constexpr int64_t kGrip = 40;  // enough of the title bar to take hold of
   // The title bar spans the frame's width; above the content lie the title bar, the menu
@@ -72,18 +98,18 @@ WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::Sc
     return right - grip >= s.Left && left + grip <= int64_t{s.Left} + s.Width;
   };
   for (const fw::ScreenRect& s : screens)
-    if (reachable(s) && top >= s.Top && contentTop < int64_t{s.Top} + s.Height) return placed;
+    if (reachable(s) && top >= s.Top && contentTop < int64_t{s.Top} + s.Height) return fitOn(s);
   for (const fw::ScreenRect& s : screens) {
     if (!reachable(s) || contentTop < s.Top || top >= int64_t{s.Top} + s.Height) continue;
     // Partly above or below this screen: up or down until all of it is on the screen.
-    const int64_t highest = int64_t{s.Top} + frame.Top, lowest = int64_t{s.Top} + s.Height - 1;
-    placed.top = static_cast<int32_t>(std::max(highest, std::min(contentTop, lowest)));
-    return placed;
+    const int64_t highestTop = int64_t{s.Top} + frame.Top, lowestTop = int64_t{s.Top} + s.Height - 1;
+    placed.top = static_cast<int32_t>(std::max(highestTop, std::min(contentTop, lowestTop)));
+    return fitOn(s);
   }
   const fw::ScreenRect& main = screens.front();
   placed.left = main.Left + frame.Left;
   placed.top = main.Top + frame.Top;
-  return placed;
+  return fitOn(main);
 }
 
 std::optional<WindowBounds> ReadWindowBounds(const fw::FolderItem& file) {

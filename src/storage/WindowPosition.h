@@ -36,11 +36,13 @@ std::optional<ScrollPosition> DecodeScrollPosition(std::string_view text);
 
 // Bounds from a file as they can be shown. The stored bounds are the content's; `frame`
 // is what the window shows around it (title bar, menu bar, toolbar above). The size
-// stays within the largest screen and at least 1; the position is kept when everything
-// above the content lies on one screen with some of the title bar's width. A window
-// that is only too high or too low there moves up or down just enough; one that would
-// lie elsewhere goes to the main screen's top left corner. With no screen known only
-// the size is bounded.
+// is at least 1, and small enough that the content with the frame around it fits the
+// largest screen; the position is kept when everything above the content lies on one
+// screen with some of the title bar's width. A window that is only too high or too low
+// there moves up or down just enough; one that would lie elsewhere goes to the main
+// screen's top left corner. A window cut to the screen's width or height then lies on
+// the screen it is shown on whole in that direction, cut again to that screen where it
+// is smaller. With no screen known only the size is bounded.
 WindowBounds PlaceOnScreens(const WindowBounds& stored, const std::vector<fw::ScreenRect>& screens,
                             const fw::FrameMargins& frame = {});
 

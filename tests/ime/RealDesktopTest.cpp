@@ -21,6 +21,7 @@
 #include "app/App.h"
 #include "document/MenusFixture.h"
 #include "platform/FolderItem.h"
+#include "platform/ScrollBar.h"
 #include "platform/qt/Peers.h"
 #include "storage/WindowPosition.h"
 
@@ -131,6 +132,8 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
       {"-5000\t-5000\t600\t400\t0", false},
       {"100\t80\t600\t400\t1", false},  // the toolbar would push the title bar above the screen
       {"100\t80\t600\t400\t0", true},
+      {"0\t0\t5000\t5000\t0", false},  // larger than the screen: cut so the whole frame fits
+      {"200\t150\t5000\t5000\t1", false},
   };
   const std::string path = Folder() + "/置き場所.zlv";
   NewDoc({"名前"}, 1);
@@ -159,12 +162,24 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     };
     EXPECT_TRUE(QTest::qWaitFor(onScreen, 3000))
         << "title bar " << titleBar().x() << "," << titleBar().y() << " menu bar " << menuBar().y();
+    // All of the window, down to the bottom scroll bar, lies on the screen.
+    const auto scrollBar = [&] {
+      const fw::ScrollBar& bar = *w.hscrollbar;
+      const QPoint at = fw::qt::ContentOf(w)->mapToGlobal(QPoint(bar.Left(), bar.Top()));
+      return QRect(at, QSize(bar.Width(), bar.Height()));
+    };
+    const auto whole = [&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); };
+    EXPECT_TRUE(QTest::qWaitFor(whole, 3000))
+        << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
+        << ", screen bottom " << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
     // shows the window there again.
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return content() == QPoint(w.Left(), w.Top()); }, 3000))
         << content().x() << "," << content().y() << " shown, " << w.Left() << "," << w.Top() << " said";
-    if (c.kept) EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);
+    if (c.kept) {
+      EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);
+    }
     Choose("FileClose");
   }
 }

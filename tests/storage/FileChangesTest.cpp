@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,23 +64,47 @@ void SetModified(const std::string& path, time_t seconds, long nanoseconds) {
 }
 
 // Another program's ways of changing a file: a new file renamed over it, as editors
-// save, or the same file rewritten where it is.
-enum class Change { Replaced, RewrittenInPlace };
+// save, the same file rewritten where it is, or rewritten where it is with as many bytes
+// and its modification time put back (touch -r).
+enum class Change { Replaced, RewrittenInPlace, RewrittenTimeKept };
 
-void ChangeBehind(const std::string& path, Change how, const std::string& bytes) {
+// Changes the file as `how` says; gives what the other program left there.
+std::string ChangeBehind(const std::string& path, Change how) {
+  std::string bytes = "another program's version";
+  struct stat before {};
+  EXPECT_EQ(stat(path.c_str(), &before), 0);
+  if (how == Change::RewrittenTimeKept) {
+    bytes = Contents(path);
+    bytes.back() ^= 1;
+  }
   if (how == Change::Replaced) {
     const std::string fresh = path + ".other";
     const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(fd);
-    ASSERT_EQ(rename(fresh.c_str(), path.c_str()), 0);
-  } else {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
+    EXPECT_EQ(rename(fresh.c_str(), path.c_str()), 0);
+    return bytes;
   }
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  if (how != Change::RewrittenTimeKept) return bytes;
+  // Putting the time back is itself a change of the file's status. Where timestamps are
+  // coarse, one that falls within the tick of the window's last look at the file is
+  // taken again until the clock has moved on, as it has for any rewrite a moment later.
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  struct stat after {};
+  do {
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    stat(path.c_str(), &after);
+  } while (after.st_ctim == before.st_ctim && std::chrono::steady_clock::now() < giveUp);
+  EXPECT_FALSE(after.st_ctim == before.st_ctim) << "the file's status change time never moved";
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_TRUE(after.st_mtim == before.st_mtim);
+  return bytes;
 }
 
 class FileChangesTest : public rowcol::DocTest {
@@ -111,7 +136,6 @@ class FileChangesTest : public rowcol::DocTest {
 };
 
 TEST_F(FileChangesTest, AFileChangedByAnotherProgramIsAskedAboutBeforeASaveWritesOverIt) {
-  const std::string theirs = "another program's version";
   const struct {
     const char* name;
     Change how;
@@ -121,6 +145,8 @@ TEST_F(FileChangesTest, AFileChangedByAnotherProgramIsAskedAboutBeforeASaveWrite
       {"replaced, written over", Change::Replaced, 0},
       {"replaced, saved elsewhere", Change::Replaced, 2},
       {"rewritten in place, cancelled", Change::RewrittenInPlace, 1},
+      {"rewritten in place with its time put back, cancelled", Change::RewrittenTimeKept, 1},
+      {"rewritten in place with its time put back, written over", Change::RewrittenTimeKept, 0},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -128,7 +154,7 @@ TEST_F(FileChangesTest, AFileChangedByAnotherProgramIsAskedAboutBeforeASaveWrite
     const std::string name = "doc" + std::to_string(n) + ".zlv";
     const std::string elsewhere = Path("elsewhere" + std::to_string(n++) + ".zlv");
     ListWin& w = SavedDoc(name);
-    ChangeBehind(Path(name), c.how, theirs);
+    const std::string theirs = ChangeBehind(Path(name), c.how);
     AddRow(w);
 
     std::string message;
@@ -164,7 +190,6 @@ TEST_F(FileChangesTest, AFileChangedByAnotherProgramIsAskedAboutBeforeASaveWrite
 // the file's dates; another program's version keeps exactly what it was given.
 TEST_F(FileChangesTest, ClosingTouchesOnlyTheWindowsOwnFileAndNeverItsDates) {
   gPref[22] = 0;  // the window's place is written at every close
-  const std::string theirs = "another program's version";
   const struct {
     const char* name;
     bool changedBehind;
@@ -176,6 +201,8 @@ TEST_F(FileChangesTest, ClosingTouchesOnlyTheWindowsOwnFileAndNeverItsDates) {
       {"replaced, unchanged", true, Change::Replaced, false},
       {"replaced, not saved", true, Change::Replaced, true},
       {"rewritten in place, unchanged", true, Change::RewrittenInPlace, false},
+      {"rewritten in place with its time put back, unchanged", true, Change::RewrittenTimeKept, false},
+      {"rewritten in place with its time put back, not saved", true, Change::RewrittenTimeKept, true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -183,9 +210,10 @@ TEST_F(FileChangesTest, ClosingTouchesOnlyTheWindowsOwnFileAndNeverItsDates) {
     const std::string path = Path("doc" + std::to_string(n++) + ".zlv");
     ListWin& w = SavedDoc(fw::FolderItem(path).Name());
     if (c.changedBehind) {
-      ChangeBehind(path, c.how, theirs);
+      // Their version comes without our records, so any that a close adds show.
       for (const std::string& attribute : OurAttributes(path)) removexattr(path.c_str(), attribute.c_str());
-      SetModified(path, 1600000000, 123456789);
+      ChangeBehind(path, c.how);
+      if (c.how != Change::RewrittenTimeKept) SetModified(path, 1600000000, 123456789);
     }
     // Dates to the nanosecond, as file systems keep them and the window does not.
     const timespec modified = Modified(path);

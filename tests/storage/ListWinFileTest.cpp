@@ -17,9 +17,11 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
+#include "platform/AtomicFile.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/ScrollBar.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
 #include "platform/qt/Peers.h"
@@ -256,19 +258,20 @@ TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
   g.SetScrollPosition(5);
   const GridShot before = Shot(w);
 
-  const std::string path = Path("往復");
+  const std::string typed = Path("往復"), path = typed + ".zlv";
   std::string suggested;
   Dialogs().Expect("SaveDialog", [&](fw::ModalDialog& d) {
     auto& dialog = dynamic_cast<fw::FileDialog&>(d);
     suggested = dialog.SuggestedName;
-    dialog.Result = path;
+    dialog.Result = typed;
     d.answered = true;
   });
   app->ChooseMenuItem("FileSaveAs");
   EXPECT_EQ(suggested, "名称未設定.zlv");
-  EXPECT_EQ(w.Title(), "往復");  // a typed name keeps what was typed
+  EXPECT_EQ(w.Title(), "往復.zlv");  // a typed name gets the extension too
   EXPECT_EQ(w.pIdxPath, path);
-  EXPECT_EQ(WindowMenu(), std::vector<std::string>{"往復"});
+  EXPECT_FALSE(fw::FolderItem(typed).Exists());
+  EXPECT_EQ(WindowMenu(), std::vector<std::string>{"往復.zlv"});
   ASSERT_FALSE(app->pRecentDict.empty());
   EXPECT_EQ(app->pRecentDict.front().Path, path);
   EXPECT_FALSE(w.Modified());
@@ -295,13 +298,107 @@ TEST_F(ListWinFileTest, SaveAsThenReopenGivesBackTheWholeDocumentAndItsWindow) {
   EXPECT_EQ(again->ListBox1->ScrollPosition(), 5);
   EXPECT_FALSE(again->Modified());
 
-  // The plain save adds the missing extension, and everything follows the new name.
+  // The plain save keeps the file where it is.
+  again->ListBox1->SetCell(0, 0, "変更");
+  again->wChanged(true);
+  app->ChooseMenuItem("FileSave");
+  EXPECT_EQ(again->pIdxPath, path);
+  EXPECT_EQ(FolderEntries(), 1u);
+  const ListDocumentRead resaved = ReadListDocument(Contents(path));
+  ASSERT_TRUE(resaved);
+  EXPECT_EQ(resaved.document.Cell(0), "変更");
+}
+
+// With the preference on, the name typed in the Save dialog gets the extension before
+// anything is written, so the document has its file under one name from the first save
+// on. A file that already had the name so made is replaced only when the user says so.
+TEST_F(ListWinFileTest, TheNameTypedInTheSaveDialogGetsTheExtensionAtTheFirstSave) {
+  const struct {
+    const char* name;
+    int32_t addExtension;  // gPref(45)
+    const char* typed;
+    bool existing;  // a file of the extended name is there already
+    int answer;     // to the question about it: 1 置き換える, 2 キャンセル; -1 none comes
+    const char* saved;  // the document's file; "" when nothing was saved
+  } cases[] = {
+      {"bare name", 1, "売上", false, -1, "売上.zlv"},
+      {"digits are no extension", 1, "売上.2", false, -1, "売上.2.zlv"},
+      {"another extension", 1, "売上.txt", false, -1, "売上.txt"},
+      {"preference off", 0, "売上", false, -1, "売上"},
+      {"extended name taken, replaced", 1, "売上", true, 1, "売上.zlv"},
+      {"extended name taken, cancelled", 1, "売上", true, 2, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gPref[45] = c.addExtension;
+    const std::string folder = Path("case" + std::to_string(n++));
+    ASSERT_TRUE(fw::FolderItem(folder).CreateAsFolder());
+    const std::string theirs = folder + "/売上.zlv";
+    if (c.existing) {
+      ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(theirs), "someone else's"));
+    }
+    app->ChooseMenuItem("FileNew");
+    ListWin& w = Doc(app->pWcnt - 1);
+    app->ChooseMenuItem("TableAddCol");
+    app->ChooseMenuItem("TableAddRow");
+    w.ListBox1->SetCell(0, 0, "一");
+    w.wChanged(true);
+    const std::string untitled = w.Title();
+
+    std::string question;
+    Dialogs().ExpectFile("SaveDialog", folder + "/" + c.typed);
+    if (c.answer >= 0) Dialogs().ExpectMessage(c.answer, &question);
+    app->ChooseMenuItem("FileSaveAs");
+    if (c.answer >= 0) {
+      EXPECT_EQ(question, "「売上.zlv」はすでに存在します。置き換えますか？");
+    }
+    const std::vector<fw::FolderItem> entries = fw::FolderItem(folder).Items();
+    if (*c.saved == '\0') {
+      EXPECT_EQ(Contents(theirs), "someone else's");
+      EXPECT_EQ(entries.size(), 1u);
+      EXPECT_TRUE(w.Modified());
+      EXPECT_EQ(w.Title(), untitled);
+      EXPECT_TRUE(w.pIdxPath.empty());
+      w.wChanged(false);
+      app->ChooseMenuItem("FileClose");
+      continue;
+    }
+    const std::string path = folder + "/" + c.saved;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().AbsolutePath(), path);
+    EXPECT_EQ(w.pIdxPath, path);
+    EXPECT_EQ(w.Title(), c.saved);
+    EXPECT_EQ(app->pRecentDict.front().Path, path);
+    EXPECT_FALSE(w.Modified());
+
+    // The next plain save writes the same file under the same name.
+    w.ListBox1->SetCell(0, 0, "二");
+    w.wChanged(true);
+    app->ChooseMenuItem("FileSave");
+    EXPECT_EQ(fw::FolderItem(folder).Items().size(), 1u);
+    EXPECT_EQ(w.pIdxPath, path);
+    const ListDocumentRead read = ReadListDocument(Contents(path));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.document.Cell(0), "二");
+    app->ChooseMenuItem("FileClose");
+  }
+}
+
+// A document opened from a file without the extension gains it at its plain save, and
+// the window, its Window-menu item and its recent entry follow the file's new name.
+TEST_F(ListWinFileTest, AFileOpenedWithoutTheExtensionGainsItAtThePlainSave) {
+  gPref[45] = 1;
+  const std::string path = WriteFile("往復", GoldenBytes(0));
+  ListWin* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  app->MenuAddRecent(path, w->Title());
   app->ChooseMenuItem("FileSave");
   const std::string renamed = path + ".zlv";
-  EXPECT_EQ(Contents(renamed), saved);
+  EXPECT_EQ(Contents(renamed), GoldenBytes(DefaultHeight()));
   EXPECT_FALSE(fw::FolderItem(path).Exists());
-  EXPECT_EQ(again->pIdxPath, renamed);
-  EXPECT_EQ(again->Title(), "往復.zlv");
+  EXPECT_EQ(w->pIdxPath, renamed);
+  EXPECT_EQ(w->Title(), "往復.zlv");
   EXPECT_EQ(WindowMenu(), std::vector<std::string>{"往復.zlv"});
   EXPECT_EQ(app->pRecentDict.front().Path, renamed);
   EXPECT_EQ(std::count_if(app->pRecentDict.begin(), app->pRecentDict.end(),
@@ -516,8 +613,8 @@ TEST_F(ListWinFileTest, ADocumentOfAThousandColumnsOpensWhole) {
 }
 
 // A stored size far beyond any screen would have the window's drawing surface take
-// gigabytes; the window opens no larger than the desktop instead, moved down just so far
-// that its menu bar and toolbar are on the screen.
+// gigabytes; the window opens filling the desktop instead, its menu bar and toolbar and
+// its bottom scroll bar all on it.
 TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   const std::string path = WriteFile("huge.zlv", GoldenBytes(0));
   fw::FolderItem file(path);
@@ -526,14 +623,15 @@ TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   ASSERT_NE(w, nullptr);
   const fw::ScreenRect desktop = fw::DesktopAvailable();
   ASSERT_GT(desktop.Width, 0);
-  EXPECT_EQ(w->Width(), desktop.Width);
-  EXPECT_EQ(w->Height(), desktop.Height);
-  EXPECT_EQ(w->Left(), 10);
   EXPECT_TRUE(w->pToolBarAppear);
   const QWidget* shown = fw::qt::WidgetOf(*w);
   ASSERT_NE(shown, nullptr);
-  EXPECT_GE(shown->geometry().top(), desktop.Top);
-  EXPECT_LT(shown->geometry().top(), desktop.Top + 20);
+  const QRect area(desktop.Left, desktop.Top, desktop.Width, desktop.Height);
+  EXPECT_EQ(shown->frameGeometry(), area);
+  const QWidget* content = fw::qt::ContentOf(*w);
+  const QRect scrollBar(content->mapToGlobal(QPoint(w->hscrollbar->Left(), w->hscrollbar->Top())),
+                        QSize(w->hscrollbar->Width(), w->hscrollbar->Height()));
+  EXPECT_TRUE(area.contains(scrollBar)) << scrollBar.bottom() << " below " << area.bottom();
 }
 
 // A position written on another desktop, or by hand, still shows the window where the
@@ -611,9 +709,11 @@ TEST_F(ListWinFileTest, ASaveKeepsTheFilesForeignAttributesAndCreationDate) {
 
 TEST_F(ListWinFileTest, AReadOnlyDocumentIsNotReplacedAndStaysChanged) {
   const std::string path = WriteFile("locked.zlv", GoldenBytes(0));
+  // Made read-only before it is opened: a change of mode while it is open is a change of
+  // the file's status, which the save asks about first.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ListWin* w = Open(path);
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   w->ListBox1->SetCell(1, 1, "変更");
   w->wChanged(true);
   std::string message, explanation;

@@ -56,3 +56,31 @@ TEST(WindowPosition, TheFrameAboveTheContentIsPlacedOnAScreen) {
     EXPECT_EQ(std::make_pair(placed.width, placed.height), std::make_pair(c.stored.width, c.stored.height));
   }
 }
+
+// A window stored larger than the screen is cut so that all of it, the frame around the
+// content included, lies on the screen it is shown on: the bottom scroll bar too.
+TEST(WindowPosition, AWindowLargerThanTheScreenIsCutSoItsWholeFrameFits) {
+  const std::vector<fw::ScreenRect> one = {{0, 0, 1400, 1000}};
+  const std::vector<fw::ScreenRect> two = {{0, 0, 1280, 800}, {1280, 0, 1024, 768}};
+  const fw::FrameMargins titleAndMenu{1, 41, 1, 5}, withToolbar{1, 110, 1, 5};
+  struct Case {
+    const char* name;
+    std::vector<fw::ScreenRect> screens;
+    WindowBounds stored;
+    fw::FrameMargins frame;
+    WindowBounds placed;
+  } cases[] = {
+      {"larger every way", one, {0, 0, 5000, 5000}, titleAndMenu, {1, 41, 1398, 954}},
+      {"larger, with the toolbar", one, {0, 0, 5000, 5000, true}, withToolbar, {1, 110, 1398, 885, true}},
+      {"larger, stored lower and further right", one, {100, 80, 5000, 5000}, titleAndMenu, {1, 41, 1398, 954}},
+      {"as wide as the screen", one, {100, 80, 1400, 300}, titleAndMenu, {1, 80, 1398, 300}},
+      {"as high as the screen", one, {100, 80, 600, 1000}, titleAndMenu, {100, 41, 600, 954}},
+      {"fits with its frame", one, {1, 41, 1398, 954}, titleAndMenu, {1, 41, 1398, 954}},
+      {"on the smaller screen", two, {1400, 20, 3000, 3000}, titleAndMenu, {1281, 41, 1022, 722}},
+      {"no frame known", one, {0, 0, 5000, 5000}, {}, {0, 0, 1400, 1000}},
+  };
+  for (const Case& c : cases) {
+    const WindowBounds placed = PlaceOnScreens(c.stored, c.screens, c.frame);
+    EXPECT_EQ(EncodeWindowBounds(placed), EncodeWindowBounds(c.placed)) << c.name;
+  }
+}
