@@ -43,7 +43,7 @@ const struct {
     {"shift+Home", "あいうえおかき"},
     {"Home Right shift+End", "いうえおかき"},
     {"shift+Left shift+Left shift+Left shift+Right", "かき"},
-    {"Home ctrl+a", "あいうえおかき"},
+    {"ctrl+a", "あいうえおかき"},
 };
 
 // What a field or the cell editor offers the table: putting its text back with the
