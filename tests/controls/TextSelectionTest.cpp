@@ -97,8 +97,6 @@ TEST_F(TextSelectionTest, TheCellEditorSelectsAsTheDesktopsFieldsDoAndCopiesIt) 
   Press(QApplication::focusWidget(), {{Qt::Key_Left, kShift}, {Qt::Key_End, Qt::ControlModifier}});
   EXPECT_EQ(grid.EditRow(), 2);
   EXPECT_EQ(grid.EditColumn(), 1);
-  // The Edit menu's カット (Ctrl+X) and ペースト belong to the active window: the
-  // real-display test presses them.
 }
 
 // With Ctrl held a key produces a control character; a field's owner is told the key

@@ -214,6 +214,14 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
       << (editor() ? editor()->Text() : "(closed)");
 
+  // 取り消す (Ctrl+Z) takes the paste back.
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "あいうえお"; }, kStepMs))
+      << (editor() ? editor()->Text() : "(closed)");
+  Xdotool({"key", "ctrl+shift+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
+      << (editor() ? editor()->Text() : "(closed)");
+
   // A chord of the key assignments still moves the edit, to the last cell here.
   Xdotool({"key", "shift+Left", "ctrl+End"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2 && grid.EditColumn() == 1; }, kStepMs));

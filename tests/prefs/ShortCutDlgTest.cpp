@@ -196,6 +196,22 @@ TEST_F(ShortCutDlgTest, SortedRowsHandEachActionItsOwnChord) {
   EXPECT_EQ(gKeyCode, expected);
 }
 
+// An X keyboard sends Ctrl+C and Ctrl+[ with the characters of Enter and Escape: in the
+// list they are chords like any other, and press neither 保存 nor キャンセル.
+TEST_F(ShortCutDlgTest, CtrlChordsInTheListPressNoButton) {
+  WorkDialog([](Dlg& dlg) {
+    ClickRow(dlg, 5);
+    QWidget* list = dlg.ListBox1.Peer();
+    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_BracketLeft, QStringLiteral("\x1b"), Qt::ControlModifier);
+    ASSERT_TRUE(dlg.Visible());
+    Capture(dlg, {0});
+    QTest::keyClick(list, Qt::Key_Enter);  // 保存
+    EXPECT_FALSE(dlg.Visible());
+  });
+  EXPECT_EQ(gKeyCode[5], 0);
+}
+
 TEST_F(ShortCutDlgTest, CancelAndTheCloseBoxKeepEveryChord) {
   for (bool closeBox : {false, true}) {
     WorkDialog([closeBox](Dlg& dlg) {
