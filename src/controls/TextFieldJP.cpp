@@ -5,7 +5,12 @@ TextFieldJP::TextFieldJP(fw::Window& owner) : fw::TextField(owner) {
   fw::TextField::KeyUp = [this](const std::string& key) { Event_KeyUp(key); };
 }
 
-void TextFieldJP::ResetInsertionPoint() { SetSelection(SelStart(), 0); }
+// The insertion point is re-set for the input method's sake, which never leaves text
+// selected; a selection there is the user's own, one that Shift and the arrows or
+// select-all are making key by key, and stays.
+void TextFieldJP::ResetInsertionPoint() {
+  if (SelLength() == 0) SetSelection(SelStart(), 0);
+}
 
 bool TextFieldJP::Event_KeyDown(const std::string& key) {
   ResetInsertionPoint();

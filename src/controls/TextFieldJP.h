@@ -1,7 +1,8 @@
 #pragma once
 // A single-line field for Japanese text: it re-sets its insertion point when a key
-// goes down (and at a key-up no key-down came before), so an input method never
-// leaves a stale selection behind, and passes both key events on to its owner.
+// goes down (and at a key-up no key-down came before) while no text is selected, so an
+// input method never leaves a stale insertion point behind, and passes both key events
+// on to its owner.
 #include <functional>
 #include <string>
 
@@ -20,7 +21,7 @@ class TextFieldJP : public fw::TextField {
   virtual void Event_KeyUp(const std::string& key);
 
  private:
-  // Assigns the selection start its own value: the selection collapses to its start.
+  // Assigns the insertion point its own value, unless text is selected.
   void ResetInsertionPoint();
   bool keyFlg = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/KeyCodes.h"
+
 int PointerRow(int y, int scrollRow, int rowHeight) {
   if (rowHeight <= 0) return 1;
   const double top = static_cast<double>(y) + static_cast<double>(scrollRow) * rowHeight;
@@ -76,7 +78,8 @@ TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
   TypingKey t;
   // Alt with a character key types the character the layout gives it.
   const bool altCharacter = chord >= kAlt && chord < kAlt + 96;
-  if (!altCharacter && chord >= kMeta && chord < kShift) {
+  // Select all goes on to the editor, as in any text field.
+  if (!altCharacter && chord >= kMeta && chord < kShift && !fw::SelectsText(chord)) {
     t.consumed = true;
     t.txEnable = 0;
     return t;

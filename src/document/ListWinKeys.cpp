@@ -34,12 +34,14 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
                            int32_t column) {
   (void)source;
   ListBoxEx& grid = *ListBox1;
-  if (fw::CellEditor* editor = grid.ActiveCell()) {
-    // Any selection collapses to its start before the key acts.
+  const int32_t code = gGetKeyCode();
+  // Any selection collapses to its start before the key acts, but for the chords that
+  // make one (Shift with an arrow, select all): the selection grows key by key.
+  fw::CellEditor* editor = grid.ActiveCell();
+  if (editor && !fw::SelectsText(code)) {
     editor->SetSelStart(editor->SelStart());
     editor->SetSelLength(0);
   }
-  const int32_t code = gGetKeyCode();
   const bool roman = fw::Keyboard::KeyScript() == 0;
   history_.SetEnable(roman);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
@@ -249,6 +250,33 @@ int32_t ChordCode(int32_t qtKey, int32_t qtModifiers) {
   // Qt reports Shift+Tab as Backtab, sometimes without the Shift bit.
   if ((qtModifiers & kQtShift) || qtKey == Qt::Key_Backtab) vk += kChordShift;
   return vk;
+}
+
+bool SelectsText(int32_t chord) {
+  if (chord < 0) return false;
+  static const QKeySequence::StandardKey kSelecting[] = {
+      QKeySequence::SelectAll,          QKeySequence::SelectNextChar,
+      QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+      QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,
+      QKeySequence::SelectEndOfLine,    QKeySequence::SelectStartOfBlock,
+      QKeySequence::SelectEndOfBlock,   QKeySequence::SelectStartOfDocument,
+      QKeySequence::SelectEndOfDocument,
+  };
+  Qt::KeyboardModifiers mods;
+  if (chord & kChordMeta) mods |= Qt::MetaModifier;
+  if (chord & kChordCtrl) mods |= Qt::ControlModifier;
+  if (chord & kChordAlt) mods |= Qt::AltModifier;
+  if (chord & kChordShift) mods |= Qt::ShiftModifier;
+  const int32_t vk = chord & 0xff;
+  // The desktop's bindings name Qt keys; every key of the main block with this code is tried.
+  for (const auto& [qtKey, code] : MainKeys()) {
+    if (code != vk) continue;
+    const QKeyCombination pressed(mods, static_cast<Qt::Key>(qtKey));
+    for (QKeySequence::StandardKey standard : kSelecting)
+      for (const QKeySequence& binding : QKeySequence::keyBindings(standard))
+        if (binding.count() == 1 && binding[0] == pressed) return true;
+  }
+  return false;
 }
 
 namespace Keyboard {

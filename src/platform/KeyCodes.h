@@ -41,6 +41,10 @@ int32_t MacVirtualKey(int32_t qtKey, bool keypad = false);
 // The chord code of a key with Qt modifier bits, or -1 when the key has no code.
 int32_t ChordCode(int32_t qtKey, int32_t qtModifiers);
 
+// Whether the chord is one with which this desktop's text fields select text (Shift
+// with a movement key, select all), so that an editor can leave it to the field.
+bool SelectsText(int32_t chord);
+
 // The modifiers held, kept from the input events the application receives (the mouse
 // and key events carry them), so that a click handler can ask whether Shift is down.
 namespace Keyboard {

@@ -82,9 +82,9 @@ std::string gGetKeyName(int32_t code) {
 
 std::string gKeyCodeText(int32_t chord) {
   std::string text;
-  if (gBitR(chord, 9, 1)) text += "Command + ";
-  if (gBitR(chord, 10, 1)) text += "Control + ";
-  if (gBitR(chord, 11, 1)) text += "Option + ";
+  if (gBitR(chord, 9, 1)) text += "Super + ";
+  if (gBitR(chord, 10, 1)) text += "Ctrl + ";
+  if (gBitR(chord, 11, 1)) text += "Alt + ";
   if (gBitR(chord, 12, 1)) text += "Shift + ";
   return text + gGetKeyName(gBitR(chord, 0, 8));
 }

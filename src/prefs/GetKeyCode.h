@@ -16,6 +16,6 @@ int32_t gGetKeyCode();
 // The key's legend on a Japanese keyboard, "" for a code without a name.
 std::string gGetKeyName(int32_t code);
 
-// A chord as the user reads it: "Command + ", "Control + ", "Option + ", "Shift + " for
-// the modifiers held, in that order, then the key's name.
+// A chord as the user reads it: "Super + ", "Ctrl + ", "Alt + ", "Shift + " for the
+// modifiers held, in that order, as the keys are labelled here, then the key's name.
 std::string gKeyCodeText(int32_t chord);

@@ -34,10 +34,10 @@ std::string WriteShortCutFile(const std::array<int32_t, 11>& chords) {
 
 void App::InitShortCut() {
   static const struct { const char* name; int32_t chord; } defaults[kActions] = {
-      {"先頭のセルへ移動", 1139},       // Control + Home
-      {"先頭行右端のセルへ移動", 3187},  // Control + Option + Home
-      {"最終行左端のセルへ移動", 3191},  // Control + Option + End
-      {"最後のセルへ移動", 1143},       // Control + End
+      {"先頭のセルへ移動", 1139},       // Ctrl + Home
+      {"先頭行右端のセルへ移動", 3187},  // Ctrl + Alt + Home
+      {"最終行左端のセルへ移動", 3191},  // Ctrl + Alt + End
+      {"最後のセルへ移動", 1143},       // Ctrl + End
       {"上のセルへ移動", 4132},         // Shift + Return
       {"下のセルへ移動", 36},           // Return
       {"左のセルへ移動", 4144},         // Shift + Tab

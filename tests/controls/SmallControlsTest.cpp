@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(TextFieldJPTest, KeysResetTheInsertionPointAndReachTheOwner) {
+TEST(TextFieldJPTest, KeysKeepTheSelectionAndReachTheOwner) {
   fw::Window window;
   TextFieldJP field(window);
   field.SetText("検索文字列");
@@ -23,18 +23,17 @@ TEST(TextFieldJPTest, KeysResetTheInsertionPointAndReachTheOwner) {
   };
   field.KeyUp = [&](const std::string& key) { seen.push_back("up " + key); };
 
-  // A key-up with no key-down before it collapses the selection to its start.
+  // A selection the user is making stays through key-downs and key-ups alike, a
+  // key-up with no key-down before it (Shift let go) included.
   field.SetSelection(1, 2);
+  field.Event_KeyUp("");
+  EXPECT_FALSE(field.Event_KeyDown("a"));
   field.Event_KeyUp("a");
   EXPECT_EQ(field.SelStart(), 1);
-  EXPECT_EQ(field.SelLength(), 0);
-
-  // After a key-down the key-up leaves the selection alone, once.
-  EXPECT_FALSE(field.Event_KeyDown("a"));
-  field.SetSelection(0, 3);
+  EXPECT_EQ(field.SelLength(), 2);
+  field.SetSelection(3, 0);
   field.Event_KeyUp("a");
-  EXPECT_EQ(field.SelLength(), 3);
-  field.Event_KeyUp("a");
+  EXPECT_EQ(field.SelStart(), 3);
   EXPECT_EQ(field.SelLength(), 0);
 
   // Typing goes through the field's key-down: the owner's "x" is not inserted.
@@ -42,7 +41,7 @@ TEST(TextFieldJPTest, KeysResetTheInsertionPointAndReachTheOwner) {
   field.TypeKey("x");
   field.TypeKey("!");
   EXPECT_EQ(field.Text(), "検索文字列!");
-  EXPECT_EQ(seen.front(), "up a");
+  EXPECT_EQ(seen.front(), "up ");
   EXPECT_EQ(seen.back(), "down !");
 
   // Without handlers the key is simply typed.

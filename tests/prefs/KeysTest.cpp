@@ -55,13 +55,15 @@ TEST(Keys, TheChordHeldCountsExactlyOneOrdinaryKey) {
 
 TEST(Keys, ChordTextsAndKeyNames) {
   const struct { int32_t chord; const char* text; } cases[] = {
-      {3187, "Control + Option + Home"},
+      {3187, "Ctrl + Alt + Home"},
       {4132, "Shift + Return"},
+      {2048 + 4096 + 14, "Alt + Shift + E"},
+      {512 + 125, "Super + ↓"},
       {36, "Return"},
-      {4608, "Command + Shift + A"},
-      {512 + 10, "Command + "},
+      {4608, "Super + Shift + A"},
+      {512 + 10, "Super + "},
       {10, ""},
-      {1024 + 2048 + 4096 + 512 + 121, "Command + Control + Option + Shift + Page down"},
+      {1024 + 2048 + 4096 + 512 + 121, "Super + Ctrl + Alt + Shift + Page down"},
       {93, "\\"},
       {102, "英数"},
       {104, "かな"},

@@ -73,8 +73,8 @@ TEST_F(ShortCutDlgTest, AChordHeldUntilTheWaitEndsIsCapturedAndSaved) {
     EXPECT_EQ(dlg.ListBox1.Heading(1), "キーアサイン");
     EXPECT_EQ(Column(dlg, 0)[1], "先頭行右端のセルへ移動");
     EXPECT_EQ(Column(dlg, 1), (std::vector<std::string>{
-                                  "Control + Home", "Control + Option + Home", "Control + Option + End",
-                                  "Control + End", "Shift + Return", "Return", "Shift + Tab", "Tab"}));
+                                  "Ctrl + Home", "Ctrl + Alt + Home", "Ctrl + Alt + End",
+                                  "Ctrl + End", "Shift + Return", "Return", "Shift + Tab", "Tab"}));
     EXPECT_EQ(Column(dlg, 2)[4], "4132");
     EXPECT_EQ(dlg.ListBox1.ColumnWidthPixels(2), 0);
     EXPECT_FALSE(dlg.BevelButton1.Enabled());
@@ -99,7 +99,7 @@ TEST_F(ShortCutDlgTest, AChordHeldUntilTheWaitEndsIsCapturedAndSaved) {
     EXPECT_EQ(dlg.ListBox1.ListIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), focus);
     EXPECT_TRUE(dlg.Visible());
-    EXPECT_EQ(dlg.ListBox1.Cell(1, 1), "Control + Option + End");
+    EXPECT_EQ(dlg.ListBox1.Cell(1, 1), "Ctrl + Alt + End");
     EXPECT_EQ(dlg.ListBox1.Cell(1, 2), "3191");
     EXPECT_EQ(dlg.BevelButton1.Caption(), "キー取得");
     EXPECT_TRUE(dlg.PushButton1.Enabled());
@@ -194,6 +194,22 @@ TEST_F(ShortCutDlgTest, SortedRowsHandEachActionItsOwnChord) {
   std::array<int32_t, 11> expected = kDefaults;
   expected[0] = 512 + 6;
   EXPECT_EQ(gKeyCode, expected);
+}
+
+// An X keyboard sends Ctrl+C and Ctrl+[ with the characters of Enter and Escape: in the
+// list they are chords like any other, and press neither 保存 nor キャンセル.
+TEST_F(ShortCutDlgTest, CtrlChordsInTheListPressNoButton) {
+  WorkDialog([](Dlg& dlg) {
+    ClickRow(dlg, 5);
+    QWidget* list = dlg.ListBox1.Peer();
+    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, list, Qt::Key_BracketLeft, QStringLiteral("\x1b"), Qt::ControlModifier);
+    ASSERT_TRUE(dlg.Visible());
+    Capture(dlg, {0});
+    QTest::keyClick(list, Qt::Key_Enter);  // 保存
+    EXPECT_FALSE(dlg.Visible());
+  });
+  EXPECT_EQ(gKeyCode[5], 0);
 }
 
 TEST_F(ShortCutDlgTest, CancelAndTheCloseBoxKeepEveryChord) {

@@ -21,8 +21,18 @@ inline std::string FrameworkKey(const QKeyEvent* e) {
     case Qt::Key_End: return std::string(1, char(4));
     case Qt::Key_PageUp: return std::string(1, char(11));
     case Qt::Key_PageDown: return std::string(1, char(12));
-    default: return e->text().toStdString();
+    default: break;
   }
+  // With Ctrl held the keyboard produces a control character, which would read as one
+  // of the keys above (Ctrl+A as Home, Ctrl+M as Return): such a chord names its own key.
+  const QString text = e->text();
+  const bool control = text.size() == 1 && (text[0].unicode() < 32 || text[0].unicode() == 127);
+  if (control && (e->modifiers() & Qt::ControlModifier)) {
+    if (e->key() < 0x20 || e->key() > 0x7e) return "";
+    const QChar own(e->key());
+    return QString(e->modifiers() & Qt::ShiftModifier ? own : own.toLower()).toStdString();
+  }
+  return text.toStdString();
 }
 
 }  // namespace fw::qt

@@ -1,0 +1,133 @@
+// Selecting text with the keyboard, as in the desktop's own text fields: Shift with the
+// arrows, Home and End, and Ctrl+A, in the find window's search field and in an edited
+// cell, then copied. Each chord goes out as a keyboard sends it, its modifiers pressed
+// on their own before it and let go after it.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "app/FindWin.h"
+#include "document/MenusFixture.h"
+#include "platform/Clipboard.h"
+#include "platform/Controls.h"
+
+namespace {
+
+struct Chord {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods;
+};
+
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+
+// Sends the chords to the widget. Ctrl+A carries the control character an X keyboard
+// gives it.
+void Press(QWidget* focus, const std::vector<Chord>& chords) {
+  ASSERT_NE(focus, nullptr);
+  for (const Chord& c : chords) {
+    const QString text = c.key == Qt::Key_A && c.mods == Qt::ControlModifier ? QStringLiteral("\x01") : QString();
+    if (text.isEmpty()) QTest::keyClick(focus, c.key, c.mods);
+    else QTest::sendKeyEvent(QTest::Click, focus, c.key, text, c.mods);
+  }
+}
+
+struct Case {
+  const char* name;
+  std::vector<Chord> keys;
+  const char* selected;
+};
+
+// From the end of "ABCDEFG".
+const std::vector<Case> kCases = {
+    {"shift+left ×4", {{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}}, "DEFG"},
+    {"shift+home", {{Qt::Key_Home, kShift}}, "ABCDEFG"},
+    {"home, right, shift+end", {{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, {Qt::Key_End, kShift}}, "BCDEFG"},
+    {"shift+left ×3, shift+right", {{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}, {Qt::Key_Right, kShift}}, "FG"},
+    {"ctrl+a", {{Qt::Key_A, Qt::ControlModifier}}, "ABCDEFG"},
+};
+
+class TextSelectionTest : public rowcol::DocTest {};
+
+TEST_F(TextSelectionTest, TheSearchFieldSelectsAsTheDesktopsFieldsDoAndCopiesIt) {
+  NewDoc({"名前"}, 1);
+  Choose("OpFind");
+  class FindWin& find = FindWin();
+  QWidget* field = find.EditField1.Peer();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    find.EditField1.SetText("ABCDEFG");
+    find.EditField1.SetSelection(7, 0);
+    Press(field, c.keys);
+    EXPECT_EQ(find.EditField1.SelText(), c.selected);
+    fw::Clipboard::SetText("-");
+    Press(field, {{Qt::Key_C, Qt::ControlModifier}});
+    EXPECT_EQ(fw::Clipboard::Text(), c.selected);
+    // Typing replaces the selection.
+    Press(field, {{Qt::Key_X, {}}});
+    EXPECT_EQ(find.EditField1.Text().size(), 8u - std::string(c.selected).size());
+  }
+  find.Close();
+}
+
+TEST_F(TextSelectionTest, TheCellEditorSelectsAsTheDesktopsFieldsDoAndCopiesIt) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  ListBoxEx& grid = *w.ListBox1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    grid.SetCell(1, 1, "ABCDEFG");
+    // Clicked right of its text, the cell opens with the caret at the end.
+    zelvotest::Click(grid, grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(1) + 5);
+    fw::CellEditor* editor = grid.ActiveCell();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->SelStart(), 7);
+    Press(QApplication::focusWidget(), c.keys);
+    EXPECT_EQ(editor->SelText(), c.selected);
+    fw::Clipboard::SetText("-");
+    Press(QApplication::focusWidget(), {{Qt::Key_C, Qt::ControlModifier}});  // the Edit menu's コピー
+    EXPECT_EQ(fw::Clipboard::Text(), c.selected);
+    EXPECT_EQ(grid.Cell(1, 1), "ABCDEFG");
+    zelvotest::Click(grid, grid.ColumnLeft(0) + 5, grid.RowTop(0) + 5);
+  }
+
+  // A chord the key assignments take still moves the cell, selection or not.
+  zelvotest::Click(grid, grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5);
+  Press(QApplication::focusWidget(), {{Qt::Key_Left, kShift}, {Qt::Key_End, Qt::ControlModifier}});
+  EXPECT_EQ(grid.EditRow(), 2);
+  EXPECT_EQ(grid.EditColumn(), 1);
+}
+
+// With Ctrl held a key produces a control character; a field's owner is told the key
+// itself, not the key the character stands for (Ctrl+A is not Home, Ctrl+M not Return).
+TEST(FrameworkKeys, ACtrlChordReachesTheOwnerAsItsOwnKey) {
+  fw::Window window;
+  fw::TextField field(window);
+  std::vector<std::string> seen;
+  field.KeyDown = [&](const std::string& key) {
+    seen.push_back(key);
+    return true;
+  };
+  const struct { Qt::Key key; const char* text; Qt::KeyboardModifiers mods; const char* seen; } cases[] = {
+      {Qt::Key_A, "\x01", Qt::ControlModifier, "a"},
+      {Qt::Key_D, "\x04", Qt::ControlModifier, "d"},
+      {Qt::Key_H, "\x08", Qt::ControlModifier, "h"},
+      {Qt::Key_C, "\x03", Qt::ControlModifier, "c"},
+      {Qt::Key_M, "\x0d", Qt::ControlModifier, "m"},
+      {Qt::Key_BracketLeft, "\x1b", Qt::ControlModifier, "["},
+      {Qt::Key_K, "\x0b", Qt::ControlModifier | Qt::ShiftModifier, "K"},
+      // The named keys stay what they are, with Ctrl or without.
+      {Qt::Key_Home, "", Qt::ControlModifier, "\x01"},
+      {Qt::Key_Return, "\r", Qt::ControlModifier, "\r"},
+      {Qt::Key_Backspace, "\x08", {}, "\x08"},
+      {Qt::Key_A, "a", {}, "a"},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    QTest::sendKeyEvent(QTest::Click, field.Peer(), c.key, QString::fromLatin1(c.text), c.mods);
+    EXPECT_EQ(seen, std::vector<std::string>{c.seen});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Selecting text with real keys, as in the desktop's own text fields: Shift with the
+// arrows, Home and End, and Ctrl+A, in the find window's search field, the column
+// settings' title, the automatic insertion's fixed text and an edited cell; then copied
+// with Ctrl+C and read back from the clipboard. These tests need the X server, window
+// manager and ibus with anthy that tests/ime/run-ime-tests.sh prepares (it sets
+// ZELVO_REAL_IME); the input method stays on, as a Japanese user has it. Keys go out
+// through xdotool beside the event loop, and every step waits for what the user sees.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FindWin.h"
+#include "document/MenusFixture.h"
+#include "platform/Clipboard.h"
+#include "platform/WindowModal.h"
+#include "platform/qt/Peers.h"
+#include "settings/ListWinColInfo.h"
+#include "settings/ListWinColIns.h"
+#include "support/RealDisplay.h"
+
+namespace {
+
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunTool;
+using zelvotest::Xdotool;
+
+const char* const kText = "あいうえおかき";
+
+// xdotool key names, pressed in turn after the text was put back with the caret at
+// its end.
+const struct {
+  const char* keys;
+  const char* selected;
+} kSelections[] = {
+    {"shift+Left shift+Left shift+Left shift+Left", "えおかき"},
+    {"shift+Home", "あいうえおかき"},
+    {"Home Right shift+End", "いうえおかき"},
+    {"shift+Left shift+Left shift+Left shift+Right", "かき"},
+    {"ctrl+a", "あいうえおかき"},
+};
+
+// What a field or the cell editor offers the table: putting its text back with the
+// caret at the end, and reading the selected text.
+struct Selectable {
+  std::function<void()> reset;
+  std::function<std::string()> selected;
+};
+
+QStringList Keys(const char* keys) {
+  QStringList list = QString::fromUtf8(keys).split(' ');
+  list.prepend("key");
+  return list;
+}
+
+// Presses each line of the table, then Ctrl+C. Empty when every selection and every
+// copy was as expected, else what the user saw instead.
+std::string SelectAndCopy(const Selectable& field) {
+  std::string failures;
+  for (const auto& s : kSelections) {
+    field.reset();
+    zelvotest::ProcessEvents();
+    Xdotool(Keys(s.keys));
+    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs / 4)) {
+      failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" ";
+      continue;
+    }
+    fw::Clipboard::SetText("-");
+    Xdotool({"key", "ctrl+c"});
+    if (!QTest::qWaitFor([&] { return fw::Clipboard::Text() == s.selected; }, kStepMs / 4))
+      failures += std::string("[") + s.keys + " ctrl+c] copied \"" + fw::Clipboard::Text() + "\" ";
+  }
+  return failures;
+}
+
+// Whether an input method has shown this preedit in a widget.
+class PreeditSeen : public QObject {
+ public:
+  explicit PreeditSeen(QString preedit) : preedit_(std::move(preedit)) {}
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod)
+      seen = seen || static_cast<QInputMethodEvent*>(event)->preeditString() == preedit_;
+    return false;
+  }
+
+ private:
+  QString preedit_;
+};
+
+Selectable OfField(fw::TextField& field) {
+  return {[&field] {
+            field.SetText(kText);
+            field.SetSelection(7, 0);
+          },
+          [&field] { return field.SelText(); }};
+}
+
+// Gives the field's window and then the field the keyboard, with the input method on.
+bool FocusField(fw::Window& window, fw::TextField& field) {
+  QWidget* top = fw::qt::WidgetOf(window);
+  if (!top || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !zelvotest::FocusTopLevel(top))
+    return false;
+  field.Peer()->setFocus();
+  if (!QTest::qWaitFor([&] { return field.Peer()->hasFocus(); }, kStepMs)) return false;
+  RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
+  QTest::qWait(300);
+  return true;
+}
+
+// Shows the next modal window on screen for real and runs `user` once it is up; the
+// user's steps end the dialog.
+void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
+  zelvotest::Dialogs().Expect("Window", [user](fw::ModalDialog& d) {
+    fw::Window& window = static_cast<fw::WindowModal&>(d).window;
+    QTimer::singleShot(0, [user, &window] { user(window); });
+    d.RunReal();
+    d.answered = true;
+  });
+}
+
+class RealTextSelection : public rowcol::DocTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
+    DocTest::SetUp();
+  }
+};
+
+TEST_F(RealTextSelection, TheSearchFieldSelectsCopiesAndStillComposes) {
+  ListWin& w = NewDoc({"名前"}, 1);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  Choose("OpFind");
+  class FindWin& find = FindWin();
+  ASSERT_TRUE(FocusField(find, find.EditField1));
+  EXPECT_EQ(SelectAndCopy(OfField(find.EditField1)), "");
+
+  // Japanese typed over a selection made with the keys replaces it.
+  OfField(find.EditField1).reset();
+  Xdotool({"key", "shift+Left", "shift+Left", "shift+Left", "shift+Left"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find.EditField1.SelText() == "えおかき"; }, kStepMs));
+  PreeditSeen converted(QStringLiteral("日本語"));
+  find.EditField1.Peer()->installEventFilter(&converted);
+  Xdotool({"type", "--delay", "40", "nihongo"});
+  Xdotool({"key", "space"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return converted.seen; }, kStepMs)) << find.EditField1.Text();
+  Xdotool({"key", "Return"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == "あいう日本語"; }, kStepMs))
+      << find.EditField1.Text();
+  find.EditField1.Peer()->removeEventFilter(&converted);
+  find.Close();
+}
+
+TEST_F(RealTextSelection, TheTitleAndTheFixedTextFieldsSelectAndCopy) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 2);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  SelectColumn(w, 1);
+
+  std::string title = "not shown", fixed = "not shown";
+  RunNextDialogForReal([&](fw::Window& window) {
+    auto& dialog = static_cast<ListWinColInfo&>(window);
+    title = FocusField(dialog, dialog.EditField1) ? SelectAndCopy(OfField(dialog.EditField1)) : "no focus";
+    dialog.Cancel.Push();
+  });
+  Choose("OpSetCol");
+
+  RunNextDialogForReal([&](fw::Window& window) {
+    auto& dialog = static_cast<ListWinColIns&>(window);
+    dialog.RadioButton5.SetValue(true);  // 固定文字列
+    fixed = FocusField(dialog, dialog.EditField31) ? SelectAndCopy(OfField(dialog.EditField31)) : "no focus";
+    dialog.Cancel.Push();
+  });
+  Choose("OpAutoIns");
+
+  EXPECT_EQ(title, "");
+  EXPECT_EQ(fixed, "");
+  EXPECT_EQ(w.ListBox1->Heading(1), "メモ");
+}
+
+TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  ListBoxEx& grid = *w.ListBox1;
+  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5));
+  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  RunTool("ibus", {"engine", "anthy"});
+  QTest::qWait(300);
+
+  auto editor = [&] { return grid.ActiveCell(); };
+  EXPECT_EQ(SelectAndCopy({[&] {
+                             editor()->SetText(kText);
+                             editor()->SetSelStart(7);
+                             editor()->SetSelLength(0);
+                           },
+                           [&] { return editor() ? editor()->SelText() : std::string("(closed)"); }}),
+            "");
+
+  // The Edit menu's カット and ペースト, by their keys, act on a selection made with keys.
+  Xdotool({"key", "End", "shift+Left", "shift+Left", "ctrl+x"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "あいうえお"; }, kStepMs));
+  EXPECT_EQ(fw::Clipboard::Text(), "かき");
+  Xdotool({"key", "Home", "ctrl+v"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
+      << (editor() ? editor()->Text() : "(closed)");
+
+  // 取り消す (Ctrl+Z) takes the paste back.
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "あいうえお"; }, kStepMs))
+      << (editor() ? editor()->Text() : "(closed)");
+  Xdotool({"key", "ctrl+shift+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
+      << (editor() ? editor()->Text() : "(closed)");
+
+  // A chord of the key assignments still moves the edit, to the last cell here.
+  Xdotool({"key", "shift+Left", "ctrl+End"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2 && grid.EditColumn() == 1; }, kStepMs));
+  EXPECT_EQ(grid.Cell(0, 1), "かきあいうえお");
+}
+
+}  // namespace
