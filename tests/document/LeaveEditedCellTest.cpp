@@ -117,7 +117,7 @@ TEST_F(LeaveEditedCellTest, EveryWayOfLeavingRecordsTheTypingOnce) {
       } else {
         zelvotest::Click(grid, 20, grid.RowTop(2) + grid.RowHeightAt(2) + 20);
       }
-      ClickCell(w, 0, 1);  // and on elsewhere
+      ClickCell(w, 0, 1);  // then a click elsewhere
       EXPECT_EQ(grid.Cell(1, 1), "-1.58") << where;
       const std::vector<std::string> after = zelvotest::DocumentState(w);
 
