@@ -1,15 +1,8 @@
 #include "document/GridGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/KeyCodes.h"
-
-int PointerRow(int y, int scrollRow, int rowHeight) {
-  if (rowHeight <= 0) return 1;
-  const double top = static_cast<double>(y) + static_cast<double>(scrollRow) * rowHeight;
-  return static_cast<int>(std::floor(top / rowHeight)) + 1;
-}
 
 int PointerColumn(int p, const std::vector<int32_t>& widths) {
   if (widths.empty()) return 0;

@@ -1,17 +1,14 @@
 #pragma once
 // Plain arithmetic of the document grid that the window's pointer, key and selection
-// handling share: which row and column a position falls on, the block two cells span,
-// where the eight navigation actions lead, the status text, and the digits after the
-// point of a decimal column.
+// handling share: which column a position falls on, the block two cells span, where
+// the eight navigation actions lead, the status text, and the digits after the point
+// of a decimal column. Which row a position falls on is the grid's to say: each row
+// has its own height.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The 1-based row under a pointer at y, with rows of the default height, counted from
-// the first row shown.
-int PointerRow(int y, int scrollRow, int rowHeight);
 
 // The 1-based column under the position p (already moved by the horizontal scroll):
 // a position on a border belongs to the column on its right, one past the last column

@@ -480,6 +480,9 @@ class ListWin : public fw::Window {
   CellFocus focus_;
   // A new text history of the open cell; the log's text record is left as it is.
   void BeginTextHistory();
+  // The edited cell is left for no other editor (a checkbox cell, no cell): its typing
+  // and its leaving go into the log, once.
+  void RecordCellLeave();
   // The text history of the cell being edited.
   TextHistory history_;
   // The editor of the cell the text history belongs to, opening it during a replay.

@@ -260,16 +260,19 @@ void ListWin::SetCellPropClear() {
 void ListWin::SetCurrentCell(int32_t row, int32_t column) { focus_.MoveTo(row, column); }
 
 void ListWin::UnselectCell(bool clearHeading) {
-  if (focus_.CellGefFocus()) {
-    if (history_.HasSteps() && !UndoReplaying()) {
-      yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(focus_.PosCellRow(), focus_.PosCellCol())}.Payload());
-      // Recorded: the next cell's focus must not record this history a second time.
-      history_.Recorded();
-    }
-    yyAddUndo(kUndoCellLeave, UndoCellLeave{focus_.PosCellRow(), focus_.PosCellCol()}.Payload());
-    focus_.SetCellGefFocus(false);
-  }
+  RecordCellLeave();
   UnselectCell2(clearHeading);
+}
+
+void ListWin::RecordCellLeave() {
+  if (!focus_.CellGefFocus()) return;
+  if (history_.HasSteps() && !UndoReplaying()) {
+    yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(focus_.PosCellRow(), focus_.PosCellCol())}.Payload());
+    // Recorded: the next cell's focus must not record this history a second time.
+    history_.Recorded();
+  }
+  yyAddUndo(kUndoCellLeave, UndoCellLeave{focus_.PosCellRow(), focus_.PosCellCol()}.Payload());
+  focus_.SetCellGefFocus(false);
 }
 
 void ListWin::UnselectCell2(bool clearHeading) {

@@ -56,14 +56,18 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   const NavTarget nav = FindNavigation(code, gKeyCode, row, column, grid.ListCount(), columns);
   if (nav.action >= 0) {
     if (!nav.moves) return true;
-    focus_.MoveTo(nav.row, nav.col);
     if (CellKind(nav.col) == 1) {
-      // A checkbox cell has no editor: the hidden field keeps the keyboard so the
-      // next navigation key moves on from here.
+      // A checkbox cell has no editor whose focus would record the cell being left:
+      // the edit ends and is recorded here, before yUndoInit below starts afresh. The
+      // hidden field keeps the keyboard so the next navigation key moves on from here.
+      grid.CloseEditor();
+      RecordCellLeave();
+      focus_.MoveTo(nav.row, nav.col);
       DmyField->SetFocus();
       focus_.SetCheckBox(true);
       ListBox1Refresh(-1, -1, 0, 0);
     } else {
+      focus_.MoveTo(nav.row, nav.col);
       grid.EditCell(nav.row, nav.col);
       SetCellProp(nav.row, nav.col, 0, 0);
     }

@@ -12,35 +12,45 @@
 #include "platform/ScrollBar.h"
 #include "settings/ListWinExec.h"
 
+namespace {
+
+// The cell under the pointer at (x, y), 1-based as the status line shows it; -1, -1
+// outside the cells. Rows are found where the grid draws them, each at its own height.
+struct PointedCell {
+  int32_t row = -1, column = -1;
+};
+PointedCell CellUnderPointer(const ListBoxEx& grid, int32_t x, int32_t y, int32_t scrollX) {
+  const int32_t row = grid.RowFromY(y);
+  if (row < 0 || x > grid.totWidth) return {};
+  return {row + 1, PointerColumn(x + scrollX, grid.ColumnWidth)};
+}
+
+}  // namespace
+
 bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
   if (focus_.EditCell() && fw::Keyboard::IsContextualClick()) {
     fw::MenuItem& root = ContextualMenu1.Root();
     while (root.Count() > 0) root.Remove(root.Child(0));
     // The link item opens the cell under the pointer, which is what the user pointed at.
-    focus_.SetLink(focus_.PosY() - 1, focus_.PosX() - 1);
-    if (focus_.PosX() >= 1 && CellKind(focus_.PosX() - 1) == 2) ContextualMenu1.AddItem("アクセス");
+    const PointedCell under = CellUnderPointer(grid, x, y, hscrollbar->Value());
+    focus_.SetLink(under.row - 1, under.column - 1);
+    if (under.column >= 1 && CellKind(under.column - 1) == 2) ContextualMenu1.AddItem("アクセス");
     ContextualMenu1.AddItem("行を選択");
     ContextualMenu1.AddItem("列を選択");
     if (fw::MenuItem* chosen = ContextualMenu1.Popup()) ContextualMenu1_Action(chosen->Text);
   }
   const int64_t W = std::accumulate(grid.ColumnWidth.begin(), grid.ColumnWidth.end(), int64_t{0});
-  const int64_t H = static_cast<int64_t>(grid.ListCount() - grid.ScrollPosition()) * grid.RowHeight();
-  if (x > W || y > H) UnselectCell(true);
+  if (x > W || grid.RowFromY(y) < 0) UnselectCell(true);
   return false;
 }
 
 void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
   ListBoxEx& grid = *ListBox1;
   if (grid.ColumnWidth.empty()) return;
-  int32_t row = PointerRow(y, grid.ScrollPosition(), grid.DefaultRowHeight());
-  int32_t column = -1;
-  if (row > grid.ListCount() || x > grid.totWidth) {
-    row = -1;
-    fw::ApplyCursor(grid.Peer(), fw::MouseCursor::Arrow);
-  } else {
-    column = PointerColumn(x + hscrollbar->Value(), grid.ColumnWidth);
-  }
+  const PointedCell under = CellUnderPointer(grid, x, y, hscrollbar->Value());
+  const int32_t row = under.row, column = under.column;
+  if (row < 0) fw::ApplyCursor(grid.Peer(), fw::MouseCursor::Arrow);
   if (row != focus_.PosY() || column != focus_.PosX()) {
     StaticText1->SetText(StatusText(column, row, pRCinfo));
     if (row != -1) {

@@ -32,50 +32,58 @@ class TextHistory {
   // The editor's state into the current slot, which becomes the last one: states
   // stepped back over are gone. Typing starts afresh.
   void Record(const std::string& text, int32_t caret) {
-    if (pUndoTxIndex < static_cast<int32_t>(pUndoTxStr.size())) {
-      pUndoTxStr[pUndoTxIndex] = text;
-      pUndoTxCrt[pUndoTxIndex] = caret;
-    } else {
-      pUndoTxStr.push_back(text);
-      pUndoTxCrt.push_back(caret);
-    }
+    const int32_t size = static_cast<int32_t>(pUndoTxStr.size());
+    if (pUndoTxIndex > size) pUndoTxIndex = size;
+    pUndoTxStr.resize(pUndoTxIndex + 1);
+    pUndoTxCrt.resize(pUndoTxIndex + 1);
+    pUndoTxStr[pUndoTxIndex] = text;
+    pUndoTxCrt[pUndoTxIndex] = caret;
     pUndoTxEnable = false;
     pUndoTxEnableJ = false;
     pUndoTxLimit = pUndoTxIndex;
   }
 
-  // An empty slot (caret -1) for the next state. A key that changes nothing leaves it
-  // empty, and the steps skip it.
+  // An empty slot (caret -1) right after the current one, for the next state. A key
+  // that changes nothing leaves it empty, and the steps skip it; the states ahead move
+  // up by one and stay within reach of a step forward until a state is recorded.
   void Append() {
-    ++pUndoTxIndex;
-    pUndoTxStr.push_back("");
-    pUndoTxCrt.push_back(-1);
+    const int32_t size = static_cast<int32_t>(pUndoTxStr.size());
+    pUndoTxIndex = std::min(pUndoTxIndex + 1, size);
+    pUndoTxStr.insert(pUndoTxStr.begin() + pUndoTxIndex, "");
+    pUndoTxCrt.insert(pUndoTxCrt.begin() + pUndoTxIndex, -1);
+    if (pUndoTxLimit >= pUndoTxIndex) ++pUndoTxLimit;
   }
 
   // To the state before the one the cell shows. False at the first state, where the
   // history stays.
   bool StepBack() {
     const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
-    // Keys that changed nothing opened slots above the last state, which is the one the
-    // cell shows: the step goes to the state before it.
-    if (pUndoTxIndex > pUndoTxLimit) pUndoTxIndex = pUndoTxLimit;
+    // The cell shows the nearest filled slot at or below the index: keys that changed
+    // nothing opened empty slots above it.
+    int32_t at = std::min({pUndoTxIndex, pUndoTxLimit, size - 1});
+    while (at > 0 && pUndoTxCrt[at] == -1) --at;
     do {
-      --pUndoTxIndex;
-    } while (pUndoTxIndex >= 0 && (pUndoTxIndex >= size || pUndoTxCrt[pUndoTxIndex] == -1));
-    if (pUndoTxIndex < 0) {
+      --at;
+    } while (at >= 0 && pUndoTxCrt[at] == -1);
+    if (at < 0) {
       pUndoTxIndex = 0;
       return false;
     }
+    pUndoTxIndex = at;
     return true;
   }
 
-  // To the state after the one the cell shows. False past the last state.
+  // To the state after the one the cell shows. False past the last state, where the
+  // history stays as it was.
   bool StepForward() {
     const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
+    int32_t at = pUndoTxIndex;
     do {
-      ++pUndoTxIndex;
-    } while (pUndoTxIndex < size && pUndoTxCrt[pUndoTxIndex] == -1);
-    return pUndoTxIndex <= pUndoTxLimit && pUndoTxIndex < size;
+      ++at;
+    } while (at < size && pUndoTxCrt[at] == -1);
+    if (at > pUndoTxLimit || at >= size) return false;
+    pUndoTxIndex = at;
+    return true;
   }
 
   // A closed window lets go of its texts.
@@ -98,8 +106,9 @@ class TextHistory {
   // part of the edit); (row, column) for a history not taken from a cell.
   Snapshot ToSnapshot(int32_t row, int32_t column) const {
     Snapshot out;
-    const int32_t last = std::min<int32_t>(std::min(pUndoTxLimit, pUndoTxIndex),
-                                           static_cast<int32_t>(pUndoTxStr.size()) - 1);
+    int32_t last = std::min<int32_t>(std::min(pUndoTxLimit, pUndoTxIndex),
+                                     static_cast<int32_t>(pUndoTxStr.size()) - 1);
+    while (last > 0 && pUndoTxCrt[last] == -1) --last;
     if (last >= 0) {
       out.texts.assign(pUndoTxStr.begin(), pUndoTxStr.begin() + last + 1);
       out.carets.assign(pUndoTxCrt.begin(), pUndoTxCrt.begin() + last + 1);

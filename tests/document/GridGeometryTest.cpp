@@ -2,13 +2,6 @@
 
 #include "document/GridGeometry.h"
 
-TEST(GridGeometry, PointerRowCountsDefaultRowsFromTheFirstShown) {
-  struct { int y, scroll, height, row; } cases[] = {
-      {0, 0, 16, 1}, {15, 0, 16, 1}, {16, 0, 16, 2}, {0, 3, 16, 4}, {40, 2, 20, 5},
-  };
-  for (auto c : cases) EXPECT_EQ(PointerRow(c.y, c.scroll, c.height), c.row) << c.y;
-}
-
 TEST(GridGeometry, PointerColumnTakesTheRightColumnOnABorder) {
   const std::vector<int32_t> widths = {100, 50, 80};
   struct { int p, column; } cases[] = {

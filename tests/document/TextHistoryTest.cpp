@@ -27,7 +27,9 @@ std::string Shown(const TextHistory& h) { return h.Texts()[h.Index()]; }
 
 TEST(TextHistory, StepsSkipEmptySlotsAndStopAtBothEnds) {
   struct Case { const char* steps; std::vector<std::string> shown; };
-  // 'b' steps back, 'f' forward; "-" where the step is refused.
+  // 'b' steps back, 'f' forward, "-" where the step is refused; an upper-case letter
+  // types that letter in lower case after what the cell shows, '.' is a key that changes
+  // nothing (a caret movement).
   const Case cases[] = {
       {"bbb", {"ab", "a", "-"}},
       {"bbff", {"ab", "a", "ab", "abc"}},
@@ -35,13 +37,29 @@ TEST(TextHistory, StepsSkipEmptySlotsAndStopAtBothEnds) {
       {"bf", {"ab", "abc"}},
       {"bbfff", {"ab", "a", "ab", "abc", "-"}},
       {"ffb", {"-", "-", "ab"}},  // refused redos leave no gap before the last state
+      {"bbXfYb", {"ab", "a", "ax", "-", "axy", "ax"}},  // a refused redo between typings
+      {"b.Xb", {"ab", "ab", "abx", "ab"}},  // a caret movement after stepping back
+      {"b.f", {"ab", "ab", "abc"}},
+      {"b.b", {"ab", "ab", "a"}},
+      {"bX.b", {"ab", "abx", "abx", "ab"}},
   };
   for (const Case& c : cases) {
     TextHistory h = Typed();
+    std::string cell = Shown(h);
     std::vector<std::string> shown;
     for (const char* s = c.steps; *s; ++s) {
-      const bool moved = *s == 'b' ? h.StepBack() : h.StepForward();
-      shown.push_back(moved ? Shown(h) : "-");
+      if (*s == 'b' || *s == 'f') {
+        const bool moved = *s == 'b' ? h.StepBack() : h.StepForward();
+        if (moved) cell = Shown(h);
+        shown.push_back(moved ? cell : "-");
+        continue;
+      }
+      h.Append();
+      if (*s != '.') {
+        cell += static_cast<char>(*s - 'A' + 'a');
+        h.Record(cell, static_cast<int32_t>(cell.size()));
+      }
+      shown.push_back(cell);
     }
     EXPECT_EQ(shown, c.shown) << c.steps;
   }
@@ -78,6 +96,8 @@ TEST(TextHistory, SnapshotKeepsTheStatesUpToTheShownOneAndItsCell) {
   EXPECT_EQ(s.carets, (std::vector<int32_t>{1, -1, 2}));
   EXPECT_EQ(s.row, 2);
   EXPECT_EQ(s.column, 3);
+  h.Append();  // a caret movement: no state of its own
+  EXPECT_EQ(h.ToSnapshot(9, 9).texts, s.texts);
 
   TextHistory loaded;
   loaded.FromSnapshot(s);
