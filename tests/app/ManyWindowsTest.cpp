@@ -80,7 +80,11 @@ TEST_F(ManyWindowsTest, ClosedWindowsLetGoOfTheirPictures) {
 // A large document opened and closed over and over: each closed window held some 12
 // bytes a row of it (the rows' heights and their positions), 12 MB at a million rows.
 TEST_F(ManyWindowsTest, ClosedWindowsLetGoOfWhatGrowsWithTheirRows) {
+#ifndef ZELVO_ASAN
   constexpr int kRows = 200000, kColumns = 3;
+#else
+  constexpr int kRows = 20000, kColumns = 3;  // the heap is not measured there
+#endif
   app->ChooseMenuItem("FileNew");
   ListWin& made = Doc(app->pWcnt - 1);
   ListBoxEx& g = *made.ListBox1;
