@@ -1,5 +1,6 @@
-// The undo snapshot of an edited cell's text history: what is loaded holds a caret for
-// every text, and the state it shows is saved and loaded back unchanged.
+// The undo snapshot of an edited cell's text history: a file that is refused (cut short,
+// say) leaves the history as it was; what is loaded holds a caret for every text, and
+// the state it shows is saved and loaded back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,9 +21,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ListWin& w = fuzz::Document();
   fuzz::ResetDocument(w);
-  if (!w.yyTextLoad(fuzz::WriteScratch("snapshot", std::string_view(reinterpret_cast<const char*>(data), size))))
-    return 0;
   const TextHistory& history = w.EditedTextHistory();
+  const TextHistory before = history;
+  if (!w.yyTextLoad(fuzz::WriteScratch("snapshot", std::string_view(reinterpret_cast<const char*>(data), size)))) {
+    fuzz::Check(history.Texts() == before.Texts() && history.Carets() == before.Carets() &&
+                    history.Index() == before.Index() && history.Limit() == before.Limit() &&
+                    history.Row() == before.Row() && history.Column() == before.Column(),
+                "a refused snapshot changed the history");
+    return 0;
+  }
   fuzz::Check(history.Texts().size() == history.Carets().size() &&
                   history.Texts().size() == static_cast<size_t>(history.Limit()) + 1,
               "the texts, carets and last slot disagree");

@@ -93,8 +93,10 @@ bool ListWin::CloseWin() {
 
 void ListWin::Event_Close() {
   // The object outlives the close (the Window menu's slots refer to it), so what it
-  // held of the document goes now: the rows, the operation log and its snapshots.
+  // held of the document goes now: the rows with their heights, the operation log and
+  // its snapshots.
   ListBox1->DeleteAllRows();
+  ListBox1->myRowHeight = std::vector<int>();
   RemoveTempFolder();
   ReleaseUndoLog();
   history_.Release();

@@ -67,15 +67,26 @@ bool ListWin::yyTextLoad(const std::string& path) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
-  // Every slot takes a line of the file, so a damaged count cannot ask for more.
-  const int64_t lines = std::clamp<int64_t>(file.Length(), 0, INT32_MAX - 1);
-  const int32_t last = static_cast<int32_t>(std::clamp<int64_t>(StoredInt32(in->ReadLine()), 0, lines));
+  // Every line was written with its end, so a file cut short lacks lines or ends inside
+  // one; either way it is not the history that was saved, and the cell keeps its own.
+  const std::string bytes = in->ReadAll();
+  fw::TextInputStream lines(bytes);
+  bool whole = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+  auto next = [&]() {
+    if (lines.EndOfFile()) whole = false;
+    return whole ? lines.ReadLine() : std::string();
+  };
+  // Slots are made as their lines are read, so a damaged count asks for no more than
+  // the file holds.
+  const int64_t last = std::max<int64_t>(StoredInt32(next()), 0);
   TextHistory::Snapshot loaded;
-  loaded.texts.assign(last + 1, "");
-  loaded.carets.assign(last + 1, 0);
-  for (int32_t i = 0; i <= last; ++i) loaded.texts[i] = UnescapeValue(in->ReadLine());
-  for (int32_t i = 0; i <= last; ++i) loaded.carets[i] = StoredInt32(in->ReadLine());
-  const std::string row = in->ReadLine(), column = in->ReadLine();
+  for (int64_t i = 0; whole && i <= last; ++i) loaded.texts.push_back(UnescapeValue(next()));
+  for (int64_t i = 0; whole && i <= last; ++i) loaded.carets.push_back(StoredInt32(next()));
+  const std::string row = next(), column = next();
+  if (!whole) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
   loaded.row = row.empty() ? -1 : StoredInt32(row);
   loaded.column = column.empty() ? -1 : StoredInt32(column);
   history_.FromSnapshot(std::move(loaded));

@@ -15,6 +15,10 @@ const char* const kUndoFolderLost =
 
 }  // namespace
 
+ListWinUndo::ListWinUndo(ListWin& window) : win_(window) {
+  log.Unreachable = [this](const std::string& record) { RemoveSnapshots(record); };
+}
+
 // ---- what the log asks of the window ----
 
 void ListWinUndo::AddUndo(int32_t code, const std::string& payload) { win_.yyAddUndo(code, payload); }
@@ -78,6 +82,19 @@ void ListWinUndo::TellHeld() {
   const std::string message = std::move(held_);
   held_.clear();
   fw::MsgBox(message);
+}
+
+void ListWinUndo::RemoveSnapshots(const std::string& record) const {
+  const std::vector<int> fields = SnapshotFields(UndoLog::CodeOf(record));
+  if (fields.empty() || !pUndoTempFolder.Item().IsValid()) return;
+  const std::string folder = pUndoTempFolder.Item().AbsolutePath() + "/";
+  for (int n : fields) {
+    const std::string path = UndoLog::Field(record, n);
+    if (path.compare(0, folder.size(), folder) != 0) continue;
+    const std::string name = path.substr(folder.size());
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) continue;
+    fw::FolderItem(path).Delete();
+  }
 }
 
 std::vector<int> ListWinUndo::SnapshotFields(int32_t code) {

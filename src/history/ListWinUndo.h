@@ -12,7 +12,7 @@ class ListWin;
 
 class ListWinUndo : public UndoHost {
  public:
-  explicit ListWinUndo(ListWin& window) : win_(window) {}
+  explicit ListWinUndo(ListWin& window);
 
   UndoLog log;
   UndoFolder pUndoTempFolder;
@@ -41,6 +41,11 @@ class ListWinUndo : public UndoHost {
   void HoldMessages() { holding_ = true; }
   // Ends the holding and tells what was held, once.
   void TellHeld();
+
+  // Deletes the snapshot files a record names, once no Undo or Redo can reach it: no
+  // other record ever names them. Only files in the window's present folder; a failure
+  // leaves the file for the close to take.
+  void RemoveSnapshots(const std::string& record) const;
 
   // The fields of a record of this code that name snapshot files.
   static std::vector<int> SnapshotFields(int32_t code);

@@ -107,6 +107,9 @@ bool UndoLog::Add(int32_t code, const std::string& payload) {
   // reachable only when what lay between changed nothing.
   if (cleanIndex_ > pUndoOpIndex) cleanIndex_ = NeutralBetween(pUndoOpIndex, cleanIndex_) ? pUndoOpIndex : -1;
 
+  // The record written over and the redo range above it go out of reach.
+  DropRecords(pUndoOpIndex, pUndoOpLimit);
+
   std::string record = MakeRecord(code, payload);
   if (pUndoOpIndex < static_cast<int32_t>(pUndoOp.size())) {
     pUndoOp[pUndoOpIndex] = std::move(record);
@@ -204,6 +207,7 @@ bool UndoLog::ForgetLost(const std::function<bool(const std::string& record)>& l
     if (pUndoMode == kUndoCellText) pUndoMode = 0;
   };
   if (end < limit) {
+    DropRecords(end, limit);
     if (pUndoTxRecord >= end) dropTextRecord();
     pUndoOpLimit = end;
     if (cleanIndex_ > end) cleanIndex_ = -1;
@@ -211,6 +215,7 @@ bool UndoLog::ForgetLost(const std::function<bool(const std::string& record)>& l
   }
   if (wall > 0) {
     // Everything up to the wall goes; the start record stays the log's first.
+    DropRecords(1, wall + 1);
     pUndoOp.erase(pUndoOp.begin() + 1, pUndoOp.begin() + wall + 1);
     pUndoOpIndex -= wall;
     pUndoOpLimit -= wall;
@@ -226,6 +231,7 @@ void UndoLog::TypedOverTextRecord() {
   const int32_t at = pUndoTxRecord;
   pUndoTxRecord = -1;
   if (at < 0 || pUndoMode != kUndoCellText || (pUndoOpIndex != at && pUndoOpIndex != at + 1)) return;
+  DropRecords(at, pUndoOpLimit);
   pUndoOpIndex = at;
   pUndoOpLimit = at;
   pUndoEnblU = true;
@@ -240,6 +246,12 @@ void UndoLog::TextRedoReachedEnd() {
     if (code != kUndoCellLeave && code != kUndoTextMarker) return;
   }
   pUndoEnblR = false;
+}
+
+void UndoLog::DropRecords(int32_t from, int32_t to) const {
+  if (!Unreachable) return;
+  to = std::min(to, static_cast<int32_t>(pUndoOp.size()));
+  for (int32_t i = std::max(from, 0); i < to; ++i) Unreachable(pUndoOp[i]);
 }
 
 bool UndoLog::Replay(bool undo, UndoHost&, const std::function<bool(int32_t code)>& body) {

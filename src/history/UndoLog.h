@@ -6,7 +6,9 @@
 //
 // A record is the operation code in decimal, gUsep1, then the payload fields joined by
 // gUsep1. Records only ever get overwritten, never removed: those above the redo range
-// stay as stale records until a later record lands on them.
+// stay as stale records until a later record lands on them. A record that no Undo or
+// Redo can reach any more is handed once to Unreachable, so that what it names (a
+// snapshot file) can go with it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,6 +83,10 @@ class UndoLog {
   int32_t pUndoOpIndex = 0;
   // End of the redo range: records pUndoOpIndex .. pUndoOpLimit - 1 can be redone.
   int32_t pUndoOpLimit = 0;
+  // Called once for each record that drops out of reach: overwritten by a new record,
+  // cut off with the redo range or with the oldest records. Stale records are never
+  // handed over a second time, whatever lands on them later.
+  std::function<void(const std::string& record)> Unreachable;
   // True while a record is replayed; nothing is recorded meanwhile.
   bool pUndoOpEnable = false;
   // Code of the record last added or replayed; 1 also means Undo and Redo step through
@@ -148,5 +154,7 @@ class UndoLog {
   // Records that leave the document as it is: the start, focus changes and the marker.
   bool NeutralBetween(int32_t from, int32_t to) const;
   void UndoOne(UndoHost& host);
+  // Hands records from..to-1 to Unreachable.
+  void DropRecords(int32_t from, int32_t to) const;
   int32_t cleanIndex_ = -1;
 };

@@ -175,6 +175,7 @@ void ListBox::DeleteAllRows() {
   rows_.clear();
   rows_.shrink_to_fit();
   arenas_.clear();
+  tops_ = std::vector<int64_t>();
   RowsChanged();
   overrides_ = 0;
   ownHeights_ = 0;

@@ -1,6 +1,9 @@
 // Undo and Redo while a user types: the steps of a cell's text, the cell they belong
 // to, the keys and the contextual menu of the cell editor, and the changed mark.
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/MenuBar1.h"
@@ -8,7 +11,10 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "document/TextHistory.h"
 #include "history/ListWinUndo.h"
+#include "platform/AtomicFile.h"
+#include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
 #include "support/Input.h"
@@ -216,6 +222,80 @@ TEST_F(TextUndoTest, TheChangedMarkFollowsTheSavedDocument) {
   EXPECT_TRUE(v.TryClose());
   EXPECT_EQ(Dialogs().Pending(), 0u);
   w.wChanged(false);
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Everything a text history holds, to compare before and after a load.
+std::string HistoryState(const TextHistory& h) {
+  std::string state = std::to_string(h.Row()) + "," + std::to_string(h.Column()) + " at " +
+                      std::to_string(h.Index()) + " of " + std::to_string(h.Limit()) + ":";
+  for (size_t i = 0; i < h.Texts().size(); ++i)
+    state += " [" + h.Texts()[i] + "|" + (i < h.Carets().size() ? std::to_string(h.Carets()[i]) : "?") + "]";
+  return state;
+}
+
+// A text history's snapshot comes back whole or not at all: a file cut short anywhere,
+// or one whose count asks for more lines than it has, is refused with the message of
+// every unreadable snapshot, and the history the cell has stays as it is.
+TEST_F(TextUndoTest, ATextSnapshotCutShortIsRefusedAndTheHistoryKept) {
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 1, 0);
+  for (const char* key : {"a", "b"}) zelvotest::Key(w, key);
+  const std::string saved = w.yyTextSave(1, 0);
+  ASSERT_FALSE(saved.empty());
+  const std::string whole = Contents(saved);
+  ClickCell(w, 2, 1);
+  zelvotest::Key(w, "z");
+  const std::string kept = HistoryState(w.EditedTextHistory());
+
+  std::vector<std::string> damaged{"2000000000\nab\n"};
+  for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
+  const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE("[" + bytes + "]");
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(file, bytes).ok);
+    std::string seen;
+    Dialogs().ExpectMsgBox(&seen);
+    EXPECT_FALSE(w.yyTextLoad(file.AbsolutePath()));
+    EXPECT_EQ(seen, "Can not Open Temp Stream.");
+    EXPECT_EQ(HistoryState(w.EditedTextHistory()), kept);
+  }
+  EXPECT_TRUE(w.yyTextLoad(saved));
+  EXPECT_EQ(w.EditedTextHistory().Row(), 1);
+  EXPECT_EQ(w.EditedTextHistory().Texts(), (std::vector<std::string>{"", "a", "ab"}));
+  EXPECT_EQ(Dialogs().Pending(), 0u);
+}
+
+// Undo into a cell whose recorded typing cannot be read back tells so and leaves the
+// cell, the document and the log as they were.
+TEST_F(TextUndoTest, UndoOfTypingWhoseSnapshotWasCutShortTellsAndChangesNothing) {
+  ListWin& w = NewDoc({0, 0}, 3);
+  ClickCell(w, 0, 0);
+  for (const char* key : {"a", "b", "c"}) zelvotest::Key(w, key);
+  ClickCell(w, 2, 1);
+  const UndoLog& log = w.undo->log;
+  std::string path;
+  for (int32_t i = 1; i < log.pUndoOpIndex; ++i)
+    if (log.CodeAt(i) == kUndoCellText) path = log.FieldAt(i, 2);
+  ASSERT_FALSE(path.empty());
+  std::filesystem::resize_file(path, Contents(path).size() - 8);
+
+  Undo();  // the click on the second cell: the first is edited again
+  EXPECT_EQ(Editing(w), "0,0:abc");
+  const int32_t index = log.pUndoOpIndex;
+  std::string seen;
+  Dialogs().ExpectMsgBox(&seen);
+  Undo();
+  EXPECT_EQ(seen, "Can not Open Temp Stream.");
+  EXPECT_EQ(Editing(w), "0,0:abc");
+  EXPECT_EQ(log.pUndoOpIndex, index);
+  ClickCell(w, 1, 1);
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
+  EXPECT_EQ(w.ListBox1->Cell(2, 1), "");
 }
 
 }  // namespace

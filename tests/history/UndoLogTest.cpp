@@ -300,6 +300,51 @@ TEST_F(UndoLogTest, ChangedMarkFollowsTheSavedState) {
   EXPECT_TRUE(v.changed);
 }
 
+// What a record names (its snapshot) may go once the record is out of reach, and only
+// then: each record is handed over once, a stale one never again.
+TEST_F(UndoLogTest, EachRecordThatGoesOutOfReachIsHandedOverOnce) {
+  FakeWindow w;
+  std::vector<std::string> gone;
+  w.log.Unreachable = [&gone](const std::string& record) { gone.push_back(UndoLog::Field(record, 2)); };
+  for (const char* path : {"a", "b", "c"}) w.AddUndo(kUndoClearAll, path);
+  w.log.Undo(w);
+  w.log.Undo(w);
+  EXPECT_TRUE(gone.empty());  // undone is not out of reach
+  w.AddUndo(kUndoClearAll, "d");  // written over b; c is cut off with the redo range
+  EXPECT_EQ(gone, (std::vector<std::string>{"b", "c"}));
+  w.log.Undo(w);
+  w.AddUndo(kUndoClearAll, "e");  // written over d; c above stays stale
+  w.AddUndo(kUndoClearAll, "f");  // lands on stale c
+  w.AddUndo(kUndoClearAll, "g");
+  EXPECT_EQ(gone, (std::vector<std::string>{"b", "c", "d"}));
+
+  // Snapshots lost from under the log: the records before the newest lost one applied,
+  // and the redo range from the oldest lost one undone, go.
+  w.log.Undo(w);
+  EXPECT_TRUE(w.log.ForgetLost([](const std::string& r) {
+    const std::string path = UndoLog::Field(r, 2);
+    return path == "e" || path == "g";
+  }));
+  EXPECT_EQ(gone, (std::vector<std::string>{"b", "c", "d", "g", "a", "e"}));
+  EXPECT_EQ(w.Codes(), (std::vector<int32_t>{0, 46, 46}));
+
+  // Typing over a recorded text history being stepped through: that record and all
+  // after it, once; the history recorded again in its place takes nothing with it.
+  FakeWindow v;
+  v.TypeInCell(2);
+  v.AddUndo(kUndoAddRow, "");
+  gone.clear();
+  v.log.Unreachable = [&gone](const std::string& record) { gone.push_back(record); };
+  for (int i = 0; i < 3; ++i) v.log.Undo(v);
+  ASSERT_EQ(v.log.pUndoTxRecord, 2);
+  v.log.TypedOverTextRecord();
+  v.AddUndo(kUndoCellText, "/again");
+  ASSERT_EQ(gone.size(), 3u);
+  EXPECT_EQ(gone[0], "1\v/snap1");
+  EXPECT_EQ(UndoLog::CodeOf(gone[1]), kUndoCellLeave);
+  EXPECT_EQ(UndoLog::CodeOf(gone[2]), kUndoAddRow);
+}
+
 TEST_F(UndoLogTest, AReplayThatCannotRunLeavesTheIndexWhereItWas) {
   FakeWindow w;
   w.AddUndo(kUndoClearAll, "/gone");
