@@ -41,8 +41,10 @@ struct Piece {
   std::deque<TraceBatch> traces;
   bool done = false;
   // A quoted field was still open at the piece's end: where the next piece starts is
-  // inside it, so what the pieces after this one made does not stand.
+  // inside it, so what the next piece made does not stand.
   bool openAtEnd = false;
+  // Lines read beyond the piece's own to close its last record.
+  int64_t overrun = 0;
 };
 
 // The lines of a piece, with what ended each, and the lines a record left open to the
@@ -100,8 +102,8 @@ class Pass {
 
  private:
   void Work();
-  void ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece);
-  void ReadRestFrom(size_t k);
+  void ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget = -1);
+  size_t ReadAgain(size_t k);
   void PushTraces(size_t k, TraceBatch& batch);
   void KeepTraces();
   void PrintTraces();
@@ -153,12 +155,8 @@ ImportedRows Pass::Run() {
   else Work();
   for (std::thread& thread : threads) thread.join();
 
-  for (size_t k = 0; k + 1 < pieces_.size(); ++k) {
-    if (pieces_[k].openAtEnd && pieces_[k].failure && !failed_) {
-      ReadRestFrom(k);
-      break;
-    }
-  }
+  for (size_t k = 0; k + 1 < pieces_.size() && !failed_;)
+    k = pieces_[k].openAtEnd ? ReadAgain(k) : k + 1;
 
   out.columns = settings_.NewRule() ? 1 : 0;
   size_t rowCount = 0;
@@ -214,7 +212,9 @@ void Pass::Work() {
 // the file has them, until its closing quote. Should the file end first, the line reads
 // as it stands and the lines after it are read again; no later line can then open a
 // field that closes, so none is joined again.
-void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece) {
+//
+// A `budget` of lines ends the reading at the first end of a record at or after it.
+void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget) {
   const bool newRule = settings_.NewRule();
   OldRuleLine old(settings_);
   PieceLines lines(reader);
@@ -235,7 +235,7 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
     ends.clear();
     return static_cast<int32_t>(gEscapeStringAppend(record, separator_, settings_.pCutZ, text, ends, open));
   };
-  while (lines.Next(line, lineEnd)) {
+  while ((budget < 0 || piece.lines < budget) && lines.Next(line, lineEnd)) {
     ++piece.lines;
     // Room for the piece's rows is made once its first lines tell how long a line is,
     // with a margin for text that decodes longer than its bytes; the rows are not
@@ -305,20 +305,50 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
   }
   if (!batch.ends.empty()) PushTraces(k, batch);
   piece.failure = reader.Failure();
+  if (budget >= 0) piece.overrun = std::max<int64_t>(piece.lines - budget, 0);
 }
 
-// Reads the file from piece k's start to its end in one piece, in place of piece k and
-// every piece after it. Rare: only a piece that ends inside a quoted field leads here.
-void Pass::ReadRestFrom(size_t k) {
-  Piece rest;
-  rest.offset = pieces_[k].offset;
-  rest.length = pieces_.back().offset + pieces_.back().length - rest.offset;
-  std::unique_ptr<fw::TextLineReader> reader =
-      fw::TextLineReader::OpenRange(file_, encoding_, rest.offset, rest.length, &rest.failure);
-  if (reader) ReadPiece(k, rest, *reader, true);
-  rest.done = true;
-  pieces_.resize(k);
-  pieces_.push_back(std::move(rest));
+// The rows' storage must go before the rows themselves; moving the rows into a piece
+// that holds some would free it first.
+void Replace(Piece& slot, Piece&& with) {
+  { Piece old = std::move(slot); }
+  slot = std::move(with);
+}
+
+// Piece k ended inside a quoted field: it is read again, on to the field's end, and
+// every piece whose lines that took is dropped; the piece where the field ends is read
+// again from the line after it. A piece that starts where a record starts stands as
+// it was read. Rare, and each piece is read again at most once.
+size_t Pass::ReadAgain(size_t k) {
+  Piece again;
+  again.offset = pieces_[k].offset;
+  again.length = pieces_[k].length;
+  std::unique_ptr<fw::TextLineReader> reader = fw::TextLineReader::OpenRange(
+      file_, encoding_, again.offset, pieces_.back().offset + pieces_.back().length - again.offset, &again.failure);
+  if (!reader) {
+    failed_ = true;
+    Replace(pieces_[k], std::move(again));
+    return pieces_.size();
+  }
+  ReadPiece(k, again, *reader, true, pieces_[k].lines);
+  for (;;) {
+    again.done = true;
+    int64_t overrun = again.overrun;
+    Replace(pieces_[k], std::move(again));
+    if (!pieces_[k].failure) {
+      failed_ = true;
+      return pieces_.size();
+    }
+    for (++k; k < pieces_.size() && overrun > 0 && overrun >= pieces_[k].lines; ++k) {
+      overrun -= pieces_[k].lines;
+      Replace(pieces_[k], Piece());
+      pieces_[k].done = true;
+    }
+    if (overrun == 0 || k == pieces_.size()) return k;
+    Replace(again, Piece());
+    again.length = pieces_[k].length;
+    ReadPiece(k, again, *reader, true, pieces_[k].lines - overrun);
+  }
 }
 
 void Pass::PushTraces(size_t k, TraceBatch& batch) {

@@ -104,17 +104,27 @@ TEST(ImportReaderTest, PiecesReadSideBySideGiveWhatTheWholeFileGives) {
   if (gDebugConsole) gDebugConsole->Close();
 }
 
-// Quoted fields that run over line ends, many of them across the ends of the pieces,
-// and a quote that nothing closes: read in pieces side by side the file gives the rows
-// it was written from, as it does read whole.
+// Quoted fields that run over line ends, many of them across the ends of the pieces and
+// one over several pieces, and a quote that nothing closes, several pieces before the end:
+// read in pieces side by side the file gives the rows it was written from, as it does
+// read whole.
 TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
   std::vector<std::vector<std::string>> expected;
   std::string text = "見出し,B,C\n";
   const char* const ends[] = {"\n", "\r\n", "\r"};
+  auto stray = [&] {
+    text += "\"開いたまま,a\n";
+    expected.push_back({"開いたまま,a", "", ""});
+  };
   for (int r = 0; r < 300; ++r) {
+    if (r == 240) stray();
     std::vector<std::string> row{std::to_string(r), "かな" + std::string(r % 5, 'x'), ""};
-    if (r % 4 == 1) row[1] = "一行目" + std::string(ends[r % 3]) + "二行目,\"続き\"" + ends[(r + 1) % 3];
-    if (r % 6 == 2) row[2] = std::string(ends[r % 3]) + "\"" + ends[(r + 2) % 3];
+    if (r < 240) {
+      if (r % 4 == 1) row[1] = "一行目" + std::string(ends[r % 3]) + "二行目,\"続き\"" + ends[(r + 1) % 3];
+      if (r % 6 == 2) row[2] = std::string(ends[r % 3]) + "\"" + ends[(r + 2) % 3];
+      if (r == 100)
+        for (int k = 0; k < 150; ++k) row[2] += "長い" + std::string(ends[k % 3]);
+    }
     expected.push_back(row);
     for (size_t c = 0; c < row.size(); ++c) {
       if (c) text += ",";
@@ -128,10 +138,6 @@ TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
     }
     text += r % 2 ? "\n" : "\r\n";
   }
-  // A quote that nothing closes: its line reads as before, and so do the lines after it.
-  text += "\"開いたまま,a\nb,c\n";
-  expected.push_back({"開いたまま,a", "", ""});
-  expected.push_back({"b", "c", ""});
 
   const uint64_t pieceBytes = gImportPieceBytes;
   for (const char* encoding : {"UTF-8", "Shift-JIS", "EUC-JP"}) {
