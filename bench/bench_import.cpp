@@ -1,7 +1,8 @@
 // Importing large delimited text files into a new document window, timed until the
 // window's first frame is painted: 1,000,000 rows × 10 columns of mixed Japanese text
 // (about 190 MB as UTF-8, quoted fields) under the new rule as UTF-8 and as Shift-JIS,
-// and a smaller file under the old rule with its console logging.
+// the UTF-8 one also with quoted fields that run over line ends, and a smaller file
+// under the old rule with its console logging.
 //
 // The import reads on several threads, so the times are wall-clock times.
 // Run one benchmark per process (--benchmark_filter=…) for peak figures that are the
@@ -43,9 +44,24 @@ struct Lcg {
 const char* const kWords[] = {"東京都", "大阪府", "名古屋", "品名", "見出し", "住所", "備考", "データ", "かな",
                               "カタカナ", "漢字交じり", "ｶﾀｶﾅ", "ﾃﾞｰﾀ", "株式会社", "営業部", "担当者"};
 
+const char* const kLineBreaks[] = {"\r\n", "\n", "\r"};
+
+enum class Style { Plain, Quoted, LineBreaks };
+
 // One field: words of varied length, half-width kana, numbers, dates, empty cells, and
-// quoted text holding the separator or a doubled quote.
-void AppendField(std::string& line, Lcg& rng, bool quotedStyle) {
+// quoted text holding the separator or a doubled quote, and in the last style now and
+// then a line break as a text export writes a cell of several lines.
+void AppendField(std::string& line, Lcg& rng, Style style) {
+  const bool quotedStyle = style != Style::Plain;
+  if (style == Style::LineBreaks && rng.Next(40) == 0) {
+    line += "\"";
+    line += kWords[rng.Next(16)];
+    line += kLineBreaks[rng.Next(3)];
+    line += std::to_string(rng.Next(1000)) + "、" + kWords[rng.Next(16)];
+    if (rng.Next(3) == 0) line += std::string(kLineBreaks[rng.Next(3)]) + "\"\"" + kWords[rng.Next(16)] + "\"\",";
+    line += "\"";
+    return;
+  }
   switch (rng.Next(10)) {
     case 0:
       break;  // empty
@@ -81,7 +97,7 @@ void AppendField(std::string& line, Lcg& rng, bool quotedStyle) {
 }
 
 // The file for these settings, written by the first benchmark that needs it.
-std::string GeneratedFile(const std::string& name, int rows, bool sjis, bool quotedStyle) {
+std::string GeneratedFile(const std::string& name, int rows, bool sjis, Style style) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string path =
       std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-" + name + "-" + std::to_string(rows) + ".csv";
@@ -92,7 +108,7 @@ std::string GeneratedFile(const std::string& name, int rows, bool sjis, bool quo
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       if (c) chunk += ',';
-      AppendField(chunk, rng, quotedStyle);
+      AppendField(chunk, rng, style);
     }
     chunk += "\r\n";
     if (chunk.size() > (1 << 20) || r + 1 == rows) {
@@ -153,24 +169,32 @@ void RunImport(benchmark::State& state, const std::string& path, TextImportSetti
 
 void BM_ImportNewRuleUtf8(benchmark::State& state) {
   const int rows = BenchRows(1000000);
-  const std::string path = GeneratedFile("import-utf8", rows, false, true);
+  const std::string path = GeneratedFile("import-utf8", rows, false, Style::Quoted);
   RunImport(state, path, TextImportSettings{}, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleUtf8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ImportNewRuleShiftJis(benchmark::State& state) {
   const int rows = BenchRows(1000000);
-  const std::string path = GeneratedFile("import-sjis", rows, true, true);
+  const std::string path = GeneratedFile("import-sjis", rows, true, Style::Quoted);
   TextImportSettings settings;
   settings.pEnc = "Shift-JIS";
   RunImport(state, path, settings, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// One field in forty runs over one or two line ends (CR LF, LF or CR).
+void BM_ImportNewRuleUtf8LineBreaks(benchmark::State& state) {
+  const int rows = BenchRows(1000000);
+  const std::string path = GeneratedFile("import-utf8-breaks", rows, false, Style::LineBreaks);
+  RunImport(state, path, TextImportSettings{}, rows - 1);
+}
+BENCHMARK(BM_ImportNewRuleUtf8LineBreaks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // About 100 MB of Shift-JIS; run under `taskset -c 0,1` for the two-core figure.
 void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {
   const int rows = BenchRows(770000);
-  const std::string path = GeneratedFile("import-sjis-100mb", rows, true, true);
+  const std::string path = GeneratedFile("import-sjis-100mb", rows, true, Style::Quoted);
   TextImportSettings settings;
   settings.pEnc = "Shift-JIS";
   RunImport(state, path, settings, rows - 1);
@@ -180,7 +204,7 @@ BENCHMARK(BM_ImportNewRuleShiftJis100MB)->Unit(benchmark::kMillisecond)->Iterati
 // The old rule, every reduced line logged to the console; figures in MB_per_s.
 void BM_ImportOldRule(benchmark::State& state) {
   const int rows = BenchRows(300000);
-  const std::string path = GeneratedFile("import-old", rows, false, false);
+  const std::string path = GeneratedFile("import-old", rows, false, Style::Plain);
   TextImportSettings settings;
   settings.pImportMode = 0;
   RunImport(state, path, settings, rows - 1);

@@ -2,8 +2,10 @@
 // separator, the options, the encoding (every one the dialog offers, and the guess) and
 // a piece size of a few bytes, so that the file is read in many pieces side by side and
 // lines and characters are cut at the pieces' ends. Read in pieces the file gives what it
-// gives read whole, the console's lines included; the column count agrees with the rows,
-// every row has exactly as many fields as the columns, and none is kept beyond them.
+// gives read whole, the console's lines included, quoted fields that run over line ends
+// across the pieces' ends too; the column count agrees with the rows, every row has
+// exactly as many fields as the columns, none is kept beyond them, and only the new
+// rule's quoted fields hold line ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,8 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(columns >= (settings.NewRule() ? 1 : 0), "too few columns for the rule");
   fuzz::Check(whole.table.headings.empty() || whole.table.headings.size() == static_cast<size_t>(columns),
               "the headings do not match the columns");
-  for (const auto& row : whole.table.rows)
+  // Only a quoted field under the new rule goes on over a line end; the old rule reads
+  // line by line.
+  auto holdsLineEnd = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
+  for (const std::string& heading : whole.table.headings)
+    fuzz::Check(settings.NewRule() || !holdsLineEnd(heading), "under the old rule a heading holds a line end");
+  for (const auto& row : whole.table.rows) {
     fuzz::Check(row.size() == static_cast<size_t>(columns), "a row does not match the columns");
+    for (const std::string& cell : row)
+      fuzz::Check(settings.NewRule() || !holdsLineEnd(cell), "under the old rule a cell holds a line end");
+  }
 
   gImportPieceBytes = pieceBytes;
   fw::FileResult why;

@@ -408,6 +408,7 @@ void LineSplitter::Reset() {
   buffer_.clear();
   pos_ = 0;
   last_ = false;
+  end_ = {};
   nextCr_ = nextLf_ = kUnknown;
 }
 
@@ -444,6 +445,7 @@ bool LineSplitter::Next(std::string_view& line) {
     if (!last_) return false;  // the line may go on in the next piece
     line = std::string_view(base + pos_, size - pos_);
     pos_ = size;
+    end_ = {};
     return true;
   }
   size_t next = end + 1;
@@ -453,6 +455,7 @@ bool LineSplitter::Next(std::string_view& line) {
   }
   line = std::string_view(base + pos_, end - pos_);
   pos_ = next;
+  end_ = next - end == 2 ? std::string_view("\r\n") : base[end] == '\r' ? std::string_view("\r") : std::string_view("\n");
   return true;
 }
 

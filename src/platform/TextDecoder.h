@@ -60,6 +60,8 @@ class LineSplitter {
   // The next complete line, without its end, valid until the next Feed or Buffer;
   // false when none is complete yet.
   bool Next(std::string_view& line);
+  // What ended the line Next gave last: "\r", "\n", "\r\n", or "" at the end of the text.
+  std::string_view LineEnd() const { return end_; }
   // True once the text has been fed to its end and every line taken.
   bool Done() const { return last_ && pos_ >= buffer_.size(); }
   // Starts over on another text, keeping the buffer's room.
@@ -73,6 +75,7 @@ class LineSplitter {
   std::string buffer_;
   size_t pos_ = 0;
   bool last_ = false;
+  std::string_view end_;
   mutable size_t nextCr_ = kUnknown, nextLf_ = kUnknown;
 };
 
@@ -91,6 +94,8 @@ class TextLineReader {
   // The next line without its end, valid until the next call; false at the end of the
   // file or when reading failed (see Failure).
   bool ReadLine(std::string_view& line);
+  // What ended the line ReadLine gave last (see LineSplitter::LineEnd).
+  std::string_view LineEnd() const { return lines_.LineEnd(); }
   // The failure that ended reading early; ok when the file was read to its end.
   const FileResult& Failure() const { return failure_; }
   // Bytes of the file read so far.

@@ -378,10 +378,10 @@ std::string CellTextToFile(std::string_view utf8) {
   return out;
 }
 
-void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
+bool AppendCellTextFromFile(std::string& out, std::string_view bytes) {
   if (CellTextIsPlain(bytes)) {
     out.append(bytes);
-    return;
+    return true;
   }
   const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
   const size_t n = bytes.size();
@@ -389,11 +389,16 @@ void AppendCellTextFromFile(std::string& out, std::string_view bytes) {
   if (!StartsWithByteOrderMark(bytes)) {
     if (fw::IsValidUtf8(bytes)) {
       out.append(bytes);
-      return;
+      return true;
     }
-    if (AppendFromShiftJis(out, p, n)) return;
+    if (AppendFromShiftJis(out, p, n)) return true;
   }
+  // Neither UTF-8 nor well-formed Shift-JIS, which hold no U+FFFD of their own here: one
+  // in what the general conversion gives stands for bytes it could not read. (Only a
+  // UTF-16 text, which this program never writes, could hold one as a character.)
+  const size_t start = out.size();
   out.append(gEncUTF8(bytes));
+  return out.find("\xEF\xBF\xBD", start) == std::string::npos;
 }
 
 std::string CellTextFromFile(std::string_view bytes) {

@@ -22,5 +22,7 @@ void AppendCellTextToFile(std::string& out, std::string_view utf8);
 size_t EncodeCellTextToFile(std::string_view utf8, char* out);
 std::string CellTextToFile(std::string_view utf8);
 
-void AppendCellTextFromFile(std::string& out, std::string_view bytes);
+// False when some bytes could be read neither as Shift-JIS nor as UTF-8 (nor as the
+// text a byte-order mark announces): they were appended as U+FFFD.
+bool AppendCellTextFromFile(std::string& out, std::string_view bytes);
 std::string CellTextFromFile(std::string_view bytes);

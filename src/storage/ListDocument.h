@@ -43,6 +43,9 @@ struct ListDocument {
 
   // Set by the reader when a heading or cell held a line feed, which it removed.
   bool lineFeedRemoved = false;
+  // Set by the reader when a heading or cell held bytes it could not read, which it
+  // replaced with U+FFFD.
+  bool unreadable = false;
 
   size_t ColumnCount() const { return columns.size(); }
   size_t RowCount() const { return rowHeights.size(); }

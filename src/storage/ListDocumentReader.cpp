@@ -108,9 +108,9 @@ bool ReadSettingsCount(Input& in, int32_t limit, int32_t& count) {
 }
 
 // Appends the text, its line feeds removed, to `out`.
-void ReadText(std::string_view stored, std::string& out, bool& lineFeedRemoved) {
+void ReadText(std::string_view stored, std::string& out, bool& lineFeedRemoved, bool& unreadable) {
   const size_t start = out.size();
-  AppendCellTextFromFile(out, stored);
+  if (!AppendCellTextFromFile(out, stored)) unreadable = true;
   if (out.find('\n', start) == std::string::npos) return;
   out.erase(std::remove(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n'),
             out.end());
@@ -167,11 +167,11 @@ ListDocumentError CheckGridSize(const ListDocument& doc, uint64_t left, GridSize
 ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocument& doc,
                                     ListDocumentRows& sink) {
   doc.columns.resize(size.columns);
-  bool lineFeed = false;
+  bool lineFeed = false, unreadable = false;
   for (ListDocumentColumn& column : doc.columns) {
     std::string_view heading;
     if (!in.Int32(column.info) || !in.CountedText(heading)) return ListDocumentError::Damaged;
-    ReadText(heading, column.heading, lineFeed);
+    ReadText(heading, column.heading, lineFeed, unreadable);
   }
   for (ListDocumentColumn& column : doc.columns)
     if (!in.Int32(column.color)) return ListDocumentError::Damaged;
@@ -184,7 +184,7 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
     for (size_t c = 0; c < size.columns; ++c) {
       std::string_view stored;
       if (!in.CountedText(stored)) return ListDocumentError::Damaged;
-      AppendCellTextFromFile(text, stored);
+      if (!AppendCellTextFromFile(text, stored)) unreadable = true;
       if (text.size() > std::numeric_limits<uint32_t>::max()) return ListDocumentError::Damaged;
       ends[c] = static_cast<uint32_t>(text.size());
     }
@@ -211,6 +211,7 @@ ListDocumentError ReadColumnSection(Input& in, const GridSize& size, ListDocumen
   for (size_t r = 1; r < doc.rowHeights.size(); ++r)
     if (doc.rowHeights[r] == 0) doc.rowHeights[r] = doc.rowHeights[0];
   doc.lineFeedRemoved = lineFeed;
+  doc.unreadable = unreadable;
   return ListDocumentError::None;
 }
 

@@ -38,7 +38,8 @@ class ListDocumentRows {
 };
 
 // Headings and cells come back in UTF-8 with their line feeds removed (the document's
-// lineFeedRemoved says so); checkbox cells keep their stored "true" or "false".
+// lineFeedRemoved says so) and bytes that read as no character replaced with U+FFFD
+// (its unreadable says so); checkbox cells keep their stored "true" or "false".
 ListDocumentRead ReadListDocument(std::string_view bytes);
 ListDocumentRead LoadListDocument(const std::string& path);
 // Reads the file in pieces, handing each row to `rows`; the document that comes back

@@ -1,6 +1,7 @@
 #include "transfer/TextImportReader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -39,6 +40,43 @@ struct Piece {
   fw::FileResult failure;
   std::deque<TraceBatch> traces;
   bool done = false;
+  // A quoted field was still open at the piece's end: where the next piece starts is
+  // inside it, so what the next piece made does not stand.
+  bool openAtEnd = false;
+  // Lines read beyond the piece's own to close its last record.
+  int64_t overrun = 0;
+};
+
+// The lines of a piece, with what ended each, and the lines a record left open to the
+// end of the file gave back to be read again one by one.
+class PieceLines {
+ public:
+  explicit PieceLines(fw::TextLineReader& reader) : reader_(reader) {}
+
+  bool Next(std::string_view& line, std::string_view& end) {
+    if (again_ < againLines_.size()) {
+      const auto [begin, size, endSize] = againLines_[again_++];
+      line = std::string_view(again_text_).substr(begin, size);
+      end = std::string_view(again_text_).substr(begin + size, endSize);
+      return true;
+    }
+    if (!reader_.ReadLine(line)) return false;
+    end = reader_.LineEnd();
+    return true;
+  }
+
+  // Gives back the lines of `joined` after its first, to be read again.
+  void GiveBack(std::string& joined, std::vector<std::array<size_t, 3>>& lines) {
+    again_text_.swap(joined);
+    againLines_.assign(lines.begin() + 1, lines.end());
+    again_ = 0;
+  }
+
+ private:
+  fw::TextLineReader& reader_;
+  std::string again_text_;
+  std::vector<std::array<size_t, 3>> againLines_;  // begin, size and end's size of each line
+  size_t again_ = 0;
 };
 
 enum class Want { Count, Rows };
@@ -64,7 +102,8 @@ class Pass {
 
  private:
   void Work();
-  void ReadPiece(size_t k, fw::TextLineReader& reader);
+  void ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget = -1);
+  size_t ReadAgain(size_t k);
   void PushTraces(size_t k, TraceBatch& batch);
   void KeepTraces();
   void PrintTraces();
@@ -116,6 +155,9 @@ ImportedRows Pass::Run() {
   else Work();
   for (std::thread& thread : threads) thread.join();
 
+  for (size_t k = 0; k + 1 < pieces_.size() && !failed_;)
+    k = pieces_[k].openAtEnd ? ReadAgain(k) : k + 1;
+
   out.columns = settings_.NewRule() ? 1 : 0;
   size_t rowCount = 0;
   for (const Piece& piece : pieces_) {
@@ -157,7 +199,7 @@ void Pass::Work() {
         reader = fw::TextLineReader::OpenRange(file_, encoding_, piece.offset, piece.length, &piece.failure);
         ready = reader != nullptr;
       }
-      if (ready) ReadPiece(k, *reader);
+      if (ready) ReadPiece(k, piece, *reader, k + 1 == pieces_.size());
       if (!piece.failure) failed_ = true;
     }
     std::lock_guard lock(mutex_);
@@ -166,47 +208,91 @@ void Pass::Work() {
   }
 }
 
-void Pass::ReadPiece(size_t k, fw::TextLineReader& reader) {
-  Piece& piece = pieces_[k];
+// A quoted field that a line leaves open goes on over the line ends, kept in the field as
+// the file has them, until its closing quote. Should the file end first, the line reads
+// as it stands and the lines after it are read again; no later line can then open a
+// field that closes, so none is joined again.
+//
+// A `budget` of lines ends the reading at the first end of a record at or after it.
+void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget) {
   const bool newRule = settings_.NewRule();
   OldRuleLine old(settings_);
+  PieceLines lines(reader);
   std::string text;
   std::vector<uint32_t> ends;
+  std::string joined;
+  std::vector<std::array<size_t, 3>> joinedLines;
+  bool joins = newRule;
   TraceBatch batch;
   bool heading = k == 0 && settings_.pImportHead;
   uint64_t sampled = 0;
-  std::string_view line;
-  while (reader.ReadLine(line)) {
+  bool reserved = false;
+  std::string_view line, lineEnd;
+  // The fields of a line or record by the new rule, made when rows are wanted.
+  auto fields = [&](std::string_view record, size_t* open) {
+    if (!rows_) return static_cast<int32_t>(gEscapeStringCount(record, separator_, open));
+    text.clear();
+    ends.clear();
+    return static_cast<int32_t>(gEscapeStringAppend(record, separator_, settings_.pCutZ, text, ends, open));
+  };
+  while ((budget < 0 || piece.lines < budget) && lines.Next(line, lineEnd)) {
     ++piece.lines;
     // Room for the piece's rows is made once its first lines tell how long a line is,
     // with a margin for text that decodes longer than its bytes; the rows are not
     // moved again and again as they grow.
     sampled += line.size() + 1;
-    if (piece.lines == kSampleLines && rows_) piece.rows.Reserve(piece.length / (sampled / kSampleLines) * 3 / 2);
+    if (!reserved && piece.lines >= kSampleLines && rows_) {
+      reserved = true;
+      piece.rows.Reserve(piece.length / (sampled / static_cast<uint64_t>(piece.lines)) * 3 / 2);
+    }
     int32_t count;
-    if (!rows_) {
-      if (newRule) {
-        count = NewRuleFieldCount(line, separator_);
-      } else {
-        old.Reduce(line);
-        count = old.FieldCount();
+    if (newRule) {
+      size_t open = std::string_view::npos;
+      count = fields(line, joins ? &open : nullptr);
+      if (open != std::string_view::npos) {
+        joined.assign(line);
+        joinedLines.assign(1, {0, line.size(), lineEnd.size()});
+        joined.append(lineEnd);
+        bool closed = false;
+        std::string_view more;
+        while (!closed && lines.Next(more, lineEnd)) {
+          ++piece.lines;
+          sampled += more.size() + 1;
+          joinedLines.push_back({joined.size(), more.size(), lineEnd.size()});
+          joined.append(more);
+          if (gEscapeStringCloses(more)) {
+            // The rest of the line may open another field.
+            open = std::string_view::npos;
+            count = fields(joined, &open);
+            closed = open == std::string_view::npos;
+          }
+          if (!closed) joined.append(lineEnd);
+        }
+        if (!closed) {
+          if (!lastPiece && reader.Failure()) {
+            piece.openAtEnd = true;
+            break;
+          }
+          joins = false;
+          count = fields(std::string_view(joined).substr(0, joinedLines[0][1]), nullptr);
+          piece.lines -= static_cast<int64_t>(joinedLines.size()) - 1;
+          lines.GiveBack(joined, joinedLines);
+        }
       }
       piece.widest = std::max(piece.widest, count);
-      continue;
-    }
-    text.clear();
-    ends.clear();
-    if (newRule) {
-      count = static_cast<int32_t>(gEscapeStringAppend(line, separator_, settings_.pCutZ, text, ends));
+      if (!rows_) continue;
     } else {
       old.Reduce(line);
       count = old.FieldCount();
+      piece.widest = std::max(piece.widest, count);
+      if (!rows_) continue;
+      text.clear();
+      ends.clear();
       old.AppendFields(count, text, ends);
       old.AppendShown(batch.text);
       batch.ends.push_back(static_cast<uint32_t>(batch.text.size()));
       if (batch.ends.size() == kTraceBatchLines) PushTraces(k, batch);
     }
-    piece.widest = std::max(piece.widest, count);
     if (heading) {
       heading = false;
       for (int32_t c = 0; c < count; ++c) {
@@ -219,6 +305,50 @@ void Pass::ReadPiece(size_t k, fw::TextLineReader& reader) {
   }
   if (!batch.ends.empty()) PushTraces(k, batch);
   piece.failure = reader.Failure();
+  if (budget >= 0) piece.overrun = std::max<int64_t>(piece.lines - budget, 0);
+}
+
+// The rows' storage must go before the rows themselves; moving the rows into a piece
+// that holds some would free it first.
+void Replace(Piece& slot, Piece&& with) {
+  { Piece old = std::move(slot); }
+  slot = std::move(with);
+}
+
+// Piece k ended inside a quoted field: it is read again, on to the field's end, and
+// every piece whose lines that took is dropped; the piece where the field ends is read
+// again from the line after it. A piece that starts where a record starts stands as
+// it was read. Rare, and each piece is read again at most once.
+size_t Pass::ReadAgain(size_t k) {
+  Piece again;
+  again.offset = pieces_[k].offset;
+  again.length = pieces_[k].length;
+  std::unique_ptr<fw::TextLineReader> reader = fw::TextLineReader::OpenRange(
+      file_, encoding_, again.offset, pieces_.back().offset + pieces_.back().length - again.offset, &again.failure);
+  if (!reader) {
+    failed_ = true;
+    Replace(pieces_[k], std::move(again));
+    return pieces_.size();
+  }
+  ReadPiece(k, again, *reader, true, pieces_[k].lines);
+  for (;;) {
+    again.done = true;
+    int64_t overrun = again.overrun;
+    Replace(pieces_[k], std::move(again));
+    if (!pieces_[k].failure) {
+      failed_ = true;
+      return pieces_.size();
+    }
+    for (++k; k < pieces_.size() && overrun > 0 && overrun >= pieces_[k].lines; ++k) {
+      overrun -= pieces_[k].lines;
+      Replace(pieces_[k], Piece());
+      pieces_[k].done = true;
+    }
+    if (overrun == 0 || k == pieces_.size()) return k;
+    Replace(again, Piece());
+    again.length = pieces_[k].length;
+    ReadPiece(k, again, *reader, true, pieces_[k].lines - overrun);
+  }
 }
 
 void Pass::PushTraces(size_t k, TraceBatch& batch) {

@@ -1,12 +1,15 @@
 #pragma once
 // Reading a delimited text file under either import rule, knowing nothing of windows:
 // the file is read in blocks, decoded and cut into lines by one splitter, and each line
-// is cut into fields by its rule. One pass counts the columns and makes the rows, so the
-// count and the rows agree on every line.
+// is cut into fields by its rule. Under the new rule a quoted field left open at a line's
+// end goes on over the line ends to its closing quote, so that a record may span lines.
+// One pass counts the columns and makes the rows, so the count and the rows agree on
+// every record.
 //
 // A large file in an encoding where an LF byte always ends a line is read in pieces
 // side by side, each piece making its own rows, which are joined in file order at the
-// end; every thread has ended when the reading returns.
+// end; a piece that ends inside a quoted field, and the one the field ends in, are read
+// again. Every thread has ended when the reading returns.
 #include <cstdint>
 #include <string>
 #include <vector>

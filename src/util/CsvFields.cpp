@@ -75,7 +75,7 @@ void CutLoose(std::string_view line, std::string_view sep, size_t from, std::vec
 // Cuts the line into field spans. A field in the quoted form keeps its quotes in the
 // span; the first field that is not in that form hands the rest of the line to the
 // older handling.
-void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields) {
+void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields, size_t* open) {
   size_t pos = 0;
   for (;;) {
     if (pos < line.size() && line[pos] == kQuote) {
@@ -84,6 +84,7 @@ void Cut(std::string_view line, std::string_view sep, std::vector<Span>& fields)
         const void* q = std::memchr(line.data() + i, kQuote, line.size() - i);
         if (!q) {  // unclosed: the rest of the line
           fields.push_back({pos, line.size()});
+          if (open) *open = pos;
           return;
         }
         i = static_cast<size_t>(static_cast<const char*>(q) - line.data());
@@ -179,7 +180,7 @@ std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_vie
     return out;
   }
   std::vector<Span> spans;
-  Cut(line, separator, spans);
+  Cut(line, separator, spans, nullptr);
   out.reserve(spans.size());
   for (const Span& s : spans) out.emplace_back(line.substr(s.begin, s.end - s.begin));
   return out;
@@ -196,7 +197,7 @@ void gEscapeStringInto(std::string_view line, std::string_view separator, bool c
   thread_local std::vector<Span> spans;
   spans.clear();
   if (separator.empty()) spans.push_back({0, line.size()});
-  else Cut(line, separator, spans);
+  else Cut(line, separator, spans, nullptr);
   if (out.size() < spans.size()) out.resize(spans.size());
   else out.erase(out.begin() + static_cast<std::ptrdiff_t>(spans.size()), out.end());
   for (size_t k = 0; k < spans.size(); ++k) {
@@ -206,11 +207,11 @@ void gEscapeStringInto(std::string_view line, std::string_view separator, bool c
 }
 
 size_t gEscapeStringAppend(std::string_view line, std::string_view separator, bool cutZeros, std::string& text,
-                           std::vector<uint32_t>& ends) {
+                           std::vector<uint32_t>& ends, size_t* open) {
   thread_local std::vector<Span> spans;
   spans.clear();
   if (separator.empty()) spans.push_back({0, line.size()});
-  else Cut(line, separator, spans);
+  else Cut(line, separator, spans, open);
   for (const Span& span : spans) {
     const size_t start = text.size();
     UnquoteAppend(text, line.substr(span.begin, span.end - span.begin));
@@ -223,12 +224,25 @@ size_t gEscapeStringAppend(std::string_view line, std::string_view separator, bo
   return spans.size();
 }
 
-size_t gEscapeStringCount(std::string_view line, std::string_view separator) {
+size_t gEscapeStringCount(std::string_view line, std::string_view separator, size_t* open) {
   if (separator.empty()) return 1;
   thread_local std::vector<Span> spans;
   spans.clear();
-  Cut(line, separator, spans);
+  Cut(line, separator, spans, open);
   return spans.size();
+}
+
+bool gEscapeStringCloses(std::string_view text) {
+  for (size_t i = 0;;) {
+    const void* q = std::memchr(text.data() + i, kQuote, text.size() - i);
+    if (!q) return false;
+    size_t end = static_cast<size_t>(static_cast<const char*>(q) - text.data());
+    const size_t run = end;
+    while (end < text.size() && text[end] == kQuote) ++end;
+    // Doubled quotes are quotes in the text; a run of odd length ends the field.
+    if ((end - run) % 2) return true;
+    i = end;
+  }
 }
 
 std::string gEscapeStringZero(std::string_view field) {

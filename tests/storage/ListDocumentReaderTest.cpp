@@ -79,6 +79,28 @@ TEST(ListDocumentReader, LineFeedsAreRemovedAndReported) {
   EXPECT_FALSE(ReadListDocument(SmallDocumentBytes()).document.lineFeedRemoved);
 }
 
+// Bytes that read as no character are reported; a U+FFFD stored as such (as a save
+// after that report writes it) is a character like any other and is not.
+TEST(ListDocumentReader, UnreadableBytesAreReported) {
+  const struct {
+    const char* name;
+    std::string heading, cell;
+    bool unreadable;
+  } cases[] = {
+      {"a lone Shift-JIS lead byte in a cell", "h", "\x81", true},
+      {"in a heading", "a\x81", "x", true},
+      {"a stored U+FFFD", "\xEF\xBF\xBD", "\xEF\xBF\xBD", false},
+      {"Shift-JIS and UTF-8", "\x8C\xA9", "寿司", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ListDocumentRead read = ReadListDocument(Settings(1, 1) + Int32(0) + Counted(c.heading) + Int32(0) +
+                                                   Counted(c.cell) + Int32(16));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.document.unreadable, c.unreadable);
+  }
+}
+
 TEST(ListDocumentReader, RefusesFilesThatDoNotHoldWhatTheyClaim) {
   const std::string one = Int32(0) + Counted("") + Int32(0);  // a column with no rows
   struct Case {

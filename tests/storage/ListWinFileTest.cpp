@@ -765,4 +765,39 @@ TEST_F(ListWinFileTest, AFontThatIsNotInstalledFallsBackAndMarksTheDocumentChang
   EXPECT_EQ(Contents(path), GoldenBytes(DefaultHeight(), "osaka"));
 }
 
+// A heading and a cell stored in bytes that are neither Shift-JIS nor UTF-8 open as
+// U+FFFD, as before; opening through the File menu now says so once, and changes
+// nothing else: the document is not marked changed and every other cell is as stored.
+TEST_F(ListWinFileTest, UnreadableCharactersAreToldOnceAtOpen) {
+  std::string bytes = GoldenBytes(0);
+  for (const std::string& stored : {Counted("URL"), Counted("\x93\x8C\x8B\x9E")}) {
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, stored.size(), Counted("\x81"));
+  }
+  const std::string path = WriteFile("unreadable.zlv", bytes);
+  std::string message;
+  Dialogs().ExpectFile("OpenDialog", path);
+  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    message = m.Message + "|" + m.Explanation;
+    m.Press(m.ActionButton);
+  });
+  const size_t before = gIwinS.size();
+  app->ChooseMenuItem("FileOpen");
+  EXPECT_EQ(Dialogs().Pending(), 0u);
+  ASSERT_EQ(gIwinS.size(), before + 1);
+  EXPECT_EQ(message,
+            "「unreadable.zlv」には読み取れない文字があります。|保存すると、その文字は「\xEF\xBF\xBD」に置き換わります。");
+
+  const ListWin& w = *gIwinS.back();
+  const GridShot golden = Shot(*Open(WriteFile("golden.zlv", GoldenBytes(0))));
+  GridShot expected = golden;
+  expected.headings[2] = "\xEF\xBF\xBD";
+  expected.cells[1] = "\xEF\xBF\xBD";
+  EXPECT_EQ(Shot(w), expected);
+  EXPECT_FALSE(w.Modified());
+  EXPECT_EQ(w.Title(), "unreadable.zlv");
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// A table exported as text and read back by the text import (new rule): every cell
-// without a line break comes back as it was, whatever it holds, in every encoding.
+// A table exported as text and read back by the text import (new rule): every cell comes
+// back as it was, whatever it holds, line breaks included, in every encoding.
 #include "document/MenusFixture.h"
 #include "platform/WindowModal.h"
 #include "transfer/ListWinExport.h"
@@ -64,6 +64,46 @@ TEST_F(ExportRoundTripTest, CellsHoldingSeparatorsAndQuotesComeBackWhole) {
     for (bool tab : {false, true}) {
       SCOPED_TRACE(std::string(e.name) + (tab ? " tab" : " comma"));
       ListWin* back = ExportAndImport(w, tab, e.entry, Folder() + "/round" + std::to_string(n++) + ".txt");
+      ASSERT_NE(back, nullptr);
+      std::vector<std::string> gotHeadings;
+      for (int c = 0; c < back->DocColumnCount(); ++c) gotHeadings.push_back(back->ListBox1->Heading(c));
+      EXPECT_EQ(gotHeadings, headings);
+      std::vector<std::vector<std::string>> got;
+      for (int r = 0; r < back->ListBox1->ListCount(); ++r) {
+        got.emplace_back();
+        for (int c = 0; c < back->DocColumnCount(); ++c) got.back().push_back(back->ListBox1->Cell(r, c));
+      }
+      EXPECT_EQ(got, cells);
+    }
+  }
+}
+
+// A cell holding a return, a line feed or both goes out quoted with its line ends as they
+// are, and the import reads it back whole, line ends unchanged.
+TEST_F(ExportRoundTripTest, CellsHoldingLineBreaksComeBackWhole) {
+  gPref[12] = 1;
+  const std::vector<std::string> headings{"見出し\r二行目", "B"};
+  const std::vector<std::vector<std::string>> cells{
+      {"x\ry", "x\ny"},
+      {"x\r\ny", "\r\n"},
+      {"\"引用\"\n, 続き\r", "\n\n"},
+      {"末尾", ""},
+  };
+  ListWin& w = NewDoc(headings, static_cast<int>(cells.size()));
+  for (size_t c = 0; c < headings.size(); ++c) w.ListBox1->SetHeading(static_cast<int>(c), headings[c]);
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < headings.size(); ++c)
+      w.ListBox1->SetCell(static_cast<int>(r), static_cast<int>(c), cells[r][c]);
+
+  const struct {
+    int entry;
+    const char* name;
+  } encodings[] = {{0, "Shift-JIS"}, {1, "UTF-8"}, {2, "UTF-16"}, {4, "JIS"}, {5, "EUC"}};
+  int n = 0;
+  for (const auto& e : encodings) {
+    for (bool tab : {false, true}) {
+      SCOPED_TRACE(std::string(e.name) + (tab ? " tab" : " comma"));
+      ListWin* back = ExportAndImport(w, tab, e.entry, Folder() + "/breaks" + std::to_string(n++) + ".txt");
       ASSERT_NE(back, nullptr);
       std::vector<std::string> gotHeadings;
       for (int c = 0; c < back->DocColumnCount(); ++c) gotHeadings.push_back(back->ListBox1->Heading(c));

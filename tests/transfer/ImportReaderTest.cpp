@@ -104,6 +104,63 @@ TEST(ImportReaderTest, PiecesReadSideBySideGiveWhatTheWholeFileGives) {
   if (gDebugConsole) gDebugConsole->Close();
 }
 
+// Quoted fields that run over line ends, many of them across the ends of the pieces and
+// one over several pieces, and a quote that nothing closes, several pieces before the end:
+// read in pieces side by side the file gives the rows it was written from, as it does
+// read whole.
+TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
+  std::vector<std::vector<std::string>> expected;
+  std::string text = "見出し,B,C\n";
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  auto stray = [&] {
+    text += "\"開いたまま,a\n";
+    expected.push_back({"開いたまま,a", "", ""});
+  };
+  for (int r = 0; r < 300; ++r) {
+    if (r == 240) stray();
+    std::vector<std::string> row{std::to_string(r), "かな" + std::string(r % 5, 'x'), ""};
+    if (r < 240) {
+      if (r % 4 == 1) row[1] = "一行目" + std::string(ends[r % 3]) + "二行目,\"続き\"" + ends[(r + 1) % 3];
+      if (r % 6 == 2) row[2] = std::string(ends[r % 3]) + "\"" + ends[(r + 2) % 3];
+      if (r == 100)
+        for (int k = 0; k < 150; ++k) row[2] += "長い" + std::string(ends[k % 3]);
+    }
+    expected.push_back(row);
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c) text += ",";
+      if (row[c].find_first_of("\r\n\",") == std::string::npos) {
+        text += row[c];
+        continue;
+      }
+      text += "\"";
+      for (char ch : row[c]) text += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+      text += "\"";
+    }
+    text += r % 2 ? "\n" : "\r\n";
+  }
+
+  const uint64_t pieceBytes = gImportPieceBytes;
+  for (const char* encoding : {"UTF-8", "Shift-JIS", "EUC-JP"}) {
+    SCOPED_TRACE(encoding);
+    const std::string path = Write(gEncText(text, "UTF-8", encoding));
+    TextImportSettings settings;
+    settings.pEnc = encoding;
+    for (uint64_t bytes : {pieceBytes, uint64_t(1500), uint64_t(97)}) {
+      SCOPED_TRACE(bytes);
+      gImportPieceBytes = bytes;
+      const ImportedTable table = ReadImportTable(path, settings);
+      fw::FileResult why;
+      const int32_t counted = CountImportColumns(path, settings, why);
+      gImportPieceBytes = pieceBytes;
+      ASSERT_TRUE(table.result.ok);
+      EXPECT_EQ(counted, 3);
+      EXPECT_EQ(table.columns, 3);
+      EXPECT_EQ(table.headings, (std::vector<std::string>{"見出し", "B", "C"}));
+      EXPECT_EQ(table.rows, expected);
+    }
+  }
+}
+
 // The console keeps its last lines only; a large old-rule import leaves it holding the
 // file's last lines, the oldest first, and a small one adds to what it held.
 TEST(ImportReaderTest, TheConsoleEndsWithTheLastReducedLines) {

@@ -141,6 +141,43 @@ TEST_F(ImportTest, EachFileReadsIntoTheGridAsItsRuleAndOptionsSay) {
   EXPECT_EQ(gPref[12], 0);
 }
 
+// A quoted field goes on over line ends to its closing quote, each line end kept in the
+// cell as the file has it; a quote that nothing closes before the end of the file leaves
+// its line as it always read and the lines after it as rows of their own.
+TEST_F(ImportTest, QuotedFieldsRunOverLineEndsToTheirClosingQuote) {
+  gPref[12] = 1;
+  const struct {
+    const char* name;
+    std::string bytes;
+    ImportChoice choice;
+    Strings headings;
+    Table rows;
+  } cases[] = {
+      {"LF in an LF file", "A,B,C\n\"x\ny\",p,q\n", Choice(1, 1, true), {"A", "B", "C"}, {{"x\ny", "p", "q"}}},
+      {"CR LF, CR and LF in a CR LF file", "A,B\r\n\"a\r\nb\",\"c\rd\"\r\n\"e\nf\",g\r\nh,i\r\n", Choice(1, 1, true),
+       {"A", "B"}, {{"a\r\nb", "c\rd"}, {"e\nf", "g"}, {"h", "i"}}},
+      {"CR file, tab, a heading over two lines", "\"見\r出し\"\tB\r\"1\"\"\r\"\"2\"\t3\r", Choice(2, 1, true),
+       {"見\r出し", "B"}, {{"1\"\r\"2", "3"}}},
+      {"several lines, separators and an empty line inside", "\"a,b\n\n,c\"\"\n\",d,\"e\nf\"\ng,h\n",
+       Choice(1, 1, false), {}, {{"a,b\n\n,c\"\n", "d", "e\nf"}, {"g", "h", ""}}},
+      {"Shift-JIS", "\x95\x5C,\"\x82\xA0\r\n\x82\xA2\"\r\n", Choice(1, 0, false), {}, {{"表", "あ\r\nい"}}},
+      {"stray opening quote on line 2 of 5", "A,B,C\n\"x,p,q\nr,s,t\nu,v\nw\n", Choice(1, 1, true),
+       {"A", "B", "C"}, {{"x,p,q", "", ""}, {"r", "s", "t"}, {"u", "v", ""}, {"w", "", ""}}},
+      {"stray quote, then fields that would have closed", "a\n\"b\nc,\"\"\"\"d\n\"\"\n", Choice(1, 1, false), {},
+       {{"a", ""}, {"b", ""}, {"c", "\"\"d"}, {"", ""}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin* w = Import(WriteFile("lines" + std::to_string(n++) + ".csv", c.bytes), c.choice);
+    ASSERT_NE(w, nullptr);
+    if (!c.headings.empty()) {
+      EXPECT_EQ(Headings(*w), c.headings);
+    }
+    EXPECT_EQ(Rows(*w), c.rows);
+  }
+}
+
 TEST_F(ImportTest, FilesWithoutRowsOrColumnsAndFilesThatCannotBeRead) {
   // Empty, and holding only its heading line: no rows.
   for (int rule : {1, 0}) {
