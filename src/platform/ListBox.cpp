@@ -245,7 +245,15 @@ void ListBox::ReorderRows(const std::vector<int>& order) {
 ListRows::ListRows() : arena_(std::make_unique<detail::RowArena>()) {}
 ListRows::~ListRows() = default;
 ListRows::ListRows(ListRows&&) noexcept = default;
-ListRows& ListRows::operator=(ListRows&&) noexcept = default;
+ListRows& ListRows::operator=(ListRows&& other) noexcept {
+  if (this == &other) return *this;
+  // The old rows let go of their texts before the arenas that hold them go.
+  rows_.clear();
+  rows_ = std::move(other.rows_);
+  arena_ = std::move(other.arena_);
+  joined_ = std::move(other.joined_);
+  return *this;
+}
 void ListRows::Reserve(size_t rows) {
   rows_.reserve(rows);
   AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(detail::Row));

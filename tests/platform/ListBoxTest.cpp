@@ -182,6 +182,27 @@ TEST(ListBoxTest, HeadingIndexSortsRowsThroughCompareRows) {
   EXPECT_EQ(g.Column(0), (std::vector<std::string>{"10", "9", "9", "x", "-3"}));
 }
 
+// Rows made aside that replace rows made aside before: the old rows go before the
+// memory their texts live in (the sanitizer build reads freed memory otherwise).
+TEST(ListBoxTest, RowsMadeAsideReplaceEarlierOnesWhole) {
+  auto made = [](const std::string& first) {
+    fw::ListRows rows;
+    const std::string text = first + "東京";
+    const uint32_t ends[2] = {static_cast<uint32_t>(first.size()), static_cast<uint32_t>(text.size())};
+    for (int i = 0; i < 3; ++i) rows.Append(text, ends, 2);
+    return rows;
+  };
+  fw::ListRows rows = made("old");
+  rows = made("new");
+  Grid g(2, 2);
+  g.box.SetRows(std::move(rows));
+  ASSERT_EQ(g.box.ListCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(g.box.Cell(r, 0), "new");
+    EXPECT_EQ(g.box.Cell(r, 1), "東京");
+  }
+}
+
 // Rows made aside and handed over at once, then changed like any other: texts of every
 // size a row keeps its cell ends in (one, two or four bytes), checks and heights set
 // while they were made, and whole-grid moves over them.

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <csignal>
 #include <iterator>
@@ -627,6 +629,8 @@ TEST_F(ListWinFileTest, AStoredSizeBeyondTheDesktopIsCutToIt) {
   const QWidget* shown = fw::qt::WidgetOf(*w);
   ASSERT_NE(shown, nullptr);
   const QRect area(desktop.Left, desktop.Top, desktop.Width, desktop.Height);
+  // The frame is known for sure once the window is framed: the placement is checked then.
+  (void)QTest::qWaitFor([&] { return shown->frameGeometry() == area; }, 5000);
   EXPECT_EQ(shown->frameGeometry(), area);
   const QWidget* content = fw::qt::ContentOf(*w);
   const QRect scrollBar(content->mapToGlobal(QPoint(w->hscrollbar->Left(), w->hscrollbar->Top())),
