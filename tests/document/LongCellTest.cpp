@@ -6,13 +6,15 @@
 
 #include "document/MenusFixture.h"
 #include "platform/Strings.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
 using LongCellTest = rowcol::DocTest;
 
 TEST_F(LongCellTest, ClickingLeavingAndSavingKeepsTheWholeText) {
-  for (const size_t length : {size_t{40000}, size_t{5000000}}) {
+  // A fifth of the length under the sanitizers is still far beyond what one measurement holds.
+  for (const size_t length : {size_t{40000}, zelvotest::FullOrSanitized(size_t{5000000}, size_t{1000000})}) {
     SCOPED_TRACE(length);
     ListWin& w = NewDoc({"長文", "短文"}, 2);
     ListBoxEx& grid = *w.ListBox1;

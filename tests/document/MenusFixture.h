@@ -101,6 +101,13 @@ class DocTest : public zelvotest::ShellTest {
     ASSERT_TRUE(Enabled(name)) << name;
     app->ChooseMenuItem(name);
   }
+  // Chooses the item until it turns off, as a user runs Undo until nothing is left; at
+  // most `most` times, so that a fault that keeps it on fails the test instead of hanging it.
+  testing::AssertionResult ChooseUntilOff(const std::string& name, int most) {
+    for (int i = 0; i < most && Enabled(name); ++i) Choose(name);
+    if (!Enabled(name)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << name << " is still on after choosing it " << most << " times";
+  }
 
   // A point on a heading, in the header's own coordinates, clear of its borders.
   static int HeadingX(ListWin& w, int column) { return w.ListBox1->ColumnLeft(column) + 20; }

@@ -102,9 +102,9 @@ TEST_F(SnapshotFailuresTest, AnOperationWhoseSnapshotsDoNotFitIsRefusedAndTheHis
 
     // The history before the refusal is whole.
     Choose("EditUndo");
-    while (Enabled("EditUndo")) Choose("EditUndo");
+    EXPECT_TRUE(ChooseUntilOff("EditUndo", 100));
     EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
-    while (Enabled("EditRedo")) Choose("EditRedo");
+    EXPECT_TRUE(ChooseUntilOff("EditRedo", 100));
     EXPECT_EQ(w.ListBox1->ListCount(), 5);
     w.wChanged(false);
     w.TryClose();
@@ -130,8 +130,7 @@ TEST_F(SnapshotFailuresTest, TypingWhoseHistoryCannotBeWrittenIsKeptWithoutAReco
   EXPECT_TRUE(w.Modified());
 
   // Every Undo runs without a message, back to before the added row.
-  for (int i = 0; i < 10 && Enabled("EditUndo"); ++i) Choose("EditUndo");
-  EXPECT_FALSE(Enabled("EditUndo"));
+  EXPECT_TRUE(ChooseUntilOff("EditUndo", 10));
   EXPECT_EQ(w.ListBox1->ListCount(), 3);
   EXPECT_EQ(w.ListBox1->Cell(0, 1), "abc0,1");
   EXPECT_TRUE(w.Modified());  // the typing was never recorded: this is not the saved state
@@ -176,7 +175,7 @@ TEST_F(SnapshotFailuresTest, ARemovedUndoFolderIsMadeAgainAndWhatWasLostToldOnce
     Choose("EditUndo");
     EXPECT_EQ(w.ListBox1->ListCount(), 3);
     EXPECT_FALSE(Enabled("EditUndo"));
-    while (Enabled("EditRedo")) Choose("EditRedo");
+    EXPECT_TRUE(ChooseUntilOff("EditRedo", 100));
     EXPECT_EQ(w.ListBox1->ListCount(), 0);
     Choose("EditUndo");
     EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");

@@ -13,6 +13,7 @@
 #include "document/MenusFixture.h"
 #include "history/DocumentState.h"
 #include "history/SnapshotWriter.h"
+#include "support/Sanitizers.h"
 
 namespace rowcol {
 namespace {
@@ -20,7 +21,9 @@ namespace {
 using zelvotest::DocumentDiff;
 using zelvotest::DocumentState;
 
-constexpr int kRows = 100000;
+// Under the sanitizers a tenth of the rows, with a tenth of the disk's room, keeps the
+// same chain and the same refusals.
+constexpr int kRows = zelvotest::FullOrSanitized(100000, 10000);
 constexpr int kColumns = 20;
 constexpr int kOperations = 200;
 
@@ -233,9 +236,9 @@ class UndoChainTest : public DocTest {
     SaveAs(folder + "start.zlv");
     const std::vector<std::string> start = DocumentState(w);
 
-    // The disk takes 40 MB of snapshots more, then is full: the first whole-grid
+    // The disk takes 40 MB of snapshots more (a tenth with a tenth of the rows), then is full: the first whole-grid
     // snapshots fit, later ones do not, blocks go on fitting a while longer.
-    size_t room = 40u << 20;
+    size_t room = zelvotest::FullOrSanitized(size_t{40} << 20, size_t{4} << 20);
     struct Unhook {
       ~Unhook() { SnapshotWriter::SetRoomHook({}); }
     } unhook;
@@ -280,12 +283,12 @@ class UndoChainTest : public DocTest {
     const std::vector<std::string> end = DocumentState(w);
 
     // Each state is taken after its save, which brings the document's own counts up to date.
-    while (Enabled("EditUndo")) Choose("EditUndo");
+    EXPECT_TRUE(ChooseUntilOff("EditUndo", 5 * kOperations));
     SaveAs(folder + "start-again.zlv");
     EXPECT_EQ(ShortDiff(start, DocumentState(w)), "");
     EXPECT_TRUE(Contents(folder + "start.zlv") == Contents(folder + "start-again.zlv"));
 
-    while (Enabled("EditRedo")) Choose("EditRedo");
+    EXPECT_TRUE(ChooseUntilOff("EditRedo", 5 * kOperations));
     SaveAs(folder + "end-again.zlv");
     EXPECT_EQ(ShortDiff(end, DocumentState(w)), "");
     EXPECT_TRUE(Contents(folder + "end.zlv") == Contents(folder + "end-again.zlv"));

@@ -69,8 +69,9 @@ TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
   Compositions seen;
   editor->installEventFilter(&seen);
   // The engine is chosen again now that the cell's input context has the focus.
+  ASSERT_TRUE(zelvotest::KeyboardIn(editor));
   RunTool("ibus", {"engine", "anthy"});  // its exit status says nothing in some versions
-  QTest::qWait(300);
+  ASSERT_TRUE(zelvotest::KeysHandled());
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "40", "nihongo"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw("にほんご"); }, kStepMs))
@@ -89,7 +90,7 @@ TEST_F(RealInputMethod, NihongoIsComposedInTheCellAndCommittedOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw("日本語"); }, kStepMs));
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.commits.empty(); }, kStepMs));
-  zelvotest::ProcessEvents(300);
+  ASSERT_TRUE(zelvotest::KeysHandled());  // the committing Return has done all it does
   EXPECT_EQ(seen.commits, std::vector<std::string>{"日本語"});
   ASSERT_NE(grid.ActiveCell(), nullptr);
   EXPECT_EQ(grid.ActiveCell()->Text(), "1,1日本語");

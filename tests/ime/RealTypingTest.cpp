@@ -74,26 +74,24 @@ std::string TypeNihongo(fw::Window& dialog, fw::TextField& field) {
   if (!top || !peer || !QTest::qWaitFor([&] { return top->isVisible(); }, kStepMs) || !zelvotest::FocusTopLevel(top))
     return "the dialog did not come up";
   peer->setFocus();
+  if (!zelvotest::KeyboardIn(peer)) return "the field did not get the keyboard";
   Preedits preedits;
   peer->installEventFilter(&preedits);
   RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
-  QTest::qWait(300);
   const std::string before = field.Text();
-  Xdotool({"key", "End"});
-  Xdotool({"type", "--delay", "40", "nihongo"});
-  std::string failure;
-  if (!QTest::qWaitFor([&] { return preedits.Saw("にほんご"); }, kStepMs)) {
-    failure = "composing showed " + preedits.Last();
-  } else {
+  const std::string failure = [&]() -> std::string {
+    if (!zelvotest::KeysHandled()) return "keys stopped coming in once the engine was chosen";
+    Xdotool({"key", "End"});
+    Xdotool({"type", "--delay", "40", "nihongo"});
+    if (!QTest::qWaitFor([&] { return preedits.Saw("にほんご"); }, kStepMs)) return "composing showed " + preedits.Last();
     Xdotool({"key", "space"});
-    if (!QTest::qWaitFor([&] { return preedits.Saw("日本語"); }, kStepMs)) {
-      failure = "converting showed " + preedits.Last();
-    } else {
-      Xdotool({"key", "Return"});
-      (void)QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
-      zelvotest::ProcessEvents(300);
-    }
-  }
+    if (!QTest::qWaitFor([&] { return preedits.Saw("日本語"); }, kStepMs)) return "converting showed " + preedits.Last();
+    Xdotool({"key", "Return"});
+    (void)QTest::qWaitFor([&] { return field.Text() != before || !top->isVisible(); }, kStepMs);
+    // Whatever the Return still does (press a button, say) is done once a later key is in.
+    if (!zelvotest::KeysHandled()) return "keys stopped coming in after Return";
+    return "";
+  }();
   peer->removeEventFilter(&preedits);
   return failure.empty() ? failure : failure + "; the field holds " + field.Text();
 }
@@ -176,13 +174,19 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
       QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6));
   ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
-  QTest::qWait(300);
+  QWidget* view = static_cast<fw::Control&>(grid).Peer();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return grid.ActiveCell() != nullptr && focus && focus != view && view->isAncestorOf(focus);
+      },
+      kStepMs));
+  ASSERT_TRUE(zelvotest::KeyboardIn(QApplication::focusWidget()));
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "abc"; }, kStepMs)) << Editing(grid);
   ASSERT_TRUE(Xdotool({"key", "Return"}));
-  zelvotest::ProcessEvents(300);
+  ASSERT_TRUE(zelvotest::KeysHandled());
 
   // A real chord presses Ctrl (and Shift) on its own before the letter, which a
   // synthetic chord never does: none of those presses may open a step of its own.

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests on a real X server share: tools run beside the event loop, and a
 // top-level window given the keyboard.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,31 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 }
 
 inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// Waits until the program has handled every key sent before: a lone Ctrl, which neither
+// the input method nor a widget acts on, goes out after them and comes in last.
+inline bool KeysHandled() {
+  struct LoneCtrl : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
+        seen = true;
+      return false;
+    }
+  } lone;
+  QCoreApplication::instance()->installEventFilter(&lone);
+  const bool handled = Xdotool({"key", "ctrl"}) && QTest::qWaitFor([&] { return lone.seen; }, kRealStepMs);
+  QCoreApplication::instance()->removeEventFilter(&lone);
+  return handled;
+}
+
+// Waits until the widget has the keyboard in the active window and the input method has
+// followed it there, so that keys sent afterwards reach it.
+inline bool KeyboardIn(QWidget* widget) {
+  return QTest::qWaitFor([&] { return QApplication::focusWidget() == widget && widget->isActiveWindow(); },
+                         kRealStepMs) &&
+         KeysHandled();
+}
 
 // Gives a top-level widget the keyboard, with or without a window manager to do it.
 inline bool FocusTopLevel(QWidget* top) {
