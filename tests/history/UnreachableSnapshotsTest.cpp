@@ -58,16 +58,10 @@ class UnreachableSnapshotsTest : public DocTest {
   // Undo all, then Redo all: the document as it was saved at either end, byte for byte.
   void UndoAllAndRedoAll(ListWin& w, const std::string& start, const std::string& end) {
     const std::vector<std::string> endState = DocumentState(w);
-    for (int i = 0; Enabled("EditUndo"); ++i) {
-      ASSERT_LT(i, 1000) << "Undo stays available";
-      Choose("EditUndo");
-    }
+    ASSERT_TRUE(ChooseUntilOff("EditUndo", 1000));
     SaveAs(Folder() + "/start-again.zlv");
     EXPECT_TRUE(Contents(start) == Contents(Folder() + "/start-again.zlv"));
-    for (int i = 0; Enabled("EditRedo"); ++i) {
-      ASSERT_LT(i, 1000) << "Redo stays available";
-      Choose("EditRedo");
-    }
+    ASSERT_TRUE(ChooseUntilOff("EditRedo", 1000));
     SaveAs(Folder() + "/end-again.zlv");
     EXPECT_EQ(DocumentDiff(endState, DocumentState(w)), "");
     EXPECT_TRUE(Contents(end) == Contents(Folder() + "/end-again.zlv"));
