@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/MenuBar1.h"
 #include "app/ShellFixture.h"
@@ -12,6 +13,7 @@
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "document/TextHistory.h"
+#include "history/DocumentState.h"
 #include "history/ListWinUndo.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
@@ -23,9 +25,13 @@
 
 namespace {
 
+using zelvotest::Alt;
 using zelvotest::Ctrl;
 using zelvotest::Dialogs;
+using zelvotest::NoMod;
 using zelvotest::Shift;
+
+constexpr int kText = 0, kCheck = 1, kLink = 2;  // the kinds of a column
 
 std::string Settings(int kind, const std::string& heading) {
   const std::string t = gUsep2;
@@ -81,6 +87,14 @@ class TextUndoTest : public zelvotest::ShellTest {
   }
   void Undo() { ASSERT_TRUE(app->ChooseMenuItem("EditUndo")); }
   void Redo() { ASSERT_TRUE(app->ChooseMenuItem("EditRedo")); }
+  // Chooses the item for as long as it is enabled; false when it still is after many.
+  bool ChooseWhileEnabled(const char* item) {
+    for (int i = 0; i < 60; ++i) {
+      if (!Menu(item).enabled) return true;
+      app->ChooseMenuItem(item);
+    }
+    return false;
+  }
 };
 
 TEST_F(TextUndoTest, EachTypedCharacterIsOneStepBackAndForward) {
@@ -296,6 +310,65 @@ TEST_F(TextUndoTest, UndoOfTypingWhoseSnapshotWasCutShortTellsAndChangesNothing)
   ClickCell(w, 1, 1);
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
   EXPECT_EQ(w.ListBox1->Cell(2, 1), "");
+}
+
+// Leaving a cell that was typed in, by every key that moves the edit and by clicks,
+// onto a cell of every kind: the typing is recorded once, so that Undo takes all of it
+// back and Redo gives all of it again.
+TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
+  const struct {
+    const char* name;
+    const char* key;  // null: a click on the cell (row, column), or outside the cells
+    int modifiers;
+    int row, column;
+  } leaves[] = {
+      {"Tab", "Tab", NoMod, 1, 2},
+      {"Shift+Tab", "Tab", Shift, 1, 0},
+      {"Return", "Return", NoMod, 2, 1},
+      {"Shift+Return", "Return", Shift, 0, 1},
+      {"Ctrl+Home", "Home", Ctrl, 0, 0},
+      {"Ctrl+End", "End", Ctrl, 2, 2},
+      {"Ctrl+Alt+Home", "Home", Ctrl | Alt, 0, 2},
+      {"Ctrl+Alt+End", "End", Ctrl | Alt, 2, 0},
+      {"click", nullptr, NoMod, 2, 2},
+      {"click outside", nullptr, NoMod, -1, -1},
+  };
+  const struct {
+    const char* name;
+    int kind;
+  } nextKinds[] = {{"text", kText}, {"checkbox", kCheck}, {"link", kLink}};
+
+  for (const auto& next : nextKinds) {
+    for (const auto& leave : leaves) {
+      const std::string where = std::string(leave.name) + " onto a " + next.name + " cell";
+      // The typed cell is the text cell in the middle; the cells around it are of the
+      // kind the edit moves to, but those above and below it.
+      ListWin& w = NewDoc({next.kind, kText, next.kind}, 3);
+      ListBoxEx& grid = *w.ListBox1;
+      const std::vector<std::string> before = zelvotest::DocumentState(w);
+
+      ClickCell(w, 1, 1);
+      for (const char* key : {"-", "1", ".", "5", "8"}) zelvotest::Key(w, key);
+      if (leave.key) {
+        zelvotest::Key(w, leave.key, leave.modifiers);
+        EXPECT_EQ(w.Focus().PosCellRow(), leave.row) << where;
+        EXPECT_EQ(w.Focus().PosCellCol(), leave.column) << where;
+      } else if (leave.row >= 0) {
+        ClickCell(w, leave.row, leave.column);
+      } else {
+        zelvotest::Click(grid, 20, grid.RowTop(2) + grid.RowHeightAt(2) + 20);
+      }
+      ClickCell(w, 0, 1);  // then a click elsewhere
+      EXPECT_EQ(grid.Cell(1, 1), "-1.58") << where;
+      const std::vector<std::string> after = zelvotest::DocumentState(w);
+
+      ASSERT_TRUE(ChooseWhileEnabled("EditUndo")) << where;
+      EXPECT_EQ(zelvotest::DocumentDiff(before, zelvotest::DocumentState(w)), "") << where;
+      EXPECT_EQ(grid.Cell(1, 1), "") << where;
+      ASSERT_TRUE(ChooseWhileEnabled("EditRedo")) << where;
+      EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "") << where;
+    }
+  }
 }
 
 }  // namespace

@@ -38,6 +38,39 @@ class ExportRoundTripTest : public rowcol::DocTest {
     app->ChooseMenuItem("FileImport");
     return gIwinS.size() > before ? gIwinS.back().get() : nullptr;
   }
+
+  // A document of these headings and cells, exported and imported back in every encoding
+  // with either separator, gives back every heading and cell as it was.
+  void ExpectEveryRoundTripGivesBack(const std::vector<std::string>& headings,
+                                     const std::vector<std::vector<std::string>>& cells, const std::string& stem) {
+    ListWin& w = NewDoc(headings, static_cast<int>(cells.size()));
+    for (size_t c = 0; c < headings.size(); ++c) w.ListBox1->SetHeading(static_cast<int>(c), headings[c]);
+    for (size_t r = 0; r < cells.size(); ++r)
+      for (size_t c = 0; c < headings.size(); ++c)
+        w.ListBox1->SetCell(static_cast<int>(r), static_cast<int>(c), cells[r][c]);
+
+    const struct {
+      int entry;
+      const char* name;
+    } encodings[] = {{0, "Shift-JIS"}, {1, "UTF-8"}, {2, "UTF-16"}, {4, "JIS"}, {5, "EUC"}};
+    int n = 0;
+    for (const auto& e : encodings) {
+      for (bool tab : {false, true}) {
+        SCOPED_TRACE(std::string(e.name) + (tab ? " tab" : " comma"));
+        ListWin* back = ExportAndImport(w, tab, e.entry, Folder() + "/" + stem + std::to_string(n++) + ".txt");
+        ASSERT_NE(back, nullptr);
+        std::vector<std::string> gotHeadings;
+        for (int c = 0; c < back->DocColumnCount(); ++c) gotHeadings.push_back(back->ListBox1->Heading(c));
+        EXPECT_EQ(gotHeadings, headings);
+        std::vector<std::vector<std::string>> got;
+        for (int r = 0; r < back->ListBox1->ListCount(); ++r) {
+          got.emplace_back();
+          for (int c = 0; c < back->DocColumnCount(); ++c) got.back().push_back(back->ListBox1->Cell(r, c));
+        }
+        EXPECT_EQ(got, cells);
+      }
+    }
+  }
 };
 
 TEST_F(ExportRoundTripTest, CellsHoldingSeparatorsAndQuotesComeBackWhole) {
@@ -49,33 +82,7 @@ TEST_F(ExportRoundTripTest, CellsHoldingSeparatorsAndQuotesComeBackWhole) {
       {"", "\"quoted\"", "x,\"y\",z"},
       {"0012.50", " spaced ", "\\,＼,"},
   };
-  ListWin& w = NewDoc(headings, static_cast<int>(cells.size()));
-  for (size_t c = 0; c < headings.size(); ++c) w.ListBox1->SetHeading(static_cast<int>(c), headings[c]);
-  for (size_t r = 0; r < cells.size(); ++r)
-    for (size_t c = 0; c < headings.size(); ++c)
-      w.ListBox1->SetCell(static_cast<int>(r), static_cast<int>(c), cells[r][c]);
-
-  const struct {
-    int entry;
-    const char* name;
-  } encodings[] = {{0, "Shift-JIS"}, {1, "UTF-8"}, {2, "UTF-16"}, {4, "JIS"}, {5, "EUC"}};
-  int n = 0;
-  for (const auto& e : encodings) {
-    for (bool tab : {false, true}) {
-      SCOPED_TRACE(std::string(e.name) + (tab ? " tab" : " comma"));
-      ListWin* back = ExportAndImport(w, tab, e.entry, Folder() + "/round" + std::to_string(n++) + ".txt");
-      ASSERT_NE(back, nullptr);
-      std::vector<std::string> gotHeadings;
-      for (int c = 0; c < back->DocColumnCount(); ++c) gotHeadings.push_back(back->ListBox1->Heading(c));
-      EXPECT_EQ(gotHeadings, headings);
-      std::vector<std::vector<std::string>> got;
-      for (int r = 0; r < back->ListBox1->ListCount(); ++r) {
-        got.emplace_back();
-        for (int c = 0; c < back->DocColumnCount(); ++c) got.back().push_back(back->ListBox1->Cell(r, c));
-      }
-      EXPECT_EQ(got, cells);
-    }
-  }
+  ExpectEveryRoundTripGivesBack(headings, cells, "round");
 }
 
 // A cell holding a return, a line feed or both goes out quoted with its line ends as they
@@ -89,33 +96,7 @@ TEST_F(ExportRoundTripTest, CellsHoldingLineBreaksComeBackWhole) {
       {"\"引用\"\n, 続き\r", "\n\n"},
       {"末尾", ""},
   };
-  ListWin& w = NewDoc(headings, static_cast<int>(cells.size()));
-  for (size_t c = 0; c < headings.size(); ++c) w.ListBox1->SetHeading(static_cast<int>(c), headings[c]);
-  for (size_t r = 0; r < cells.size(); ++r)
-    for (size_t c = 0; c < headings.size(); ++c)
-      w.ListBox1->SetCell(static_cast<int>(r), static_cast<int>(c), cells[r][c]);
-
-  const struct {
-    int entry;
-    const char* name;
-  } encodings[] = {{0, "Shift-JIS"}, {1, "UTF-8"}, {2, "UTF-16"}, {4, "JIS"}, {5, "EUC"}};
-  int n = 0;
-  for (const auto& e : encodings) {
-    for (bool tab : {false, true}) {
-      SCOPED_TRACE(std::string(e.name) + (tab ? " tab" : " comma"));
-      ListWin* back = ExportAndImport(w, tab, e.entry, Folder() + "/breaks" + std::to_string(n++) + ".txt");
-      ASSERT_NE(back, nullptr);
-      std::vector<std::string> gotHeadings;
-      for (int c = 0; c < back->DocColumnCount(); ++c) gotHeadings.push_back(back->ListBox1->Heading(c));
-      EXPECT_EQ(gotHeadings, headings);
-      std::vector<std::vector<std::string>> got;
-      for (int r = 0; r < back->ListBox1->ListCount(); ++r) {
-        got.emplace_back();
-        for (int c = 0; c < back->DocColumnCount(); ++c) got.back().push_back(back->ListBox1->Cell(r, c));
-      }
-      EXPECT_EQ(got, cells);
-    }
-  }
+  ExpectEveryRoundTripGivesBack(headings, cells, "breaks");
 }
 
 }  // namespace
