@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunNextDialogForReal;
 using zelvotest::RunTool;
 using zelvotest::Xdotool;
 
@@ -110,19 +111,7 @@ bool FocusField(fw::Window& window, fw::TextField& field) {
   field.Peer()->setFocus();
   if (!QTest::qWaitFor([&] { return field.Peer()->hasFocus(); }, kStepMs)) return false;
   RunTool("ibus", {"engine", "anthy"});  // chosen again for the field's own context
-  QTest::qWait(300);
-  return true;
-}
-
-// Shows the next modal window on screen for real and runs `user` once it is up; the
-// user's steps end the dialog.
-void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
-  zelvotest::Dialogs().Expect("Window", [user](fw::ModalDialog& d) {
-    fw::Window& window = static_cast<fw::WindowModal&>(d).window;
-    QTimer::singleShot(0, [user, &window] { user(window); });
-    d.RunReal();
-    d.answered = true;
-  });
+  return zelvotest::KeysHandled();
 }
 
 class RealTextSelection : public rowcol::DocTest {

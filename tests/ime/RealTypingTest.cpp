@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
+using zelvotest::RunNextDialogForReal;
 using zelvotest::RunTool;
 using zelvotest::Xdotool;
 
@@ -53,17 +54,6 @@ class RealTest : public rowcol::DocTest {
     DocTest::SetUp();
   }
 };
-
-// Shows the next modal window on screen for real and runs `user` once it is up; the
-// user's steps end the dialog as a person would.
-void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
-  zelvotest::Dialogs().Expect("Window", [user](fw::ModalDialog& d) {
-    fw::Window& window = static_cast<fw::WindowModal&>(d).window;
-    QTimer::singleShot(0, [user, &window] { user(window); });
-    d.RunReal();
-    d.answered = true;
-  });
-}
 
 // Types nihongo, Space and Return into a dialog's text field through the input method,
 // after the text already there. Empty when every step showed what it should, else what

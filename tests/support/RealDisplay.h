@@ -1,13 +1,19 @@
 #pragma once
-// What the tests on a real X server share: tools run beside the event loop, and a
-// top-level window given the keyboard.
+// What the tests on a real X server share: tools run beside the event loop, a
+// top-level window given the keyboard, and dialogs shown for real.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+
+#include "platform/Window.h"
+#include "platform/WindowModal.h"
+#include "support/ModalAnswerer.h"
 
 namespace zelvotest {
 
@@ -56,6 +62,17 @@ inline bool FocusTopLevel(QWidget* top) {
   top->activateWindow();
   return Xdotool({"windowfocus", "--sync", QString::number(top->winId())}) &&
          QTest::qWaitFor([&] { return top->isActiveWindow(); }, kRealStepMs);
+}
+
+// Shows the next modal window on screen for real and runs `user` once it is up; the
+// user's steps end the dialog as a person would.
+inline void RunNextDialogForReal(std::function<void(fw::Window&)> user) {
+  Dialogs().Expect("Window", [user](fw::ModalDialog& d) {
+    fw::Window& window = static_cast<fw::WindowModal&>(d).window;
+    QTimer::singleShot(0, [user, &window] { user(window); });
+    d.RunReal();
+    d.answered = true;
+  });
 }
 
 }  // namespace zelvotest
