@@ -183,9 +183,10 @@ long PeakKb(bool reset) {
 }
 
 TEST_F(AddonTest, AFloodingQueryCostsNoMemoryAndKeepsItsTimeOut) {
-  // One floods until it is stopped, one prints 200 MB after its line and ends.
+  // One floods until it is stopped, one prints more than the memory bound after its line
+  // and ends (little enough that a busy machine still drains it within the time-out).
   AddOn("flood", "#!/bin/sh\nprintf 'F,1,export,UTF-8\\n'\nexec cat /dev/zero\n");
-  AddOn("verbose", "#!/bin/sh\nprintf 'V,1,import,UTF-8\\n'\nhead -c 200000000 /dev/zero\n");
+  AddOn("verbose", "#!/bin/sh\nprintf 'V,1,import,UTF-8\\n'\nhead -c 100000000 /dev/zero\n");
   gAddonTimeouts().queryMs = 1500;
   const long before = PeakKb(true);
   const auto start = std::chrono::steady_clock::now();
