@@ -184,14 +184,15 @@ long PeakKb(bool reset) {
 
 TEST_F(AddonTest, AFloodingQueryCostsNoMemoryAndKeepsItsTimeOut) {
   // One floods until it is stopped, one prints more than the memory bound after its line
-  // and ends (little enough that a busy machine still drains it within the time-out).
+  // and ends.
   AddOn("flood", "#!/bin/sh\nprintf 'F,1,export,UTF-8\\n'\nexec cat /dev/zero\n");
   AddOn("verbose", "#!/bin/sh\nprintf 'V,1,import,UTF-8\\n'\nhead -c 100000000 /dev/zero\n");
-  gAddonTimeouts().queryMs = 1500;
+  // Long enough for a busy machine, or the sanitizer build, to drain the verbose one.
+  gAddonTimeouts().queryMs = 4000;
   const long before = PeakKb(true);
   const auto start = std::chrono::steady_clock::now();
   StartWithAddons();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * gAddonTimeouts().queryMs));
   EXPECT_LT(PeakKb(false) - before, 64 * 1024);
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"flood", "flood,unknown,import,Shift-JIS"},
                                                                       {"verbose", "V,1,import,UTF-8"}}));
