@@ -269,7 +269,9 @@ TEST_F(HandOffTest, LaunchesAtTheSameMomentMakeOneProgram) {
   std::sort(inProgram.begin(), inProgram.end());
   EXPECT_EQ(inProgram, documents);
   for (const auto& [pid, status] : launches.ended)
-    if (status >= 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (status >= 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 }  // namespace

@@ -101,6 +101,15 @@ class DocTest : public zelvotest::ShellTest {
     ASSERT_TRUE(Enabled(name)) << name;
     app->ChooseMenuItem(name);
   }
+  // A click inside the cell, clear of its borders.
+  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
+    const ListBoxEx& g = *w.ListBox1;
+    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
+  }
+  void SaveAs(const std::string& path) {
+    zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+    Choose("FileSaveAs");
+  }
   // Chooses the item until it turns off, as a user runs Undo until nothing is left; at
   // most `most` times, so that a fault that keeps it on fails the test instead of hanging it.
   testing::AssertionResult ChooseUntilOff(const std::string& name, int most) {

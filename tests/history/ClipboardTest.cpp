@@ -22,10 +22,6 @@ using zelvotest::Shift;
 
 class ClipboardTest : public DocTest {
  protected:
-  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
-    const ListBoxEx& g = *w.ListBox1;
-    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
-  }
   static void Highlight(ListWin& w, int r0, int c0, int r1, int c1) {
     ClickCell(w, r0, c0);
     ClickCell(w, r1, c1, Shift);

@@ -43,10 +43,6 @@ class ReplayRoundTripTest : public DocTest {
     return w;
   }
 
-  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
-    const ListBoxEx& g = *w.ListBox1;
-    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
-  }
   static void DragHeader(ListWin& w, int from, int to) {
     zelvotest::Move(*w.head, from, 10, false);
     zelvotest::Press(*w.head, from, 10);

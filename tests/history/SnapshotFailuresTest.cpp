@@ -38,10 +38,6 @@ class SnapshotFailuresTest : public DocTest {
  public:
   using DocTest::Choose;
 
-  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
-    const ListBoxEx& g = *w.ListBox1;
-    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
-  }
   static void Highlight(ListWin& w, int r0, int c0, int r1, int c1) {
     ClickCell(w, r0, c0);
     ClickCell(w, r1, c1, zelvotest::Shift);

@@ -86,16 +86,6 @@ class UndoChainTest : public DocTest {
     return w;
   }
 
-  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
-    const ListBoxEx& g = *w.ListBox1;
-    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
-  }
-
-  void SaveAs(const std::string& path) {
-    zelvotest::Dialogs().ExpectFile("SaveDialog", path);
-    Choose("FileSaveAs");
-  }
-
   // One operation picked by the generator: what leads up to it (clicks, a copy), then
   // the command, which writes snapshots or not.
   struct Step {

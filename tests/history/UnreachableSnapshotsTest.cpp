@@ -45,16 +45,6 @@ class UnreachableSnapshotsTest : public DocTest {
     return files;
   }
 
-  static void ClickCell(ListWin& w, int row, int column, int modifiers = zelvotest::NoMod) {
-    const ListBoxEx& g = *w.ListBox1;
-    zelvotest::Click(*w.ListBox1, g.ColumnLeft(column) + 6, g.RowTop(row) + 4, modifiers);
-  }
-
-  void SaveAs(const std::string& path) {
-    zelvotest::Dialogs().ExpectFile("SaveDialog", path);
-    Choose("FileSaveAs");
-  }
-
   // Undo all, then Redo all: the document as it was saved at either end, byte for byte.
   void UndoAllAndRedoAll(ListWin& w, const std::string& start, const std::string& end) {
     const std::vector<std::string> endState = DocumentState(w);

@@ -198,7 +198,9 @@ TEST_F(ColumnSettingsTest, WidthsAndDecimalPlacesOutOfRangeKeepTheDialogOpen) {
     if (c.message) AnswerCaution(2, &seen);
     Choose("OpSetCol");
     EXPECT_EQ(stayedOpen, c.message != nullptr) << c.width << " " << c.places;
-    if (c.message) EXPECT_EQ(seen, std::string(c.message) + "|") << "no explanation";
+    if (c.message) {
+      EXPECT_EQ(seen, std::string(c.message) + "|") << "no explanation";
+    }
     EXPECT_EQ(w.ListBox1->ColumnWidth[0], c.message ? 120 : std::stoi(c.width)) << c.width;
   }
 }
