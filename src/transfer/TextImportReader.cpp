@@ -308,13 +308,6 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
   if (budget >= 0) piece.overrun = std::max<int64_t>(piece.lines - budget, 0);
 }
 
-// The rows' storage must go before the rows themselves; moving the rows into a piece
-// that holds some would free it first.
-void Replace(Piece& slot, Piece&& with) {
-  { Piece old = std::move(slot); }
-  slot = std::move(with);
-}
-
 // Piece k ended inside a quoted field: it is read again, on to the field's end, and
 // every piece whose lines that took is dropped; the piece where the field ends is read
 // again from the line after it. A piece that starts where a record starts stands as
@@ -327,25 +320,25 @@ size_t Pass::ReadAgain(size_t k) {
       file_, encoding_, again.offset, pieces_.back().offset + pieces_.back().length - again.offset, &again.failure);
   if (!reader) {
     failed_ = true;
-    Replace(pieces_[k], std::move(again));
+    pieces_[k] = std::move(again);
     return pieces_.size();
   }
   ReadPiece(k, again, *reader, true, pieces_[k].lines);
   for (;;) {
     again.done = true;
     int64_t overrun = again.overrun;
-    Replace(pieces_[k], std::move(again));
+    pieces_[k] = std::move(again);
     if (!pieces_[k].failure) {
       failed_ = true;
       return pieces_.size();
     }
     for (++k; k < pieces_.size() && overrun > 0 && overrun >= pieces_[k].lines; ++k) {
       overrun -= pieces_[k].lines;
-      Replace(pieces_[k], Piece());
+      pieces_[k] = Piece();
       pieces_[k].done = true;
     }
     if (overrun == 0 || k == pieces_.size()) return k;
-    Replace(again, Piece());
+    again = Piece();
     again.length = pieces_[k].length;
     ReadPiece(k, again, *reader, true, pieces_[k].lines - overrun);
   }
