@@ -31,6 +31,8 @@ const std::array<const char*, kLastCode + 1>& KeyNames() {
   static const std::array<const char*, kLastCode + 1> names = [] {
     std::array<const char*, kLastCode + 1> n{};
     n.fill("");
+    // The legends of a Japanese PC keyboard. The codes keep their old numbering, so
+    // Backspace has the code of the old Delete key and Insert the code of Help.
     const struct { int code; const char* name; } table[] = {
         {0, "A"}, {1, "S"}, {2, "D"}, {3, "F"}, {4, "H"}, {5, "G"}, {6, "Z"}, {7, "X"},
         {8, "C"}, {9, "V"}, {11, "B"}, {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"},
@@ -39,7 +41,7 @@ const std::array<const char*, kLastCode + 1>& KeyNames() {
         {30, "["}, {31, "O"}, {32, "U"}, {33, "@"}, {34, "I"}, {35, "P"}, {36, "Return"},
         {37, "L"}, {38, "J"}, {39, ":"}, {40, "K"}, {41, ";"}, {42, "]"}, {43, ","},
         {44, "/"}, {45, "N"}, {46, "M"}, {47, "."}, {48, "Tab"}, {49, "Space"},
-        {51, "Delete"}, {53, "Esc"}, {57, "Caps"}, {65, ".(TenKey)"}, {67, "*(TenKey)"},
+        {51, "Backspace"}, {53, "Esc"}, {57, "Caps"}, {65, ".(TenKey)"}, {67, "*(TenKey)"},
         {69, "+(TenKey)"}, {71, "Clear(TenKey)"}, {75, "/(TenKey)"}, {76, "Enter(TenKey)"},
         {78, "-(TenKey)"}, {81, "=(TenKey)"}, {82, "0(TenKey)"}, {83, "1(TenKey)"},
         {84, "2(TenKey)"}, {85, "3(TenKey)"}, {86, "4(TenKey)"}, {87, "5(TenKey)"},
@@ -47,7 +49,7 @@ const std::array<const char*, kLastCode + 1>& KeyNames() {
         {93, "\\"}, {94, "_"}, {95, ",(TenKey)"}, {96, "F5"}, {97, "F6"}, {98, "F7"},
         {99, "F3"}, {100, "F8"}, {101, "F9"}, {102, "英数"}, {103, "F11"}, {104, "かな"},
         {105, "F13"}, {107, "F14"}, {109, "F10"}, {111, "F12"}, {113, "F15"},
-        {114, "Help"}, {115, "Home"}, {116, "Page up"}, {117, "Del"}, {118, "F4"},
+        {114, "Insert"}, {115, "Home"}, {116, "Page up"}, {117, "Delete"}, {118, "F4"},
         {119, "End"}, {120, "F2"}, {121, "Page down"}, {122, "F1"}, {123, "←"},
         {124, "→"}, {125, "↓"}, {126, "↑"}};
     for (const auto& entry : table) n[entry.code] = entry.name;

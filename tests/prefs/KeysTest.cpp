@@ -71,6 +71,10 @@ TEST(Keys, ChordTextsAndKeyNames) {
       {76, "Enter(TenKey)"},
       {24, "^"},
       {33, "@"},
+      // Named as this desktop's keyboards label them, not by another system's legends.
+      {51, "Backspace"},
+      {117, "Delete"},
+      {1024 + 114, "Ctrl + Insert"},
   };
   for (const auto& c : cases) EXPECT_EQ(gKeyCodeText(c.chord), c.text) << c.chord;
   for (int32_t code : {-1, 127, 255, 10, 54, 63}) EXPECT_EQ(gGetKeyName(code), "") << code;
