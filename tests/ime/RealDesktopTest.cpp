@@ -82,7 +82,7 @@ class RealDesktop : public rowcol::DocTest {
         QTimer::singleShot(0, &answering, [&] {
           QWidget* top = fw::qt::WidgetOf(dialog);
           seen = QTest::qWaitFor(
-                     [&] { return top->windowHandle()->isExposed() && top->isActiveWindow(); }, 3000) &&
+                     [&] { return top->windowHandle()->isExposed() && top->isActiveWindow(); }, kStepMs) &&
                  ViewableOnX(top);
           if (!seen) {
             dialog.Hide();  // nobody could have answered it
@@ -160,7 +160,7 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
       return bar.height() > 0 && bar.top() >= screen.top() && screen.contains(menuBar()) &&
              bar.intersected(screen).width() >= 40;
     };
-    EXPECT_TRUE(QTest::qWaitFor(onScreen, 3000))
+    EXPECT_TRUE(QTest::qWaitFor(onScreen, kStepMs))
         << "title bar " << titleBar().x() << "," << titleBar().y() << " menu bar " << menuBar().y();
     // All of the window, down to the bottom scroll bar, lies on the screen.
     const auto scrollBar = [&] {
@@ -169,13 +169,13 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
       return QRect(at, QSize(bar.Width(), bar.Height()));
     };
     const auto whole = [&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); };
-    EXPECT_TRUE(QTest::qWaitFor(whole, 3000))
+    EXPECT_TRUE(QTest::qWaitFor(whole, kStepMs))
         << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
         << ", screen bottom " << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
     // shows the window there again.
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content() == QPoint(w.Left(), w.Top()); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content() == QPoint(w.Left(), w.Top()); }, kStepMs))
         << content().x() << "," << content().y() << " shown, " << w.Left() << "," << w.Top() << " said";
     if (c.kept) {
       EXPECT_EQ(EncodeWindowBounds({w.Left(), w.Top(), w.Width(), w.Height(), w.ToolbarShown()}), c.record);

@@ -2,17 +2,22 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/System.h"
 
 TEST(System, TicksCountSixtiethsOfASecondForward) {
+  // Measured against the clock around it rather than a fixed bound, which a busy machine
+  // may overrun however long the wait.
+  const auto before = std::chrono::steady_clock::now();
   const int32_t start = fw::Ticks();
   QTest::qWait(120);
   const int32_t elapsed = fw::Ticks() - start;
+  const auto around = std::chrono::steady_clock::now() - before;
   EXPECT_GE(elapsed, 6);
-  EXPECT_LE(elapsed, 60);
+  EXPECT_LE(elapsed, std::chrono::duration_cast<std::chrono::milliseconds>(around).count() * 60 / 1000 + 1);
   EXPECT_GT(fw::DoubleClickTicks(), 0);
 }
 

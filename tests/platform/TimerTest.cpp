@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/Timer.h"
@@ -35,15 +36,23 @@ TEST(Timer, MultipleRepeatsUntilTurnedOffAndResetPostpones) {
   QTest::qWait(40);
   EXPECT_EQ(fired, 3);
 
-  // Reset restarts a long countdown, so the timer cannot fire before a full period.
+  // Reset restarts a long countdown, so the timer cannot fire before a full period
+  // after it. Only the lower bound is checked: a busy machine may fire it late.
   fired = 0;
-  timer.SetPeriod(1000);
+  std::chrono::steady_clock::time_point firedAt;
+  timer.Action = [&] {
+    ++fired;
+    firedAt = std::chrono::steady_clock::now();
+  };
+  timer.SetPeriod(2000);
   timer.SetMode(fw::Timer::ModeSingle);
   QTest::qWait(500);
+  ASSERT_EQ(fired, 0);
+  const auto reset = std::chrono::steady_clock::now();
   timer.Reset();
-  QTest::qWait(500);
-  EXPECT_EQ(fired, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 20000));
+  // Qt may fire a coarse timer up to 5% early.
+  EXPECT_GE(firedAt - reset, std::chrono::milliseconds(1900));
 }
 
 TEST(Timer, AnActionMayDestroyItsOwnTimer) {

@@ -95,7 +95,8 @@ TEST_F(ShortCutDlgTest, AChordHeldUntilTheWaitEndsIsCapturedAndSaved) {
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space})
       QTest::keyClick(focus, key);
     QTest::keyPress(focus, Qt::Key_End, Qt::ControlModifier | Qt::AltModifier);
-    zelvotest::ProcessEvents(2100);  // the capture's own wait
+    // The capture's own wait, however late a busy machine lets it end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.Timer1.Mode() == fw::Timer::ModeOff; }, 20000));
     EXPECT_EQ(dlg.ListBox1.ListIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), focus);
     EXPECT_TRUE(dlg.Visible());

@@ -31,7 +31,7 @@ std::string ReadAll(const fw::FolderItem& f) {
 
 // The file an add-on writes last, once it is there.
 std::string WaitFor(const fw::FolderItem& f) {
-  for (int i = 0; i < 200 && !f.Exists(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 800 && !f.Exists(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   return ReadAll(f);
 }
 
@@ -153,14 +153,24 @@ TEST_F(AddonTest, NoAddonFolderLeavesThePlaceholder) {
 }
 
 TEST_F(AddonTest, HangingQueriesAreStoppedTogetherAtTheirTimeOut) {
+  // Each slow add-on waits until all three have started before it hangs, which it sees
+  // only when they run side by side: one after another, the first two would wait alone.
+  const std::string dir = work_.AbsolutePath() + "/";
+  std::string allStarted;
   for (const char* name : {"slow1", "slow2", "slow3"})
-    AddOn(name, "#!/bin/sh\nsleep 30\necho 'S,1,export,UTF-8'\n");
+    allStarted += std::string(allStarted.empty() ? "" : " && ") + "[ -e '" + dir + name + ".started' ]";
+  for (const char* name : {"slow1", "slow2", "slow3"})
+    AddOn(name, "#!/bin/sh\ntouch '" + dir + name + ".started'\nuntil " + allStarted + "; do sleep 0.05; done\n" +
+                    "touch '" + dir + name + ".together'\nsleep 30\necho 'S,1,export,UTF-8'\n");
   AddOn("quick", "#!/bin/sh\necho 'Q,1,export,UTF-8'\n");
-  gAddonTimeouts().queryMs = 1000;
+  gAddonTimeouts().queryMs = 3000;
   const auto start = std::chrono::steady_clock::now();
   StartWithAddons();
-  // Side by side: one time-out for the three, not three one after another.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  for (const char* name : {"slow1", "slow2", "slow3"})
+    EXPECT_TRUE(work_.Child(std::string(name) + ".together").Exists()) << name << " did not run beside the others";
+  // Stopped at their time-out, not at the end of their sleep; twice the time-out leaves
+  // a busy machine room to start them.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * gAddonTimeouts().queryMs));
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"quick", "Q,1,export,UTF-8"},
                                                                       {"slow1", "slow1,unknown,import,Shift-JIS"},
                                                                       {"slow2", "slow2,unknown,import,Shift-JIS"},
