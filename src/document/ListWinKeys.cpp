@@ -35,13 +35,10 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   (void)source;
   ListBoxEx& grid = *ListBox1;
   const int32_t code = gGetKeyCode();
-  // Any selection collapses to its start before the key acts, but for the chords that
-  // make one (Shift with an arrow, select all): the selection grows key by key.
-  fw::CellEditor* editor = grid.ActiveCell();
-  if (editor && !fw::SelectsText(code)) {
-    editor->SetSelStart(editor->SelStart());
-    editor->SetSelLength(0);
-  }
+  // A selection in the editor stays for the key: typed text, a commit or a paste
+  // replaces it and Backspace or Delete removes it, as in the desktop's own fields, and
+  // the key's step of the text history holds that replacement, so one Undo gives the
+  // selected text back.
   const bool roman = fw::Keyboard::KeyScript() == 0;
   history_.SetEnable(roman);
 
