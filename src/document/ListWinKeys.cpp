@@ -74,7 +74,10 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
     return true;
   }
 
-  const TypingKey typing = ClassifyTypingKey(code, roman, key, history_.EnableJ());
+  int32_t held = 0;
+  if (gCheckKeyDown(fw::kVirtualCommand)) held |= fw::kChordMeta;
+  if (gCheckKeyDown(fw::kVirtualOption)) held |= fw::kChordAlt;
+  const TypingKey typing = ClassifyTypingKey(code, held, roman, key, history_.EnableJ());
   if (typing.openStep) yUndoAppend();
   if (typing.txEnable >= 0) history_.SetEnable(typing.txEnable == 1);
   if (typing.txEnableJ >= 0) history_.SetEnableJ(typing.txEnableJ == 1);
