@@ -296,6 +296,13 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       }
+      case QEvent::MouseMove: {
+        // The editor covers its cell and keeps the pointer's moves over it: they are the
+        // grid's too, so the status line names the edited cell.
+        const QPoint p = line_->mapTo(viewport(), static_cast<QMouseEvent*>(event)->position().toPoint());
+        owner_.Event_MouseMove(p.x(), p.y());
+        break;
+      }
       case QEvent::ContextMenu:
       case QEvent::DragEnter:
       case QEvent::DragMove:
