@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
@@ -127,6 +129,15 @@ TEST_F(PointerRowsTest, TheStatusLineAndAccessNameTheRowUnderThePointer) {
         EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(edited + 1) + "] 2列 x 30行")
             << layout.name << ", row " << r + 1 << ", back over the editor of row " << edited + 1;
       }
+      // Out of the grid and back over the editor, where the pointer was before.
+      const int over = grid.RowTop(grid.EditRow()) + grid.RowHeightAt(grid.EditRow()) / 2 + origin.y();
+      zelvotest::Move(grid, x, over, false);
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(grid.Peer(), &leave);
+      EXPECT_EQ(w.StaticText1->Text(), "[-,-] 2列 x 30行") << layout.name;
+      zelvotest::Move(grid, x, over, false);
+      EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(grid.EditRow() + 1) + "] 2列 x 30行")
+          << layout.name << ", back from outside the grid";
       if (scroll > 0) {
         EXPECT_GT(first, 0) << layout.name;
         EXPECT_EQ(last, kRows - 1) << layout.name;
