@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 
 #include "app/ShellFixture.h"
@@ -129,13 +130,18 @@ TEST_F(PointerRowsTest, TheStatusLineAndAccessNameTheRowUnderThePointer) {
         EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(edited + 1) + "] 2列 x 30行")
             << layout.name << ", row " << r + 1 << ", back over the editor of row " << edited + 1;
       }
-      // Out of the grid and back over the editor, where the pointer was before.
+      // Out of the window and straight back onto the editor, where the pointer was
+      // before: a pointer coming from outside the window enters with no move.
       const int over = grid.RowTop(grid.EditRow()) + grid.RowHeightAt(grid.EditRow()) / 2 + origin.y();
       zelvotest::Move(grid, x, over, false);
       QEvent leave(QEvent::Leave);
       QApplication::sendEvent(grid.Peer(), &leave);
       EXPECT_EQ(w.StaticText1->Text(), "[-,-] 2列 x 30行") << layout.name;
-      zelvotest::Move(grid, x, over, false);
+      QWidget* editor = grid.Peer()->childAt(x, over);
+      ASSERT_NE(editor, nullptr);
+      const QPointF at = editor->mapFrom(grid.Peer(), QPoint(x, over));
+      QEnterEvent enter(at, at, editor->mapToGlobal(at));
+      QApplication::sendEvent(editor, &enter);
       EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(grid.EditRow() + 1) + "] 2列 x 30行")
           << layout.name << ", back from outside the grid";
       if (scroll > 0) {
