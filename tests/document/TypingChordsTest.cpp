@@ -1,6 +1,6 @@
 // Chords pressed in an edited cell, with the modifiers this desktop's keyboards send: a
 // chord with Alt or Super types nothing and changes nothing, the characters a layout
-// gives through AltGr type, and the key assignments still come first. Each chord goes
+// gives through AltGr type, and the key assignments and menu keys still come first. Each chord goes
 // out as a keyboard sends it, its modifier pressed on its own before it and let go after.
 #include <QApplication>
 #include <QTest>
@@ -31,7 +31,7 @@ void Send(const Chord& c) {
 
 class TypingChordsTest : public rowcol::DocTest {};
 
-TEST_F(TypingChordsTest, AltAndSuperChordsTypeNothingWhileAltGrCharactersType) {
+TEST_F(TypingChordsTest, AltAndSuperChordsTypeNothingWhileAltGrCharactersAndAssignedChordsAct) {
   const Qt::KeyboardModifiers alt = Qt::AltModifier, super = Qt::MetaModifier;
   // What Qt reports for AltGr on X: its own key, and the characters with the group
   // switch, without Alt (seen with `setxkbmap de` and `us -variant intl`).
@@ -67,9 +67,9 @@ TEST_F(TypingChordsTest, AltAndSuperChordsTypeNothingWhileAltGrCharactersType) {
     ClickCell(w, 0, 0);
     EXPECT_EQ(grid.Cell(1, 1), c.typed);
   }
-}
 
-TEST_F(TypingChordsTest, AnAltChordOfTheKeyAssignmentsStillMovesTheEditedCell) {
+  // The key assignments come first, and the menus' keys: an Alt chord given to either
+  // still acts.
   ListWin& w = NewDoc({"名前", "メモ", "備考"}, 3);
   ListBoxEx& grid = *w.ListBox1;
   gKeyCode[7] = 2048 + 37;  // 右のセルへ移動 on Alt+L
@@ -79,6 +79,13 @@ TEST_F(TypingChordsTest, AnAltChordOfTheKeyAssignmentsStillMovesTheEditedCell) {
   EXPECT_EQ(grid.EditColumn(), 1);
   EXPECT_EQ(grid.Cell(1, 0), "1,0");
   EXPECT_FALSE(w.Modified());
+
+  // A menu item's key with Alt: 一行生成 on Alt+K.
+  MenuBar1().Item("TableAddRow")->Shortcut = "Alt+K";
+  MenuBar1().Changed();
+  Send({Qt::Key_Alt, Qt::AltModifier, Qt::Key_K, "k"});
+  EXPECT_EQ(grid.ListCount(), 4);
+  EXPECT_EQ(grid.Cell(1, 1), "1,1");
 }
 
 }  // namespace
