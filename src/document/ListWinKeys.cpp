@@ -35,9 +35,9 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   (void)source;
   ListBoxEx& grid = *ListBox1;
   const int32_t code = gGetKeyCode();
-  // A selection in the editor stays for the key: typed text, a commit or a paste
-  // replaces it and Backspace or Delete removes it, as in the desktop's own fields, and
-  // the key's step of the text history holds that replacement, so one Undo gives the
+  // A selection in the editor stays for the key: the editor puts what the key types in
+  // its place, or removes it for Backspace and Delete, as the desktop's own fields do,
+  // and the key's step of the text history holds that change, so one Undo gives the
   // selected text back.
   const bool roman = fw::Keyboard::KeyScript() == 0;
   history_.SetEnable(roman);
