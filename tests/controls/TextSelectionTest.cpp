@@ -1,7 +1,7 @@
 // Selecting text with the keyboard, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field and in an edited
-// cell, then copied. Each chord goes out as a keyboard sends it, its modifiers pressed
-// on their own before it and let go after it.
+// cell, then copied, or typed over in the cell. Each chord goes out as a keyboard sends
+// it, its modifiers pressed on their own before it and let go after it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,8 @@
 // Selecting text with real keys, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field, the column
 // settings' title, the automatic insertion's fixed text and an edited cell; then copied
-// with Ctrl+C and read back from the clipboard. These tests need the X server, window
+// with Ctrl+C and read back from the clipboard, or, in the cell, typed over and taken
+// back with Undo. These tests need the X server, window
 // manager and ibus with anthy that tests/ime/run-ime-tests.sh prepares (it sets
 // ZELVO_REAL_IME); the input method stays on, as a Japanese user has it. Keys go out
 // through xdotool beside the event loop, and every step waits for what the user sees.
