@@ -65,20 +65,24 @@ int FractionBytes(std::string_view text) {
   return static_cast<int>(next == std::string_view::npos ? rest.size() : next);
 }
 
-TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
+TypingKey ClassifyTypingKey(int32_t chord, int32_t held, bool roman, const std::string& key,
                             bool composingHasStep) {
   constexpr int32_t kMeta = 512, kControl = 1024, kAlt = 2048, kShift = 4096, kKeyZ = 6;
   TypingKey t;
-  // Alt with a character key types the character the layout gives it.
-  const bool altCharacter = chord >= kAlt && chord < kAlt + 96;
-  // Select all goes on to the editor, as in any text field.
-  if (!altCharacter && chord >= kMeta && chord < kShift && !fw::SelectsText(chord)) {
+  // On this desktop Alt and Super chords are commands, never characters: Alt+F is no
+  // "f", with Shift or without. AltGr is neither of them, so the characters a layout puts
+  // on it still type. The modifiers held count as well for a key without a code of its
+  // own (ü on a German layout), whose chord is -1.
+  const bool altOrSuper = (((chord >= 0 ? chord : 0) | held) & (kMeta | kAlt)) != 0;
+  // Select all and the Shift chords that select go on to the editor, as in any text field.
+  const bool selects = fw::SelectsText(chord);
+  if (!selects && (altOrSuper || (chord >= kMeta && chord < kShift))) {
     t.consumed = true;
     t.txEnable = 0;
     return t;
   }
-  // The redo chord, with Command as on the Mac or with Ctrl as on Linux.
-  if (chord == kShift + kMeta + kKeyZ || chord == kShift + kControl + kKeyZ) {
+  // The redo chord goes on to the Edit menu.
+  if (chord == kShift + kControl + kKeyZ) {
     t.txEnable = 0;
     return t;
   }

@@ -48,7 +48,9 @@ struct TypingKey {
   int txEnable = -1;   // -1 unchanged, 0 cleared, 1 set
   int txEnableJ = -1;
 };
-// `chord` is the held chord (-1 none), `roman` whether keys arrive as plain typing,
-// `composingHasStep` whether the current input-method composition already has its step.
-TypingKey ClassifyTypingKey(int32_t chord, bool roman, const std::string& key,
+// `chord` is the held chord (-1 none), `held` the modifiers held with it as chord bits
+// (they count where the key has no code, when `chord` is -1), `roman` whether keys arrive
+// as plain typing, `composingHasStep` whether the current input-method composition
+// already has its step.
+TypingKey ClassifyTypingKey(int32_t chord, int32_t held, bool roman, const std::string& key,
                             bool composingHasStep);

@@ -35,13 +35,10 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   (void)source;
   ListBoxEx& grid = *ListBox1;
   const int32_t code = gGetKeyCode();
-  // Any selection collapses to its start before the key acts, but for the chords that
-  // make one (Shift with an arrow, select all): the selection grows key by key.
-  fw::CellEditor* editor = grid.ActiveCell();
-  if (editor && !fw::SelectsText(code)) {
-    editor->SetSelStart(editor->SelStart());
-    editor->SetSelLength(0);
-  }
+  // A selection in the editor stays for the key: the editor puts what the key types in
+  // its place, or removes it for Backspace and Delete, as the desktop's own fields do,
+  // and the key's step of the text history holds that change, so one Undo gives the
+  // selected text back.
   const bool roman = fw::Keyboard::KeyScript() == 0;
   history_.SetEnable(roman);
 
@@ -77,7 +74,10 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
     return true;
   }
 
-  const TypingKey typing = ClassifyTypingKey(code, roman, key, history_.EnableJ());
+  int32_t held = 0;
+  if (gCheckKeyDown(fw::kVirtualCommand)) held |= fw::kChordMeta;
+  if (gCheckKeyDown(fw::kVirtualOption)) held |= fw::kChordAlt;
+  const TypingKey typing = ClassifyTypingKey(code, held, roman, key, history_.EnableJ());
   if (typing.openStep) yUndoAppend();
   if (typing.txEnable >= 0) history_.SetEnable(typing.txEnable == 1);
   if (typing.txEnableJ >= 0) history_.SetEnableJ(typing.txEnableJ == 1);

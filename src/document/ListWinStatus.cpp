@@ -62,7 +62,12 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y) {
   focus_.PointAt(row, column);
 }
 
-void ListWin::ListBox1_MouseExit() { StaticText1->SetText(StatusText(-1, -1, pRCinfo)); }
+void ListWin::ListBox1_MouseExit() {
+  StaticText1->SetText(StatusText(-1, -1, pRCinfo));
+  // The pointer is outside the cells: back over the cell it left, the status line names
+  // that cell again.
+  focus_.PointAt(-1, -1);
+}
 
 void ListWin::ContextualMenu1_Action(const std::string& item) {
   TypedTextScope typed(*this);

@@ -1,11 +1,13 @@
 // Selecting text with the keyboard, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field and in an edited
-// cell, then copied. Each chord goes out as a keyboard sends it, its modifiers pressed
-// on their own before it and let go after it.
+// cell, then copied, or typed over in the cell. Each chord goes out as a keyboard sends
+// it, its modifiers pressed on their own before it and let go after it.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,91 @@ TEST_F(TextSelectionTest, TheCellEditorSelectsAsTheDesktopsFieldsDoAndCopiesIt) 
   Press(QApplication::focusWidget(), {{Qt::Key_Left, kShift}, {Qt::Key_End, Qt::ControlModifier}});
   EXPECT_EQ(grid.EditRow(), 2);
   EXPECT_EQ(grid.EditColumn(), 1);
+}
+
+// Drags the pointer across the edited cell from caret position `from` to `to`, as a user
+// selects with the mouse.
+void Drag(ListBoxEx& grid, int from, int to) {
+  auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(line, nullptr);
+  auto at = [line, &grid](int position) {
+    const int y = line->height() / 2;
+    int x = 0;
+    while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < position) ++x;
+    return line->mapTo(grid.Peer(), QPoint(x, y));
+  };
+  const QPoint a = at(from), b = at(to);
+  zelvotest::Press(grid, a.x(), a.y());
+  zelvotest::Move(grid, b.x(), b.y(), true);
+  zelvotest::Release(grid, b.x(), b.y());
+}
+
+TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGivesItBack) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  ListBoxEx& grid = *w.ListBox1;
+  const std::string text = "ABCDEFG";
+  // Each made from the end of the text; the selected text starts at `start`.
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    int start, length;
+  } selections[] = {
+      {"ctrl+a", [] { Press(QApplication::focusWidget(), {{Qt::Key_A, Qt::ControlModifier}}); }, 0, 7},
+      {"shift+left ×2", [] { Press(QApplication::focusWidget(), {{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}}); }, 5, 2},
+      {"home, right ×2, shift+right ×3",
+       [] {
+         Press(QApplication::focusWidget(), {{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}},
+                                             {Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}});
+       },
+       2, 3},
+      {"mouse over the middle", [&grid] { Drag(grid, 2, 5); }, 2, 3},
+      {"mouse back from the end", [&grid] { Drag(grid, 7, 5); }, 5, 2},
+      {"mouse over all", [&grid] { Drag(grid, 0, 7); }, 0, 7},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    std::string inserted;
+  } keys[] = {
+      {"a letter", [&w] { zelvotest::Key(w, "z"); }, "z"},
+      {"Backspace", [&w] { zelvotest::Key(w, "Backspace"); }, ""},
+      {"Delete", [&w] { zelvotest::Key(w, "Delete"); }, ""},
+      {"input-method text", [&w] { zelvotest::Type(w, "日本語"); }, "日本語"},
+      {"a composition begun over it",
+       [&w] {
+         for (const char* reading : {"に", "にほ", "にほんご", "日本語"}) zelvotest::Compose(w, reading);
+         zelvotest::Type(w, "日本語");
+       },
+       "日本語"},
+      {"paste",
+       [&w] {
+         fw::Clipboard::SetText("xy");
+         zelvotest::Key(w, "v", zelvotest::Ctrl);
+       },
+       "xy"},
+  };
+  auto shown = [&grid] { return grid.ActiveCell() ? grid.ActiveCell()->Text() : std::string("(closed)"); };
+  for (const auto& selection : selections) {
+    for (const auto& key : keys) {
+      SCOPED_TRACE(std::string(selection.name) + ", " + key.name);
+      grid.SetCell(1, 1, text);
+      // Clicked right of its text, the cell opens with the caret at the end.
+      zelvotest::Click(grid, grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(1) + 5);
+      ASSERT_NE(grid.ActiveCell(), nullptr);
+      selection.make();
+      ASSERT_EQ(grid.ActiveCell()->SelText(), text.substr(selection.start, selection.length));
+      key.press();
+      const std::string typed =
+          text.substr(0, selection.start) + key.inserted + text.substr(selection.start + selection.length);
+      EXPECT_EQ(shown(), typed);
+      zelvotest::Key(w, "z", zelvotest::Ctrl);
+      EXPECT_EQ(shown(), text);
+      zelvotest::Key(w, "z", zelvotest::Ctrl | zelvotest::Shift);
+      EXPECT_EQ(shown(), typed);
+      zelvotest::Click(grid, grid.ColumnLeft(0) + 5, grid.RowTop(0) + 5);
+      EXPECT_EQ(grid.Cell(1, 1), typed);
+    }
+  }
 }
 
 // With Ctrl held a key produces a control character; a field's owner is told the key

@@ -72,25 +72,32 @@ TEST(GridGeometry, FractionBytesCountsBetweenTheFirstTwoPoints) {
 }
 
 TEST(GridGeometry, TypingKeysSwallowChordsAndOpenHistorySteps) {
+  constexpr int32_t kAlt = 2048;
   struct {
-    int32_t chord; bool roman; const char* key; bool hasStep;
+    int32_t chord, held; bool roman; const char* key; bool hasStep;
     bool consumed, openStep; int tx, txJ;
   } cases[] = {
-      {1024 + 8, true, "c", false, true, false, 0, -1},      // Ctrl+C never types
-      {512 + 8, true, "c", false, true, false, 0, -1},       // Meta+C
-      {1024 + 2048 + 0, true, "a", false, true, false, 0, -1},
-      {2048 + 122, true, "", false, true, false, 0, -1},     // Alt+F1
-      {2048 + 0, true, "å", false, false, true, -1, -1},     // Alt+letter types
-      {4096 + 512 + 6, true, "Z", false, false, false, 0, -1},
-      {4096 + 1024 + 6, true, "Z", false, false, false, 0, -1},  // Ctrl+Shift+Z redoes too
-      {4096 + 0, true, "A", false, false, true, -1, -1},     // Shift+letter types
-      {-1, true, "x", false, false, true, -1, -1},
-      {-1, false, "\xE3\x80\x80", true, false, true, 1, -1}, // full-width space
-      {-1, false, "k", false, false, true, -1, 1},           // first key of a composition
-      {-1, false, "a", true, false, false, -1, -1},          // later keys of it
+      {1024 + 8, 0, true, "c", false, true, false, 0, -1},      // Ctrl+C never types
+      {512 + 8, 0, true, "c", false, true, false, 0, -1},       // Super+C
+      {1024 + 2048 + 0, 0, true, "a", false, true, false, 0, -1},
+      {2048 + 122, 0, true, "", false, true, false, 0, -1},     // Alt+F1
+      {2048 + 3, 0, true, "f", false, true, false, 0, -1},      // Alt+F types nothing
+      {4096 + 2048 + 3, 0, true, "F", false, true, false, 0, -1},  // nor with Shift
+      {4096 + 512 + 3, 0, true, "F", false, true, false, 0, -1},   // nor Super+Shift+F
+      {-1, kAlt, true, "\xC3\xBC", false, true, false, 0, -1},  // Alt+ü: a key without a code
+      {19, 0, true, "@", false, false, true, -1, -1},           // AltGr+Q on a German layout
+      {-1, 0, true, "\xE2\x82\xAC", false, false, true, -1, -1},  // AltGr+E: €
+      {4096 + 1024 + 6, 0, true, "Z", false, false, false, 0, -1},  // Ctrl+Shift+Z redoes
+      {4096 + 0, 0, true, "A", false, false, true, -1, -1},     // Shift+letter types
+      {1024 + 0, 0, true, "a", false, false, true, -1, -1},     // select all goes on
+      {4096 + 123, 0, true, "", false, false, true, -1, -1},    // and Shift+Left
+      {-1, 0, true, "x", false, false, true, -1, -1},
+      {-1, 0, false, "\xE3\x80\x80", true, false, true, 1, -1}, // full-width space
+      {-1, 0, false, "k", false, false, true, -1, 1},           // first key of a composition
+      {-1, 0, false, "a", true, false, false, -1, -1},          // later keys of it
   };
   for (auto c : cases) {
-    TypingKey t = ClassifyTypingKey(c.chord, c.roman, c.key, c.hasStep);
+    TypingKey t = ClassifyTypingKey(c.chord, c.held, c.roman, c.key, c.hasStep);
     EXPECT_EQ(t.consumed, c.consumed) << c.chord << " " << c.key;
     EXPECT_EQ(t.openStep, c.openStep) << c.chord << " " << c.key;
     EXPECT_EQ(t.txEnable, c.tx) << c.chord << " " << c.key;

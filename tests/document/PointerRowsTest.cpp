@@ -1,11 +1,15 @@
 // The pointer over documents whose rows have heights of their own, as documents
 // written with a larger font or by another writer have them: the status line and the
 // grid menu's アクセス name the row the pointer is on at its top, middle and bottom
-// pixel, from the first row shown, however far the grid is scrolled.
+// pixel, from the first row shown, however far the grid is scrolled, and the edited
+// cell when the pointer comes back over its editor.
 #include <string>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QEvent>
 
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
@@ -89,13 +93,14 @@ TEST_F(PointerRowsTest, TheStatusLineAndAccessNameTheRowUnderThePointer) {
     const QRect rows = RowsArea(grid);
     const QPoint origin = rows.topLeft();
     const int x = grid.ColumnLeft(0) + 6 + origin.x();
-    // The grid's menu is offered while a cell opened by a click is edited.
-    zelvotest::Click(grid, grid.ColumnLeft(1) + 6 + origin.x(), grid.RowTop(0) + 4 + origin.y());
     for (const int scroll : {0, kRows}) {
       grid.SetScrollPosition(scroll);  // as far as it goes: the last row shows
       const int first = grid.ScrollPosition();
       int last = first;
       while (last + 1 < kRows && grid.RowTop(last + 1) + grid.RowHeightAt(last + 1) <= rows.height()) ++last;
+      // A cell in the pointer's path is edited (a contextual click later opens the cell
+      // it falls on): the grid's menu is offered while a cell opened by a click is edited.
+      zelvotest::Click(grid, x, grid.RowTop((first + last) / 2) + 4 + origin.y());
       for (int r = first; r <= last; ++r) {
         const int top = grid.RowTop(r), h = grid.RowHeightAt(r);
         for (const int y : {top, top + h / 2, top + h - 1}) {
@@ -117,7 +122,28 @@ TEST_F(PointerRowsTest, TheStatusLineAndAccessNameTheRowUnderThePointer) {
           EXPECT_TRUE(offered) << where;
           EXPECT_EQ(opened, std::vector<std::string>{Link(r)}) << where;
         }
+        // Back over the editor, which takes the pointer's moves: the edited cell shows.
+        const int edited = grid.EditRow();
+        ASSERT_EQ(grid.EditColumn(), 0) << layout.name;
+        if (edited == r || edited < first || edited > last) continue;
+        zelvotest::Move(grid, x, grid.RowTop(edited) + grid.RowHeightAt(edited) / 2 + origin.y(), false);
+        EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(edited + 1) + "] 2列 x 30行")
+            << layout.name << ", row " << r + 1 << ", back over the editor of row " << edited + 1;
       }
+      // Out of the window and straight back onto the editor, where the pointer was
+      // before: a pointer coming from outside the window enters with no move.
+      const int over = grid.RowTop(grid.EditRow()) + grid.RowHeightAt(grid.EditRow()) / 2 + origin.y();
+      zelvotest::Move(grid, x, over, false);
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(grid.Peer(), &leave);
+      EXPECT_EQ(w.StaticText1->Text(), "[-,-] 2列 x 30行") << layout.name;
+      QWidget* editor = grid.Peer()->childAt(x, over);
+      ASSERT_NE(editor, nullptr);
+      const QPointF at = editor->mapFrom(grid.Peer(), QPoint(x, over));
+      QEnterEvent enter(at, at, editor->mapToGlobal(at));
+      QApplication::sendEvent(editor, &enter);
+      EXPECT_EQ(w.StaticText1->Text(), "[1," + std::to_string(grid.EditRow() + 1) + "] 2列 x 30行")
+          << layout.name << ", back from outside the grid";
       if (scroll > 0) {
         EXPECT_GT(first, 0) << layout.name;
         EXPECT_EQ(last, kRows - 1) << layout.name;

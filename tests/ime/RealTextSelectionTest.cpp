@@ -1,12 +1,14 @@
 // Selecting text with real keys, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field, the column
 // settings' title, the automatic insertion's fixed text and an edited cell; then copied
-// with Ctrl+C and read back from the clipboard. These tests need the X server, window
+// with Ctrl+C and read back from the clipboard, or, in the cell, typed over and taken
+// back with Undo. These tests need the X server, window
 // manager and ibus with anthy that tests/ime/run-ime-tests.sh prepares (it sets
 // ZELVO_REAL_IME); the input method stays on, as a Japanese user has it. Keys go out
 // through xdotool beside the event loop, and every step waits for what the user sees.
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +47,18 @@ const struct {
     {"Home Right shift+End", "いうえおかき"},
     {"shift+Left shift+Left shift+Left shift+Right", "かき"},
     {"ctrl+a", "あいうえおかき"},
+};
+
+// Typed over each selection of the table in an edited cell, the input method on: xdotool
+// key names ("type:" types the rest, a reading), and what takes the selection's place.
+const struct {
+  const char* keys;
+  const char* inserted;
+} kOverSelections[] = {
+    {"type:nihongo space Return", "日本語"},
+    {"BackSpace", ""},
+    {"Delete", ""},
+    {"ctrl+v", "貼る"},
 };
 
 // What a field or the cell editor offers the table: putting its text back with the
@@ -215,6 +229,106 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
   Xdotool({"key", "shift+Left", "ctrl+End"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2 && grid.EditColumn() == 1; }, kStepMs));
   EXPECT_EQ(grid.Cell(0, 1), "かきあいうえお");
+}
+
+// Presses keys of the tables: xdotool key names, or "type:" and a reading, then keys.
+bool PressKeys(const char* keys) {
+  QStringList list = QString::fromUtf8(keys).split(' ');
+  if (list.front().startsWith("type:")) {
+    if (!Xdotool({"type", "--delay", "40", list.takeFirst().mid(5)})) return false;
+    if (list.isEmpty()) return true;
+  }
+  list.prepend("key");
+  return Xdotool(list);
+}
+
+TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGivesItBack) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  ListBoxEx& grid = *w.ListBox1;
+  QWidget* view = static_cast<fw::Control&>(grid).Peer();
+  auto click = [&](QPoint at) {
+    at = view->mapToGlobal(at);
+    return Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  auto shown = [&] { return grid.ActiveCell() ? grid.ActiveCell()->Text() : std::string("(closed)"); };
+  // The cell (0, 1) holds the text again and is opened by a click right of it, which puts
+  // the caret at the end.
+  auto reopen = [&] {
+    if (grid.EditRow() == 0 && grid.EditColumn() == 1) {
+      click(QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(2) + 5));
+      if (!QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs)) return false;
+    }
+    grid.SetCell(0, 1, kText);
+    click(QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5));
+    return QTest::qWaitFor([&] { return shown() == kText && grid.ActiveCell()->SelStart() == 7; }, kStepMs) &&
+           zelvotest::KeysHandled();
+  };
+  ASSERT_TRUE(reopen());
+  RunTool("ibus", {"engine", "anthy"});
+  fw::Clipboard::SetText("貼る");
+
+  // Every selection of the table ends where the text does.
+  std::string failures;
+  for (const auto& s : kSelections) {
+    for (const auto& over : kOverSelections) {
+      const std::string where = std::string("[") + s.keys + " / " + over.keys + "] ";
+      if (!reopen()) {
+        failures += where + "the cell did not open with its text: " + shown() + " ";
+        continue;
+      }
+      Xdotool(Keys(s.keys));
+      if (!QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == s.selected; }, kStepMs)) {
+        failures += where + "selected \"" + (grid.ActiveCell() ? grid.ActiveCell()->SelText() : "") + "\" ";
+        continue;
+      }
+      const std::string typed = std::string(kText).substr(0, std::string(kText).size() - std::string(s.selected).size()) +
+                                over.inserted;
+      PressKeys(over.keys);
+      if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs / 4)) {
+        failures += where + "typed \"" + shown() + "\" ";
+        continue;
+      }
+      Xdotool({"key", "ctrl+z"});
+      if (!QTest::qWaitFor([&] { return shown() == kText; }, kStepMs / 4))
+        failures += where + "undone \"" + shown() + "\" ";
+      Xdotool({"key", "ctrl+shift+z"});
+      if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs / 4))
+        failures += where + "redone \"" + shown() + "\" ";
+    }
+  }
+  EXPECT_EQ(failures, "");
+
+  // Selected with the mouse, dragged from before か to the end: the committed text is
+  // what the cell keeps once it is left, and Undo gives the selection back.
+  ASSERT_TRUE(reopen());
+  auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(line, nullptr);
+  auto at = [&](int position) {
+    const int y = line->height() / 2;
+    int x = 0;
+    while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < position) ++x;
+    return line->mapToGlobal(QPoint(x, y));
+  };
+  const QPoint from = at(5), to = at(7);
+  Xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1", "mousemove",
+           QString::number(to.x()), QString::number(to.y()), "mouseup", "1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == "かき"; }, kStepMs))
+      << (grid.ActiveCell() ? grid.ActiveCell()->SelText() : "(closed)");
+  PressKeys("type:nihongo space Return");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "あいうえお日本語"; }, kStepMs)) << shown();
+  click(QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(2) + 5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs));
+  EXPECT_EQ(grid.Cell(0, 1), "あいうえお日本語");
+  Xdotool({"key", "ctrl+z"});  // the click that left the cell: it is edited again
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 0 && shown() == "あいうえお日本語"; }, kStepMs))
+      << shown();
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == kText; }, kStepMs)) << shown();
+  click(QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(2) + 5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs));
+  EXPECT_EQ(grid.Cell(0, 1), kText);
 }
 
 }  // namespace

@@ -193,4 +193,45 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
   EXPECT_EQ(shown, (std::vector<std::string>{"ab", "a", "", "a", "ab", "abc"}));
 }
 
+// The keyboard layout of the display, as setxkbmap names it ("us").
+std::string Layout() {
+  QProcess query;
+  query.start("setxkbmap", {"-query"});
+  if (!query.waitForFinished(5000)) return "";
+  for (const QString& line : QString::fromUtf8(query.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("layout:")) return line.mid(7).trimmed().toStdString();
+  return "";
+}
+
+TEST_F(RealTyping, AltAndSuperChordsTypeNothingWhileAltGrCharactersType) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 2);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  ListBoxEx& grid = *w.ListBox1;
+  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
+      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5));
+  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  ASSERT_TRUE(zelvotest::KeyboardIn(QApplication::focusWidget()));
+
+  // With the input method on, as a Japanese user has it: it passes such chords on.
+  RunTool("ibus", {"engine", "anthy"});
+  ASSERT_TRUE(Xdotool({"key", "alt+f", "super+f", "alt+shift+f", "alt+1"}));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(Editing(grid), "0,1");
+  EXPECT_FALSE(w.Modified());
+
+  // A German layout, where AltGr (ISO_Level3_Shift) with Q gives @ and with E gives €,
+  // Latin keys passing through the input method.
+  const std::string layout = Layout();
+  ASSERT_FALSE(layout.empty());
+  RunTool("ibus", {"engine", "xkb:us::eng"});
+  ASSERT_TRUE(RunTool("setxkbmap", {"de"}));
+  Xdotool({"key", "ISO_Level3_Shift+q", "ISO_Level3_Shift+e"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "0,1@€"; }, kStepMs)) << Editing(grid);
+  EXPECT_TRUE(w.Modified());
+  RunTool("setxkbmap", {QString::fromStdString(layout)});
+  RunTool("ibus", {"engine", "anthy"});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/qt/ListBoxView.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QInputMethodEvent>
@@ -294,6 +295,17 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
           }
           return true;
         }
+        break;
+      }
+      case QEvent::Enter:
+      case QEvent::MouseMove: {
+        // The editor covers its cell and keeps the pointer's moves over it: they are the
+        // grid's too, so the status line names the edited cell. A pointer that comes
+        // straight onto the editor from outside the window brings no move, only its entry.
+        const QPointF at = event->type() == QEvent::Enter ? static_cast<QEnterEvent*>(event)->position()
+                                                          : static_cast<QMouseEvent*>(event)->position();
+        const QPoint p = line_->mapTo(viewport(), at.toPoint());
+        owner_.Event_MouseMove(p.x(), p.y());
         break;
       }
       case QEvent::ContextMenu:
