@@ -71,12 +71,33 @@ std::string ListWin::yyCellSave() {
   return file.AbsolutePath();
 }
 
-bool ListWin::yyCellLoad(const std::string& path) {
-  std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
+namespace {
+
+// Whether the snapshot at `path` holds a value for each of rows × columns cells and
+// nothing more, as it was written; walked a row at a time, never held whole.
+bool HoldsEveryCell(const std::string& path, int32_t rows, int32_t columns) {
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(fw::FolderItem(path));
   if (!in) return false;
+  SnapshotReader reader(*in);
+  for (int32_t r = 0; r < rows; ++r)
+    if (static_cast<int32_t>(reader.ReadRow(columns).size()) < columns) return false;
+  return reader.AtEnd() && !reader.Failed();
+}
+
+}  // namespace
+
+bool ListWin::yyCellLoad(const std::string& path) {
   ListBoxEx& grid = *ListBox1;
   const int32_t rows = grid.ListCount(), columns = DocColumnCount();
+  std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
+  if (!in) return false;
   if (rows <= 0 || columns <= 0) return true;
+  // A file cut short is refused before any cell changes, as every snapshot that cannot
+  // be read whole is: the rows before the cut would give a document that never was.
+  if (!HoldsEveryCell(path, rows, columns)) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
   std::vector<bool> isCheck(columns);
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();

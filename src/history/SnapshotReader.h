@@ -42,6 +42,8 @@ class SnapshotReader {
     at_ += offset;
     return values_;
   }
+  // True when every byte was read: none is left after the values read so far.
+  bool AtEnd() { return !Have(1); }
   // True when reading stopped on an error rather than at the end of the file.
   bool Failed() const { return in_.Failed(); }
 

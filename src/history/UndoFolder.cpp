@@ -20,6 +20,7 @@ std::string UndoStamp(const fw::Date& when) {
 }
 
 bool UndoFolder::Create(bool tell) {
+  lock_.Release();
   // The run and the stamp keep the folder recognisable; the random tail keeps it ours alone.
   folder_ = fw::MakeTemporaryFolder(UndoFolderPrefix() + UndoStamp(fw::Date::Now()) + "-");
   if (!Exists()) {
@@ -27,6 +28,11 @@ bool UndoFolder::Create(bool tell) {
     if (tell) fw::MsgBox(kTempFolderFailed);
     return false;
   }
+  // The name tells which run made the folder, and a run that reads as ended may still be
+  // going (seen from another time namespace its start reads otherwise): the lock, which
+  // the system lets go with the process, tells for certain. A file system without locks
+  // leaves the name alone to tell.
+  lock_.Take(folder_);
   return true;
 }
 
@@ -54,4 +60,5 @@ void UndoFolder::Remove() {
   if (!folder_.IsValid()) return;
   fw::DeleteTree(folder_);
   folder_ = fw::FolderItem();
+  lock_.Release();
 }

@@ -5,10 +5,12 @@
 //
 // The folder lies in the temporary folder, is made private to the user, and holds only
 // this window's files, so closing one window never touches another's snapshots even
-// when both were opened within the same second.
+// when both were opened within the same second. The window holds a lock on it for as
+// long as it keeps it, which no run's start-up takes for a leftover's.
 #include <string>
 
 #include "platform/FolderItem.h"
+#include "platform/FolderLock.h"
 #include "platform/System.h"
 
 // The messages of the snapshot code, shown in a plain message box; an operation whose
@@ -50,6 +52,10 @@ class UndoFolder {
   // Deletes the folder with everything in it. Quietly does nothing when there is none.
   void Remove();
 
+  // Whether a live window keeps the folder, whatever its name says of the run.
+  static bool Held(const fw::FolderItem& folder) { return fw::FolderLock::IsHeld(folder); }
+
  private:
   fw::FolderItem folder_;
+  fw::FolderLock lock_;  // held while this window keeps the folder
 };

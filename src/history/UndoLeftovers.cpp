@@ -1,5 +1,6 @@
 #include "history/UndoLeftovers.h"
 
+#include "history/UndoFolder.h"
 #include "platform/FolderItem.h"
 #include "platform/Runs.h"
 #include "platform/SpecialFolder.h"
@@ -20,7 +21,7 @@ int RemoveEndedRunsUndoFolders() {
     fw::Run run;
     if (end == std::string::npos || !fw::ParseRunName(name.substr(start.size(), end - start.size()), run))
       continue;
-    if (!fw::IsOwnFolder(item) || !fw::RunHasEnded(run)) continue;
+    if (!fw::IsOwnFolder(item) || !fw::RunHasEnded(run) || UndoFolder::Held(item)) continue;
     if (fw::DeleteTree(item)) ++removed;
   }
   return removed;

@@ -8,6 +8,7 @@
 std::string UndoFolderPrefix();
 
 // Removes from the temporary folder the user's undo folders whose run has ended.
-// Folders of live runs, of runs that cannot be looked at, of other users, and anything
-// named otherwise stay. Returns how many went.
+// Folders of live runs, of runs that cannot be looked at, of other users, those a live
+// window still holds whatever its run reads as, and anything named otherwise stay.
+// Returns how many went.
 int RemoveEndedRunsUndoFolders();

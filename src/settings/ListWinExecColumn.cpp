@@ -24,6 +24,10 @@ void ListWinExec::ShowRowInfoDlg() {
   ListBoxEx& grid = *ListBoxS;
   const int32_t column = grid.myHeadingIndex;
   if (column < 0 || column >= grid.ColumnCount()) return;
+  // The cell being typed in is finished first, as every operation on columns finishes it
+  // before it changes them: the dialog may clear this column under an open editor, whose
+  // text must not come back over the cleared cell when the edit ends later.
+  pListWin->UnselectCell(false);
   ListWinColInfo& dlg = TheListWinColInfo();
   dlg.pListBoxS = &grid;
   dlg.pColNo = column;

@@ -2,15 +2,21 @@
 // writer's room hook) and in an undo folder removed behind the window's back: what the
 // user keeps is the document as it was, a history that still walks back and forth, and
 // one message for each failure.
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "document/MenusFixture.h"
 #include "history/DocumentState.h"
 #include "history/SnapshotWriter.h"
+#include "history/UndoLeftovers.h"
 #include "platform/Clipboard.h"
+#include "platform/Runs.h"
 #include "platform/SpecialFolder.h"
+#include "transfer/ListWinExport.h"
 
 namespace rowcol {
 namespace {
@@ -179,6 +185,58 @@ TEST_F(SnapshotFailuresTest, ARemovedUndoFolderIsMadeAgainAndWhatWasLostToldOnce
     w.wChanged(false);
     w.TryClose();
   }
+}
+
+// Another run's start-up looks over the temporary folder while this window keeps its
+// folder there. Where that run cannot see this one as going (from another time
+// namespace this run's start reads otherwise), the folder's name says its run ended;
+// the window's hold on the folder keeps it all the same. Removed anyway, by a cleaner
+// of the temporary folder, it is made again by the next operation, and Undo, Redo and
+// an export carry on with the document right.
+TEST_F(SnapshotFailuresTest, AnotherRunsStartUpLeavesTheFolderOfALiveWindow) {
+  ListWin& w = NewDoc({"a", "☑b", "c"}, 3);
+  w.ListBox1->SetCellCheck(1, 1, true);
+  const std::vector<std::string> start = DocumentState(w);
+  Choose("OpClrAll");
+  const std::vector<std::string> cleared = DocumentState(w);
+
+  // The window's folder as a run that takes this one for ended names it.
+  const fw::FolderItem folder = w.undo->pUndoTempFolder.Item();
+  const fw::Run self = fw::ThisRun();
+  const fw::FolderItem named =
+      folder.Parent().Child("zelvo-" + fw::RunName({self.space, self.pid, self.start + 1}) + "-20260101000000-Seen01");
+  ASSERT_EQ(std::rename(folder.AbsolutePath().c_str(), named.AbsolutePath().c_str()), 0);
+  RemoveEndedRunsUndoFolders();
+  const bool kept = named.Exists();
+  if (kept) std::rename(named.AbsolutePath().c_str(), folder.AbsolutePath().c_str());
+  ASSERT_TRUE(kept);
+  Choose("EditUndo");  // without a word: nothing was lost
+  EXPECT_EQ(DocumentDiff(start, DocumentState(w)), "");
+  Choose("EditRedo");
+  EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
+
+  ASSERT_TRUE(fw::DeleteTree(folder));
+  std::string seen;
+  zelvotest::Dialogs().ExpectMsgBox(&seen);
+  Choose("TableDelAllRow");  // the clearing's snapshot is lost, and the user told
+  EXPECT_EQ(seen, kFolderLost);
+  EXPECT_EQ(w.ListBox1->ListCount(), 0);
+  Choose("EditUndo");
+  EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
+  const std::string path = Folder() + "/exported.txt";
+  zelvotest::Dialogs().Expect("Window", [](fw::ModalDialog& d) {
+    static_cast<class ListWinExport&>(static_cast<fw::WindowModal&>(d).window).Save.Push();
+    d.answered = true;
+  });
+  zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+  Choose("FileExport");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a,☑b,c\n,false,\n,false,\n,false,\n");
+  EXPECT_TRUE(ChooseUntilOff("EditRedo", 10));
+  EXPECT_EQ(w.ListBox1->ListCount(), 0);
+  ExpectNoRecordWithoutItsSnapshot(w);
+  w.wChanged(false);
+  w.TryClose();
 }
 
 // The lost snapshot belongs to an operation that was undone: Redo cannot bring it back

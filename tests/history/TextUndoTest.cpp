@@ -361,12 +361,32 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
       ClickCell(w, 0, 1);  // then a click elsewhere
       EXPECT_EQ(grid.Cell(1, 1), "-1.58") << where;
       const std::vector<std::string> after = zelvotest::DocumentState(w);
+      const std::string editedAfter = Editing(w);
 
-      ASSERT_TRUE(ChooseWhileEnabled("EditUndo")) << where;
+      // One step each: the click elsewhere (none where the edit had moved to that very
+      // cell), the leaving, the five characters and the first click. Undo takes exactly
+      // these steps back to the document as it was, with no cell open, and then has
+      // nothing left; Redo takes as many forward. A record made twice is a step more.
+      const int steps = 7 + (leave.row == 0 && leave.column == 1 ? 0 : 1);
+      auto stepsUntil = [&](const char* item, auto reached) {
+        int taken = 0;
+        while (taken < 60 && Menu(item).enabled && !reached()) {
+          app->ChooseMenuItem(item);
+          ++taken;
+        }
+        return taken;
+      };
+      EXPECT_EQ(stepsUntil("EditUndo", [&] { return Editing(w) == "-" && zelvotest::DocumentState(w) == before; }),
+                steps)
+          << where;
       EXPECT_EQ(zelvotest::DocumentDiff(before, zelvotest::DocumentState(w)), "") << where;
       EXPECT_EQ(grid.Cell(1, 1), "") << where;
-      ASSERT_TRUE(ChooseWhileEnabled("EditRedo")) << where;
+      EXPECT_FALSE(Menu("EditUndo").enabled) << where;
+      EXPECT_EQ(stepsUntil("EditRedo", [&] { return Editing(w) == editedAfter && zelvotest::DocumentState(w) == after; }),
+                steps)
+          << where;
       EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "") << where;
+      EXPECT_FALSE(Menu("EditRedo").enabled) << where;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "history/DocumentState.h"
 #include "settings/ListWinColInfo.h"
 #include "settings/SettingsFixture.h"
 
@@ -103,6 +104,69 @@ TEST_F(ColumnSettingsTest, AChangeOfKindAsksBeforeItLosesTheTexts) {
     EXPECT_EQ(ColumnState(w, 0), before) << c.name;
     Redo();
     EXPECT_EQ(ColumnState(w, 0), after) << c.name;
+  }
+}
+
+// A column's kind changed while a cell is being edited: the operation clears what its
+// question said, whichever cell the editor is on, and Undo and Redo give back exactly
+// the documents before and after it. The editor is left by the key that moved it on
+// from the typed cell: by Tab into a new column, as in the sequence that found the fault,
+// or by Shift+Return onto the first row's cell of the column that changes.
+TEST_F(ColumnSettingsTest, AKindChangedWhileACellIsEditedClearsTheColumnAndRedoesTheSame) {
+  struct Case {
+    const char* name;
+    int row, column;  // the cell typed in
+    int modifiers;    // with the key that leaves it
+    const char* key;
+    int editRow, editColumn;  // where the editor is then
+    int pick;                 // 6 checkbox, 7 url
+  };
+  const Case cases[] = {
+      {"Tab into the new column, to checkbox", 5, 3, zelvotest::NoMod, "Tab", 5, 4, 6},
+      {"Tab into the new column, to url", 5, 3, zelvotest::NoMod, "Tab", 5, 4, 7},
+      {"Shift+Return onto the changed column, to checkbox", 1, 0, zelvotest::Shift, "Return", 0, 0, 6},
+      {"Shift+Return onto the changed column, to url", 1, 0, zelvotest::Shift, "Return", 0, 0, 7},
+  };
+  // Tab and Return move on, as a fresh key file has them.
+  gKeyCode = {1024 + 115, 3072 + 115, 3072 + 119, 1024 + 119, 4096 + 36, 36, 4096 + 48, 48};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Text, checkbox, link, text; six rows with text in the first column only.
+    ListWin& w = NewDoc({"a", "☑b", "c", "d"}, 6);
+    ListBoxEx& g = *w.ListBox1;
+    g.myCellKind[2] = 2;
+    for (int r = 0; r < 6; ++r)
+      for (int col : {2, 3}) g.SetCell(r, col, "");
+    w.SetDone();
+    Choose("TableAddCol");
+    ClickCell(w, c.row, c.column);
+    for (const char* key : {"7", "8"}) zelvotest::Key(w, key);
+    zelvotest::Key(w, c.key, c.modifiers);
+    ASSERT_TRUE(g.ActiveCell());
+    ASSERT_EQ(std::make_pair(g.EditRow(), g.EditColumn()), std::make_pair(c.editRow, c.editColumn));
+    const std::vector<std::string> before = zelvotest::DocumentState(w);
+
+    SelectColumn(w, 0);
+    AnswerWindow<ListWinColInfo>([&](ListWinColInfo& d) {
+      (c.pick == 6 ? d.RadioButton6 : d.RadioButton7).SetValue(true);
+      d.Save.Push();
+    });
+    AnswerCaution(1);  // 実行
+    Choose("OpSetCol");
+    EXPECT_EQ(g.myCellKind[0], c.pick == 6 ? 1 : 2);
+    EXPECT_EQ(Column(w, 0), std::vector<std::string>(6, ""));
+    for (int r = 0; r < 6; ++r) EXPECT_FALSE(g.CellCheck(r, 0)) << r;
+    EXPECT_EQ(g.Cell(c.row, c.column), c.column == 0 ? "" : "78");
+    const std::vector<std::string> after = zelvotest::DocumentState(w);
+
+    Undo();
+    EXPECT_EQ(zelvotest::DocumentDiff(before, zelvotest::DocumentState(w)), "");
+    Redo();
+    EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "");
+    Undo();
+    EXPECT_EQ(zelvotest::DocumentDiff(before, zelvotest::DocumentState(w)), "");
+    w.wChanged(false);
+    w.TryClose();
   }
 }
 
@@ -233,6 +297,7 @@ TEST_F(ColumnSettingsTest, AColumnThatIsGoneOpensNoDialog) {
   EXPECT_EQ(Records(w), records);
   EXPECT_FALSE(w.pActiveSheet);
 }
+
 
 TEST(ColumnKindCodes, EachChangeOfKindHasItsCode) {
   const int expected[3][3] = {{0, 1, 2}, {3, 0, 4}, {5, 6, 0}};
