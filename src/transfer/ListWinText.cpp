@@ -43,6 +43,7 @@ bool ListWin::LoadFileText() {
     for (int32_t c = 0; c < columns && c < static_cast<int32_t>(read->headings.size()); ++c)
       grid.SetHeading(c, read->headings[c]);
   const size_t rows = read->rows.Count();
+  const bool unreadable = read->unreadable;
   grid.SetRows(std::move(read->rows));
   read.reset();
   grid.myRowHeight.assign(rows, grid.DefaultRowHeight());
@@ -52,6 +53,7 @@ bool ListWin::LoadFileText() {
   grid.myHeadingIndex = -1;
   grid.ResetScroll();
   grid.DrawList();
+  if (unreadable) LoadFileUnreadable(fw::FolderItem(pIdxPath));
   ShowDocumentSize(columns, static_cast<int32_t>(rows));
   pDateC = fw::Date::Now();
   pDateM = fw::Date::Now();

@@ -50,6 +50,9 @@ struct Piece {
   // piece does, a record left open at a piece's end is known to run to the file's end
   // without reading on.
   bool endsOpenRecord = false;
+  // Some bytes read as no character. Each thread's reader tells only of the bytes it
+  // read, so the pieces carry it out and the reading tells of the file once.
+  bool unreadable = false;
 };
 
 // The lines of a piece, with what ended each, and the lines a record left open to the
@@ -187,6 +190,7 @@ ImportedRows Pass::Run() {
     }
     out.columns = std::max(out.columns, piece.widest);
     out.lines += piece.lines;
+    out.unreadable = out.unreadable || piece.unreadable;
     rowCount += piece.rows.Count();
   }
   if (!rows_) return out;
@@ -351,6 +355,9 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
   }
   if (!batch.ends.empty()) PushTraces(k, batch);
   piece.failure = reader.Failure();
+  // A piece read again goes on with the reader of the pieces before it, which they
+  // have left behind: what that reader met stands for them too.
+  piece.unreadable = reader.Lost();
   piece.endsOpenRecord = lines.EndsOpenRecord();
   if (budget >= 0) piece.overrun = std::max<int64_t>(piece.lines - budget, 0);
 }
