@@ -53,10 +53,10 @@ bool ListWin::LoadFileText() {
   grid.myHeadingIndex = -1;
   grid.ResetScroll();
   grid.DrawList();
-  if (unreadable) LoadFileUnreadable(fw::FolderItem(pIdxPath));
   ShowDocumentSize(columns, static_cast<int32_t>(rows));
   pDateC = fw::Date::Now();
   pDateM = fw::Date::Now();
   wChanged(true);
+  if (unreadable) LoadFileUnreadable(fw::FolderItem(pIdxPath));
   return true;
 }
