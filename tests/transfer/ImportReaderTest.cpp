@@ -169,8 +169,9 @@ TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
 // side. The third file starts with a quoted field of many lines, which pieces read side
 // by side go on reading after, and then has an open record.
 // Cutting the whole record again at every line took time that grew with the square of
-// its length: hours at the larger size, which now reads in about a second, so that a
-// return to the square runs into the test's time-out without the test reading a clock.
+// its length: minutes for each reading at the larger size, which now takes a fraction of
+// a second, so that a return to the square runs into the test's time-out without the
+// test reading a clock.
 TEST(ImportReaderTest, ChainsOfQuotedFieldsReadAsBeforeInTimeLinearInTheirLength) {
   const char* const words[] = {"a", "かな", "", "表 x", "b\"\"c", "1.50"};
   const char* const ends[] = {"\n", "\r\n", "\r"};
