@@ -2,7 +2,8 @@
 // window's first frame is painted: 1,000,000 rows × 10 columns of mixed Japanese text
 // (about 190 MB as UTF-8, quoted fields) under the new rule as UTF-8 and as Shift-JIS,
 // the UTF-8 one also with quoted fields that run over line ends, and a smaller file
-// under the old rule with its console logging.
+// under the old rule with its console logging; and a file whose every line closes one
+// quoted field and opens the next, beside the same file without quotes.
 //
 // The import reads on several threads, so the times are wall-clock times.
 // Run one benchmark per process (--benchmark_filter=…) for peak figures that are the
@@ -190,6 +191,47 @@ void BM_ImportNewRuleUtf8LineBreaks(benchmark::State& state) {
   RunImport(state, path, TextImportSettings{}, rows - 1);
 }
 BENCHMARK(BM_ImportNewRuleUtf8LineBreaks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A file whose every line closes one quoted field and opens the next: `"x`, then lines of
+// `word","word`, the last one leaving its quote open to the end of the file, so that
+// the lines after the first read as rows of their own once the end shows that nothing
+// closes it. Beside it the same file with spaces for its quotes, of the same size and
+// lines, in which no field is quoted.
+std::string ChainFile(int lines, bool quoted) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-import-chain" +
+                           (quoted ? "-quoted-" : "-plain-") + std::to_string(lines) + ".csv";
+  if (fw::FolderItem(path).Exists()) return path;
+  std::ofstream out(path, std::ios::binary);
+  const char quote = quoted ? '"' : ' ';
+  Lcg rng;
+  std::string chunk = std::string(1, quote) + "x\n";
+  for (int r = 0; r < lines; ++r) {
+    chunk += kWords[rng.Next(16)];
+    chunk += quote;
+    chunk += ',';
+    chunk += quote;
+    chunk += kWords[rng.Next(16)];
+    chunk += kLineBreaks[rng.Next(2)];
+    if (chunk.size() > (1 << 20) || r + 1 == lines) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  return path;
+}
+
+void BM_ImportQuotedChain(benchmark::State& state) {
+  const int lines = BenchRows(1000000);
+  RunImport(state, ChainFile(lines, true), TextImportSettings{}, lines);
+}
+BENCHMARK(BM_ImportQuotedChain)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportQuotedChainPlain(benchmark::State& state) {
+  const int lines = BenchRows(1000000);
+  RunImport(state, ChainFile(lines, false), TextImportSettings{}, lines);
+}
+BENCHMARK(BM_ImportQuotedChainPlain)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // About 100 MB of Shift-JIS; run under `taskset -c 0,1` for the two-core figure.
 void BM_ImportNewRuleShiftJis100MB(benchmark::State& state) {

@@ -4,8 +4,9 @@
 // lines and characters are cut at the pieces' ends. Read in pieces the file gives what it
 // gives read whole, the console's lines included, quoted fields that run over line ends
 // across the pieces' ends too; the column count agrees with the rows, every row has
-// exactly as many fields as the columns, none is kept beyond them, and only the new
-// rule's quoted fields hold line ends.
+// exactly as many fields as the columns, none is kept beyond them, only the new rule's
+// quoted fields hold line ends, and bytes that read as no character are found in pieces
+// as in the whole file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,10 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Check(settings.NewRule() || !holdsLineEnd(cell), "under the old rule a cell holds a line end");
   }
 
+  gImportPieceBytes = uint64_t(1) << 40;
+  const bool unreadable = ReadImportRows(path, settings).unreadable;
   gImportPieceBytes = pieceBytes;
   fw::FileResult why;
   fuzz::Check(CountImportColumns(path, settings, why) == columns, "the column count disagrees with the rows");
   const ImportedRows rows = ReadImportRows(path, settings);
+  fuzz::Check(rows.unreadable == unreadable, "read in pieces the unreadable bytes are told otherwise");
   fuzz::Check(rows.rows.Count() == whole.table.rows.size(), "the rows differ from the table's");
   for (size_t r = 0; r < rows.rows.Count(); ++r)
     fuzz::Check(rows.rows.Cell(r, columns).empty(), "a row holds a field beyond the columns");

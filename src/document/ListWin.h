@@ -79,6 +79,9 @@ class ListWin : public fw::Window {
   // Builds the document from the text file at pIdxPath as pImportSettings say. False
   // when the file cannot be read, the user having been told why.
   bool LoadFileText();
+  // Tells the user once that the file read into the window held bytes that read as no
+  // character, which now stand as U+FFFD in its cells.
+  void LoadFileUnreadable(const fw::FolderItem& file);
   // Saves the document (into a newly chosen file when saveAs or untitled). False when it
   // was not saved: cancelled or failed, the user having been told why.
   bool SaveDoc(bool saveAs);

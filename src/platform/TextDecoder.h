@@ -100,6 +100,8 @@ class TextLineReader {
   const FileResult& Failure() const { return failure_; }
   // Bytes of the file read so far.
   uint64_t BytesRead() const { return bytesRead_; }
+  // Whether any byte read so far, since the last ReadRange, was malformed.
+  bool Lost() const { return decoder_.Lost(); }
   // Goes on with the `length` bytes from `offset` on, as OpenRange would open them,
   // keeping the buffers grown so far; false, with why filled in, when the file cannot
   // be read there.

@@ -192,17 +192,20 @@ bool ListWin::LoadFile(std::string& why) {
     LoadFileRowInfo();
   }
   grid.DrawList();
-  // The replacement is already in the cells; the next save writes it in place of the
-  // bytes, so the user hears of it now, once, rather than finding it later.
-  if (doc.unreadable)
-    pCautionDlg1(this, "「" + pDoc.DisplayName() + "」には読み取れない文字があります。",
-                 "保存すると、その文字は「\xEF\xBF\xBD」に置き換わります。");
+  if (doc.unreadable) LoadFileUnreadable(pDoc);
 
   ShowDocumentSize(columns, rows);
   pDateC = WindowDate(pDoc.CreationDate());
   pDateM = WindowDate(pDoc.ModificationDate());
   grid.xDrawMode = drawMode;
   return true;
+}
+
+// The replacement is already in the cells; the next save writes it in place of the
+// bytes, so the user hears of it now, once, rather than finding it later.
+void ListWin::LoadFileUnreadable(const fw::FolderItem& file) {
+  pCautionDlg1(this, "「" + file.DisplayName() + "」には読み取れない文字があります。",
+               "保存すると、その文字は「\xEF\xBF\xBD」に置き換わります。");
 }
 
 void ListWin::LoadFileSingle(const ListDocument& doc, fw::ListRows& rows) {

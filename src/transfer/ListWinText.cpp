@@ -43,6 +43,7 @@ bool ListWin::LoadFileText() {
     for (int32_t c = 0; c < columns && c < static_cast<int32_t>(read->headings.size()); ++c)
       grid.SetHeading(c, read->headings[c]);
   const size_t rows = read->rows.Count();
+  const bool unreadable = read->unreadable;
   grid.SetRows(std::move(read->rows));
   read.reset();
   grid.myRowHeight.assign(rows, grid.DefaultRowHeight());
@@ -56,5 +57,6 @@ bool ListWin::LoadFileText() {
   pDateC = fw::Date::Now();
   pDateM = fw::Date::Now();
   wChanged(true);
+  if (unreadable) LoadFileUnreadable(fw::FolderItem(pIdxPath));
   return true;
 }

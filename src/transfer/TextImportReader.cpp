@@ -1,7 +1,6 @@
 #include "transfer/TextImportReader.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -41,10 +40,19 @@ struct Piece {
   std::deque<TraceBatch> traces;
   bool done = false;
   // A quoted field was still open at the piece's end: where the next piece starts is
-  // inside it, so what the next piece made does not stand.
+  // inside it, so what the next piece made does not stand unless the field runs on to
+  // the file's end. The piece's rows are made as if it did.
   bool openAtEnd = false;
   // Lines read beyond the piece's own to close its last record.
   int64_t overrun = 0;
+  // Read from a line inside a quoted field, as it is when a record of the pieces
+  // before runs into it, one of the piece's lines ends that record. Where no later
+  // piece does, a record left open at a piece's end is known to run to the file's end
+  // without reading on.
+  bool endsOpenRecord = false;
+  // Some bytes read as no character. Each thread's reader tells only of the bytes it
+  // read, so the pieces carry it out and the reading tells of the file once.
+  bool unreadable = false;
 };
 
 // The lines of a piece, with what ended each, and the lines a record left open to the
@@ -54,29 +62,42 @@ class PieceLines {
   explicit PieceLines(fw::TextLineReader& reader) : reader_(reader) {}
 
   bool Next(std::string_view& line, std::string_view& end) {
-    if (again_ < againLines_.size()) {
-      const auto [begin, size, endSize] = againLines_[again_++];
-      line = std::string_view(again_text_).substr(begin, size);
-      end = std::string_view(again_text_).substr(begin + size, endSize);
+    if (again_.Next(line)) {
+      end = again_.LineEnd();
       return true;
     }
     if (!reader_.ReadLine(line)) return false;
     end = reader_.LineEnd();
+    if (inside_ && !gEscapeStringStaysOpen(line, separator_)) {
+      inside_ = false;
+      endsOpenRecord_ = true;
+    }
     return true;
   }
 
-  // Gives back the lines of `joined` after its first, to be read again.
-  void GiveBack(std::string& joined, std::vector<std::array<size_t, 3>>& lines) {
-    again_text_.swap(joined);
-    againLines_.assign(lines.begin() + 1, lines.end());
-    again_ = 0;
+  // Follows the lines as a record would that is inside a quoted field where they start.
+  void FollowFromInside(std::string_view separator) {
+    inside_ = true;
+    separator_ = separator;
+  }
+  // Whether one of the lines ended that record.
+  bool EndsOpenRecord() const { return endsOpenRecord_; }
+
+  // Gives back the lines of `joined`, each with the end it had, after its first, to
+  // be read again. Lines hold no line end, so cutting the text again gives them back
+  // as they were read.
+  void GiveBack(std::string& joined) {
+    again_.Buffer().swap(joined);
+    again_.Fed(true);
+    std::string_view first;
+    again_.Next(first);
   }
 
  private:
   fw::TextLineReader& reader_;
-  std::string again_text_;
-  std::vector<std::array<size_t, 3>> againLines_;  // begin, size and end's size of each line
-  size_t again_ = 0;
+  fw::LineSplitter again_;
+  bool inside_ = false, endsOpenRecord_ = false;
+  std::string_view separator_;
 };
 
 enum class Want { Count, Rows };
@@ -102,8 +123,10 @@ class Pass {
 
  private:
   void Work();
-  void ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget = -1);
+  void ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget = -1,
+                 int64_t fileEnd = -1);
   size_t ReadAgain(size_t k);
+  bool EndsLater(size_t k) const;
   void PushTraces(size_t k, TraceBatch& batch);
   void KeepTraces();
   void PrintTraces();
@@ -167,6 +190,7 @@ ImportedRows Pass::Run() {
     }
     out.columns = std::max(out.columns, piece.widest);
     out.lines += piece.lines;
+    out.unreadable = out.unreadable || piece.unreadable;
     rowCount += piece.rows.Count();
   }
   if (!rows_) return out;
@@ -213,26 +237,27 @@ void Pass::Work() {
 // as it stands and the lines after it are read again; no later line can then open a
 // field that closes, so none is joined again.
 //
-// A `budget` of lines ends the reading at the first end of a record at or after it.
-void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget) {
+// A `budget` of lines ends the reading at the first end of a record at or after it; a
+// record still open after `fileEnd` lines reads as one that the file's end leaves open.
+void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool lastPiece, int64_t budget,
+                     int64_t fileEnd) {
   const bool newRule = settings_.NewRule();
   OldRuleLine old(settings_);
   PieceLines lines(reader);
+  if (newRule && k > 0 && budget < 0) lines.FollowFromInside(separator_);
   std::string text;
   std::vector<uint32_t> ends;
   std::string joined;
-  std::vector<std::array<size_t, 3>> joinedLines;
   bool joins = newRule;
   TraceBatch batch;
   bool heading = k == 0 && settings_.pImportHead;
   uint64_t sampled = 0;
   bool reserved = false;
   std::string_view line, lineEnd;
-  // The fields of a line or record by the new rule, made when rows are wanted.
+  // The fields of a line or of the rest of a record by the new rule, after those
+  // already made (made when rows are wanted, only counted otherwise).
   auto fields = [&](std::string_view record, size_t* open) {
     if (!rows_) return static_cast<int32_t>(gEscapeStringCount(record, separator_, open));
-    text.clear();
-    ends.clear();
     return static_cast<int32_t>(gEscapeStringAppend(record, separator_, settings_.pCutZ, text, ends, open));
   };
   while ((budget < 0 || piece.lines < budget) && lines.Next(line, lineEnd)) {
@@ -248,35 +273,60 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
     int32_t count;
     if (newRule) {
       size_t open = std::string_view::npos;
+      text.clear();
+      ends.clear();
       count = fields(line, joins ? &open : nullptr);
       if (open != std::string_view::npos) {
         joined.assign(line);
-        joinedLines.assign(1, {0, line.size(), lineEnd.size()});
         joined.append(lineEnd);
+        const size_t firstSize = line.size();
+        int64_t joinedLines = 1;
+        // Fields are cut left to right, each knowing only where it starts, and only a
+        // quoted field is ever left open: the fields before it are final. So each line
+        // that closes the open field is cut from that field's quote on, which covers
+        // only the lines since the last such line, and the fields are made once the
+        // record is whole. Cutting and making the whole record again at every such
+        // line took time that grew with the square of its length.
+        if (rows_) {
+          ends.pop_back();
+          text.resize(ends.empty() ? 0 : ends.back());
+        }
+        const size_t first = open;
+        int32_t made = count - 1;
         bool closed = false;
         std::string_view more;
-        while (!closed && lines.Next(more, lineEnd)) {
+        while (!closed && (fileEnd < 0 || piece.lines < fileEnd) && lines.Next(more, lineEnd)) {
           ++piece.lines;
           sampled += more.size() + 1;
-          joinedLines.push_back({joined.size(), more.size(), lineEnd.size()});
+          ++joinedLines;
           joined.append(more);
           if (gEscapeStringCloses(more)) {
             // The rest of the line may open another field.
-            open = std::string_view::npos;
-            count = fields(joined, &open);
-            closed = open == std::string_view::npos;
+            size_t reopened = std::string_view::npos;
+            const auto cut = static_cast<int32_t>(
+                gEscapeStringCount(std::string_view(joined).substr(open), separator_, &reopened));
+            closed = reopened == std::string_view::npos;
+            if (closed) {
+              // The fields from the first open one on, made once the record is whole.
+              const auto kept = static_cast<int32_t>(ends.size());
+              count = rows_ ? kept + fields(std::string_view(joined).substr(first), nullptr) : made + cut;
+            } else {
+              made += cut - 1;
+              open += reopened;
+            }
           }
           if (!closed) joined.append(lineEnd);
         }
         if (!closed) {
-          if (!lastPiece && reader.Failure()) {
-            piece.openAtEnd = true;
-            break;
-          }
+          // Should the field run to the file's end, this is how the piece reads; the
+          // pieces after it tell whether it does, once every piece has been read.
+          if (!lastPiece && reader.Failure()) piece.openAtEnd = true;
           joins = false;
-          count = fields(std::string_view(joined).substr(0, joinedLines[0][1]), nullptr);
-          piece.lines -= static_cast<int64_t>(joinedLines.size()) - 1;
-          lines.GiveBack(joined, joinedLines);
+          text.clear();
+          ends.clear();
+          count = fields(std::string_view(joined).substr(0, firstSize), nullptr);
+          piece.lines -= joinedLines - 1;
+          lines.GiveBack(joined);
         }
       }
       piece.widest = std::max(piece.widest, count);
@@ -305,14 +355,27 @@ void Pass::ReadPiece(size_t k, Piece& piece, fw::TextLineReader& reader, bool la
   }
   if (!batch.ends.empty()) PushTraces(k, batch);
   piece.failure = reader.Failure();
+  // A piece read again goes on with the reader of the pieces before it, which they
+  // have left behind: what that reader met stands for them too.
+  piece.unreadable = reader.Lost();
+  piece.endsOpenRecord = lines.EndsOpenRecord();
   if (budget >= 0) piece.overrun = std::max<int64_t>(piece.lines - budget, 0);
 }
 
-// Piece k ended inside a quoted field: it is read again, on to the field's end, and
-// every piece whose lines that took is dropped; the piece where the field ends is read
-// again from the line after it. A piece that starts where a record starts stands as
-// it was read. Rare, and each piece is read again at most once.
+// Whether a record left open at the end of piece k ends in a later piece.
+bool Pass::EndsLater(size_t k) const {
+  return std::any_of(pieces_.begin() + static_cast<std::ptrdiff_t>(k) + 1, pieces_.end(),
+                     [](const Piece& piece) { return piece.endsOpenRecord; });
+}
+
+// Piece k ended inside a quoted field. When no later piece ends that record, it runs to
+// the file's end, and the piece stands as it was read. Otherwise the piece is read
+// again, on to the field's end, and every piece whose lines that took is dropped; the
+// piece where the field ends is read again from the line after it. A piece that starts
+// where a record starts stands as it was read. Rare, and each piece is read again at
+// most once.
 size_t Pass::ReadAgain(size_t k) {
+  if (!EndsLater(k)) return k + 1;
   Piece again;
   again.offset = pieces_[k].offset;
   again.length = pieces_[k].length;
@@ -340,7 +403,8 @@ size_t Pass::ReadAgain(size_t k) {
     if (overrun == 0 || k == pieces_.size()) return k;
     again = Piece();
     again.length = pieces_[k].length;
-    ReadPiece(k, again, *reader, true, pieces_[k].lines - overrun);
+    const int64_t rest = pieces_[k].lines - overrun;
+    ReadPiece(k, again, *reader, true, rest, EndsLater(k) ? -1 : rest);
   }
 }
 

@@ -26,6 +26,9 @@ struct ImportedRows {
   // rule, 0 or more under the old one (0 means the file has no columns).
   int32_t columns = 0;
   int64_t lines = 0;
+  // Some bytes of the file read as no character in its encoding; each stands as U+FFFD
+  // in the text read.
+  bool unreadable = false;
   // The first line's fields when it holds the headings and the file has a line at all,
   // `columns` of them.
   bool hasHeadings = false;

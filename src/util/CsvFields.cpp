@@ -42,8 +42,11 @@ void AppendLoose(std::string& out, std::string_view text) {
 // pieces after it until the quotes balance, unless the next piece is a complete quoted
 // text of its own.
 void CutLoose(std::string_view line, std::string_view sep, size_t from, std::vector<Span>& out) {
-  std::vector<Span> pieces;
-  std::vector<size_t> quotes;
+  // Kept from call to call: a file may hand every line to this handling.
+  thread_local std::vector<Span> pieces;
+  thread_local std::vector<size_t> quotes;
+  pieces.clear();
+  quotes.clear();
   for (size_t pos = from;;) {
     size_t s = pos == line.size() ? std::string_view::npos : FindSep(line, sep, pos);
     size_t end = s == std::string_view::npos ? line.size() : s;
@@ -232,17 +235,38 @@ size_t gEscapeStringCount(std::string_view line, std::string_view separator, siz
   return spans.size();
 }
 
-bool gEscapeStringCloses(std::string_view text) {
+namespace {
+
+// Just past the quote that closes the field `text` is read inside of; npos when none does.
+size_t ClosingQuoteEnd(std::string_view text) {
   for (size_t i = 0;;) {
     const void* q = std::memchr(text.data() + i, kQuote, text.size() - i);
-    if (!q) return false;
+    if (!q) return std::string_view::npos;
     size_t end = static_cast<size_t>(static_cast<const char*>(q) - text.data());
     const size_t run = end;
     while (end < text.size() && text[end] == kQuote) ++end;
     // Doubled quotes are quotes in the text; a run of odd length ends the field.
-    if ((end - run) % 2) return true;
+    if ((end - run) % 2) return end;
     i = end;
   }
+}
+
+}  // namespace
+
+bool gEscapeStringCloses(std::string_view text) { return ClosingQuoteEnd(text) != std::string_view::npos; }
+
+bool gEscapeStringStaysOpen(std::string_view line, std::string_view separator) {
+  const size_t after = ClosingQuoteEnd(line);
+  if (after == std::string_view::npos) return true;
+  // As Cut goes on after a closed quoted field: the line's end ends the record, a
+  // separator starts the next field, anything else hands the rest to the older
+  // handling, which leaves nothing open.
+  if (separator.empty() || line.compare(after, separator.size(), separator) != 0) return false;
+  size_t open = std::string_view::npos;
+  thread_local std::vector<Span> spans;
+  spans.clear();
+  Cut(line.substr(after + separator.size()), separator, spans, &open);
+  return open != std::string_view::npos;
 }
 
 std::string gEscapeStringZero(std::string_view field) {

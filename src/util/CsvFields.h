@@ -28,6 +28,11 @@ size_t gEscapeStringAppend(std::string_view line, std::string_view separator, bo
 size_t gEscapeStringCount(std::string_view line, std::string_view separator, size_t* open = nullptr);
 // Whether `text`, read inside a quoted field, holds the field's closing quote.
 bool gEscapeStringCloses(std::string_view text);
+// Whether a record that is inside a quoted field where `line` starts is inside one
+// where it ends: the line does not close the field, or what follows the closing quote
+// leaves another open, as the record's cut would find. The line alone tells, whatever
+// came before it.
+bool gEscapeStringStaysOpen(std::string_view line, std::string_view separator);
 // The fields of `line` as they stand in it, double quotes still in place.
 std::vector<std::string> gEscapeStringSep(std::string_view line, std::string_view separator);
 // One field as gEscapeStringSep gives it, unquoted.

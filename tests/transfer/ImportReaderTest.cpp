@@ -161,6 +161,89 @@ TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
   }
 }
 
+// Records whose every line closes one quoted field and opens the next: `"x`, then lines
+// of `left","right` with quotes doubled in the words, and either `end"`, which closes the
+// record, or nothing, so that the quote stays open to the end of the file. Closed, a
+// record is one row of a field a line; open, its first line reads as it stands and
+// every other line as a row of its own, as they always read, whole or in pieces side by
+// side. The third file starts with a quoted field of many lines, which pieces read side
+// by side go on reading after, and then has an open record.
+// Cutting the whole record again at every line took time that grew with the square of
+// its length: minutes for each reading at the larger size, which now takes a fraction of
+// a second, so that a return to the square runs into the test's time-out without the
+// test reading a clock.
+TEST(ImportReaderTest, ChainsOfQuotedFieldsReadAsBeforeInTimeLinearInTheirLength) {
+  const char* const words[] = {"a", "かな", "", "表 x", "b\"\"c", "1.50"};
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  auto unquoted = [](std::string word) {
+    for (size_t at = word.find("\"\""); at != std::string::npos; at = word.find("\"\"", at + 1)) word.erase(at, 1);
+    return word;
+  };
+  const uint64_t pieceBytes = gImportPieceBytes;
+  for (const int lines : {300, 200000}) {
+    for (const char* shape : {"closed", "open", "a long field, then open"}) {
+      std::string text;
+      std::vector<std::vector<std::string>> rows;
+      auto chain = [&](int count, bool closes) {
+        text += "\"x";
+        std::vector<std::string> fields{"x"};
+        std::vector<std::vector<std::string>> alone{{"x"}};
+        for (int i = 0; i < count; ++i) {
+          const std::string left = words[i % 6], right = words[(i / 6 + i) % 6], end = ends[i % 3];
+          text += end + left + "\",\"" + right;
+          fields.back() += end + unquoted(left);
+          fields.push_back(unquoted(right));
+          // Read alone the line keeps its separator and loses its single quotes.
+          alone.push_back({unquoted(left) + "," + unquoted(right)});
+        }
+        if (closes) {
+          text += "\nend\"\n";
+          fields.back() += "\nend";
+          rows.push_back(fields);
+        } else {
+          text += "\n";
+          rows.insert(rows.end(), alone.begin(), alone.end());
+        }
+      };
+      if (std::string(shape) == "a long field, then open") {
+        text += "\"x";
+        std::string field = "x";
+        for (int i = 0; i < lines / 2; ++i) {
+          text += ends[i % 3] + std::string(words[i % 6]);
+          field += ends[i % 3] + unquoted(words[i % 6]);
+        }
+        text += "\nend\"\n";
+        rows.push_back({field + "\nend"});
+        chain(lines / 2, false);
+      } else {
+        chain(lines, std::string(shape) == "closed");
+      }
+      size_t columns = 0;
+      for (const auto& row : rows) columns = std::max(columns, row.size());
+      for (auto& row : rows) row.resize(columns);
+      for (const char* encoding : {"UTF-8", "Shift-JIS"}) {
+        if (lines > 300 && std::string(encoding) != "UTF-8") continue;
+        const std::string path = Write(gEncText(text, "UTF-8", encoding));
+        TextImportSettings settings;
+        settings.pEnc = encoding;
+        settings.pImportHead = false;
+        for (const uint64_t bytes : {pieceBytes, uint64_t(lines > 300 ? 65536 : 97)}) {
+          SCOPED_TRACE(testing::Message() << lines << " lines, " << shape << ", " << encoding << ", " << bytes);
+          gImportPieceBytes = bytes;
+          const ImportedTable table = ReadImportTable(path, settings);
+          fw::FileResult why;
+          const int32_t counted = CountImportColumns(path, settings, why);
+          gImportPieceBytes = pieceBytes;
+          ASSERT_TRUE(table.result.ok);
+          EXPECT_EQ(counted, static_cast<int32_t>(columns));
+          EXPECT_EQ(table.columns, static_cast<int32_t>(columns));
+          EXPECT_EQ(table.rows, rows);
+        }
+      }
+    }
+  }
+}
+
 // The console keeps its last lines only; a large old-rule import leaves it holding the
 // file's last lines, the oldest first, and a small one adds to what it held.
 TEST(ImportReaderTest, TheConsoleEndsWithTheLastReducedLines) {

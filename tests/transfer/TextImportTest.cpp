@@ -12,6 +12,7 @@
 #include "platform/WindowModal.h"
 #include "support/ModalAnswerer.h"
 #include "transfer/ImportFixture.h"
+#include "transfer/TextImportReader.h"
 #include "util/Globals.h"
 
 namespace {
@@ -176,6 +177,78 @@ TEST_F(ImportTest, QuotedFieldsRunOverLineEndsToTheirClosingQuote) {
     }
     EXPECT_EQ(Rows(*w), c.rows);
   }
+}
+
+// Bytes that read as no character in the chosen encoding stand as U+FFFD in their cells,
+// as they always did, and the user is told once, in the words said when a document with
+// such bytes is opened: under either rule, in UTF-8 and in Shift-JIS, with the bytes in
+// a later piece of a file read side by side or in a piece read again for a quoted field
+// that ran into it, and in an add-on's output.
+TEST_F(ImportTest, UnreadableCharactersAreToldOnce) {
+  const std::string bad = "\xFF\xFE\x81\x20";
+  const std::string lost = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD y";
+  std::string late, again, joined = "v";
+  for (int r = 0; r < 400; ++r) {
+    late += "r" + std::to_string(r) + "," + (r == 350 ? bad + "y" : "v") + "\n";
+    // A field open from the line of r10 to that of r390, over most of the pieces.
+    again += "r" + std::to_string(r) + "," + (r == 10 ? "\"" : "") + (r == 350 ? bad + "y" : "v") +
+             (r == 390 ? "\"" : "") + "\n";
+    if (r > 10 && r <= 390) joined += "\nr" + std::to_string(r) + "," + (r == 350 ? lost : "v");
+  }
+  const struct {
+    const char* name;
+    int rule;  // gPref(12)
+    std::string bytes;
+    int encoding;  // 0 Shift-JIS, 1 UTF-8
+    uint64_t pieceBytes;
+    size_t row;
+    Strings cells;
+  } cases[] = {
+      {"UTF-8", 1, "a,b\n" + bad + "y,z\n", 1, 0, 0, {lost, "z"}},
+      {"Shift-JIS", 1, "a,b\n" + bad + "y,\x95\x5C\n", 0, 0, 0, {lost, "表"}},
+      {"old rule, UTF-8", 0, "a,b\n" + bad + "y,z\n", 1, 0, 0, {lost, "z"}},
+      {"old rule, Shift-JIS", 0, "a,b\n" + bad + "y,\x95\x5C\n", 0, 0, 0, {lost, "表"}},
+      {"in a later piece", 1, late, 1, 300, 349, {"r350", lost}},
+      {"in a piece read again", 1, again, 1, 300, 9, {"r10", joined}},
+  };
+  const uint64_t pieceBytes = gImportPieceBytes;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gPref[12] = c.rule;
+    const std::string path = WriteFile("bad" + std::to_string(n++) + ".csv", c.bytes);
+    ImportChoice choice;
+    choice.encoding = c.encoding;
+    std::string told;
+    ExpectOptions(choice);
+    Dialogs().ExpectFile("OpenDialog", path);
+    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      told = m.Message + "|" + m.Explanation;
+      m.Press(m.ActionButton);
+    });
+    const size_t before = gIwinS.size();
+    if (c.pieceBytes) gImportPieceBytes = c.pieceBytes;
+    app->ChooseMenuItem("FileImport");
+    gImportPieceBytes = pieceBytes;
+    EXPECT_EQ(Dialogs().Pending(), 0u);
+    ASSERT_EQ(gIwinS.size(), before + 1);
+    EXPECT_EQ(told, "「" + fw::FolderItem(path).DisplayName() +
+                        "」には読み取れない文字があります。|保存すると、その文字は「\xEF\xBF\xBD」に置き換わります。");
+    const Table rows = Rows(*gIwinS.back());
+    ASSERT_GT(rows.size(), c.row);
+    EXPECT_EQ(Strings(rows[c.row].begin(), rows[c.row].begin() + 2), c.cells);
+  }
+
+  // An add-on's output is read without the menu, and told of all the same.
+  fw::FolderItem(PrefFolder()).CreateAsFolder();
+  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(PrefFolder()).Child("addon.txt"), "x," + bad + "y\n").ok);
+  std::string told;
+  Dialogs().ExpectMessage(2, &told);
+  app->ShowImportDlgTxt(-1, false, "UTF-8", true, false, true, false, "addon.txt");
+  EXPECT_EQ(Dialogs().Pending(), 0u);
+  EXPECT_EQ(told, "「addon.txt」には読み取れない文字があります。");
+  EXPECT_EQ(Rows(*gIwinS.back()), (Table{{"x", lost}}));
 }
 
 TEST_F(ImportTest, FilesWithoutRowsOrColumnsAndFilesThatCannotBeRead) {

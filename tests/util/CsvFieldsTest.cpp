@@ -58,3 +58,31 @@ TEST(CsvFields, ZeroCleaningTouchesOnlyDecimalNumbers) {
   EXPECT_EQ(gEscapeString(R"("007",x,0.50)", ",", true), (Fields{"7", "x", "0.5"}));
   EXPECT_EQ(gEscapeString(R"("007",x)", ",", false), (Fields{"007", "x"}));
 }
+
+// A line read inside a quoted field leaves the record open exactly when cutting the
+// whole record, from the field's opening quote on, leaves a field open: the line alone
+// tells what the record does there.
+TEST(CsvFields, ALineTellsWhetherARecordInsideAQuotedFieldStaysOpen) {
+  struct { const char* line; const char* sep; bool open; } cases[] = {
+      {"abc", ",", true},            // nothing closes the field
+      {R"(a""b)", ",", true},        // a doubled quote is a quote in the text
+      {"", ",", true},
+      {R"(a")", ",", false},         // closed at the line's end
+      {R"(a",b)", ",", false},       // closed, then a plain field
+      {R"(a",)", ",", false},        // closed, then an empty field
+      {R"(a","b)", ",", true},       // closed, and the next field opens
+      {R"(a",b,"c)", ",", true},
+      {R"(a",b,"c")", ",", false},
+      {R"(a""","b)", ",", true},     // a run of three closes
+      {R"(a"x,"b)", ",", false},     // what follows the quote goes to the older handling
+      {"a\"\t\"b", "\t", true},
+      {R"(a" "b)", ",", false},
+      {R"(a","b""","c)", ",", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gEscapeStringStaysOpen(c.line, c.sep), c.open) << c.line;
+    size_t open = std::string::npos;
+    gEscapeStringCount(std::string("\"x\n") + c.line, c.sep, &open);
+    EXPECT_EQ(open != std::string::npos, c.open) << c.line;
+  }
+}
