@@ -54,8 +54,9 @@ class SingleInstance {
   // while another launch holds it. Later launches' documents arrive on the event loop
   // through the receiver, all of one launch in one call (an empty list when a launch
   // names none), each called from the event loop after its sender was answered and let
-  // go, so a receiver that shows a dialog or takes long holds up no launch. False when
-  // the socket cannot be made; the program then simply runs alone.
+  // go, so a receiver that shows a dialog or takes long keeps no launch waiting whose
+  // documents it has. False when the socket cannot be made; the program then simply
+  // runs alone.
   bool Listen(Receiver receiver);
 
   // Why this launch cannot meet the others as it should (it runs alone, or launches at
