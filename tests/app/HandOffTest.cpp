@@ -19,6 +19,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 
 #include "app/ShellFixture.h"
 #include "app/Startup.h"
@@ -92,43 +93,124 @@ TEST_F(HandOffTest, ADocumentOpensWhileEarlierLaunchesWaitOnDialogsAndIdlePeersH
   for (int fd : idle) close(fd);
 }
 
-TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenExitsWithAFailure) {
-  // A running program that reads the launch's message and never answers.
-  const std::string runtime = Folder();
-  const std::string path = runtime + "/zelvo.socket";
-  zelvotest::MuteServer mute(path);
-  ASSERT_TRUE(mute.Listening());
-
-  // The real program, launched with a document.
+// The real program beside this test binary.
+std::string ProgramPath() {
   char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string program = std::string(self).substr(0, std::string(self).rfind('/')) + "/zelvo";
-  int errPipe[2];
-  ASSERT_EQ(pipe(errPipe), 0);
-  const std::string document = WriteHead("handed.zlv");
-  const pid_t pid = fork();
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "";
+  return std::string(self).substr(0, std::string(self).rfind('/')) + "/zelvo";
+}
+
+TEST_F(HandOffTest, ALaunchOfManyLongPathsEndsWellOnceTheRunningProgramHasThemAll) {
+  // 600 names of 2,000 bytes, more than one message holds.
+  std::vector<std::string> documents;
+  for (int i = 0; i < 600; ++i) {
+    std::string name = Folder() + "/" + std::to_string(i);
+    while (name.size() < 1990) name += "/" + std::string(std::min<size_t>(199, 1989 - name.size()), 'd');
+    documents.push_back(name + ".zlv");
+  }
+  // A running program slow to open them: the first open holds the event loop until the
+  // launch has ended (or a minute has passed, however slow the machine), and each takes
+  // a moment more.
+  const std::string runtime = Folder() + "/runtime";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  fw::SingleInstance running(runtime + "/zelvo.socket");
+  pid_t pid = -1;
+  int status = -1;
+  auto ended = [&] { return status >= 0 || waitpid(pid, &status, WNOHANG) == pid; };
+  std::vector<std::string> opened;
+  bool endedFirst = false;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& handed) {
+    if (opened.empty()) {
+      for (int i = 0; i < 600 && !ended(); ++i) usleep(100000);
+      endedFirst = ended();
+    }
+    for (const std::string& d : handed) {
+      opened.push_back(d);
+      usleep(500);
+    }
+  }));
+
+  // The real program launched with them all.
+  const std::string program = ProgramPath();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (std::string& d : documents) argv.push_back(d.data());
+  argv.push_back(nullptr);
+  pid = fork();
   if (pid == 0) {
-    dup2(errPipe[1], 2);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    execl(program.c_str(), program.c_str(), document.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(126);
   }
-  close(errPipe[1]);
-  int status = 0;
-  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) QTest::qWait(100);
-  if (waitpid(pid, &status, WNOHANG) == 0) {  // it went on as a program of its own
+  ASSERT_GT(pid, 0);
+  (void)QTest::qWaitFor([&] { return ended() && opened.size() >= documents.size(); }, 120000);
+  if (!ended()) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the launch did not end";
   }
-  std::string said;
-  char buffer[1024];
-  for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-  close(errPipe[0]);
-  mute.Join();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(said.find("書類を渡せませんでした"), std::string::npos) << said;
+  QTest::qWait(100);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(endedFirst) << "a document opened before the launch had its answer";
+  // Every document once, in order.
+  EXPECT_EQ(opened, documents);
+}
+
+TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox) {
+  constexpr char kNotHandedOver[] = "起動中の Zelvo に書類を渡せませんでした。もう一度開いてください。";
+  // A running program that reads the launch's message and never answers, and one that
+  // takes the first hand-off of a launch too long for one and then ends: the launch
+  // fails, on the terminal and in a box, and names only what did not go over.
+  std::vector<std::string> many;
+  for (size_t i = 0; many.size() * 2000 < fw::kMaxHandOffTotalBytes + 100000; ++i)
+    many.push_back("/" + std::string(1990, 'x') + "/" + std::to_string(100000 + i) + ".zlv");
+  const struct {
+    const char* what;
+    std::vector<std::string> documents;
+    bool takesFirst;
+  } cases[] = {{"one document, not taken", {WriteHead("handed.zlv")}, false},
+               {"the rest of a long launch", many, true}};
+  for (const auto& c : cases) {
+    const std::string runtime = Folder() + "/runtime-" + std::to_string(c.takesFirst);
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    zelvotest::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
+    std::optional<zelvotest::MuteServer> mute;
+    std::optional<zelvotest::OneHandOffServer> once;
+    if (c.takesFirst) once.emplace(runtime + "/zelvo.socket");
+    else mute.emplace(runtime + "/zelvo.socket");
+
+    std::string message, explanation;
+    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      message = m.Message;
+      explanation = m.Explanation;
+      m.Press(m.ActionButton);
+    });
+    std::string self = "zelvo";
+    std::vector<std::string> arguments = c.documents;
+    std::vector<char*> argv{self.data()};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data()), 1) << c.what;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(kNotHandedOver), std::string::npos) << c.what;
+    EXPECT_EQ(message, kNotHandedOver) << c.what;
+    if (!c.takesFirst) {
+      EXPECT_EQ(explanation, "") << c.what;
+      continue;
+    }
+    // The first not handed over is named, the last handed over is not; the terminal
+    // has the whole list.
+    const size_t handed = once->Join().size();
+    ASSERT_GT(handed, 0u);
+    ASSERT_LT(handed, many.size());
+    EXPECT_NE(said.find(many.back()), std::string::npos);
+    EXPECT_EQ(said.find(many[handed - 1]), std::string::npos);
+    EXPECT_NE(explanation.find(fw::FolderItem(many[handed]).DisplayName()), std::string::npos) << explanation;
+    EXPECT_EQ(explanation.find(fw::FolderItem(many[handed - 1]).DisplayName()), std::string::npos) << explanation;
+    EXPECT_NE(explanation.find("ほか " + std::to_string(many.size() - handed - 5) + " 件"), std::string::npos)
+        << explanation;
+  }
 }
 
 // This test binary, started again by the test below as one launch of the program: it

@@ -3,13 +3,22 @@
 
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <future>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
@@ -81,7 +90,7 @@ TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothin
   std::vector<std::string> many(1001, "/x.zlv");
   for (const std::string& foreign :
        {std::string("GET / HTTP/1.0\r\n"), std::string("zelvo-open-1"), std::string("other\0/a\0", 9),
-        std::string(), std::string("zelvo-open-1\0/a\0", 16),
+        std::string(), std::string("zelvo-open-1\0/a\0", 16), std::string("zelvo-open-2\0001\0/a\0", 18),
         whole.substr(0, whole.size() - 3),                  // the sender died after "/a"
         fw::EncodeHandOff({"/a", "relative.zlv"}),          // read against our folder
         fw::EncodeHandOff({"/a", ""}), fw::EncodeHandOff(many)}) {
@@ -93,46 +102,120 @@ TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothin
   EXPECT_EQ(documents.size(), 1000u);
 }
 
-TEST(SingleInstanceTest, ALongListArrivesInPartsOfAThousandAbsoluteNames) {
+TEST(SingleInstanceTest, ALongListArrivesInOneCallOfAbsoluteNames) {
   const std::string path = SocketPath("long.socket");
   fw::SingleInstance running(path);
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  // More names than one message holds.
   std::vector<std::string> documents;
   for (int i = 0; i < 2500; ++i) documents.push_back("/docs/" + std::to_string(i) + ".zlv");
   documents[7] = "relative.zlv";
   ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
-  EXPECT_EQ(received[0].size(), 1000u);
-  EXPECT_EQ(received[2].size(), 500u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  QTest::qWait(50);
+  ASSERT_EQ(received.size(), 1u);
+  ASSERT_EQ(received[0].size(), 2500u);
   EXPECT_EQ(received[0][7], fw::FolderItem("relative.zlv").AbsolutePath());
-  EXPECT_EQ(received[2].back(), "/docs/2499.zlv");
+  EXPECT_EQ(received[0].back(), "/docs/2499.zlv");
 }
 
-TEST(SingleInstanceTest, ALongListOfLongNamesArrivesWhole) {
+// 600 names of 2,000 bytes: well within what a command line holds, more than the
+// running program reads as one message.
+std::vector<std::string> LongNames(size_t count, const std::string& folder = "/docs") {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < count; ++i) {
+    std::string name = folder + "/" + std::to_string(i);
+    while (name.size() < 2000) name += "/" + std::string(std::min<size_t>(199, 1999 - name.size()), 'x');
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(SingleInstanceTest, ALongHandOffIsAnsweredBeforeAnyOfItsDocumentsOpens) {
   const std::string path = SocketPath("long-names.socket");
   fw::SingleInstance running(path);
-  std::vector<std::vector<std::string>> received;
-  size_t count = 0;
-  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
-    received.push_back(d);
-    count += d.size();
-  }));
-  // 600 names of 2,000 bytes: well within what a command line holds, more than the
-  // running program reads as one message.
-  std::vector<std::string> documents;
-  for (int i = 0; i < 600; ++i) {
-    std::string name = "/docs/" + std::to_string(i);
-    while (name.size() < 2000) name += "/" + std::string(std::min<size_t>(199, 1999 - name.size()), 'x');
-    documents.push_back(name);
-  }
+  const std::vector<std::string> documents = LongNames(600);
   std::vector<std::string> unread;
-  EXPECT_FALSE(fw::DecodeHandOff(fw::EncodeHandOff(documents), unread));
-  ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return count == documents.size(); }, 5000)) << count;
-  std::vector<std::string> all;
-  for (const auto& part : received) all.insert(all.end(), part.begin(), part.end());
-  EXPECT_EQ(all, documents);
+  ASSERT_FALSE(fw::DecodeHandOff(fw::EncodeHandOff(documents), unread));
+
+  // Opening takes long: the first document waits until the launch has had its answer,
+  // holding the event loop as an open does, and every one takes a moment more.
+  std::future<HandOffResult> launch;
+  std::vector<std::vector<std::string>> received;
+  bool answeredFirst = false;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
+    if (received.empty())
+      answeredFirst = launch.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    received.push_back(d);
+    std::this_thread::sleep_for(std::chrono::microseconds(500) * d.size());
+  }));
+  launch = std::async(std::launch::async, [path, documents] { return fw::SingleInstance(path).HandOff(documents); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 60000));
+  QTest::qWait(50);
+  EXPECT_TRUE(answeredFirst);
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  // Every document once, in order.
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], documents);
+}
+
+TEST(SingleInstanceTest, ALaunchTooLongForOneHandOffNamesOnlyWhatWasNotTaken) {
+  // A running program that takes the first hand-off and ends before the second.
+  const std::string path = SocketPath("one-hand-off.socket");
+  zelvotest::OneHandOffServer server(path);
+  ASSERT_TRUE(server.Listening());
+  const std::vector<std::string> documents = LongNames(fw::kMaxHandOffTotalBytes / 2000 + 300);
+  fw::SingleInstance launch(path);
+  EXPECT_EQ(launch.HandOff(documents), HandOffResult::Refused);
+  std::vector<std::string> handed = server.Join();
+  ASSERT_FALSE(handed.empty());
+  EXPECT_FALSE(launch.NotHandedOver().empty());
+  // What went over and what did not make the launch, each document once.
+  handed.insert(handed.end(), launch.NotHandedOver().begin(), launch.NotHandedOver().end());
+  EXPECT_EQ(handed, documents);
+}
+
+TEST(SingleInstanceTest, AHandOffIsWholeOnlyOnceEveryMessageOfItCame) {
+  const std::string first = fw::EncodeHandOff({"/a.zlv", "/b c.zlv"}, 2);
+  const std::string second = fw::EncodeHandOff({"/d.zlv"}, 1);
+  const std::string last = fw::EncodeHandOff({"/e.zlv"}, 0);
+  // A peer that keeps sending full messages, each one less to come, past the bytes a
+  // hand-off may have.
+  const std::vector<std::string> full(900, "/" + std::string(999, 'x'));
+  std::string endless;
+  for (size_t following = 9999; endless.size() <= fw::kMaxHandOffTotalBytes; --following)
+    endless += fw::EncodeHandOff(full, following);
+  // One field of a message that never ends.
+  const std::string unending = fw::EncodeHandOff({"/x"}, 0).substr(0, 18) + std::string(fw::kMaxHandOffBytes, 'x');
+  using State = fw::HandOffReader::State;
+  const struct {
+    const char* what;
+    std::string bytes;
+    State state;
+    std::vector<std::string> documents;
+  } cases[] = {
+      {"whole", first + second + last, State::Whole, {"/a.zlv", "/b c.zlv", "/d.zlv", "/e.zlv"}},
+      {"what follows the last is not read", last + first, State::Whole, {"/e.zlv"}},
+      {"the last has not come", first + second, State::Reading, {"/a.zlv", "/b c.zlv", "/d.zlv"}},
+      {"one left out", first + last, State::Foreign, {}},
+      {"one twice", first + second + second, State::Foreign, {}},
+      {"a relative name", first + fw::EncodeHandOff({"d.zlv"}, 1) + last, State::Foreign, {}},
+      {"not ours", "GET / HTTP/1.0\r\n\r\n" + last, State::Foreign, {}},
+      {"past the bytes of a hand-off", endless, State::Foreign, {}},
+      {"past the bytes of a message", unending, State::Foreign, {}},
+  };
+  for (const auto& c : cases) {
+    // However the bytes arrive.
+    for (const size_t piece : {c.bytes.size(), size_t{1}, size_t{4096}}) {
+      if (piece == 1 && c.bytes.size() > 100000) continue;
+      fw::HandOffReader reader;
+      for (size_t at = 0; at < c.bytes.size() && reader.Current() == State::Reading; at += piece)
+        reader.Add(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+      EXPECT_EQ(reader.Current(), c.state) << c.what << ", " << piece;
+      EXPECT_EQ(reader.Documents(), c.documents) << c.what << ", " << piece;
+    }
+  }
 }
 
 int ConnectRaw(const std::string& path) { return zelvotest::ConnectTo(path, SOCK_NONBLOCK); }
@@ -191,5 +274,235 @@ TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
   EXPECT_EQ(fw::SingleInstance(path).HandOff({"/c.zlv"}), HandOffResult::Refused);
   mute.Join();
 }
+
+using Environment = zelvotest::ScopedEnvironment;
+
+std::string FreshFolder() {
+  std::string pattern = std::string(std::getenv("TMPDIR")) + "/launch-XXXXXX";
+  return mkdtemp(pattern.data());
+}
+
+std::string OurFolderName(const std::string& temporary) { return temporary + "/zelvo-" + std::to_string(getuid()); }
+
+// What another user, or the user's own slip, left at a name. A file another user keeps
+// open holds its lock; a FIFO is written to at last, so that a launch stuck on it ends.
+struct Planted {
+  std::vector<int> held;
+  std::vector<std::string> fifos;
+  ~Planted() {
+    for (int fd : held) close(fd);
+  }
+  void Release() {
+    for (const std::string& fifo : fifos) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) held.push_back(fd);
+    }
+  }
+};
+
+constexpr uid_t kAnotherUser = 65534;
+
+// A launch in a thread of its own, given far longer than any launch takes, however slow
+// the machine: one that hangs fails the test instead of holding it. The event loop runs
+// meanwhile, for a program this test runs.
+std::optional<HandOffResult> HandOffWithin(fw::SingleInstance& launch, const std::vector<std::string>& documents,
+                                           Planted* planted = nullptr) {
+  auto done = std::async(std::launch::async, [&] { return launch.HandOff(documents); });
+  if (QTest::qWaitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000))
+    return done.get();
+  if (planted) planted->Release();
+  done.wait();
+  return std::nullopt;
+}
+
+// A regular file of the user's only, some other program's, that must stay as it is.
+std::string KeptFile(const std::string& folder) {
+  const std::string kept = folder + "/kept";
+  std::ofstream(kept) << "keep";
+  chmod(kept.c_str(), 0600);
+  return kept;
+}
+
+bool KeptAsItWas(const std::string& kept) {
+  struct stat st {};
+  std::string text;
+  std::getline(std::ifstream(kept), text);
+  return lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0600 && text == "keep";
+}
+
+enum class Runtime { Set, Unset };
+
+struct LockPlanting {
+  const char* what;
+  // Plants at the name; false when this user may not.
+  std::function<bool(const std::string& name, const std::string& aside, Planted& planted)> plant;
+};
+
+const LockPlanting kLockPlantings[] = {
+    {"fifo",
+     [](const std::string& name, const std::string&, Planted& planted) {
+       planted.fifos.push_back(name);
+       return mkfifo(name.c_str(), 0600) == 0;
+     }},
+    {"file open to all, held locked",
+     [](const std::string& name, const std::string&, Planted& planted) {
+       const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+       planted.held.push_back(fd);
+       return fd >= 0 && fchmod(fd, 0666) == 0 && flock(fd, LOCK_EX) == 0;
+     }},
+    {"another user's file, held locked",
+     [](const std::string& name, const std::string&, Planted& planted) {
+       const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+       planted.held.push_back(fd);
+       return fd >= 0 && fchown(fd, kAnotherUser, kAnotherUser) == 0 && flock(fd, LOCK_EX) == 0;
+     }},
+    {"symbolic link to a file of the user's",
+     [](const std::string& name, const std::string& aside, Planted&) {
+       return symlink(KeptFile(aside).c_str(), name.c_str()) == 0;
+     }},
+};
+
+void PrintTo(const LockPlanting& planting, std::ostream* out) { *out << planting.what; }
+void PrintTo(Runtime runtime, std::ostream* out) { *out << (runtime == Runtime::Set ? "XDG_RUNTIME_DIR" : "TMPDIR"); }
+
+class LockNameTest : public testing::TestWithParam<std::tuple<Runtime, LockPlanting>> {};
+
+TEST_P(LockNameTest, ALaunchStartsOrHandsOffWhateverSitsAtTheLocksName) {
+  const auto& [runtime, planting] = GetParam();
+  Environment environment;
+  const std::string root = FreshFolder();
+  std::vector<std::string> names;  // where it is planted
+  std::string lock;
+  if (runtime == Runtime::Set) {
+    const std::string folder = root + "/runtime";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    environment.Set("XDG_RUNTIME_DIR", folder.c_str());
+    lock = folder + "/zelvo.socket.lock";
+    names = {lock};
+  } else {
+    // A temporary folder shared with other users, holding the user's own folder.
+    const std::string temporary = root + "/tmp";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(temporary.c_str(), 01777), 0);
+    const std::string folder = OurFolderName(temporary);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    environment.Set("XDG_RUNTIME_DIR", nullptr);
+    environment.Set("TMPDIR", temporary.c_str());
+    lock = folder + "/zelvo.socket.lock";
+    // Where the lock once was, in the shared folder, too.
+    names = {lock, temporary + "/zelvo-" + std::to_string(getuid()) + ".socket.lock"};
+  }
+  Planted planted;
+  for (const std::string& name : names)
+    if (!planting.plant(name, root, planted)) GTEST_SKIP() << "this user may not plant " << planting.what;
+
+  // The first launch finds nobody and starts, holding the lock: a plain 0600 file of
+  // the user's own at the lock's name, not what was planted.
+  fw::SingleInstance first;
+  ASSERT_EQ(HandOffWithin(first, {"/a.zlv"}, &planted), HandOffResult::NoneRunning) << planting.what;
+  EXPECT_EQ(first.Problem(), "");
+  struct stat st {};
+  ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0600) << std::oct << st.st_mode;
+  const int probe = open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  EXPECT_TRUE(probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) << "the lock is not held";
+  if (probe >= 0) close(probe);
+  if (std::string(planting.what).find("link") != std::string::npos) {
+    EXPECT_TRUE(KeptAsItWas(root + "/kept"));
+  }
+
+  // A later launch hands its document over.
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(first.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  fw::SingleInstance second;
+  EXPECT_EQ(HandOffWithin(second, {"/b.zlv"}), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LockNameTest,
+                         testing::Combine(testing::Values(Runtime::Set, Runtime::Unset),
+                                          testing::ValuesIn(kLockPlantings)),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param) == Runtime::Set ? "Runtime_" : "Temporary_";
+                           for (const char* c = std::get<1>(info.param).what; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+struct FolderPlanting {
+  const char* what;
+  std::function<bool(const std::string& name, const std::string& aside, Planted& planted)> plant;
+};
+
+const FolderPlanting kFolderPlantings[] = {
+    {"fifo",
+     [](const std::string& name, const std::string&, Planted& planted) {
+       planted.fifos.push_back(name);
+       return mkfifo(name.c_str(), 0600) == 0;
+     }},
+    {"file", [](const std::string& name, const std::string& aside, Planted&) {
+       return rename(KeptFile(aside).c_str(), name.c_str()) == 0;
+     }},
+    {"another user's folder",
+     [](const std::string& name, const std::string&, Planted&) {
+       return mkdir(name.c_str(), 0700) == 0 && chown(name.c_str(), kAnotherUser, kAnotherUser) == 0;
+     }},
+    {"folder open to all",
+     [](const std::string& name, const std::string&, Planted&) {
+       return mkdir(name.c_str(), 0700) == 0 && chmod(name.c_str(), 0777) == 0;
+     }},
+    {"symbolic link to a folder of the user's",
+     [](const std::string& name, const std::string& aside, Planted&) {
+       const std::string folder = aside + "/elsewhere";
+       return mkdir(folder.c_str(), 0700) == 0 && symlink(folder.c_str(), name.c_str()) == 0;
+     }},
+};
+
+void PrintTo(const FolderPlanting& planting, std::ostream* out) { *out << planting.what; }
+
+class FolderNameTest : public testing::TestWithParam<FolderPlanting> {};
+
+TEST_P(FolderNameTest, WithoutARuntimeFolderALaunchNeverMeetsOthersInAFolderNotItsOwn) {
+  const FolderPlanting& planting = GetParam();
+  Environment environment;
+  const std::string root = FreshFolder();
+  const std::string temporary = root + "/tmp";
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(temporary.c_str(), 01777), 0);
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  environment.Set("TMPDIR", temporary.c_str());
+  const std::string name = OurFolderName(temporary);
+  Planted planted;
+  if (!planting.plant(name, root, planted)) GTEST_SKIP() << "this user may not plant " << planting.what;
+  struct stat before {};
+  ASSERT_EQ(lstat(name.c_str(), &before), 0);
+
+  // Each launch starts on its own at once and says why; none puts anything in the
+  // folder or follows the link, nor takes the place over.
+  for (const char* document : {"/a.zlv", "/b.zlv"}) {
+    fw::SingleInstance launch;
+    ASSERT_EQ(HandOffWithin(launch, {document}, &planted), HandOffResult::NoneRunning) << planting.what;
+    EXPECT_FALSE(launch.Listen([](const std::vector<std::string>&) { ADD_FAILURE() << "heard another launch"; }));
+    EXPECT_NE(launch.Problem().find(name), std::string::npos) << launch.Problem();
+  }
+  struct stat after {};
+  ASSERT_EQ(lstat(name.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  for (const std::string& folder : {name, root + "/elsewhere"}) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+      EXPECT_TRUE(std::filesystem::is_empty(folder, error)) << folder;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FolderNameTest, testing::ValuesIn(kFolderPlantings), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+});
 
 }  // namespace

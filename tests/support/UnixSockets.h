@@ -1,13 +1,19 @@
 #pragma once
 // The other end of the single-instance socket, played by a test: a launch's connection,
-// a program that died leaving its socket, a running program that never answers.
+// a program that died leaving its socket, a running program that never answers, one
+// that takes a single hand-off and ends.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/SingleInstance.h"
 
 namespace zelvotest {
 
@@ -41,6 +47,27 @@ inline int BoundSocket(const std::string& path, int backlog = -1) {
   return fd;
 }
 
+// Sets environment variables (the folders where launches meet) for one test and puts
+// them back after it; nullptr unsets one.
+class ScopedEnvironment {
+ public:
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 // A running program that takes one launch's message and closes without a word.
 class MuteServer {
  public:
@@ -64,6 +91,44 @@ class MuteServer {
 
  private:
   int fd_;
+  std::thread thread_;
+};
+
+// A running program that takes the first hand-off whole, answers as the program does,
+// and then ends: a launch that needs several hand-offs finds nobody for the next.
+class OneHandOffServer {
+ public:
+  explicit OneHandOffServer(const std::string& path) : fd_(BoundSocket(path, 4)) {
+    if (fd_ < 0) return;
+    thread_ = std::thread([this, path] {
+      const int peer = accept(fd_, nullptr, nullptr);
+      fw::HandOffReader reader;
+      char buffer[65536];
+      for (ssize_t n; reader.Current() == fw::HandOffReader::State::Reading &&
+                      (n = read(peer, buffer, sizeof buffer)) > 0;)
+        reader.Add(buffer, static_cast<size_t>(n));
+      if (reader.Current() == fw::HandOffReader::State::Whole) {
+        taken_ = reader.Documents();
+        static constexpr char kTaken[] = "zelvo-taken";
+        (void)!write(peer, kTaken, sizeof kTaken);
+      }
+      close(peer);
+      close(fd_);
+      fd_ = -1;
+      unlink(path.c_str());
+    });
+  }
+  ~OneHandOffServer() { Join(); }
+  bool Listening() const { return thread_.joinable(); }
+  // The documents of the one hand-off taken, once it has ended.
+  const std::vector<std::string>& Join() {
+    if (thread_.joinable()) thread_.join();
+    return taken_;
+  }
+
+ private:
+  int fd_;
+  std::vector<std::string> taken_;
   std::thread thread_;
 };
 
