@@ -4,12 +4,10 @@
 // the event loop keeps running, and every step waits for what the user would see next,
 // so a busy machine only makes them slower.
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,24 +21,8 @@ namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
 using zelvotest::RunTool;
+using zelvotest::Compositions;
 using zelvotest::Xdotool;
-
-// Every input-method event that reaches a widget, as the widget sees it.
-class Compositions : public QObject {
- public:
-  std::vector<std::string> preedits, commits;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
-      auto* e = static_cast<QInputMethodEvent*>(event);
-      if (!e->preeditString().isEmpty()) preedits.push_back(e->preeditString().toStdString());
-      if (!e->commitString().isEmpty()) commits.push_back(e->commitString().toStdString());
-    }
-    return false;
-  }
-  bool Saw(const std::string& preedit) const {
-    return std::find(preedits.begin(), preedits.end(), preedit) != preedits.end();
-  }
-};
 
 class RealInputMethod : public rowcol::DocTest {
  protected:

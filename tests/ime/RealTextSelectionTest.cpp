@@ -50,12 +50,13 @@ const struct {
 };
 
 // Typed over each selection of the table in an edited cell, the input method on: xdotool
-// key names ("type:" types the rest, a reading), and what takes the selection's place.
+// key names, or "type:" and a reading, typed, converted and committed; and what takes
+// the selection's place.
 const struct {
   const char* keys;
   const char* inserted;
 } kOverSelections[] = {
-    {"type:nihongo space Return", "日本語"},
+    {"type:nihongo", "日本語"},
     {"BackSpace", ""},
     {"Delete", ""},
     {"ctrl+v", "貼る"},
@@ -82,13 +83,13 @@ std::string SelectAndCopy(const Selectable& field) {
     field.reset();
     zelvotest::ProcessEvents();
     Xdotool(Keys(s.keys));
-    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs / 4)) {
+    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs)) {
       failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" ";
       continue;
     }
     fw::Clipboard::SetText("-");
     Xdotool({"key", "ctrl+c"});
-    if (!QTest::qWaitFor([&] { return fw::Clipboard::Text() == s.selected; }, kStepMs / 4))
+    if (!QTest::qWaitFor([&] { return fw::Clipboard::Text() == s.selected; }, kStepMs))
       failures += std::string("[") + s.keys + " ctrl+c] copied \"" + fw::Clipboard::Text() + "\" ";
   }
   return failures;
@@ -198,7 +199,7 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
   ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
   RunTool("ibus", {"engine", "anthy"});
-  QTest::qWait(300);
+  ASSERT_TRUE(zelvotest::KeysHandled());
 
   auto editor = [&] { return grid.ActiveCell(); };
   EXPECT_EQ(SelectAndCopy({[&] {
@@ -231,15 +232,24 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
   EXPECT_EQ(grid.Cell(0, 1), "かきあいうえお");
 }
 
-// Presses keys of the tables: xdotool key names, or "type:" and a reading, then keys.
+// Presses keys of the tables: xdotool key names, or "type:" and a reading, converted
+// with space and committed with Return. Each step of the composition waits for the one
+// before to show: on a busy machine keys sent at once may overtake the input method.
 bool PressKeys(const char* keys) {
   QStringList list = QString::fromUtf8(keys).split(' ');
-  if (list.front().startsWith("type:")) {
-    if (!Xdotool({"type", "--delay", "40", list.takeFirst().mid(5)})) return false;
-    if (list.isEmpty()) return true;
+  if (!list.front().startsWith("type:")) {
+    list.prepend("key");
+    return Xdotool(list);
   }
-  list.prepend("key");
-  return Xdotool(list);
+  zelvotest::Compositions seen;
+  QApplication::instance()->installEventFilter(&seen);
+  const bool done =
+      Xdotool({"type", "--delay", "40", list.front().mid(5)}) &&
+      QTest::qWaitFor([&] { return seen.Saw("にほんご"); }, kStepMs) && Xdotool({"key", "space"}) &&
+      QTest::qWaitFor([&] { return seen.Saw("日本語"); }, kStepMs) && Xdotool({"key", "Return"}) &&
+      QTest::qWaitFor([&] { return !seen.commits.empty(); }, kStepMs) && zelvotest::KeysHandled();
+  QApplication::instance()->removeEventFilter(&seen);
+  return done;
 }
 
 TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGivesItBack) {
@@ -285,16 +295,15 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
       }
       const std::string typed = std::string(kText).substr(0, std::string(kText).size() - std::string(s.selected).size()) +
                                 over.inserted;
-      PressKeys(over.keys);
-      if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs / 4)) {
+      if (!PressKeys(over.keys) || !QTest::qWaitFor([&] { return shown() == typed; }, kStepMs)) {
         failures += where + "typed \"" + shown() + "\" ";
         continue;
       }
       Xdotool({"key", "ctrl+z"});
-      if (!QTest::qWaitFor([&] { return shown() == kText; }, kStepMs / 4))
+      if (!QTest::qWaitFor([&] { return shown() == kText; }, kStepMs))
         failures += where + "undone \"" + shown() + "\" ";
       Xdotool({"key", "ctrl+shift+z"});
-      if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs / 4))
+      if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs))
         failures += where + "redone \"" + shown() + "\" ";
     }
   }
@@ -316,7 +325,7 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
            QString::number(to.x()), QString::number(to.y()), "mouseup", "1"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == "かき"; }, kStepMs))
       << (grid.ActiveCell() ? grid.ActiveCell()->SelText() : "(closed)");
-  PressKeys("type:nihongo space Return");
+  ASSERT_TRUE(PressKeys("type:nihongo"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == "あいうえお日本語"; }, kStepMs)) << shown();
   click(QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(2) + 5));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs));

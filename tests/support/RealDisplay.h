@@ -2,6 +2,7 @@
 // What the tests on a real X server share: tools run beside the event loop, a
 // top-level window given the keyboard, and dialogs shown for real.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QString>
@@ -9,7 +10,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Window.h"
 #include "platform/WindowModal.h"
@@ -31,6 +35,23 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 }
 
 inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// Every input-method event that reaches a widget, as the widget sees it.
+class Compositions : public QObject {
+ public:
+  std::vector<std::string> preedits, commits;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
+      auto* e = static_cast<QInputMethodEvent*>(event);
+      if (!e->preeditString().isEmpty()) preedits.push_back(e->preeditString().toStdString());
+      if (!e->commitString().isEmpty()) commits.push_back(e->commitString().toStdString());
+    }
+    return false;
+  }
+  bool Saw(const std::string& preedit) const {
+    return std::find(preedits.begin(), preedits.end(), preedit) != preedits.end();
+  }
+};
 
 // Waits until the program has handled every key sent before: a lone Ctrl, which neither
 // the input method nor a widget acts on, goes out after them and comes in last.
