@@ -140,7 +140,7 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
     wChanged(true);
     return;
   }
-  if (undo) undo->log.TypedOverTextRecord();
+  if (undo) undo->log.TypedInEditedCell();
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (editor && editor->SelLength() > 0) {
     yUndoAppend();

@@ -16,9 +16,11 @@
 #include "history/DocumentState.h"
 #include "history/ListWinUndo.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clipboard.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "storage/ListDocumentReader.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "util/Globals.h"
@@ -388,6 +390,117 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
       EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "") << where;
       EXPECT_FALSE(Menu("EditRedo").enabled) << where;
     }
+  }
+}
+
+// Typing into a cell that an Undo or a Redo opened again, or that Return moved the edit
+// to, drops what Redo had ahead, as any change does, and is typing like any other: Undo
+// and Redo step through it, and the document keeps it when the cell is left or saved.
+TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
+  struct Step {
+    const char* action;  // "undo", "redo", "paste:" or "ime:" and the text, or a key
+    const char* shown;
+  };
+  enum Leave { kClick, kTab, kSave };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    Leave leave;
+    int row, column;
+    const char* kept;
+  } cases[] = {
+      {"typing after Undo",
+       {{"undo", "0,0:ab"}, {"c", "0,0:abc"}, {"d", "0,0:abcd"}, {"undo", "0,0:abc"}, {"undo", "0,0:ab"},
+        {"undo", "0,0:a"}, {"redo", "0,0:ab"}, {"redo", "0,0:abc"}, {"redo", "0,0:abcd"}, {"redo", "0,0:abcd"}},
+       kClick, 0, 0, "abcd"},
+      {"Backspace after Undo",
+       {{"undo", "0,0:ab"}, {"Backspace", "0,0:a"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:a"}, {"redo", "0,0:a"}},
+       kTab, 0, 0, "a"},
+      {"typing after Redo",
+       {{"undo", "0,0:ab"}, {"redo", "1,0:xy"}, {"z", "1,0:xyz"}, {"undo", "1,0:xy"}, {"undo", "0,0:ab"},
+        {"redo", "1,0:xy"}, {"redo", "1,0:xyz"}, {"redo", "1,0:xyz"}},
+       kClick, 1, 0, "xyz"},
+      {"typing after Undo back to the first click",
+       {{"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"undo", "0,0:"}, {"undo", "-"}, {"redo", "0,0:"}, {"q", "0,0:q"},
+        {"undo", "0,0:"}, {"undo", "-"}, {"redo", "0,0:"}, {"redo", "0,0:q"}, {"redo", "0,0:q"}},
+       kTab, 0, 0, "q"},
+      {"a paste after Undo",
+       {{"undo", "0,0:ab"}, {"paste:12", "0,0:ab12"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:ab12"}, {"redo", "0,0:ab12"}},
+       kClick, 0, 0, "ab12"},
+      {"a conversion committed after Undo",
+       {{"undo", "0,0:ab"}, {"ime:日本", "0,0:ab日本"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:ab日本"}, {"redo", "0,0:ab日本"}},
+       kSave, 0, 0, "ab日本"},
+      {"typing after Return",  // which puts the caret at the start
+       {{"z", "1,0:zxy"}, {"undo", "1,0:xy"}, {"undo", "0,0:ab"}, {"redo", "1,0:xy"}, {"redo", "1,0:zxy"},
+        {"redo", "1,0:zxy"}},
+       kTab, 1, 0, "zxy"},
+  };
+  // What the user keeps is what a save takes: the open editor's text counts. The
+  // settings line goes, since a save writes the document's size into it.
+  auto kept = [](ListWin& w) {
+    const ListWin::TypedTextScope typed(w);
+    std::vector<std::string> state = zelvotest::DocumentState(w);
+    std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
+    return state;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    w.ListBox1->SetCell(1, 0, "xy");
+    const std::vector<std::string> before = kept(w);
+    ClickCell(w, 0, 0);
+    zelvotest::Key(w, "a");
+    zelvotest::Key(w, "b");
+    zelvotest::Key(w, "Return");
+    ASSERT_EQ(Editing(w), "1,0:xy");
+
+    for (const Step& s : c.steps) {
+      const std::string action = s.action;
+      if (action == "undo") {
+        zelvotest::Key(w, "z", Ctrl);
+      } else if (action == "redo") {
+        zelvotest::Key(w, "z", Ctrl | Shift);
+      } else if (action.rfind("paste:", 0) == 0) {
+        fw::Clipboard::SetText(action.substr(6));
+        app->ChooseMenuItem("EditPaste2");
+      } else if (action.rfind("ime:", 0) == 0) {
+        for (const char* reading : {"に", "にほ"}) zelvotest::Compose(w, reading);
+        zelvotest::Type(w, action.substr(4));
+      } else {
+        zelvotest::Key(w, action);
+      }
+      EXPECT_EQ(Editing(w), s.shown) << "after " << action;
+    }
+
+    const std::string path = Folder() + "/reopened.zlv";
+    switch (c.leave) {
+      case kClick:
+        ClickCell(w, 0, 1);
+        break;
+      case kTab:
+        zelvotest::Key(w, "Tab");
+        break;
+      case kSave: {
+        Dialogs().ExpectFile("SaveDialog", path);
+        app->ChooseMenuItem("FileSave");
+        const ListDocumentRead read = LoadListDocument(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.document.Cell(c.row, c.column), c.kept);
+        break;
+      }
+    }
+    EXPECT_EQ(w.ListBox1->Cell(c.row, c.column), c.kept);
+    const std::vector<std::string> after = kept(w);
+
+    EXPECT_TRUE(ChooseWhileEnabled("EditUndo"));
+    EXPECT_EQ(Editing(w), "-");
+    EXPECT_EQ(zelvotest::DocumentDiff(before, kept(w)), "");
+    EXPECT_TRUE(ChooseWhileEnabled("EditRedo"));
+    EXPECT_EQ(zelvotest::DocumentDiff(after, kept(w)), "");
+    w.wChanged(false);
   }
 }
 
