@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "platform/System.h"
 #include "storage/ListDocumentReader.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
@@ -500,6 +502,62 @@ TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
     EXPECT_EQ(zelvotest::DocumentDiff(before, kept(w)), "");
     EXPECT_TRUE(ChooseWhileEnabled("EditRedo"));
     EXPECT_EQ(zelvotest::DocumentDiff(after, kept(w)), "");
+    w.wChanged(false);
+  }
+}
+
+// A window that goes behind a dialog or another window, with a cell being typed in,
+// opens the cell's editor again when it comes back. The edit goes on as it was: the
+// typing before and after is one edit, which Undo takes back a character at a time
+// down to the document as it was, and Redo gives back the same way.
+TEST_F(TextUndoTest, AnEditThatAWindowComesBackToGoesOnAsOneEdit) {
+  auto realDialog = [this](const char* item) {
+    return [this, item](ListWin&) {
+      fw::Modal::SetAnswerer(nullptr);
+      bool pressed = false;
+      zelvotest::PressInNextRealDialog("Escape", &pressed);
+      app->ChooseMenuItem(item);
+      fw::Modal::SetAnswerer([](fw::ModalDialog& d) { zelvotest::ModalAnswerer::Get().Handle(d); });
+      EXPECT_TRUE(pressed) << item;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(ListWin&)> away;
+  } aways[] = {
+      {"automatic insertion, cancelled", realDialog("OpAutoIns")},
+      {"document settings, cancelled", realDialog("OpSetDoc")},
+      {"another document in front", [this](ListWin&) { NewDoc({kText}, 1); }},
+  };
+  for (const auto& a : aways) {
+    SCOPED_TRACE(a.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    gTic = fw::Ticks() - 4 * fw::DoubleClickTicks();
+    zelvotest::Click(*w.head, w.ListBox1->ColumnLeft(0) + 20, 10);  // the column the dialogs work on
+    ClickCell(w, 0, 0);
+    zelvotest::Key(w, "a");
+    zelvotest::Key(w, "b");
+    a.away(w);
+    w.Show();  // the window manager hands the keyboard back
+    zelvotest::ProcessEvents();
+    zelvotest::Key(w, "c");
+    ASSERT_EQ(Editing(w), "0,0:abc");
+    ClickCell(w, 1, 0);
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
+
+    std::vector<std::string> undone, redone;
+    while (undone.size() < 12 && Menu("EditUndo").enabled) {
+      Undo();
+      undone.push_back(Editing(w));
+    }
+    EXPECT_EQ(undone, (std::vector<std::string>{"0,0:abc", "0,0:ab", "0,0:a", "0,0:", "-"}));
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "");
+    while (redone.size() < 12 && Menu("EditRedo").enabled) {
+      Redo();
+      redone.push_back(Editing(w));
+    }
+    EXPECT_EQ(redone, (std::vector<std::string>{"0,0:", "0,0:a", "0,0:ab", "0,0:abc", "1,0:"}));
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
     w.wChanged(false);
   }
 }
