@@ -27,9 +27,10 @@ constexpr int32_t kKindText = 0, kKindCheck = 1, kKindLink = 2;
 constexpr int kMaxFractionDigits = 63;
 
 // The cell whose typing is under way gets the focus again without being left: the
-// window comes back from a dialog or from behind another one, or a click brings back
-// its editor. Its edit goes on, with the history it has; a record of its focus, or of
-// its typing so far, would be a step that Undo and Redo take twice.
+// window comes back from a dialog or from behind another one, a find step lands on it,
+// or a click brings back its editor. Its edit goes on, with the history it has; a
+// record of its focus, or of its typing so far, would be a step that Undo and Redo take
+// twice.
 bool EditGoesOn(const CellFocus& focus, const TextHistory& history, int32_t row, int32_t column) {
   return focus.CellGefFocus() && history.HasCell() && history.Row() == row && history.Column() == column;
 }
@@ -106,6 +107,9 @@ void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
     // The history of the cell edited before, up to the state it shows now.
     if (history_.HasSteps()) yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(row, column)}.Payload());
     yyAddUndo(kUndoCellFocus, UndoCellFocus{row, column}.Payload());
+    // The typing in this cell is a history of its own, whatever opened it: a click or a
+    // key starts it again once the caret is placed, a find step does not.
+    yUndoInit();
   }
   focus_.SetCellGefFocus(true);
 }

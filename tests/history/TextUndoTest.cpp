@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FindWin.h"
 #include "app/MenuBar1.h"
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
@@ -395,12 +396,13 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
   }
 }
 
-// Typing into a cell that an Undo or a Redo opened again, or that Return moved the edit
-// to, drops what Redo had ahead, as any change does, and is typing like any other: Undo
-// and Redo step through it, and the document keeps it when the cell is left or saved.
-TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
+// Typing into a cell that no click opened (an Undo or a Redo opened it again, Return or
+// a find step moved the edit to it) drops what Redo had ahead, as any change does, and
+// is typing like any other: recorded for that cell, stepped through by Undo and Redo,
+// and kept in the document when the cell is left or saved.
+TEST_F(TextUndoTest, TypingInACellOpenedWithoutAClickIsKeptAndSteppedThrough) {
   struct Step {
-    const char* action;  // "undo", "redo", "paste:" or "ime:" and the text, or a key
+    const char* action;  // "undo", "redo"; "paste:", "find:" or "ime:" and a text; a key
     const char* shown;
   };
   enum Leave { kClick, kTab, kSave };
@@ -435,6 +437,10 @@ TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
        {{"undo", "0,0:ab"}, {"ime:日本", "0,0:ab日本"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
         {"redo", "0,0:ab日本"}, {"redo", "0,0:ab日本"}},
        kSave, 0, 0, "ab日本"},
+      {"typing after a find step",  // which puts the caret at the start
+       {{"find:needle", "2,1:needle"}, {"z", "2,1:zneedle"}, {"undo", "2,1:needle"}, {"undo", "1,0:xy"},
+        {"redo", "2,1:needle"}, {"redo", "2,1:zneedle"}, {"redo", "2,1:zneedle"}},
+       kClick, 2, 1, "zneedle"},
       {"typing after Return",  // which puts the caret at the start
        {{"z", "1,0:zxy"}, {"undo", "1,0:xy"}, {"undo", "0,0:ab"}, {"redo", "1,0:xy"}, {"redo", "1,0:zxy"},
         {"redo", "1,0:zxy"}},
@@ -452,6 +458,7 @@ TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
     SCOPED_TRACE(c.name);
     ListWin& w = NewDoc({kText, kText}, 3);
     w.ListBox1->SetCell(1, 0, "xy");
+    w.ListBox1->SetCell(2, 1, "needle");
     const std::vector<std::string> before = kept(w);
     ClickCell(w, 0, 0);
     zelvotest::Key(w, "a");
@@ -468,6 +475,12 @@ TEST_F(TextUndoTest, TypingInACellThatUndoOrRedoOpenedIsKeptAndSteppedThrough) {
       } else if (action.rfind("paste:", 0) == 0) {
         fw::Clipboard::SetText(action.substr(6));
         app->ChooseMenuItem("EditPaste2");
+      } else if (action.rfind("find:", 0) == 0) {
+        app->ChooseMenuItem("OpFind");
+        class FindWin& find = FindWin();
+        find.EditField1.SetText(action.substr(5));
+        find.PushButton1.Push();
+        find.Close();
       } else if (action.rfind("ime:", 0) == 0) {
         for (const char* reading : {"に", "にほ"}) zelvotest::Compose(w, reading);
         zelvotest::Type(w, action.substr(4));
