@@ -26,6 +26,15 @@ namespace {
 constexpr int32_t kKindText = 0, kKindCheck = 1, kKindLink = 2;
 constexpr int kMaxFractionDigits = 63;
 
+// The cell whose typing is under way gets the focus again without being left: the
+// window comes back from a dialog or from behind another one, a find step lands on it,
+// or a click brings back its editor. Its edit goes on, with the history it has; a
+// record of its focus, or of its typing so far, would be a step that Undo and Redo take
+// twice.
+bool EditGoesOn(const CellFocus& focus, const TextHistory& history, int32_t row, int32_t column) {
+  return focus.CellGefFocus() && history.HasCell() && history.Row() == row && history.Column() == column;
+}
+
 }  // namespace
 
 int32_t ListWin::CellKind(int32_t column) const {
@@ -46,17 +55,21 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
       ListBox1Refresh(-1, -1, 0, 0);
     }
     switch (CellKind(column)) {
-      case kKindText:
+      case kKindText: {
         focus_.SetCheckBox(false);
+        const bool goesOn = EditGoesOn(focus_, history_, row, column);
         // EditCell raises the focus event while the text history still holds the
         // previous cell's edit, which it records before yUndoInit starts afresh.
         grid.EditCell(row, column);
         SetCellProp(row, column, x, y);
         focus_.SetEditCell(true);
         focus_.SetMultiCheck(-1);
-        yUndoInit();
-        SetUndoMode(1);
+        if (!goesOn) {
+          yUndoInit();
+          SetUndoMode(1);
+        }
         break;
+      }
       case kKindCheck:
         focus_.SetCheckBox(true);
         ListBox1Refresh(-1, -1, 0, 0);
@@ -67,12 +80,15 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
         if (fw::Keyboard::AsyncOptionKey()) {
           ExecInetAction(row, column);
         } else {
+          const bool goesOn = EditGoesOn(focus_, history_, row, column);
           grid.EditCell(row, column);
           SetCellProp(row, column, x, y);
           focus_.SetEditCell(true);
           // A link is typed like any text: its own history, stepped by Undo and Redo.
-          yUndoInit();
-          SetUndoMode(1);
+          if (!goesOn) {
+            yUndoInit();
+            SetUndoMode(1);
+          }
         }
         break;
       default:
@@ -87,10 +103,13 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 }
 
 void ListWin::ListBox1_CellGotFocus(int32_t row, int32_t column) {
-  if (!UndoReplaying()) {
+  if (!UndoReplaying() && !EditGoesOn(focus_, history_, row, column)) {
     // The history of the cell edited before, up to the state it shows now.
     if (history_.HasSteps()) yyAddUndo(kUndoCellText, UndoCellText{yyTextSave(row, column)}.Payload());
     yyAddUndo(kUndoCellFocus, UndoCellFocus{row, column}.Payload());
+    // The typing in this cell is a history of its own, whatever opened it: a click or a
+    // key starts it again once the caret is placed, a find step does not.
+    yUndoInit();
   }
   focus_.SetCellGefFocus(true);
 }
@@ -140,7 +159,7 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
     wChanged(true);
     return;
   }
-  if (undo) undo->log.TypedOverTextRecord();
+  if (undo) undo->log.TypedInEditedCell();
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (editor && editor->SelLength() > 0) {
     yUndoAppend();

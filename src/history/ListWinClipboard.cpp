@@ -176,7 +176,7 @@ bool ListWin::EditMenuCut() {
   editor->SetSelText("");
   focus_.SetEditorSync(false);
   block_.KeepTextSize();
-  if (undo) undo->log.TypedOverTextRecord();
+  if (undo) undo->log.TypedInEditedCell();
   yUndoAppend();
   yUndo();
   ChangedUnrecorded();
@@ -196,7 +196,7 @@ bool ListWin::EditMenuClear() {
   editor->SetText("");
   focus_.SetEditorSync(false);
   block_.KeepTextSize();
-  if (undo) undo->log.TypedOverTextRecord();
+  if (undo) undo->log.TypedInEditedCell();
   ChangedUnrecorded();
   return true;
 }
@@ -243,7 +243,7 @@ bool ListWin::EditMenuPaste() {
     editor->SetSelText(line);
     focus_.SetEditorSync(false);
     block_.KeepTextSize();
-    if (undo) undo->log.TypedOverTextRecord();
+    if (undo) undo->log.TypedInEditedCell();
     yUndoAppend();
     yUndo();
     ChangedUnrecorded();

@@ -179,9 +179,12 @@ void UndoLog::Redo(UndoHost& host) {
   if (pUndoMode != kUndoCellText && pUndoOpLimit - 1 >= pUndoOpIndex) {
     if (pUndoOpIndex == 0) pUndoOpIndex = 1;  // the start record is never redone
     if (pUndoOpIndex < pUndoOpLimit) {
-      if (host.RedoRecord())
+      if (host.RedoRecord()) {
         ++pUndoOpIndex;
-      else
+        // A text history of one typed step shows its last state as soon as its record
+        // is redone: what follows may be only the cell's own leaving and the marker.
+        if (pUndoMode == kUndoCellText && host.TextIndex() == host.TextLimit()) TextRedoReachedEnd();
+      } else
         pUndoEnblR = true;
     }
   }
@@ -227,13 +230,21 @@ bool UndoLog::ForgetLost(const std::function<bool(const std::string& record)>& l
   return true;
 }
 
-void UndoLog::TypedOverTextRecord() {
+void UndoLog::TypedInEditedCell() {
   const int32_t at = pUndoTxRecord;
   pUndoTxRecord = -1;
-  if (at < 0 || pUndoMode != kUndoCellText || (pUndoOpIndex != at && pUndoOpIndex != at + 1)) return;
-  DropRecords(at, pUndoOpLimit);
-  pUndoOpIndex = at;
-  pUndoOpLimit = at;
+  // Typing is a change like any other: what lay ahead for Redo gives way to it. Over a
+  // recorded text history being stepped through, that record goes too, as the history
+  // recorded when the cell is left holds its states up to the one the typing started
+  // from. A cell that a navigation key, an Undo or a Redo opened is typed into with the
+  // log standing at that focus record; from here Undo steps through the typing, which
+  // it records first.
+  int32_t from = pUndoOpIndex;
+  if (at >= 0 && pUndoMode == kUndoCellText && (pUndoOpIndex == at || pUndoOpIndex == at + 1)) from = at;
+  DropRecords(from, pUndoOpLimit);
+  pUndoOpIndex = from;
+  pUndoOpLimit = from;
+  pUndoMode = kUndoCellText;
   pUndoEnblU = true;
   pUndoEnblR = false;
 }

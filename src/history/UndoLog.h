@@ -134,9 +134,10 @@ class UndoLog {
   // with everything before it, and Redo stops before the oldest undone one. Returns
   // whether any record within reach was lost.
   bool ForgetLost(const std::function<bool(const std::string& record)>& lost);
-  // The user typed into the cell whose recorded text history was being stepped through:
-  // that record and everything after it give way to the new typing.
-  void TypedOverTextRecord();
+  // The user changed the text of the edited cell: the redo range gives way to the
+  // typing (with the recorded text history being stepped through, if any), and Undo
+  // and Redo step through the typing until the cell is left.
+  void TypedInEditedCell();
   // A forward text step reached the last state: Redo has nothing left but the cell's
   // own leaving and the marker.
   void TextRedoReachedEnd();

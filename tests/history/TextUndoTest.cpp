@@ -3,10 +3,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/FindWin.h"
 #include "app/MenuBar1.h"
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
@@ -16,9 +18,12 @@
 #include "history/DocumentState.h"
 #include "history/ListWinUndo.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clipboard.h"
 #include "platform/FolderItem.h"
 #include "platform/ListBox.h"
 #include "platform/Menu.h"
+#include "platform/System.h"
+#include "storage/ListDocumentReader.h"
 #include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "util/Globals.h"
@@ -388,6 +393,185 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
       EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "") << where;
       EXPECT_FALSE(Menu("EditRedo").enabled) << where;
     }
+  }
+}
+
+// Typing into a cell that no click opened (an Undo or a Redo opened it again, Return or
+// a find step moved the edit to it) drops what Redo had ahead, as any change does, and
+// is typing like any other: recorded for that cell, stepped through by Undo and Redo,
+// and kept in the document when the cell is left or saved.
+TEST_F(TextUndoTest, TypingInACellOpenedWithoutAClickIsKeptAndSteppedThrough) {
+  struct Step {
+    const char* action;  // "undo", "redo"; "paste:", "find:" or "ime:" and a text; a key
+    const char* shown;
+  };
+  enum Leave { kClick, kTab, kSave };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    Leave leave;
+    int row, column;
+    const char* kept;
+  } cases[] = {
+      {"typing after Undo",
+       {{"undo", "0,0:ab"}, {"c", "0,0:abc"}, {"d", "0,0:abcd"}, {"undo", "0,0:abc"}, {"undo", "0,0:ab"},
+        {"undo", "0,0:a"}, {"redo", "0,0:ab"}, {"redo", "0,0:abc"}, {"redo", "0,0:abcd"}, {"redo", "0,0:abcd"}},
+       kClick, 0, 0, "abcd"},
+      {"Backspace after Undo",
+       {{"undo", "0,0:ab"}, {"Backspace", "0,0:a"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:a"}, {"redo", "0,0:a"}},
+       kTab, 0, 0, "a"},
+      {"typing after Redo",
+       {{"undo", "0,0:ab"}, {"redo", "1,0:xy"}, {"z", "1,0:xyz"}, {"undo", "1,0:xy"}, {"undo", "0,0:ab"},
+        {"redo", "1,0:xy"}, {"redo", "1,0:xyz"}, {"redo", "1,0:xyz"}},
+       kClick, 1, 0, "xyz"},
+      {"typing after Undo back to the first click",
+       {{"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"undo", "0,0:"}, {"undo", "-"}, {"redo", "0,0:"}, {"q", "0,0:q"},
+        {"undo", "0,0:"}, {"undo", "-"}, {"redo", "0,0:"}, {"redo", "0,0:q"}, {"redo", "0,0:q"}},
+       kTab, 0, 0, "q"},
+      {"a paste after Undo",
+       {{"undo", "0,0:ab"}, {"paste:12", "0,0:ab12"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:ab12"}, {"redo", "0,0:ab12"}},
+       kClick, 0, 0, "ab12"},
+      {"a conversion committed after Undo",
+       {{"undo", "0,0:ab"}, {"ime:日本", "0,0:ab日本"}, {"undo", "0,0:ab"}, {"undo", "0,0:a"}, {"redo", "0,0:ab"},
+        {"redo", "0,0:ab日本"}, {"redo", "0,0:ab日本"}},
+       kSave, 0, 0, "ab日本"},
+      {"typing after a find step",  // which puts the caret at the start
+       {{"find:needle", "2,1:needle"}, {"z", "2,1:zneedle"}, {"undo", "2,1:needle"}, {"undo", "1,0:xy"},
+        {"redo", "2,1:needle"}, {"redo", "2,1:zneedle"}, {"redo", "2,1:zneedle"}},
+       kClick, 2, 1, "zneedle"},
+      {"typing after Return",  // which puts the caret at the start
+       {{"z", "1,0:zxy"}, {"undo", "1,0:xy"}, {"undo", "0,0:ab"}, {"redo", "1,0:xy"}, {"redo", "1,0:zxy"},
+        {"redo", "1,0:zxy"}},
+       kTab, 1, 0, "zxy"},
+  };
+  // What the user keeps is what a save takes: the open editor's text counts. The
+  // settings line goes, since a save writes the document's size into it.
+  auto kept = [](ListWin& w) {
+    const ListWin::TypedTextScope typed(w);
+    std::vector<std::string> state = zelvotest::DocumentState(w);
+    std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
+    return state;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    w.ListBox1->SetCell(1, 0, "xy");
+    w.ListBox1->SetCell(2, 1, "needle");
+    const std::vector<std::string> before = kept(w);
+    ClickCell(w, 0, 0);
+    zelvotest::Key(w, "a");
+    zelvotest::Key(w, "b");
+    zelvotest::Key(w, "Return");
+    ASSERT_EQ(Editing(w), "1,0:xy");
+
+    for (const Step& s : c.steps) {
+      const std::string action = s.action;
+      if (action == "undo") {
+        zelvotest::Key(w, "z", Ctrl);
+      } else if (action == "redo") {
+        zelvotest::Key(w, "z", Ctrl | Shift);
+      } else if (action.rfind("paste:", 0) == 0) {
+        fw::Clipboard::SetText(action.substr(6));
+        app->ChooseMenuItem("EditPaste2");
+      } else if (action.rfind("find:", 0) == 0) {
+        app->ChooseMenuItem("OpFind");
+        class FindWin& find = FindWin();
+        find.EditField1.SetText(action.substr(5));
+        find.PushButton1.Push();
+        find.Close();
+      } else if (action.rfind("ime:", 0) == 0) {
+        for (const char* reading : {"に", "にほ"}) zelvotest::Compose(w, reading);
+        zelvotest::Type(w, action.substr(4));
+      } else {
+        zelvotest::Key(w, action);
+      }
+      EXPECT_EQ(Editing(w), s.shown) << "after " << action;
+    }
+
+    const std::string path = Folder() + "/reopened.zlv";
+    switch (c.leave) {
+      case kClick:
+        ClickCell(w, 0, 1);
+        break;
+      case kTab:
+        zelvotest::Key(w, "Tab");
+        break;
+      case kSave: {
+        Dialogs().ExpectFile("SaveDialog", path);
+        app->ChooseMenuItem("FileSave");
+        const ListDocumentRead read = LoadListDocument(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.document.Cell(c.row, c.column), c.kept);
+        break;
+      }
+    }
+    EXPECT_EQ(w.ListBox1->Cell(c.row, c.column), c.kept);
+    const std::vector<std::string> after = kept(w);
+
+    EXPECT_TRUE(ChooseWhileEnabled("EditUndo"));
+    EXPECT_EQ(Editing(w), "-");
+    EXPECT_EQ(zelvotest::DocumentDiff(before, kept(w)), "");
+    EXPECT_TRUE(ChooseWhileEnabled("EditRedo"));
+    EXPECT_EQ(zelvotest::DocumentDiff(after, kept(w)), "");
+    w.wChanged(false);
+  }
+}
+
+// A window that goes behind a dialog or another window, with a cell being typed in,
+// opens the cell's editor again when it comes back. The edit goes on as it was: the
+// typing before and after is one edit, which Undo takes back a character at a time
+// down to the document as it was, and Redo gives back the same way.
+TEST_F(TextUndoTest, AnEditThatAWindowComesBackToGoesOnAsOneEdit) {
+  auto realDialog = [this](const char* item) {
+    return [this, item](ListWin&) {
+      fw::Modal::SetAnswerer(nullptr);
+      bool pressed = false;
+      zelvotest::PressInNextRealDialog("Escape", &pressed);
+      app->ChooseMenuItem(item);
+      fw::Modal::SetAnswerer([](fw::ModalDialog& d) { zelvotest::ModalAnswerer::Get().Handle(d); });
+      EXPECT_TRUE(pressed) << item;
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(ListWin&)> away;
+  } aways[] = {
+      {"automatic insertion, cancelled", realDialog("OpAutoIns")},
+      {"document settings, cancelled", realDialog("OpSetDoc")},
+      {"another document in front", [this](ListWin&) { NewDoc({kText}, 1); }},
+  };
+  for (const auto& a : aways) {
+    SCOPED_TRACE(a.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    gTic = fw::Ticks() - 4 * fw::DoubleClickTicks();
+    zelvotest::Click(*w.head, w.ListBox1->ColumnLeft(0) + 20, 10);  // the column the dialogs work on
+    ClickCell(w, 0, 0);
+    zelvotest::Key(w, "a");
+    zelvotest::Key(w, "b");
+    a.away(w);
+    w.Show();  // the window manager hands the keyboard back
+    zelvotest::ProcessEvents();
+    zelvotest::Key(w, "c");
+    ASSERT_EQ(Editing(w), "0,0:abc");
+    ClickCell(w, 1, 0);
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
+
+    std::vector<std::string> undone, redone;
+    while (undone.size() < 12 && Menu("EditUndo").enabled) {
+      Undo();
+      undone.push_back(Editing(w));
+    }
+    EXPECT_EQ(undone, (std::vector<std::string>{"0,0:abc", "0,0:ab", "0,0:a", "0,0:", "-"}));
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "");
+    while (redone.size() < 12 && Menu("EditRedo").enabled) {
+      Redo();
+      redone.push_back(Editing(w));
+    }
+    EXPECT_EQ(redone, (std::vector<std::string>{"0,0:", "0,0:a", "0,0:ab", "0,0:abc", "1,0:"}));
+    EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
+    w.wChanged(false);
   }
 }
 

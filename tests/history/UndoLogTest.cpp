@@ -337,7 +337,7 @@ TEST_F(UndoLogTest, EachRecordThatGoesOutOfReachIsHandedOverOnce) {
   v.log.Unreachable = [&gone](const std::string& record) { gone.push_back(record); };
   for (int i = 0; i < 3; ++i) v.log.Undo(v);
   ASSERT_EQ(v.log.pUndoTxRecord, 2);
-  v.log.TypedOverTextRecord();
+  v.log.TypedInEditedCell();
   v.AddUndo(kUndoCellText, "/again");
   ASSERT_EQ(gone.size(), 3u);
   EXPECT_EQ(gone[0], "1\v/snap1");
