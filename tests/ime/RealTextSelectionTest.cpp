@@ -194,9 +194,8 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
   w.Show();
   ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
   ListBoxEx& grid = *w.ListBox1;
-  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
-      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5));
-  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(grid).Peer(),
+                                      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
   RunTool("ibus", {"engine", "anthy"});
   ASSERT_TRUE(zelvotest::KeysHandled());
@@ -258,10 +257,7 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
   ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
   ListBoxEx& grid = *w.ListBox1;
   QWidget* view = static_cast<fw::Control&>(grid).Peer();
-  auto click = [&](QPoint at) {
-    at = view->mapToGlobal(at);
-    return Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-  };
+  auto click = [&](QPoint at) { return zelvotest::ClickForReal(view, at); };
   auto shown = [&] { return grid.ActiveCell() ? grid.ActiveCell()->Text() : std::string("(closed)"); };
   // The cell (0, 1) holds the text again and is opened by a click right of it, which puts
   // the caret at the end.

@@ -161,10 +161,8 @@ TEST_F(RealTyping, EachKeyTypedIsOneStepOfTheCellsTextHistory) {
 
   // Latin keys pass through the input method's context as they do on a desktop.
   RunTool("ibus", {"engine", "xkb:us::eng"});
-  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
-      QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6));
-  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
   QWidget* view = static_cast<fw::Control&>(grid).Peer();
+  ASSERT_TRUE(zelvotest::ClickForReal(view, QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6)));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         QWidget* focus = QApplication::focusWidget();
@@ -208,9 +206,8 @@ TEST_F(RealTyping, AltAndSuperChordsTypeNothingWhileAltGrCharactersType) {
   w.Show();
   ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
   ListBoxEx& grid = *w.ListBox1;
-  const QPoint cell = static_cast<fw::Control&>(grid).Peer()->mapToGlobal(
-      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5));
-  ASSERT_TRUE(Xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"}));
+  ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(grid).Peer(),
+                                      QPoint(grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(0) + 5)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
   ASSERT_TRUE(zelvotest::KeyboardIn(QApplication::focusWidget()));
 

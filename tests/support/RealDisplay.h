@@ -36,6 +36,12 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 
 inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
 
+// A click of the first button at a point of the widget, by the X server's own pointer.
+inline bool ClickForReal(QWidget* widget, QPoint at) {
+  const QPoint global = widget->mapToGlobal(at);
+  return Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
 // Every input-method event that reaches a widget, as the widget sees it.
 class Compositions : public QObject {
  public:
