@@ -180,12 +180,7 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox
     else mute.emplace(runtime + "/zelvo.socket");
 
     std::string message, explanation;
-    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-      auto& m = dynamic_cast<fw::MessageDialog&>(d);
-      message = m.Message;
-      explanation = m.Explanation;
-      m.Press(m.ActionButton);
-    });
+    Dialogs().ExpectMessage(2, &message, &explanation);
     std::string self = "zelvo";
     std::vector<std::string> arguments = c.documents;
     std::vector<char*> argv{self.data()};

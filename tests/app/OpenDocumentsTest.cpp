@@ -21,12 +21,7 @@ using OpenDocumentsTest = ShellTest;
 
 // A caution dialog, answered with its only button; what it said is kept.
 void ExpectCaution(std::string& message, std::string& explanation) {
-  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-    auto& m = dynamic_cast<fw::MessageDialog&>(d);
-    message = m.Message;
-    explanation = m.Explanation;
-    m.Press(m.ActionButton);
-  });
+  Dialogs().ExpectMessage(2, &message, &explanation);
 }
 
 TEST_F(OpenDocumentsTest, HeadCheckReadsTheVersionAsANumberAndAsksBeforeMultiLine) {

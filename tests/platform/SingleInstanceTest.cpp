@@ -332,13 +332,14 @@ bool KeptAsItWas(const std::string& kept) {
 
 enum class Runtime { Set, Unset };
 
-struct LockPlanting {
+// Something put at a name the launches use, before they look.
+struct Planting {
   const char* what;
   // Plants at the name; false when this user may not.
   std::function<bool(const std::string& name, const std::string& aside, Planted& planted)> plant;
 };
 
-const LockPlanting kLockPlantings[] = {
+const Planting kLockPlantings[] = {
     {"fifo",
      [](const std::string& name, const std::string&, Planted& planted) {
        planted.fifos.push_back(name);
@@ -362,10 +363,10 @@ const LockPlanting kLockPlantings[] = {
      }},
 };
 
-void PrintTo(const LockPlanting& planting, std::ostream* out) { *out << planting.what; }
+void PrintTo(const Planting& planting, std::ostream* out) { *out << planting.what; }
 void PrintTo(Runtime runtime, std::ostream* out) { *out << (runtime == Runtime::Set ? "XDG_RUNTIME_DIR" : "TMPDIR"); }
 
-class LockNameTest : public testing::TestWithParam<std::tuple<Runtime, LockPlanting>> {};
+class LockNameTest : public testing::TestWithParam<std::tuple<Runtime, Planting>> {};
 
 TEST_P(LockNameTest, ALaunchStartsOrHandsOffWhateverSitsAtTheLocksName) {
   const auto& [runtime, planting] = GetParam();
@@ -430,12 +431,7 @@ INSTANTIATE_TEST_SUITE_P(, LockNameTest,
                            return name;
                          });
 
-struct FolderPlanting {
-  const char* what;
-  std::function<bool(const std::string& name, const std::string& aside, Planted& planted)> plant;
-};
-
-const FolderPlanting kFolderPlantings[] = {
+const Planting kFolderPlantings[] = {
     {"fifo",
      [](const std::string& name, const std::string&, Planted& planted) {
        planted.fifos.push_back(name);
@@ -459,12 +455,11 @@ const FolderPlanting kFolderPlantings[] = {
      }},
 };
 
-void PrintTo(const FolderPlanting& planting, std::ostream* out) { *out << planting.what; }
 
-class FolderNameTest : public testing::TestWithParam<FolderPlanting> {};
+class FolderNameTest : public testing::TestWithParam<Planting> {};
 
 TEST_P(FolderNameTest, WithoutARuntimeFolderALaunchNeverMeetsOthersInAFolderNotItsOwn) {
-  const FolderPlanting& planting = GetParam();
+  const Planting& planting = GetParam();
   Environment environment;
   const std::string root = FreshFolder();
   const std::string temporary = root + "/tmp";

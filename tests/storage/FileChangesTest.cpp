@@ -271,12 +271,7 @@ TEST_F(SharedFolderTest, ASaveOrExportThroughAnotherUsersLinkIsRefused) {
 
   std::string message, explanation;
   Dialogs().ExpectFile("SaveDialog", Plant("planted.zlv", precious));
-  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-    auto& m = dynamic_cast<fw::MessageDialog&>(d);
-    message = m.Message;
-    explanation = m.Explanation;
-    m.Press(m.ActionButton);
-  });
+  Dialogs().ExpectMessage(2, &message, &explanation);
   Choose("FileSaveAs");
   EXPECT_EQ(message, "「planted.zlv」は保存されませんでした。");
   EXPECT_NE(explanation.find("他のユーザー"), std::string::npos) << explanation;
@@ -370,11 +365,7 @@ TEST_F(FileChangesTest, OnAReadOnlyFileSystemTheSaveMessageSaysSo) {
   std::string explanation;
   if (readOnly) {
     AddRow(w);
-    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-      auto& m = dynamic_cast<fw::MessageDialog&>(d);
-      explanation = m.Explanation;
-      m.Press(m.ActionButton);
-    });
+    Dialogs().ExpectMessage(2, nullptr, &explanation);
     Choose("FileSave");
     Close(w, 0);
   }

@@ -721,12 +721,7 @@ TEST_F(ListWinFileTest, AReadOnlyDocumentIsNotReplacedAndStaysChanged) {
   w->ListBox1->SetCell(1, 1, "変更");
   w->wChanged(true);
   std::string message, explanation;
-  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-    auto& m = dynamic_cast<fw::MessageDialog&>(d);
-    message = m.Message;
-    explanation = m.Explanation;
-    m.Press(m.ActionButton);
-  });
+  Dialogs().ExpectMessage(2, &message, &explanation);
   app->ChooseMenuItem("FileSave");
   EXPECT_EQ(message, "「locked.zlv」は保存されませんでした。");
   EXPECT_NE(explanation.find("書き込みが禁止されています"), std::string::npos) << explanation;

@@ -21,10 +21,11 @@ void ModalAnswerer::Expect(const std::string& kind, std::function<void(fw::Modal
   queue_.push_back({kind, std::move(answer)});
 }
 
-void ModalAnswerer::ExpectMessage(int role, std::string* messageSeen) {
-  Expect("MessageDialog", [role, messageSeen](fw::ModalDialog& d) {
+void ModalAnswerer::ExpectMessage(int role, std::string* messageSeen, std::string* explanationSeen) {
+  Expect("MessageDialog", [role, messageSeen, explanationSeen](fw::ModalDialog& d) {
     auto& m = dynamic_cast<fw::MessageDialog&>(d);
     if (messageSeen) *messageSeen = m.Message;
+    if (explanationSeen) *explanationSeen = m.Explanation;
     m.Press(role == 2 ? m.ActionButton : role == 0 ? m.AlternateButton : m.CancelButton);
   });
 }

@@ -23,7 +23,8 @@ class ModalAnswerer {
   static ModalAnswerer& Get();
   void Expect(const std::string& kind, std::function<void(fw::ModalDialog&)> answer);
   // Shorthands for the common answers.
-  void ExpectMessage(int role, std::string* messageSeen = nullptr);  // 2 action, 1 cancel, 0 alternate
+  // role: 2 action, 1 cancel, 0 alternate
+  void ExpectMessage(int role, std::string* messageSeen = nullptr, std::string* explanationSeen = nullptr);
   void ExpectMsgBox(std::string* messageSeen = nullptr);
   void ExpectFile(const std::string& kind, const std::string& path);  // "" cancels
   size_t Pending() const { return queue_.size(); }

@@ -19,6 +19,21 @@ std::string Write(const std::string& bytes) {
   return file.AbsolutePath();
 }
 
+// The file's table, and its column count alone, read in pieces of at least `bytes`.
+struct PieceRead {
+  ImportedTable table;
+  int32_t counted = 0;
+};
+PieceRead ReadInPieces(const std::string& path, const TextImportSettings& settings, uint64_t bytes) {
+  const uint64_t saved = gImportPieceBytes;
+  gImportPieceBytes = bytes;
+  PieceRead read{ReadImportTable(path, settings)};
+  fw::FileResult why;
+  read.counted = CountImportColumns(path, settings, why);
+  gImportPieceBytes = saved;
+  return read;
+}
+
 TEST(ImportReaderTest, ReadsByTheSettingsRuleWhateverThePreferenceSays) {
   const std::string path = Write("h1,h2\n\"x,y\",z\n");
   TextImportSettings old;
@@ -147,11 +162,7 @@ TEST(ImportReaderTest, QuotedLineBreaksReadTheSameInPieces) {
     settings.pEnc = encoding;
     for (uint64_t bytes : {pieceBytes, uint64_t(1500), uint64_t(97)}) {
       SCOPED_TRACE(bytes);
-      gImportPieceBytes = bytes;
-      const ImportedTable table = ReadImportTable(path, settings);
-      fw::FileResult why;
-      const int32_t counted = CountImportColumns(path, settings, why);
-      gImportPieceBytes = pieceBytes;
+      const auto [table, counted] = ReadInPieces(path, settings, bytes);
       ASSERT_TRUE(table.result.ok);
       EXPECT_EQ(counted, 3);
       EXPECT_EQ(table.columns, 3);
@@ -229,11 +240,7 @@ TEST(ImportReaderTest, ChainsOfQuotedFieldsReadAsBeforeInTimeLinearInTheirLength
         settings.pImportHead = false;
         for (const uint64_t bytes : {pieceBytes, uint64_t(lines > 300 ? 65536 : 97)}) {
           SCOPED_TRACE(testing::Message() << lines << " lines, " << shape << ", " << encoding << ", " << bytes);
-          gImportPieceBytes = bytes;
-          const ImportedTable table = ReadImportTable(path, settings);
-          fw::FileResult why;
-          const int32_t counted = CountImportColumns(path, settings, why);
-          gImportPieceBytes = pieceBytes;
+          const auto [table, counted] = ReadInPieces(path, settings, bytes);
           ASSERT_TRUE(table.result.ok);
           EXPECT_EQ(counted, static_cast<int32_t>(columns));
           EXPECT_EQ(table.columns, static_cast<int32_t>(columns));
