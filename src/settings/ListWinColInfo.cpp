@@ -219,7 +219,7 @@ bool ListWinColInfo::FillCheck2() {
   pCheck = 0;
   const int32_t answer = gCautionDlg(this, 3, "キャンセル", "実行", "クリアしない",
                                      "既にテキストがセットされています。それでもurl列にしますか？",
-                                     "テキスト列にすると、urlは全てクリアされます。\n"
+                                     "url列にすると、テキストは全てクリアされます。\n"
                                      "クリアしたくない場合は、クリアしないボタンを押します。");
   if (answer == 0) return true;
   if (answer == 1) {

@@ -91,7 +91,7 @@ TEST_F(ColumnSettingsTest, AChangeOfKindAsksBeforeItLosesTheTexts) {
     EXPECT_EQ(asked, c.pick == 6 ? "既にテキストがセットされています。それでもチェックボックス列にしますか？|"
                                    "チェックボックス列にすると、テキストは全てクリアされます。"
                                  : "既にテキストがセットされています。それでもurl列にしますか？|"
-                                   "テキスト列にすると、urlは全てクリアされます。\n"
+                                   "url列にすると、テキストは全てクリアされます。\n"
                                    "クリアしたくない場合は、クリアしないボタンを押します。")
         << c.name;
     EXPECT_EQ(backOnText, c.answer == 2) << c.name;
