@@ -17,7 +17,11 @@ TEST(System, TicksCountSixtiethsOfASecondForward) {
   const int32_t elapsed = fw::Ticks() - start;
   const auto around = std::chrono::steady_clock::now() - before;
   EXPECT_GE(elapsed, 6);
-  EXPECT_LE(elapsed, std::chrono::duration_cast<std::chrono::milliseconds>(around).count() * 60 / 1000 + 1);
+  // Each reading counts whole ticks of whole milliseconds, so two readings may differ by
+  // up to a tick and a millisecond more than the time between them: the bound is kept
+  // unrounded.
+  const double aroundTicks = std::chrono::duration<double>(around).count() * 60;
+  EXPECT_LT(elapsed, aroundTicks + 2);
   EXPECT_GT(fw::DoubleClickTicks(), 0);
 }
 
