@@ -6,26 +6,30 @@
 
 #include "document/MenusFixture.h"
 #include "platform/Strings.h"
-#include "support/Sanitizers.h"
 
 namespace {
 
 using LongCellTest = rowcol::DocTest;
 
 TEST_F(LongCellTest, ClickingLeavingAndSavingKeepsTheWholeText) {
-  // A fifth of the length under the sanitizers is still far beyond what one measurement holds.
-  for (const size_t length : {size_t{40000}, zelvotest::FullOrSanitized(size_t{5000000}, size_t{1000000})}) {
+  // The first length is more than a line editor holds by default. The second, in wide
+  // characters at the largest font size a document offers, is a width beyond what one
+  // measurement of the toolkit holds (2^25 pixels): the least that still shows a caret
+  // placed by such a measurement, with a fifth to spare.
+  for (const size_t length : {size_t{40000}, size_t{1200000}}) {
     SCOPED_TRACE(length);
     ListWin& w = NewDoc({"長文", "短文"}, 2);
     ListBoxEx& grid = *w.ListBox1;
-    // Japanese and a character outside the basic plane, so that the count is in
-    // characters, not bytes or UTF-16 units.
-    const std::string pattern = "あa😀0123456789";  // 13 characters
+    // Japanese, a character outside the basic plane and a narrow one, so that the count
+    // is in characters, not bytes or UTF-16 units.
+    const std::string pattern = "あ漢字かな😀カナ表記一覧a";  // 13 characters
     std::string text;
     for (size_t i = 0; i < length / 13; ++i) text += pattern;
     text.append(length % 13, 'x');
     grid.SetCell(0, 0, text);
     grid.tAlign[0] = 2;  // right: the end of the text shows
+    grid.FontSizeDefault = 36;
+    grid.DrawList();
 
     // Clicked at the right edge, the caret goes to the end, a width far beyond what one
     // measurement can hold.
