@@ -166,6 +166,14 @@ void ListWin::ListBox1_CellTextChange(int32_t row, int32_t column) {
     yUndo();
   } else if (history_.Enable()) {
     yUndo();
+  } else if (fw::Keyboard::KeyScript() != 0) {
+    // The text changes under a composition only when its first reading takes away the
+    // selection it was begun over. That removal is a state of the composition's own slot,
+    // so Undo gives the selection back however the composition ends; the slot stays the
+    // composition's, and a commit puts its text there in the same step.
+    if (!history_.EnableJ()) yUndoAppend();
+    yUndo();
+    history_.SetEnableJ(true);
   }
   ChangedUnrecorded();
 }

@@ -42,8 +42,11 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   const bool roman = fw::Keyboard::KeyScript() == 0;
   history_.SetEnable(roman);
 
-  // A Return that commits an input-method conversion is typing, not navigation.
+  // A Return that commits an input-method conversion is typing, not navigation. The
+  // commit fills the composition's slot; a composition that has none (an Undo or a Redo
+  // stepped away from it) gets one, so the commit never writes over the state shown.
   if (code == kReturn && key != "\r") {
+    if (!history_.EnableJ()) yUndoAppend();
     history_.SetEnable(true);
     history_.SetEnableJ(false);
     return false;
@@ -77,7 +80,11 @@ bool ListWin::xCellKeyDown(const std::string& source, const std::string& key, in
   int32_t held = 0;
   if (gCheckKeyDown(fw::kVirtualCommand)) held |= fw::kChordMeta;
   if (gCheckKeyDown(fw::kVirtualOption)) held |= fw::kChordAlt;
-  const TypingKey typing = ClassifyTypingKey(code, held, roman, key, history_.EnableJ());
+  // Each composition has a slot of its own: one that ended without a commit (cancelled,
+  // its reading erased) may have left the removal of a selection in its slot, which the
+  // next composition must not write over.
+  const bool composingHasStep = history_.EnableJ() && !fw::Keyboard::CompositionBegins();
+  const TypingKey typing = ClassifyTypingKey(code, held, roman, key, composingHasStep);
   if (typing.openStep) yUndoAppend();
   if (typing.txEnable >= 0) history_.SetEnable(typing.txEnable == 1);
   if (typing.txEnableJ >= 0) history_.SetEnableJ(typing.txEnableJ == 1);

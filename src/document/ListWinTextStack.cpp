@@ -118,6 +118,9 @@ void ListWin::ShowTextState(fw::CellEditor& editor, int32_t slot) {
   editor.SetText(history_.Texts()[slot]);
   editor.SetSelStart(history_.Carets()[slot]);
   focus_.SetEditorSync(false);
+  // A composition still open has no slot any more: its commit is new typing after the
+  // state shown.
+  history_.SetEnableJ(false);
   focus_.Editing();
   wChanged(true);
 }

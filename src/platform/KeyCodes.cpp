@@ -79,6 +79,7 @@ struct State {
   Qt::KeyboardModifiers modifiers;
   int32_t chord = -1;
   bool composing = false;
+  bool compositionBegins = false;
   bool contextual = false;
   // The keys down now, by the key that sent them (its scan code where the platform
   // gives one), holding their virtual key codes: a release must find its press even
@@ -127,6 +128,7 @@ void KeyDown(State& s, QKeyEvent* e) {
   if (e->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
   s.modifiers = mods;
   s.committedReturn = false;
+  s.compositionBegins = false;
   s.chord = ChordCode(e->key(), static_cast<int32_t>(mods.toInt()));
   const int32_t vk = MacVirtualKey(e->key(), mods & Qt::KeypadModifier);
   if (vk >= 0) s.down[KeyIdentity(e, vk)] = vk;
@@ -204,6 +206,7 @@ class InputTracker : public QObject {
         auto* e = static_cast<QInputMethodEvent*>(event);
         const bool wasComposing = s.composing;
         s.composing = !e->preeditString().isEmpty();
+        s.compositionBegins = s.composing && !wasComposing;
         s.committedReturn = !e->commitString().isEmpty() && wasComposing;
         s.chord = s.committedReturn ? MacVirtualKey(Qt::Key_Return) : -1;
         break;
@@ -296,6 +299,7 @@ bool AsyncCommandKey() { return TheState().modifiers & Qt::MetaModifier; }
 bool IsContextualClick() { return TheState().contextual; }
 int32_t CurrentChord() { return TheState().chord; }
 int32_t KeyScript() { return TheState().composing ? 1 : 0; }
+bool CompositionBegins() { return TheState().compositionBegins; }
 
 bool IsKeyDown(int32_t virtualKey) {
   const State& s = TheState();

@@ -61,6 +61,9 @@ int32_t CurrentChord();
 // 0 while keys arrive as plain typing; another value while an input method composes
 // text (the Roman script versus any other, as the stored rules put it).
 int32_t KeyScript();
+// The input-method event being handled begins a composition: none was under way before
+// it, and it brings a reading.
+bool CompositionBegins();
 
 // Whether the key with this virtual key code is down now. Ordinary keys are followed
 // from their presses and releases (a repeat releases nothing; leaving the program

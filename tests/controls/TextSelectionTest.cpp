@@ -1,18 +1,20 @@
 // Selecting text with the keyboard, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field and in an edited
-// cell, then copied, or typed over in the cell. Each chord goes out as a keyboard sends
-// it, its modifiers pressed on their own before it and let go after it.
+// cell, then copied, or typed or composed over in the cell. Each chord goes out as a
+// keyboard sends it, its modifiers pressed on their own before it and let go after it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
+#include "history/DocumentState.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 
@@ -183,6 +185,171 @@ TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGi
       zelvotest::Click(grid, grid.ColumnLeft(0) + 5, grid.RowTop(0) + 5);
       EXPECT_EQ(grid.Cell(1, 1), typed);
     }
+  }
+}
+
+// What the user sees of an edit: "row,column:" and the editor's text, "-" when no cell
+// is edited.
+std::string Editing(ListWin& w) {
+  const ListBoxEx& grid = *w.ListBox1;
+  fw::CellEditor* editor = grid.ActiveCell();
+  if (!editor) return "-";
+  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
+}
+
+// The document as the user keeps it: what a save writes, the text of an open editor with
+// it. The settings line goes, since a save writes the document's size into it.
+std::vector<std::string> Kept(ListWin& w) {
+  const ListWin::TypedTextScope typed(w);
+  std::vector<std::string> state = zelvotest::DocumentState(w);
+  std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
+  return state;
+}
+
+// An input method's readings, each shown as the composition stands; "" ends it with
+// nothing committed, as Escape does.
+void Compose(ListWin& w, std::initializer_list<const char*> readings) {
+  for (const char* reading : readings) zelvotest::Compose(w, reading);
+}
+void ComposeNihon(ListWin& w) { Compose(w, {"n", "に", "にh", "にほ", "にほn", "にほん"}); }
+// Leaves the composition by a click on another cell. A desktop's input method commits
+// its reading when the editor asks it to at the click; there is none here, so it lets
+// the reading go once the click is handled.
+void ClickAway(ListWin& w) {
+  ComposeNihon(w);
+  const ListBoxEx& grid = *w.ListBox1;
+  zelvotest::Click(*w.ListBox1, grid.ColumnLeft(0) + 6, grid.RowTop(2) + 4);
+  zelvotest::Compose(w, "");
+}
+
+// A composition begun over a selection takes the selection away with its first reading,
+// before anything is committed. However the composition ends, that removal is a step of
+// the cell's text: one Undo gives the selection back and Redo takes it away again, and
+// Undo all and Redo all pass through the same documents. A composition without a
+// selection keeps its steps: one for a commit, none for a cancel.
+TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHoweverItEnds) {
+  auto undo = [](ListWin& w) { zelvotest::Key(w, "z", zelvotest::Ctrl); };
+  const struct {
+    const char* name;
+    bool overSelection;  // "def" of "abcdef", selected with Shift+Left from the end
+    std::function<void(ListWin&)> compose;
+    const char* kept;  // in cell (1, 1) once it is left
+    // What one Undo right after the composition shows, and one Redo then; null where
+    // the composition left the cell.
+    const char* undone;
+    const char* redone;
+    // What Undo shows, step by step, from the click that leaves the cell down to the
+    // typing of "abcde".
+    std::vector<std::string> undoneAll;
+  } cases[] = {
+      {"cancelled", true, [](ListWin& w) { ComposeNihon(w); Compose(w, {""}); }, "abc", "1,1:abcdef", "1,1:abc",
+       {"1,1:abc", "1,1:abcdef"}},
+      {"converted, then cancelled", true, [](ListWin& w) { ComposeNihon(w); Compose(w, {"日本", "にほん", ""}); },
+       "abc", "1,1:abcdef", "1,1:abc", {"1,1:abc", "1,1:abcdef"}},
+      {"committed", true, [](ListWin& w) { ComposeNihon(w); zelvotest::Type(w, "日本"); }, "abc日本", "1,1:abcdef",
+       "1,1:abc日本", {"1,1:abc日本", "1,1:abcdef"}},
+      {"its reading erased, then nothing committed", true,
+       [](ListWin& w) {
+         ComposeNihon(w);
+         Compose(w, {"にほ", "に", ""});
+         zelvotest::Type(w, "");
+       },
+       "abc", "1,1:abcdef", "1,1:abc", {"1,1:abc", "1,1:abcdef"}},
+      {"left by a click on another cell", true, ClickAway, "abc",
+       nullptr, nullptr, {"2,0:2,0", "1,1:abc", "1,1:abcdef"}},
+      {"cancelled, then another one committed", true,
+       [](ListWin& w) {
+         ComposeNihon(w);
+         Compose(w, {"", "g", "ご", "語"});
+         zelvotest::Type(w, "語");
+       },
+       "abc語", "1,1:abc", "1,1:abc語", {"1,1:abc語", "1,1:abc", "1,1:abcdef"}},
+      {"undone half way, then committed", true,
+       [undo](ListWin& w) {
+         ComposeNihon(w);
+         undo(w);
+         EXPECT_EQ(Editing(w), "1,1:abcdef");
+         zelvotest::Type(w, "日本");
+       },
+       "abcdef日本", "1,1:abcdef", "1,1:abcdef日本", {"1,1:abcdef日本", "1,1:abcdef"}},
+      {"undone twice half way, then committed", true,
+       [undo](ListWin& w) {
+         ComposeNihon(w);
+         undo(w);
+         Compose(w, {"にほんg"});
+         undo(w);
+         EXPECT_EQ(Editing(w), "1,1:abcde");
+         zelvotest::Type(w, "日本");
+       },
+       "abcde日本", "1,1:abcde", "1,1:abcde日本", {"1,1:abcde日本"}},
+      {"no selection, cancelled", false, [](ListWin& w) { ComposeNihon(w); Compose(w, {""}); }, "abcdef",
+       "1,1:abcde", "1,1:abcdef", {"1,1:abcdef"}},
+      {"no selection, committed", false, [](ListWin& w) { ComposeNihon(w); zelvotest::Type(w, "日本"); },
+       "abcdef日本", "1,1:abcdef", "1,1:abcdef日本", {"1,1:abcdef日本", "1,1:abcdef"}},
+      {"no selection, left by a click on another cell", false,
+       ClickAway, "abcdef", nullptr, nullptr,
+       {"2,0:2,0", "1,1:abcdef"}},
+      {"no selection, undone half way, then committed", false,
+       [undo](ListWin& w) {
+         ComposeNihon(w);
+         undo(w);
+         EXPECT_EQ(Editing(w), "1,1:abcde");
+         zelvotest::Type(w, "日本");
+       },
+       "abcde日本", "1,1:abcde", "1,1:abcde日本", {"1,1:abcde日本"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A document of its own, so that Undo all ends where the case began.
+    ListWin& w = NewDoc({"名前", "メモ"}, 3);
+    ListBoxEx& grid = *w.ListBox1;
+    grid.SetCell(1, 1, "");
+    const std::vector<std::string> before = Kept(w);
+    ClickCell(w, 1, 1);
+    for (const char* key : {"a", "b", "c", "d", "e", "f"}) zelvotest::Key(w, key);
+    if (c.overSelection) {
+      Press(QApplication::focusWidget(), {{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}});
+      ASSERT_EQ(grid.ActiveCell()->SelText(), "def");
+    }
+    c.compose(w);
+    if (c.undone) {
+      EXPECT_EQ(Editing(w), std::string("1,1:") + c.kept);
+      undo(w);
+      EXPECT_EQ(Editing(w), c.undone);
+      zelvotest::Key(w, "z", zelvotest::Ctrl | zelvotest::Shift);
+      EXPECT_EQ(Editing(w), c.redone);
+    }
+    ClickCell(w, 0, 0);
+    EXPECT_EQ(grid.Cell(1, 1), c.kept);
+
+    // Each step of Undo all, with the document then; Redo all must pass the same
+    // states the other way.
+    struct Seen {
+      std::string editing;
+      std::vector<std::string> document;
+    };
+    std::vector<Seen> undone{{Editing(w), Kept(w)}}, redone;
+    while (undone.size() < 40 && Enabled("EditUndo")) {
+      Choose("EditUndo");
+      undone.push_back({Editing(w), Kept(w)});
+    }
+    std::vector<std::string> path, expected = {"0,0:0,0"};
+    for (const Seen& s : undone) path.push_back(s.editing);
+    expected.insert(expected.end(), c.undoneAll.begin(), c.undoneAll.end());
+    for (const char* s : {"1,1:abcde", "1,1:abcd", "1,1:abc", "1,1:ab", "1,1:a", "1,1:", "-"}) expected.push_back(s);
+    EXPECT_EQ(path, expected);
+    EXPECT_EQ(zelvotest::DocumentDiff(before, undone.back().document), "");
+    while (redone.size() < 40 && Enabled("EditRedo")) {
+      Choose("EditRedo");
+      redone.push_back({Editing(w), Kept(w)});
+    }
+    ASSERT_EQ(redone.size() + 1, undone.size());
+    for (size_t i = 0; i < redone.size(); ++i) {
+      const Seen& same = undone[undone.size() - 2 - i];
+      EXPECT_EQ(redone[i].editing, same.editing) << "redo " << i + 1;
+      EXPECT_EQ(zelvotest::DocumentDiff(same.document, redone[i].document), "") << "redo " << i + 1;
+    }
+    w.wChanged(false);
   }
 }
 

@@ -1,8 +1,8 @@
 // Selecting text with real keys, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field, the column
 // settings' title, the automatic insertion's fixed text and an edited cell; then copied
-// with Ctrl+C and read back from the clipboard, or, in the cell, typed over and taken
-// back with Undo. These tests need the X server, window
+// with Ctrl+C and read back from the clipboard, or, in the cell, typed or composed over
+// and taken back with Undo. These tests need the X server, window
 // manager and ibus with anthy that tests/ime/run-ime-tests.sh prepares (it sets
 // ZELVO_REAL_IME); the input method stays on, as a Japanese user has it. Keys go out
 // through xdotool beside the event loop, and every step waits for what the user sees.
@@ -16,11 +16,14 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
+#include "history/DocumentState.h"
 #include "platform/Clipboard.h"
+#include "platform/KeyCodes.h"
 #include "platform/WindowModal.h"
 #include "platform/qt/Peers.h"
 #include "settings/ListWinColInfo.h"
@@ -334,6 +337,118 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
   click(QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(2) + 5));
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2; }, kStepMs));
   EXPECT_EQ(grid.Cell(0, 1), kText);
+}
+
+// The document as the user keeps it: what a save writes, the text of an open editor with
+// it. The settings line goes, since a save writes the document's size into it.
+std::vector<std::string> Kept(ListWin& w) {
+  const ListWin::TypedTextScope typed(w);
+  std::vector<std::string> state = zelvotest::DocumentState(w);
+  std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
+  return state;
+}
+
+// A composition begun over a selection made with the keys takes the selection away with
+// its first reading. However anthy's composition ends, that removal is a step: one Undo
+// gives the selection back and Redo takes it away again, and once the cell is left, Undo
+// all and Redo all pass through the same documents.
+TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHoweverItEnds) {
+  auto composing = [] { return fw::Keyboard::KeyScript() != 0; };
+  // The xdotool commands of each case, each sent once the input method shows what the
+  // one before brings: a reading or a conversion, or, for "", the end of the composition.
+  const struct {
+    const char* name;
+    std::vector<std::pair<QStringList, const char*>> keys;
+    bool clickAway;  // the composition is left by a click on another cell
+    const char* kept;  // what the cell then keeps: a click commits the reading as it stands
+  } cases[] = {
+      {"escape", {{{"type", "--delay", "40", "nihon"}, "にほn"}, {{"key", "Escape"}, ""}}, false, "abc"},
+      {"space, escape twice",
+       {{{"type", "--delay", "40", "nihon"}, "にほn"}, {{"key", "space"}, "日本"}, {{"key", "Escape"}, "にほn"},
+        {{"key", "Escape"}, ""}},
+       false, "abc"},
+      {"return", {{{"type", "--delay", "40", "nihon"}, "にほn"}, {{"key", "Return"}, ""}}, false, "abcにほん"},
+      {"a click on another cell", {{{"type", "--delay", "40", "nihon"}, "にほn"}}, true, "abcにほn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A document of its own, so that Undo all ends where the case began.
+    ListWin& w = NewDoc({"名前", "メモ"}, 3);
+    w.Show();
+    ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+    ListBoxEx& grid = *w.ListBox1;
+    QWidget* view = static_cast<fw::Control&>(grid).Peer();
+    auto click = [&](int row, int column, bool rightOfText) {
+      const int left = grid.ColumnLeft(column);
+      const int x = rightOfText ? left + grid.ColumnWidthPixels(column) - 5 : left + 5;
+      return zelvotest::ClickForReal(view, QPoint(x, grid.RowTop(row) + 5));
+    };
+    auto editing = [&] {
+      fw::CellEditor* editor = grid.ActiveCell();
+      if (!editor) return std::string("-");
+      return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
+    };
+    grid.SetCell(1, 1, "abcdef");
+    const std::vector<std::string> before = Kept(w);
+    // Opened by a click right of its text, the caret at the end.
+    ASSERT_TRUE(click(1, 1, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editing() == "1,1:abcdef"; }, kStepMs) && zelvotest::KeysHandled());
+    RunTool("ibus", {"engine", "anthy"});
+    Xdotool({"key", "shift+Left", "shift+Left", "shift+Left"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == "def"; }, kStepMs));
+
+    zelvotest::Compositions seen;
+    QApplication::instance()->installEventFilter(&seen);
+    for (const auto& [keys, preedit] : c.keys) {
+      seen.preedits.clear();
+      ASSERT_TRUE(Xdotool(keys));
+      if (*preedit) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw(preedit); }, kStepMs))
+            << preedit << " not among " << ::testing::PrintToString(seen.preedits);
+      } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !composing(); }, kStepMs));
+      }
+    }
+    QApplication::instance()->removeEventFilter(&seen);
+    ASSERT_TRUE(zelvotest::KeysHandled());
+    if (c.clickAway) {
+      ASSERT_TRUE(click(2, 0, false));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 2 && !composing(); }, kStepMs));
+      EXPECT_EQ(grid.Cell(1, 1), c.kept);
+      Xdotool({"key", "ctrl+z"});  // the click: the cell is edited again
+      EXPECT_TRUE(QTest::qWaitFor([&] { return editing() == std::string("1,1:") + c.kept; }, kStepMs)) << editing();
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return editing() == std::string("1,1:") + c.kept; }, kStepMs)) << editing();
+    }
+    Xdotool({"key", "ctrl+z"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editing() == "1,1:abcdef"; }, kStepMs)) << editing();
+    Xdotool({"key", "ctrl+shift+z"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editing() == std::string("1,1:") + c.kept; }, kStepMs)) << editing();
+
+    // Left, the cell keeps the text; Undo all and Redo all pass the same documents.
+    ASSERT_TRUE(click(0, 0, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 0; }, kStepMs));
+    EXPECT_EQ(grid.Cell(1, 1), c.kept);
+    std::vector<std::vector<std::string>> undone{Kept(w)}, redone;
+    std::vector<std::string> shown{editing()};
+    while (undone.size() < 40 && Enabled("EditUndo")) {
+      Choose("EditUndo");
+      undone.push_back(Kept(w));
+      shown.push_back(editing());
+    }
+    // The click that left the cell, the composition with the selection's removal, and
+    // the click that opened the cell: down to the document as it was.
+    EXPECT_EQ(shown, (std::vector<std::string>{"0,0:0,0", std::string("1,1:") + c.kept, "1,1:abcdef", "-"}));
+    EXPECT_EQ(zelvotest::DocumentDiff(before, undone.back()), "");
+    while (redone.size() < 40 && Enabled("EditRedo")) {
+      Choose("EditRedo");
+      redone.push_back(Kept(w));
+    }
+    ASSERT_EQ(redone.size() + 1, undone.size());
+    for (size_t i = 0; i < redone.size(); ++i)
+      EXPECT_EQ(zelvotest::DocumentDiff(undone[undone.size() - 2 - i], redone[i]), "") << "redo " << i + 1;
+    w.wChanged(false);
+  }
 }
 
 }  // namespace
