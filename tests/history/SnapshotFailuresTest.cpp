@@ -1,7 +1,8 @@
 // Operations whose snapshots cannot be written, on a disk that fills (through the snapshot
-// writer's room hook) and in an undo folder removed behind the window's back: what the
-// user keeps is the document as it was, a history that still walks back and forth, and
-// one message for each failure.
+// writer's room hook) and in an undo folder removed behind the window's back, and
+// snapshots damaged in the folder before Undo reads them: what the user keeps is the
+// document as it was, a history that still walks back and forth, and one message for
+// each failure.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
