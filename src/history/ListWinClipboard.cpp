@@ -86,23 +86,50 @@ std::string ListWin::yyBlockSave(int32_t r0, int32_t r1, int32_t c0, int32_t c1)
   return file.AbsolutePath();
 }
 
+namespace {
+
+// The block's corner and size, as the snapshot's head gives them.
+struct BlockHead {
+  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
+  bool Read(SnapshotReader& reader) {
+    return reader.ReadInt32(r0) && reader.ReadInt32(c0) && reader.ReadInt32(rows) && reader.ReadInt32(columns) &&
+           rows >= 0 && columns >= 0;
+  }
+};
+
+// Whether the block snapshot at `path` holds its head and exactly the values the head
+// counts, as it was written; walked a row at a time, never held whole.
+bool HoldsWholeBlock(const std::string& path) {
+  std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(fw::FolderItem(path));
+  if (!in) return false;
+  SnapshotReader reader(*in);
+  BlockHead head;
+  return head.Read(reader) && reader.HoldsRows(head.rows, head.columns);
+}
+
+}  // namespace
+
 bool ListWin::yyBlockLoad(const std::string& path) {
   std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
   if (!in) return false;
+  // A block cut short or run on is refused before any cell changes, as every snapshot
+  // that cannot be read whole is: part of a block put back is a document that never was.
+  if (!HoldsWholeBlock(path)) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
   // Undoing the paste of a whole grid never holds its snapshot whole.
   SnapshotReader reader(*in);
-  int32_t r0 = 0, c0 = 0, rows = 0, columns = 0;
-  if (!reader.ReadInt32(r0) || !reader.ReadInt32(c0) || !reader.ReadInt32(rows) || !reader.ReadInt32(columns))
-    return !reader.Failed();
+  BlockHead block;
+  block.Read(reader);
+  const int32_t r0 = block.r0, c0 = block.c0, columns = block.columns;
+  // A block without columns holds no values, whatever its count of rows.
+  const int32_t rows = columns > 0 ? block.rows : 0;
   ListBoxEx& grid = *ListBox1;
   const int32_t gridRows = grid.ListCount(), gridColumns = DocColumnCount();
   fw::CellEditor* editor = grid.ActiveCell();
-  // A block without columns holds no values; a damaged count must not spin through rows
-  // that read nothing.
-  if (columns <= 0) rows = 0;
   for (int64_t row = r0; row < int64_t{r0} + rows; ++row) {
     const std::vector<std::string_view>& values = reader.ReadRow(columns);
-    // A damaged file still gives back the cells read whole before the damage.
     if (row >= 0 && row < gridRows && c0 >= 0 && c0 < gridColumns) {
       const int32_t r = static_cast<int32_t>(row);
       const int32_t count = std::min(static_cast<int32_t>(values.size()), gridColumns - c0);

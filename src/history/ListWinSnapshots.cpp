@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/CanvasHeader.h"
+#include "controls/ColumnFields.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
@@ -73,15 +74,18 @@ std::string ListWin::yyCellSave() {
 
 namespace {
 
+// The cell kind a column's settings line gives it, as the grid reads it (its eleventh
+// field), known before the column is made.
+int32_t SettingsCellKind(std::string_view settings) {
+  return ColumnFieldInt(ColumnField(SplitColumnFields(settings), 11));
+}
+
 // Whether the snapshot at `path` holds a value for each of rows × columns cells and
 // nothing more, as it was written; walked a row at a time, never held whole.
 bool HoldsEveryCell(const std::string& path, int32_t rows, int32_t columns) {
   std::unique_ptr<fw::ChunkReader> in = fw::ChunkReader::Open(fw::FolderItem(path));
   if (!in) return false;
-  SnapshotReader reader(*in);
-  for (int32_t r = 0; r < rows; ++r)
-    if (static_cast<int32_t>(reader.ReadRow(columns).size()) < columns) return false;
-  return reader.AtEnd() && !reader.Failed();
+  return SnapshotReader(*in).HoldsRows(rows, columns);
 }
 
 }  // namespace
@@ -91,13 +95,14 @@ bool ListWin::yyCellLoad(const std::string& path) {
   const int32_t rows = grid.ListCount(), columns = DocColumnCount();
   std::unique_ptr<fw::ChunkReader> in = OpenSnapshot(path);
   if (!in) return false;
-  if (rows <= 0 || columns <= 0) return true;
   // A file cut short is refused before any cell changes, as every snapshot that cannot
   // be read whole is: the rows before the cut would give a document that never was.
+  // A grid without cells has an empty snapshot.
   if (!HoldsEveryCell(path, rows, columns)) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;
   }
+  if (rows <= 0 || columns <= 0) return true;
   std::vector<bool> isCheck(columns);
   for (int32_t c = 0; c < columns; ++c) isCheck[c] = CellKind(c) == 1;
   fw::CellEditor* editor = grid.ActiveCell();
@@ -215,9 +220,12 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
     const size_t space = text.find(' ');
     keptCount = number(text.substr(0, space));
     shownCount = space == std::string_view::npos ? 0 : number(text.substr(space + 1));
-    whole = columns >= 0 && rows >= 0 && keptCount >= 0 && shownCount >= 0 && shownCount <= rows &&
+    // Heights of the rows are written for every row or for none.
+    whole = columns >= 0 && rows >= 0 && keptCount >= 0 && (shownCount == 0 || shownCount == rows) &&
             keptCount <= int64_t{1} << 31;
   }
+  // Rows alone go back under the columns they were taken from.
+  if (!withSettings && columns != DocColumnCount()) whole = false;
   const size_t heightBytes = static_cast<size_t>(keptCount + shownCount) * sizeof(int32_t);
   while (whole && buffer.size() - at < heightBytes) {
     if (!in->Next(chunk)) whole = false;
@@ -242,8 +250,13 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
     return false;
   }
 
-  int32_t width = 0, settingsLeft = withSettings ? static_cast<int32_t>(columns) : 0;
-  bool firstColumn = true;
+  // The rest is read whole before the grid changes: the columns' settings, then exactly
+  // as many rows as the head says, each of as many values as there are columns, each
+  // line with its end, and nothing after them. A file cut anywhere, or run on, would
+  // otherwise give back a document that never was, and the user would not know.
+  const size_t settingsCount = withSettings ? static_cast<size_t>(columns) : 0;
+  std::vector<std::string> settings;
+  const int32_t width = static_cast<int32_t>(columns);
   std::vector<bool> isCheck;
   fw::ListRows made;
   made.Reserve(static_cast<size_t>(std::min<int64_t>(rows, int64_t{1} << 22)));
@@ -252,36 +265,34 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   std::vector<int32_t> checked;
   auto take = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (settingsLeft > 0) {
-      --settingsLeft;
-      if (firstColumn) {
-        grid.AddColumn0(std::string(line), "");
-        head->Column = true;
-        firstColumn = false;
-      } else {
-        grid.AddColumn(std::string(line), "");
-      }
+    if (settings.size() < settingsCount) {
+      settings.emplace_back(line);
       return;
     }
-    if (static_cast<int64_t>(made.Count()) >= rows) return;
-    if (made.Count() == 0 && isCheck.empty()) {
-      width = DocColumnCount();
+    if (static_cast<int64_t>(made.Count()) >= rows) {
+      whole = false;
+      return;
+    }
+    if (isCheck.empty()) {
       isCheck.assign(std::max(width, 1), false);
-      for (int32_t c = 0; c < width; ++c) isCheck[c] = CellKind(c) == 1;
+      for (int32_t c = 0; c < width; ++c)
+        isCheck[c] = (withSettings ? SettingsCellKind(settings[c]) : CellKind(c)) == 1;
       ends.assign(std::max(width, 1), 0);
     }
-    // A document without columns still has its rows, with no cells.
+    // A document without columns still has its rows, with no cells: their lines are empty.
+    if (width == 0 && !line.empty()) whole = false;
     rowText.clear();
     checked.clear();
     size_t start = 0;
     for (int32_t c = 0; c < width; ++c) {
-      std::string_view value;
-      if (start <= line.size()) {
-        size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) tab = line.size();
-        value = line.substr(start, tab - start);
-        start = tab + 1;
+      if (start > line.size()) {
+        whole = false;  // fewer values than columns
+        return;
       }
+      size_t tab = line.find('\t', start);
+      if (tab == std::string_view::npos) tab = line.size();
+      const std::string_view value = line.substr(start, tab - start);
+      start = tab + 1;
       if (isCheck[c]) {
         if (value == "true") checked.push_back(c);
       } else if (HasEscapes(value)) {
@@ -291,24 +302,39 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
       }
       ends[c] = static_cast<uint32_t>(rowText.size());
     }
+    if (width > 0 && start <= line.size()) whole = false;  // more values than columns
     made.Append(rowText, ends.data(), width);
     for (int32_t c : checked) made.SetLastCheck(c, true);
   };
 
   // Lines are cut at line feeds (a text's own line breaks are escaped); a line that
   // runs over the end of a chunk is carried into the next.
-  for (;;) {
+  while (whole) {
     std::string_view rest = std::string_view(buffer).substr(at);
-    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+    for (size_t end; whole && (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
       take(rest.substr(0, end));
     buffer.erase(0, buffer.size() - rest.size());
     at = 0;
     if (!in->Next(chunk)) break;
     buffer += chunk;
   }
-  if (!buffer.empty()) take(buffer);
+  // Bytes after the last line feed are a line cut short.
+  whole = whole && buffer.empty() && !in->Failed() && settings.size() == settingsCount &&
+          static_cast<int64_t>(made.Count()) == rows;
+  if (!whole) {
+    fw::MsgBox(kTempStreamOpenFailed);
+    return false;
+  }
 
-  // The rows and their heights go in at once.
+  // The columns, the rows and their heights go in at once.
+  for (size_t c = 0; c < settings.size(); ++c) {
+    if (c == 0) {
+      grid.AddColumn0(settings[c], "");
+      head->Column = true;
+    } else {
+      grid.AddColumn(settings[c], "");
+    }
+  }
   const int32_t standard = grid.DefaultRowHeight();
   for (size_t r = 0; r < shown.size() && r < made.Count(); ++r)
     if (shown[r] != standard) made.SetHeight(r, shown[r]);
@@ -316,7 +342,5 @@ bool ListWin::yyColRowLoad(bool withSettings, const std::string& path) {
   grid.myRowHeight = std::move(kept);
   head->DrawCanvas();
   SetDone();
-  // What was read stays: the rows before the failure are the user's and cannot be re-read.
-  if (in->Failed()) fw::MsgBox(kTempStreamOpenFailed);
   return true;
 }

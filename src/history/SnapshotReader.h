@@ -44,6 +44,14 @@ class SnapshotReader {
   }
   // True when every byte was read: none is left after the values read so far.
   bool AtEnd() { return !Have(1); }
+  // Whether exactly `rows` rows of `columns` values follow and nothing after them, as
+  // the file was written: neither cut short nor run on. Reads them all; rows without
+  // columns hold nothing, however many a damaged count says there are.
+  bool HoldsRows(int64_t rows, int32_t columns) {
+    for (int64_t r = 0; columns > 0 && r < rows; ++r)
+      if (static_cast<int32_t>(ReadRow(columns).size()) < columns) return false;
+    return AtEnd() && !Failed();
+  }
   // True when reading stopped on an error rather than at the end of the file.
   bool Failed() const { return in_.Failed(); }
 

@@ -125,19 +125,23 @@ bool UndoLog::Add(int32_t code, const std::string& payload) {
   return true;
 }
 
-void UndoLog::UndoOne(UndoHost& host) {
+bool UndoLog::UndoOne(UndoHost& host) {
   --pUndoOpIndex;
   if (pUndoOpIndex < 0) {
     pUndoOpIndex = 0;
-    return;
+    return true;
   }
   if (!host.UndoRecord()) {
     ++pUndoOpIndex;
     pUndoEnblU = true;
+    return false;
   }
+  return true;
 }
 
 void UndoLog::Undo(UndoHost& host) {
+  const bool textStep = pUndoMode == kUndoCellText;
+  bool refused = false;
   bool entered = false;
   if (pUndoMode == kUndoCellText) {
     if (pUndoOpLimit - 1 < pUndoOpIndex && host.TextIndex() > 0) {
@@ -158,12 +162,14 @@ void UndoLog::Undo(UndoHost& host) {
   }
   // An exhausted text history goes on to the log in the same request.
   if (pUndoMode != kUndoCellText) {
-    UndoOne(host);
+    refused = !UndoOne(host);
     // Entering text undo reopens the cell; the request is to take back the last typed
     // step, so the text history just saved is replayed as well.
     if (entered && pUndoMode == kUndoCellLeave && CodeAt(pUndoOpIndex - 1) == kUndoCellText) UndoOne(host);
   }
-  pUndoEnblR = true;
+  // A record that could not be replayed stays applied, and nothing else was undone: Redo
+  // has no more to do than before.
+  if (textStep || !refused) pUndoEnblR = true;
   host.ShowChanged(!IsClean(host.TextIndex(), host.TextLimit()));
 }
 

@@ -154,7 +154,8 @@ class UndoLog {
  private:
   // Records that leave the document as it is: the start, focus changes and the marker.
   bool NeutralBetween(int32_t from, int32_t to) const;
-  void UndoOne(UndoHost& host);
+  // Undoes the record below the index; false when it could not be replayed.
+  bool UndoOne(UndoHost& host);
   // Hands records from..to-1 to Unreachable.
   void DropRecords(int32_t from, int32_t to) const;
   int32_t cleanIndex_ = -1;

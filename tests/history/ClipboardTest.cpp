@@ -4,12 +4,14 @@
 #include <QTest>
 #include <QWidget>
 
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "document/MenusFixture.h"
 #include "history/ClipboardBlock.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyCodes.h"
 
@@ -193,8 +195,9 @@ TEST_F(ClipboardTest, FreePasteRightAfterTheFirstClickInANewWindow) {
 }
 
 // A block's snapshot is read a piece at a time: values larger than a piece come back
-// whole, and a file cut short gives back the cells before the cut and nothing else.
-TEST_F(ClipboardTest, BlockSnapshotsComeBackWholeOrUpToTheirDamage) {
+// whole, and a file cut short anywhere, or run on, is refused with the message of every
+// unreadable snapshot before any cell changes.
+TEST_F(ClipboardTest, BlockSnapshotsComeBackWholeOrNotAtAll) {
   ListWin& w = NewDoc({"a", "b", "c"}, 4);
   const std::string large = std::string(3 << 20, 'x') + "終";
   w.ListBox1->SetCell(1, 1, large);
@@ -206,20 +209,29 @@ TEST_F(ClipboardTest, BlockSnapshotsComeBackWholeOrUpToTheirDamage) {
       for (int c = 0; c <= 2; ++c) w.ListBox1->SetCell(r, c, "-");
   };
   scribble();
+  const std::vector<std::string> scribbled = Rows(w);
   ASSERT_TRUE(w.yyBlockLoad(path));
   EXPECT_TRUE(Rows(w) == saved);
 
-  // Cut inside the record of the second row's second value.
+  // Cut inside the head, inside the large value, inside the record of the second row's
+  // second value, before the last value, and one byte short; then a byte more.
+  std::ifstream in(path, std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), {}};
   const size_t firstRow = 16 + (4 + 3) + (4 + large.size()) + (4 + 3);
-  std::filesystem::resize_file(path, firstRow + 4 + 4 + 1);
-  scribble();
-  ASSERT_TRUE(w.yyBlockLoad(path));
-  EXPECT_EQ(w.ListBox1->Cell(1, 1), large);
-  EXPECT_EQ(w.ListBox1->Cell(1, 2), "1,2");
-  EXPECT_EQ(w.ListBox1->Cell(2, 0), "2,0");
-  EXPECT_EQ(w.ListBox1->Cell(2, 1), "-");
-  EXPECT_EQ(w.ListBox1->Cell(2, 2), "-");
-  EXPECT_EQ(w.ListBox1->Cell(3, 0), "3,0");
+  const size_t size = whole.size();
+  for (const std::string& bytes : {whole.substr(0, 0), whole.substr(0, 9), whole.substr(0, 16 + 7 + 1000),
+                                   whole.substr(0, firstRow + 4 + 4 + 1), whole.substr(0, size - 7),
+                                   whole.substr(0, size - 1), whole + "x"}) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes");
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), bytes).ok);
+    scribble();
+    std::string seen;
+    zelvotest::Dialogs().ExpectMsgBox(&seen);
+    EXPECT_FALSE(w.yyBlockLoad(path));
+    EXPECT_EQ(seen, "Can not Open Temp Stream.");
+    EXPECT_TRUE(Rows(w) == scribbled);
+    if (zelvotest::Dialogs().Pending() > 0) zelvotest::Dialogs().Reset();
+  }
 }
 
 TEST_F(ClipboardTest, PasteWithoutAnEditedCellOnlyCautions) {

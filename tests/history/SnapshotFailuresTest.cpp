@@ -1,11 +1,15 @@
 // Operations whose snapshots cannot be written, on a disk that fills (through the snapshot
-// writer's room hook) and in an undo folder removed behind the window's back: what the
-// user keeps is the document as it was, a history that still walks back and forth, and
-// one message for each failure.
+// writer's room hook) and in an undo folder removed behind the window's back, and
+// snapshots damaged in the folder before Undo reads them: what the user keeps is the
+// document as it was, a history that still walks back and forth, and one message for
+// each failure.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "history/DocumentState.h"
 #include "history/SnapshotWriter.h"
 #include "history/UndoLeftovers.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clipboard.h"
 #include "platform/Runs.h"
 #include "platform/SpecialFolder.h"
@@ -25,6 +30,7 @@ using zelvotest::DocumentDiff;
 using zelvotest::DocumentState;
 
 const char* const kWriteFailed = "Can not Create Temp Stream.";
+const char* const kReadFailed = "Can not Open Temp Stream.";
 const char* const kFolderLost =
     "取り消しに使う一時ファイルが削除されていたため、一部の操作は取り消し・やり直しができなくなりました。";
 
@@ -43,6 +49,7 @@ class FullDisk {
 class SnapshotFailuresTest : public DocTest {
  public:
   using DocTest::Choose;
+  using DocTest::Enabled;
 
   static void Highlight(ListWin& w, int r0, int c0, int r1, int c1) {
     ClickCell(w, r0, c0);
@@ -110,6 +117,147 @@ TEST_F(SnapshotFailuresTest, AnOperationWhoseSnapshotsDoNotFitIsRefusedAndTheHis
     EXPECT_EQ(w.ListBox1->ListCount(), 5);
     w.wChanged(false);
     w.TryClose();
+  }
+}
+
+struct DamagedSnapshot {
+  const char* name;
+  // The damaged bytes, from the whole snapshot and the bytes of the last row it holds.
+  std::function<std::string(const std::string& whole, const std::string& lastRow)> damage;
+};
+
+// The undo record of an operation whose snapshot file is damaged in the undo folder.
+struct SnapshotOperation {
+  const char* name;
+  std::function<void(SnapshotFailuresTest&, ListWin&)> prepare;
+  const char* item;
+  // What the snapshot holds for the last row it keeps, read from the document before.
+  std::function<std::string(ListWin&)> lastRow;
+};
+
+// A row of a line snapshot: the cells joined by tabs, a checkbox as "true" or "false".
+std::string SnapshotLine(ListWin& w, int row) {
+  std::string line;
+  for (int c = 0; c < w.DocColumnCount(); ++c) {
+    if (c > 0) line += '\t';
+    line += w.CellKind(c) == 1 ? (w.ListBox1->CellCheck(row, c) ? "true" : "false") : w.ListBox1->Cell(row, c);
+  }
+  return line + "\n";
+}
+
+// A row of cells c0..c1 in a value snapshot: each value's length in four bytes, most
+// significant first, then its bytes.
+std::string SnapshotValues(ListWin& w, int row, int c0, int c1) {
+  std::string bytes;
+  for (int c = c0; c <= c1; ++c) {
+    const std::string value =
+        w.CellKind(c) == 1 ? (w.ListBox1->CellCheck(row, c) ? "true" : "false") : w.ListBox1->Cell(row, c);
+    const auto n = static_cast<uint32_t>(value.size());
+    bytes += {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+    bytes += value;
+  }
+  return bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of the window's undo folder with its bytes.
+std::map<std::string, std::string> UndoFiles(ListWin& w) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(w.undo->pUndoTempFolder.Item().AbsolutePath()))
+    files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  return files;
+}
+
+// The Edit menu's Undo and Redo items as the user sees them.
+std::string UndoRedoItems(SnapshotFailuresTest& t) {
+  std::string items;
+  for (const char* name : {"EditUndo", "EditRedo"}) {
+    const bool on = t.Enabled(name);
+    items += std::string(on ? "on " : "off ") + MenuBar1().Item(name)->Text + "\n";
+  }
+  return items;
+}
+
+// A snapshot damaged in the undo folder is refused by Undo with the one message of every
+// unreadable snapshot, and nothing changes: the document, the history, the folder. The
+// snapshot whole again, Undo gives the document back as it always did.
+TEST_F(SnapshotFailuresTest, ADamagedSnapshotIsRefusedWithNothingChangedAndUndoesOnceWhole) {
+  using T = SnapshotFailuresTest;
+  constexpr int kRows = 40;
+  const DamagedSnapshot damages[] = {
+      {"empty", [](const std::string&, const std::string&) { return std::string(); }},
+      {"the last row cut off",
+       [](const std::string& whole, const std::string& last) { return whole.substr(0, whole.size() - last.size()); }},
+      {"cut in half", [](const std::string& whole, const std::string&) { return whole.substr(0, whole.size() / 2); }},
+      {"the first 100 bytes", [](const std::string& whole, const std::string&) { return whole.substr(0, 100); }},
+      {"a row more", [](const std::string& whole, const std::string& last) { return whole + last; }},
+  };
+  auto none = [](T&, ListWin&) {};
+  auto highlight = [](T&, ListWin& w) { T::Highlight(w, 1, 2, 5, 3); };
+  const SnapshotOperation operations[] = {
+      {"全クリア", none, "OpClrAll", [](ListWin& w) { return SnapshotValues(w, kRows - 1, 0, 3); }},
+      {"全行削除", none, "TableDelAllRow", [](ListWin& w) { return SnapshotLine(w, kRows - 1); }},
+      {"全削除", none, "TableDelAll", [](ListWin& w) { return SnapshotLine(w, kRows - 1); }},
+      {"カット", highlight, "EditCut2", [](ListWin& w) { return SnapshotValues(w, 5, 2, 3); }},
+      {"削除", highlight, "EditClear", [](ListWin& w) { return SnapshotValues(w, 5, 2, 3); }},
+      {"ペースト",
+       [](T& t, ListWin& w) {
+         T::Highlight(w, 1, 2, 5, 3);
+         t.Choose("EditCopy");
+         T::ClickCell(w, 7, 2);
+       },
+       "EditPaste2", [](ListWin& w) { return SnapshotValues(w, 11, 2, 3); }},
+  };
+  for (const SnapshotOperation& op : operations) {
+    for (const DamagedSnapshot& d : damages) {
+      SCOPED_TRACE(std::string(op.name) + ", " + d.name);
+      ListWin& w = NewDoc({"名前", "☑済", "住所", "備考"}, kRows);
+      for (int r = 0; r < kRows; ++r) {
+        w.ListBox1->SetCellCheck(r, 1, r % 3 == 0);
+        w.ListBox1->SetCell(r, 2, "東京都千代田区丸の内" + std::to_string(r));
+      }
+      w.SetDone();
+      w.wChanged(false);
+      op.prepare(*this, w);
+      const std::vector<std::string> before = DocumentState(w);
+      const std::string lastRow = op.lastRow(w);
+      Choose(op.item);
+      const std::vector<std::string> after = DocumentState(w);
+      ASSERT_NE(after, before);
+      const std::string path = UndoLog::Field(LastRecord(w), 2);
+      const std::string whole = ReadBytes(path);
+      ASSERT_GT(whole.size(), 2 * lastRow.size());
+      ASSERT_EQ(whole.substr(whole.size() - lastRow.size()), lastRow);
+      const std::string damaged = d.damage(whole, lastRow);
+      ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), damaged).ok);
+
+      const std::map<std::string, std::string> files = UndoFiles(w);
+      const int records = Records(w);
+      const std::string items = UndoRedoItems(*this);
+      std::string seen;
+      zelvotest::Dialogs().ExpectMsgBox(&seen);
+      Choose("EditUndo");
+      EXPECT_EQ(seen, kReadFailed);
+      EXPECT_EQ(zelvotest::Dialogs().Pending(), 0u);
+      if (zelvotest::Dialogs().Pending() > 0) zelvotest::Dialogs().Reset();
+      EXPECT_EQ(DocumentDiff(after, DocumentState(w)), "");
+      EXPECT_EQ(Records(w), records);
+      EXPECT_EQ(UndoRedoItems(*this), items);
+      EXPECT_EQ(UndoFiles(w), files);
+
+      ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), whole).ok);
+      Choose("EditUndo");
+      EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+      Choose("EditRedo");
+      EXPECT_EQ(DocumentDiff(after, DocumentState(w)), "");
+      ExpectNoRecordWithoutItsSnapshot(w);
+      w.wChanged(false);
+      w.TryClose();
+    }
   }
 }
 

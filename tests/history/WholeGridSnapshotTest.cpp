@@ -4,6 +4,7 @@
 // heights, and rows without columns.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -133,50 +134,64 @@ TEST_F(WholeGridSnapshotTest, RowsOfADocumentWithoutColumnsComeBack) {
   w.TryClose();
 }
 
-// The snapshot of clearing all cells comes back whole or not at all: cut short anywhere,
-// or with bytes after its last value, it is refused with the message of every unreadable
-// snapshot and no cell changes; Undo then tells once and stays where it was.
-TEST_F(WholeGridSnapshotTest, AClearAllSnapshotCutShortIsRefusedAndNothingChanges) {
-  ListWin& w = NewDoc({"a", "☑b", "c"}, 3);
-  w.ListBox1->SetCellCheck(1, 1, true);
-  const std::vector<std::string> before = DocumentState(w);
-  Choose("OpClrAll");
-  const std::vector<std::string> cleared = DocumentState(w);
-  ASSERT_NE(cleared, before);
-  const std::string path = UndoLog::Field(LastRecord(w), 2);
-  std::ifstream in(path, std::ios::binary);
-  const std::string whole{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_FALSE(whole.empty());
+// The snapshots of clearing all cells, deleting all rows and deleting everything come
+// back whole or not at all: cut short anywhere, or with bytes after their last row, they
+// are refused with the message of every unreadable snapshot and nothing changes; Undo
+// then tells once and stays where it was.
+TEST_F(WholeGridSnapshotTest, AWholeGridSnapshotCutShortIsRefusedAndNothingChanges) {
+  struct Case {
+    const char* item;
+    std::function<bool(ListWin&, const std::string&)> load;
+  };
+  const Case cases[] = {
+      {"OpClrAll", [](ListWin& w, const std::string& path) { return w.yyCellLoad(path); }},
+      {"TableDelAllRow", [](ListWin& w, const std::string& path) { return w.yyColRowLoad(false, path); }},
+      {"TableDelAll", [](ListWin& w, const std::string& path) { return w.yyColRowLoad(true, path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    ListWin& w = NewDoc({"a", "☑b", "c"}, 3);
+    w.ListBox1->SetCellCheck(1, 1, true);
+    const std::vector<std::string> before = DocumentState(w);
+    Choose(c.item);
+    const std::vector<std::string> emptied = DocumentState(w);
+    ASSERT_NE(emptied, before);
+    const std::string path = UndoLog::Field(LastRecord(w), 2);
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(whole.empty());
 
-  std::vector<std::string> damaged{whole + "x"};
-  for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
-  const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
-  for (const std::string& bytes : damaged) {
-    SCOPED_TRACE(std::to_string(bytes.size()) + " of " + std::to_string(whole.size()) + " bytes");
-    ASSERT_TRUE(fw::AtomicFile::WriteFile(file, bytes).ok);
+    std::vector<std::string> damaged{whole + "x"};
+    for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
+    const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
+    for (const std::string& bytes : damaged) {
+      SCOPED_TRACE(std::to_string(bytes.size()) + " of " + std::to_string(whole.size()) + " bytes");
+      ASSERT_TRUE(fw::AtomicFile::WriteFile(file, bytes).ok);
+      std::string seen;
+      zelvotest::Dialogs().ExpectMsgBox(&seen);
+      EXPECT_FALSE(c.load(w, file.AbsolutePath()));
+      EXPECT_EQ(seen, "Can not Open Temp Stream.");
+      EXPECT_EQ(DocumentDiff(emptied, DocumentState(w)), "");
+      if (zelvotest::Dialogs().Pending() > 0) zelvotest::Dialogs().Reset();
+    }
+
+    std::filesystem::resize_file(path, whole.size() - 3);
+    const int index = Records(w);
     std::string seen;
     zelvotest::Dialogs().ExpectMsgBox(&seen);
-    EXPECT_FALSE(w.yyCellLoad(file.AbsolutePath()));
+    Choose("EditUndo");
     EXPECT_EQ(seen, "Can not Open Temp Stream.");
-    EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
+    EXPECT_EQ(zelvotest::Dialogs().Pending(), 0u);
+    EXPECT_EQ(DocumentDiff(emptied, DocumentState(w)), "");
+    EXPECT_EQ(Records(w), index);
+
+    // The file whole again, Undo gives back every cell.
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), whole).ok);
+    Choose("EditUndo");
+    EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
+    w.wChanged(false);
+    w.TryClose();
   }
-
-  std::filesystem::resize_file(path, whole.size() - 3);
-  const int index = Records(w);
-  std::string seen;
-  zelvotest::Dialogs().ExpectMsgBox(&seen);
-  Choose("EditUndo");
-  EXPECT_EQ(seen, "Can not Open Temp Stream.");
-  EXPECT_EQ(zelvotest::Dialogs().Pending(), 0u);
-  EXPECT_EQ(DocumentDiff(cleared, DocumentState(w)), "");
-  EXPECT_EQ(Records(w), index);
-
-  // The file whole again, Undo gives back every cell.
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), whole).ok);
-  Choose("EditUndo");
-  EXPECT_EQ(DocumentDiff(before, DocumentState(w)), "");
-  w.wChanged(false);
-  w.TryClose();
 }
 
 }  // namespace
