@@ -77,12 +77,14 @@ bool ListWin::yyTextLoad(const std::string& path) {
     return whole ? lines.ReadLine() : std::string();
   };
   // Slots are made as their lines are read, so a damaged count asks for no more than
-  // the file holds.
-  const int64_t last = std::max<int64_t>(StoredInt32(next()), 0);
+  // the file holds. A history holds at least one state, and nothing follows its cell.
+  const int64_t last = StoredInt32(next());
+  if (last < 0) whole = false;
   TextHistory::Snapshot loaded;
   for (int64_t i = 0; whole && i <= last; ++i) loaded.texts.push_back(UnescapeValue(next()));
   for (int64_t i = 0; whole && i <= last; ++i) loaded.carets.push_back(StoredInt32(next()));
   const std::string row = next(), column = next();
+  if (!lines.EndOfFile()) whole = false;
   if (!whole) {
     fw::MsgBox(kTempStreamOpenFailed);
     return false;

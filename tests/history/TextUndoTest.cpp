@@ -258,8 +258,9 @@ std::string HistoryState(const TextHistory& h) {
 }
 
 // A text history's snapshot comes back whole or not at all: a file cut short anywhere,
-// or one whose count asks for more lines than it has, is refused with the message of
-// every unreadable snapshot, and the history the cell has stays as it is.
+// one whose count asks for more or fewer lines than it has, or one that runs on past its
+// cell, is refused with the message of every unreadable snapshot, and the history the
+// cell has stays as it is.
 TEST_F(TextUndoTest, ATextSnapshotCutShortIsRefusedAndTheHistoryKept) {
   ListWin& w = NewDoc({0, 0}, 3);
   ClickCell(w, 1, 0);
@@ -271,7 +272,9 @@ TEST_F(TextUndoTest, ATextSnapshotCutShortIsRefusedAndTheHistoryKept) {
   zelvotest::Key(w, "z");
   const std::string kept = HistoryState(w.EditedTextHistory());
 
-  std::vector<std::string> damaged{"2000000000\nab\n"};
+  ASSERT_EQ(whole.substr(0, 2), "2\n");
+  std::vector<std::string> damaged{"2000000000\nab\n", "-1\n" + whole.substr(2), "1\n" + whole.substr(2),
+                                   whole + "ab\n"};
   for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
   const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
   for (const std::string& bytes : damaged) {
