@@ -26,6 +26,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
 #include "support/ModalAnswerer.h"
 #include "support/UnixSockets.h"

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/FolderItem.h"
+#include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
 #include "support/UnixSockets.h"
 
