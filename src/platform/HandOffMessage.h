@@ -37,6 +37,8 @@ class HandOffReader {
   // hand-off of ours or pass its bounds. Bytes after the last message are not read.
   State Add(const char* data, size_t size);
   State Current() const { return state_; }
+  // Whether any byte of the hand-off has come.
+  bool Begun() const { return total_ > 0; }
   // Every document of the hand-off, in order; whole once the state is.
   const std::vector<std::string>& Documents() const { return documents_; }
 

@@ -130,9 +130,10 @@ std::string DefaultLaunchSocketPath(std::string& problem) {
   return folder + "/zelvo.socket";
 }
 
+bool InPrivateFolder(const std::string& path) { return IsPrivateFolder(ParentFolder(path)); }
+
 LaunchLock::LaunchLock(const std::string& socketPath)
-    : path_(socketPath.empty() ? "" : socketPath + ".lock"),
-      privateFolder_(!path_.empty() && IsPrivateFolder(ParentFolder(path_))) {}
+    : path_(socketPath.empty() ? "" : socketPath + ".lock"), privateFolder_(!path_.empty() && InPrivateFolder(path_)) {}
 
 LaunchLock::State LaunchLock::Take(std::string& problem) {
   if (fd_ >= 0) return State::Held;

@@ -13,6 +13,10 @@ namespace fw {
 // user's own to meet in, and problem then says why.
 std::string DefaultLaunchSocketPath(std::string& problem);
 
+// Whether what sits beside path was put there by this user's own processes: its folder
+// is the user's, and only the user may look into it. A runtime folder need not be.
+bool InPrivateFolder(const std::string& path);
+
 class LaunchLock {
  public:
   enum class State { Held, Busy, Unusable };

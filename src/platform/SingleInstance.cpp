@@ -21,18 +21,26 @@ namespace fw {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kTimeoutMs = 2000;
 // How long a launch waits for the one holding the lock to listen, and how often it
 // looks; a program comes up in well under a second, a loaded machine takes longer.
 constexpr int kStartingMs = 20000;
 constexpr auto kStartingPoll = std::chrono::milliseconds(20);
-// A peer that has not finished its hand-off by then is dropped, and only a few are
-// heard at once: nobody can hold the running program's sockets open. Later launches
-// wait their turn, so a sender waits for its answer longer than a few silent peers can
-// last.
-constexpr int kPeerIdleMs = 3000;
-constexpr int kMaxPeers = 4;
+// How long a launch waits for its answer once it is let in. The running program reads
+// launches between the documents it opens, so this need only outlast the longest open.
 constexpr int kAnswerMs = 15000;
+// A peer that has sent nothing for this long is dropped, so nobody can hold the running
+// program's sockets open.
+constexpr int kPeerSilentMs = 3000;
+// No sender waits for its answer this long after it was let in: a hand-off not whole by
+// then is nobody's, however slowly its bytes keep coming.
+constexpr auto kPeerLife = std::chrono::milliseconds(2 * kAnswerMs);
+// The most peers held at once, each with what it sent so far. Every waiting peer is let
+// in at once and, over the bound, the one silent longest goes: silent peers never keep
+// a launch that speaks waiting.
+constexpr size_t kMaxPeers = 8;
 
 bool OwnedByMe(const std::string& path) {
   struct stat st {};
@@ -53,6 +61,14 @@ bool PeerIsMe(qintptr descriptor) {
 bool SenderGone(qintptr descriptor) {
   char byte;
   return recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+// Bytes the sender wrote that this program has not read yet, the event loop having had
+// no turn to since they came.
+bool BytesWaiting(QLocalSocket& socket) {
+  char byte;
+  return socket.bytesAvailable() > 0 ||
+         recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 // One hand-off, its messages on one connection, answered once the running program
@@ -96,13 +112,14 @@ HandOffResult SendHandOff(const std::string& socketPath, const std::vector<std::
 
 }  // namespace
 
-// What the running program knows of one sender while it reads its hand-off.
+// What the running program knows of one sender while it reads its hand-off. A child of
+// the sender's socket: it goes when the socket does.
 struct HandOffConnection : QObject {
-  explicit HandOffConnection(QObject* socket) : QObject(socket), idle(this) {}
+  explicit HandOffConnection(QLocalSocket* s) : QObject(s), socket(s), silence(this) {}
+  QLocalSocket* socket;
   HandOffReader reader;
-  bool counted = true;  // holds one of the few peer slots
-  bool done = false;    // taken or dropped: nothing more is read
-  QTimer idle;
+  Clock::time_point letIn, heard;  // heard: its last bytes, or when it was let in
+  QTimer silence;                  // fires once it has been silent too long
 };
 
 class SingleInstancePeer : public QObject {
@@ -111,19 +128,22 @@ class SingleInstancePeer : public QObject {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
   }
-  ~SingleInstancePeer() override { closing_ = true; }
-  int peers_ = 0;  // before the server: its sockets count down as it ends
-  bool closing_ = false;
+  ~SingleInstancePeer() override {
+    // The sockets end with the server, after this body: nothing they say is heard.
+    server_.disconnect(this);
+    for (HandOffConnection* c : held_) c->socket->disconnect(this);
+    held_.clear();
+  }
   QLocalServer server_;
 
+  void AfterLaunchesRead(std::function<void()> step) {
+    if (Reading()) steps_.push_back(std::move(step));
+    else QTimer::singleShot(0, this, std::move(step));
+  }
+
  private:
-  // Takes waiting launches while a peer slot is free; the rest wait in the server's
-  // queue for their turn.
   void Accept() {
-    while (!closing_ && peers_ < kMaxPeers) {
-      QLocalSocket* socket = server_.nextPendingConnection();
-      if (!socket) return;
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
       if (!PeerIsMe(socket->socketDescriptor())) {
         socket->abort();
         socket->deleteLater();
@@ -131,67 +151,111 @@ class SingleInstancePeer : public QObject {
       }
       Serve(socket);
     }
+    while (held_.size() > kMaxPeers) Drop(SilentLongest());
   }
 
   void Serve(QLocalSocket* socket) {
-    ++peers_;
-    auto* state = new HandOffConnection(socket);
-    auto release = [this, state] {
-      if (!state->counted) return;
-      state->counted = false;
-      --peers_;
-      if (!closing_) QTimer::singleShot(0, this, [this] { Accept(); });
-    };
-    connect(socket, &QObject::destroyed, this, release);
-    // Dropped without being taken: the hand-off is not whole, not ours, or never came.
-    auto drop = [socket, state, release] {
-      if (state->done) return;
-      state->done = true;
-      state->idle.stop();
-      socket->abort();
-      release();
-      socket->deleteLater();
-    };
-    // A whole hand-off, every message of it: the sender is answered and let go before
-    // anything is opened, so an open that takes long or shows a dialog holds no peer
-    // slot and no sender waits on it.
-    auto take = [this, socket, state, release] {
-      state->done = true;
-      state->idle.stop();
-      std::vector<std::string> documents = state->reader.Documents();
-      socket->write(kHandOffTaken, sizeof kHandOffTaken);
-      socket->flush();
-      socket->disconnectFromServer();
-      release();
-      QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
-    };
-    state->idle.setSingleShot(true);
-    connect(&state->idle, &QTimer::timeout, socket, drop);
-    state->idle.start(kPeerIdleMs);
-    auto read = [socket, state, drop, take] {
-      if (state->done) return;
-      const QByteArray bytes = socket->readAll();
-      switch (state->reader.Add(bytes.constData(), static_cast<size_t>(bytes.size()))) {
-        case HandOffReader::State::Reading:
-          return;
-        case HandOffReader::State::Foreign:
-          drop();
-          return;
-        case HandOffReader::State::Whole:
-          if (SenderGone(socket->socketDescriptor())) drop();
-          else take();
-          return;
-      }
-    };
-    connect(socket, &QLocalSocket::readyRead, this, read);
-    connect(socket, &QLocalSocket::errorOccurred, socket, [drop](QLocalSocket::LocalSocketError e) {
-      if (e != QLocalSocket::PeerClosedError) drop();
+    auto* c = new HandOffConnection(socket);
+    c->letIn = c->heard = Clock::now();
+    held_.push_back(c);
+    c->silence.setSingleShot(true);
+    connect(&c->silence, &QTimer::timeout, this, [this, c] { Silent(c); });
+    c->silence.start(kPeerSilentMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, c] { Read(c); });
+    connect(socket, &QLocalSocket::errorOccurred, this, [this, c](QLocalSocket::LocalSocketError e) {
+      if (e != QLocalSocket::PeerClosedError) Drop(c);
     });
     // A sender that closes its end before its hand-off was taken waits for no answer.
-    connect(socket, &QLocalSocket::disconnected, this, drop);
-    if (socket->bytesAvailable() > 0) read();
+    connect(socket, &QLocalSocket::disconnected, this, [this, c] { Drop(c); });
+    if (socket->bytesAvailable() > 0) Read(c);
   }
+
+  void Read(HandOffConnection* c) {
+    const QByteArray bytes = c->socket->readAll();
+    if (!bytes.isEmpty()) {
+      c->heard = Clock::now();
+      c->silence.start(kPeerSilentMs);
+    }
+    switch (c->reader.Add(bytes.constData(), static_cast<size_t>(bytes.size()))) {
+      case HandOffReader::State::Reading:
+        if (Clock::now() - c->letIn > kPeerLife) Drop(c);
+        return;
+      case HandOffReader::State::Foreign:
+        Drop(c);
+        return;
+      case HandOffReader::State::Whole:
+        if (SenderGone(c->socket->socketDescriptor())) Drop(c);
+        else Take(c);
+        return;
+    }
+  }
+
+  // The peer's silence outlasted its bound, as far as this program saw. When the program
+  // itself was stopped or busy meanwhile, bytes may have come that it had no turn to
+  // read: the peer then spoke, and they are read on the event loop's next turn.
+  void Silent(HandOffConnection* c) {
+    if (!BytesWaiting(*c->socket)) {
+      Drop(c);
+      return;
+    }
+    c->heard = Clock::now();
+    c->silence.start(kPeerSilentMs);
+  }
+
+  // A whole hand-off, every message of it: the sender is answered and let go before
+  // anything is opened, so an open that takes long or shows a dialog keeps no sender
+  // waiting on it.
+  void Take(HandOffConnection* c) {
+    QLocalSocket* socket = c->socket;
+    std::vector<std::string> documents = c->reader.Documents();
+    Release(c);
+    socket->write(kHandOffTaken, sizeof kHandOffTaken);
+    socket->flush();
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
+    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
+  }
+
+  // Dropped without being taken: the hand-off is not whole, not ours, or never came.
+  void Drop(HandOffConnection* c) {
+    QLocalSocket* socket = c->socket;
+    Release(c);
+    socket->abort();
+    socket->deleteLater();
+  }
+
+  // Nothing more is heard from the peer; steps that waited for it run.
+  void Release(HandOffConnection* c) {
+    std::erase(held_, c);
+    c->silence.stop();
+    c->socket->disconnect(this);
+    if (steps_.empty() || Reading()) return;
+    for (auto& step : steps_) QTimer::singleShot(0, this, std::move(step));
+    steps_.clear();
+  }
+
+  // Some peer is midway through its hand-off: it has begun to send, or its bytes wait.
+  bool Reading() const {
+    return std::any_of(held_.begin(), held_.end(), [](HandOffConnection* c) {
+      return Clock::now() - c->letIn <= kPeerLife && (c->reader.Begun() || BytesWaiting(*c->socket));
+    });
+  }
+
+  // Of peers silent equally long, the one let in first.
+  HandOffConnection* SilentLongest() {
+    const auto now = Clock::now();
+    HandOffConnection* longest = nullptr;
+    for (HandOffConnection* c : held_) {
+      if (BytesWaiting(*c->socket)) c->heard = now;
+      if (!longest || c->heard < longest->heard) longest = c;
+    }
+    return longest;
+  }
+
   SingleInstance& owner_;
+  std::vector<HandOffConnection*> held_;      // let in and still heard, first let in first
+  std::vector<std::function<void()>> steps_;  // waiting for the launches being read
 };
 
 SingleInstance::SingleInstance(const std::string& socketPath)
@@ -213,7 +277,7 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
   // No single argument is near the limit of a message, so the split always succeeds.
   std::vector<std::vector<std::string>> handOffs;
   if (!SplitHandOff(absolute, handOffs)) return HandOffResult::Refused;
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
@@ -223,7 +287,7 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
     if (result == HandOffResult::Taken) break;
     if (result != HandOffResult::NoneRunning || lock != LaunchLock::State::Busy) return result;
     // The holder is still starting: it becomes the running program, not this launch.
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
+    if (Clock::now() - start > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
     std::this_thread::sleep_for(kStartingPoll);
   }
   // A launch too long for one hand-off: what went over opens whatever becomes of the
@@ -247,6 +311,15 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
 
 bool SingleInstance::Listen(Receiver receiver) {
   if (path_.empty() || lock_.Take(problem_) == LaunchLock::State::Busy) return false;
+  // The socket is made aside and renamed over its name, which replaces whatever sits
+  // there wherever the system lets this user (root anywhere). Where others may put
+  // things, what is not a socket of ours stays, and the program runs alone.
+  struct stat st {};
+  if (!InPrivateFolder(path_) && lstat(path_.c_str(), &st) == 0 && !OwnedByMe(path_)) {
+    lock_.Release();
+    problem_ = path_ + " はこのユーザーのソケットではないため、この Zelvo はほかの起動から書類を受け取りません。";
+    return false;
+  }
   receiver_ = std::move(receiver);
   peer_ = std::make_unique<SingleInstancePeer>(*this);
   const QString name = QString::fromStdString(path_);
@@ -263,6 +336,10 @@ bool SingleInstance::Listen(Receiver receiver) {
   lock_.Release();
   problem_ = path_ + " で待ち受けられないため、この Zelvo はほかの起動から書類を受け取りません。";
   return false;
+}
+
+void SingleInstance::AfterLaunchesRead(std::function<void()> step) {
+  if (peer_) peer_->AfterLaunchesRead(std::move(step));
 }
 
 void SingleInstance::Deliver(const std::vector<std::string>& documents) {

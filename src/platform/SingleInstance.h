@@ -23,7 +23,7 @@ class SingleInstancePeer;
 enum class HandOffResult {
   NoneRunning,  // no program of this user listens: the launch runs on its own
   Taken,        // the running program took every document and opens them
-  Refused,      // a running program did not take them all (busy, or it broke off)
+  Refused,      // a running program did not take them all (stopped, hung, or it broke off)
 };
 
 class SingleInstance {
@@ -53,11 +53,18 @@ class SingleInstance {
   // Becomes the running instance, taking the lock if HandOff did not; false at once
   // while another launch holds it. Later launches' documents arrive on the event loop
   // through the receiver, all of one launch in one call (an empty list when a launch
-  // names none), each called from the event loop after its sender was answered and let
-  // go, so a receiver that shows a dialog or takes long keeps no launch waiting whose
-  // documents it has. False when the socket cannot be made; the program then simply
-  // runs alone.
+  // names none), in the order the launches finished handing over, each called after its
+  // sender was answered and let go: a receiver that shows a dialog or takes long keeps
+  // no launch waiting whose documents it has. False when the socket cannot be made; the
+  // program then simply runs alone.
   bool Listen(Receiver receiver);
+
+  // While listening, runs the step once from the event loop as soon as no launch is
+  // midway through handing over, so that a step that holds the event loop (opening a
+  // document) keeps no sender waiting whose bytes have begun to come. A launch gone
+  // silent holds a step back only until it is dropped. Nothing runs once this instance
+  // has ended.
+  void AfterLaunchesRead(std::function<void()> step);
 
   // Why this launch cannot meet the others as it should (it runs alone, or launches at
   // the same moment may both run), to tell the user; "" while nothing stands in the way.
