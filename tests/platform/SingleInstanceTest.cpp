@@ -339,8 +339,8 @@ TEST(SingleInstanceTest, AProgramStalledPastAPeersDeadlineTakesWhatCameMeanwhile
 }
 
 TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
-  // A program that listens, reads and closes without a word, as one does whose peer
-  // slots stay full.
+  // A program that listens, reads and closes without a word, as one does that drops
+  // the launch.
   const std::string path = SocketPath("mute.socket");
   zelvotest::MuteServer mute(path);
   ASSERT_TRUE(mute.Listening());
