@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SingleInstance.h"
+#include "platform/HandOffMessage.h"
 #include "support/FuzzShell.h"
 
 namespace {

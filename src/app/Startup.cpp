@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "history/UndoLeftovers.h"
 #include "platform/FolderItem.h"
 #include "platform/SingleInstance.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 #include "util/Caution.h"
 #include "util/DebugConsole.h"
@@ -41,6 +44,61 @@ void TellNotHandedOver(const std::vector<std::string>& documents, const std::vec
   gCautionDlg1(nullptr, kNotHandedOver, explanation);
 }
 
+// How often documents still to open look again whether a quit was cancelled.
+constexpr int kQuittingLookMs = 100;
+
+// The documents later launches handed over, opened one a turn of the event loop in the
+// order the launches came. A launch made meanwhile is read between two documents,
+// before the next opens; its sender would otherwise wait on every open ahead of it.
+// One open at a time: a dialog that an open shows (a damaged file's message, the
+// multi-line question) runs the event loop, and a document opened under it would come
+// before the one that asked.
+class HandedDocuments {
+ public:
+  HandedDocuments(fw::SingleInstance& instance, class App& app) : instance_(instance), app_(app) {
+    lookAgain_.SetPeriod(kQuittingLookMs);
+    lookAgain_.Action = [this] { Schedule(); };
+  }
+
+  void Add(const std::vector<std::string>& documents) {
+    queue_.insert(queue_.end(), documents.begin(), documents.end());
+    Schedule();
+  }
+
+ private:
+  void Schedule() {
+    if (scheduled_ || opening_ || queue_.empty()) return;
+    scheduled_ = true;
+    instance_.AfterLaunchesRead([this] {
+      scheduled_ = false;
+      OpenNext();
+    });
+  }
+
+  void OpenNext() {
+    if (opening_ || queue_.empty()) return;
+    // Nothing opens while the windows are asked whether they may close: the rest opens
+    // if the user cancels the quit, and goes with the program if not.
+    if (app_.Quitting()) {
+      lookAgain_.SetMode(fw::Timer::ModeSingle);
+      return;
+    }
+    const std::string path = queue_.front();
+    queue_.pop_front();
+    opening_ = true;
+    app_.Event_OpenDocument(path);
+    opening_ = false;
+    Schedule();
+  }
+
+  fw::SingleInstance& instance_;
+  class App& app_;
+  std::deque<std::string> queue_;
+  bool scheduled_ = false;  // the next open waits for its turn
+  bool opening_ = false;
+  fw::Timer lookAgain_;
+};
+
 }  // namespace
 
 std::unique_ptr<class App> StartApplication() {
@@ -54,12 +112,13 @@ std::unique_ptr<class App> StartApplication() {
 }
 
 bool ListenForLaunches(fw::SingleInstance& instance, class App& app) {
-  return instance.Listen([&app](const std::vector<std::string>& handed) {
+  auto documents = std::make_shared<HandedDocuments>(instance, app);
+  return instance.Listen([&app, documents](const std::vector<std::string>& handed) {
     if (handed.empty()) {
       if (fw::Window* front = app.FrontWindow()) front->Show();
       return;
     }
-    for (const auto& path : handed) app.Event_OpenDocument(path);
+    documents->Add(handed);
   });
 }
 

@@ -13,8 +13,9 @@ int RunApplication(int argc, char** argv);
 // (made the current application), its menu bar, its handlers and the default window.
 std::unique_ptr<class App> StartApplication();
 
-// Makes the program the running one: later launches' documents are opened as they
-// arrive, and a launch naming none brings the front window up. False when the socket
+// Makes the program the running one: later launches' documents open one at a time, in
+// the order the launches came, and a launch made while they open is answered between
+// two of them; a launch naming none brings the front window up. False when the socket
 // cannot be made.
 bool ListenForLaunches(fw::SingleInstance& instance, class App& app);
 

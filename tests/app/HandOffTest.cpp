@@ -26,6 +26,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderItem.h"
+#include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
 #include "support/ModalAnswerer.h"
 #include "support/UnixSockets.h"
@@ -35,62 +36,122 @@ namespace {
 
 using fw::HandOffResult;
 using zelvotest::Dialogs;
-using HandOffTest = zelvotest::ShellTest;
+
+class HandOffTest : public zelvotest::ShellTest {
+ protected:
+  // Copies of a document made and saved as a user does, under the names given.
+  std::vector<std::string> MadeDocuments(const std::vector<std::string>& names) {
+    const std::string made = Folder() + "/made.zlv";
+    app->ChooseMenuItem("FileNew");
+    Doc(0).wChanged(true);
+    Dialogs().ExpectMessage(2);  // 保存する
+    Dialogs().ExpectFile("SaveDialog", made);
+    app->ChooseMenuItem("FileClose");
+    auto stream = fw::BinaryStream::Open(fw::FolderItem(made));
+    EXPECT_TRUE(stream);
+    const std::string bytes = stream ? stream->Read(fw::FolderItem(made).Length()) : "";
+    std::vector<std::string> copies;
+    for (const std::string& name : names) copies.push_back(WriteFile(name, bytes));
+    return copies;
+  }
+};
 
 // Another launch of the program, in a thread standing for its process.
-std::future<HandOffResult> Launch(const std::string& socket, const std::string& document) {
-  return std::async(std::launch::async, [socket, document] { return fw::SingleInstance(socket).HandOff({document}); });
+std::future<HandOffResult> Launch(const std::string& socket, const std::vector<std::string>& documents) {
+  return std::async(std::launch::async, [socket, documents] { return fw::SingleInstance(socket).HandOff(documents); });
 }
 
 bool Ready(const std::future<HandOffResult>& launch) {
   return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-TEST_F(HandOffTest, ADocumentOpensWhileEarlierLaunchesWaitOnDialogsAndIdlePeersHoldOn) {
-  // The good document, made and saved as a user does.
-  const std::string good = Folder() + "/good.zlv";
-  app->ChooseMenuItem("FileNew");
-  ListWin& made = Doc(0);
-  made.wChanged(true);
-  Dialogs().ExpectMessage(2);  // 保存する
-  Dialogs().ExpectFile("SaveDialog", good);
-  app->ChooseMenuItem("FileClose");
-  ASSERT_TRUE(made.IsClosed());
+// Whether a document window shows the document.
+bool IsOpen(const std::string& path) {
+  return std::any_of(gIwinS.begin(), gIwinS.end(),
+                     [&](const auto& w) { return w && !w->IsClosed() && w->pIdxPath == path; });
+}
+
+// The documents with a window, in the order their windows opened.
+std::vector<std::string> OpenDocuments() {
+  std::vector<std::string> open;
+  for (const auto& w : gIwinS)
+    if (w && !w->IsClosed()) open.push_back(w->pIdxPath);
+  return open;
+}
+
+TEST_F(HandOffTest, ALaunchMadeWhileAnOpenWaitsOnItsDialogIsAnsweredAndOpensAfterIt) {
+  const std::vector<std::string> good = MadeDocuments({"first.zlv", "later.zlv"});
+  const std::string &first = good[0], &later = good[1];
+  const std::string damaged = WriteHead("damaged.zlv");
 
   const std::string socket = Folder() + "/z.socket";
   fw::SingleInstance running(socket);
   ASSERT_TRUE(ListenForLaunches(running, *app));
 
-  // Four damaged documents launched: each open-error dialog waits for its answer until
-  // the good document has opened.
-  auto goodOpen = [&] {
-    for (size_t i = 1; i < gIwinS.size(); ++i)
-      if (gIwinS[i] && !gIwinS[i]->IsClosed() && gIwinS[i]->pIdxPath == good) return true;
-    return false;
-  };
-  int waiting = 0;
-  std::vector<std::future<HandOffResult>> damaged;
+  // A launch of a damaged document and a good one: the damaged one's message waits for
+  // its answer while more connections than are held at once come in, idle, and then a
+  // launch of another good document. That launch is answered while the message waits,
+  // yet nothing opens under the message.
   std::vector<int> idle;
   std::future<HandOffResult> launch;
-  for (int i = 0; i < 4; ++i)
-    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
-      if (++waiting == 4) {
-        // Every earlier launch was answered before its dialog came up.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(damaged.begin(), damaged.end(), Ready); }, 5000));
-        // Four idle connections take every peer slot, and the good document is launched.
-        for (int c = 0; c < 4; ++c) idle.push_back(zelvotest::ConnectTo(socket));
-        launch = Launch(socket, good);
+  bool openedUnder = true;
+  Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    for (int c = 0; c < 12; ++c) idle.push_back(zelvotest::ConnectTo(socket));
+    launch = Launch(socket, {later});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ready(launch); }, 20000));
+    openedUnder = IsOpen(first) || IsOpen(later);
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    m.Press(m.ActionButton);
+  });
+  auto earlier = Launch(socket, {damaged, first});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(earlier) && IsOpen(later); }, 30000));
+  EXPECT_EQ(earlier.get(), HandOffResult::Taken);
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  EXPECT_FALSE(openedUnder);
+  // In the order the launches came, each once.
+  EXPECT_EQ(OpenDocuments(), (std::vector<std::string>{first, later}));
+  for (int fd : idle) close(fd);
+}
+
+TEST_F(HandOffTest, ALaunchIsAnsweredWhileTheDocumentsOfAnEarlierOneAreStillOpening) {
+  const std::vector<std::string> good = MadeDocuments({"last.zlv", "later.zlv"});
+  const std::string &last = good[0], &later = good[1];
+
+  const std::string socket = Folder() + "/z.socket";
+  fw::SingleInstance running(socket);
+  ASSERT_TRUE(ListenForLaunches(running, *app));
+
+  // A long launch, slow to open: each of its first documents holds the event loop until
+  // the user has read why it cannot open. Once the first has begun, another launch sends
+  // its document; the running program answers it before the long launch has opened.
+  std::vector<std::string> documents;
+  for (int i = 0; i < 10; ++i) documents.push_back(WriteHead("damaged" + std::to_string(i) + ".zlv"));
+  documents.push_back(last);
+  int next = -1;
+  std::string answer;
+  int answeredBefore = -1;  // the damaged document whose message the answer came before
+  for (int i = 0; i < 10; ++i)
+    Dialogs().Expect("MessageDialog", [&, i](fw::ModalDialog& d) {
+      if (i == 0) {
+        next = zelvotest::ConnectTo(socket);
+        const std::string message = fw::EncodeHandOff({later});
+        EXPECT_EQ(send(next, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
       }
-      EXPECT_TRUE(QTest::qWaitFor(goodOpen, 20000));
+      char buffer[64];
+      for (ssize_t n; (n = recv(next, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+      if (answeredBefore < 0 && !answer.empty()) answeredBefore = i;
       auto& m = dynamic_cast<fw::MessageDialog&>(d);
       m.Press(m.ActionButton);
     });
-  for (int i = 0; i < 4; ++i) damaged.push_back(Launch(socket, WriteHead("damaged" + std::to_string(i) + ".zlv")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return launch.valid() && Ready(launch); }, 20000));
-  EXPECT_EQ(launch.get(), HandOffResult::Taken);
-  EXPECT_TRUE(goodOpen());
-  for (auto& d : damaged) EXPECT_EQ(d.get(), HandOffResult::Taken);
-  for (int fd : idle) close(fd);
+  auto earlier = Launch(socket, documents);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(earlier) && IsOpen(later); }, 30000));
+  EXPECT_EQ(earlier.get(), HandOffResult::Taken);
+  EXPECT_EQ(answer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+  EXPECT_GT(answeredBefore, 0) << "the later launch was answered only once the earlier had opened";
+  // In the order the launches came, each once.
+  EXPECT_EQ(OpenDocuments(), (std::vector<std::string>{last, later}));
+  close(next);
 }
 
 // The real program beside this test binary.
@@ -101,6 +162,9 @@ std::string ProgramPath() {
 }
 
 TEST_F(HandOffTest, ALaunchOfManyLongPathsEndsWellOnceTheRunningProgramHasThemAll) {
+  const std::string program = ProgramPath();
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << "this test launches the program zelvo, built beside the test binary: "
+                                              << program << " is missing";
   // 600 names of 2,000 bytes, more than one message holds.
   std::vector<std::string> documents;
   for (int i = 0; i < 600; ++i) {
@@ -131,7 +195,6 @@ TEST_F(HandOffTest, ALaunchOfManyLongPathsEndsWellOnceTheRunningProgramHasThemAl
   }));
 
   // The real program launched with them all.
-  const std::string program = ProgramPath();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (std::string& d : documents) argv.push_back(d.data());
   argv.push_back(nullptr);
@@ -148,10 +211,12 @@ TEST_F(HandOffTest, ALaunchOfManyLongPathsEndsWellOnceTheRunningProgramHasThemAl
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the launch did not end";
   }
-  QTest::qWait(100);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(endedFirst) << "a document opened before the launch had its answer";
-  // Every document once, in order.
+  // Every document once, in order: a later launch's document comes next.
+  auto later = Launch(runtime + "/zelvo.socket", {"/later.zlv"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(later) && opened.size() > documents.size(); }, 20000));
+  documents.push_back("/later.zlv");
   EXPECT_EQ(opened, documents);
 }
 
@@ -264,18 +329,7 @@ struct Launches {
 };
 
 TEST_F(HandOffTest, LaunchesAtTheSameMomentMakeOneProgram) {
-  // A document made and saved as a user does, and copies of it.
-  const std::string made = Folder() + "/made.zlv";
-  app->ChooseMenuItem("FileNew");
-  Doc(0).wChanged(true);
-  Dialogs().ExpectMessage(2);  // 保存する
-  Dialogs().ExpectFile("SaveDialog", made);
-  app->ChooseMenuItem("FileClose");
-  auto stream = fw::BinaryStream::Open(fw::FolderItem(made));
-  ASSERT_TRUE(stream);
-  const std::string bytes = stream->Read(fw::FolderItem(made).Length());
-  std::vector<std::string> documents;
-  for (const char* name : {"a.zlv", "b.zlv", "c.zlv", "d.zlv"}) documents.push_back(WriteFile(name, bytes));
+  const std::vector<std::string> documents = MadeDocuments({"a.zlv", "b.zlv", "c.zlv", "d.zlv"});
 
   // Everything the launches share or leave is in this test's folder: the runtime folder,
   // their homes, their reports and what they print.

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <linux/sockios.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cctype>
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include <thread>
 
 #include "platform/FolderItem.h"
+#include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
 #include "support/UnixSockets.h"
 
@@ -112,9 +118,11 @@ TEST(SingleInstanceTest, ALongListArrivesInOneCallOfAbsoluteNames) {
   for (int i = 0; i < 2500; ++i) documents.push_back("/docs/" + std::to_string(i) + ".zlv");
   documents[7] = "relative.zlv";
   ASSERT_EQ(Launch(path, documents), HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
-  QTest::qWait(50);
-  ASSERT_EQ(received.size(), 1u);
+  // Launches arrive in order: once a later one has, the long one has come, only once.
+  ASSERT_EQ(Launch(path, {"/later.zlv"}), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 2; }, 5000));
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1], (std::vector<std::string>{"/later.zlv"}));
   ASSERT_EQ(received[0].size(), 2500u);
   EXPECT_EQ(received[0][7], fw::FolderItem("relative.zlv").AbsolutePath());
   EXPECT_EQ(received[0].back(), "/docs/2499.zlv");
@@ -152,12 +160,14 @@ TEST(SingleInstanceTest, ALongHandOffIsAnsweredBeforeAnyOfItsDocumentsOpens) {
   }));
   launch = std::async(std::launch::async, [path, documents] { return fw::SingleInstance(path).HandOff(documents); });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 60000));
-  QTest::qWait(50);
   EXPECT_TRUE(answeredFirst);
   EXPECT_EQ(launch.get(), HandOffResult::Taken);
-  // Every document once, in order.
-  ASSERT_EQ(received.size(), 1u);
+  // Every document once, in order: a later launch arrives next.
+  ASSERT_EQ(Launch(path, {"/later.zlv"}), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 2; }, 5000));
+  ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], documents);
+  EXPECT_EQ(received[1], (std::vector<std::string>{"/later.zlv"}));
 }
 
 TEST(SingleInstanceTest, ALaunchTooLongForOneHandOffNamesOnlyWhatWasNotTaken) {
@@ -220,36 +230,34 @@ TEST(SingleInstanceTest, AHandOffIsWholeOnlyOnceEveryMessageOfItCame) {
 
 int ConnectRaw(const std::string& path) { return zelvotest::ConnectTo(path, SOCK_NONBLOCK); }
 
-// Whether the running program has closed its end of the connection.
+// Whether the running program has closed its end of the connection (of a connection
+// whose bytes it had not all read, the system says so as a reset).
 bool ClosedByServer(int fd) {
   char byte;
-  return recv(fd, &byte, 1, 0) == 0;
+  const ssize_t n = recv(fd, &byte, 1, 0);
+  return n == 0 || (n < 0 && errno == ECONNRESET);
 }
 
-TEST(SingleInstanceTest, SilentPeersAreDroppedAndLaterLaunchesWaitTheirTurn) {
+TEST(SingleInstanceTest, SilentPeersNeverKeepALaunchWaitingAndAreDropped) {
   const std::string path = SocketPath("peers.socket");
   fw::SingleInstance running(path);
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
-  // Eight peers that connect and say nothing, one of them after half a message: only
-  // four are heard at once, and each is dropped after a few seconds.
+  // Thirty peers of the same user that connect and say nothing, one of them after half
+  // a message, and then a launch: it is taken at once, well before they are all gone.
   std::vector<int> silent;
-  for (int i = 0; i < 8; ++i) silent.push_back(ConnectRaw(path));
+  for (int i = 0; i < 30; ++i) silent.push_back(ConnectRaw(path));
+  ASSERT_TRUE(std::all_of(silent.begin(), silent.end(), [](int fd) { return fd >= 0; }));
   const std::string message = fw::EncodeHandOff({"/a.zlv"});
   ASSERT_EQ(send(silent[0], message.data(), 5, MSG_NOSIGNAL), 5);
-  QTest::qWait(200);
-  // A launch meanwhile waits its turn and its documents arrive.
-  auto launch = std::async(std::launch::async, [path] { return fw::SingleInstance(path).HandOff({"/b.zlv"}); });
-  QTest::qWait(1000);
-  EXPECT_TRUE(received.empty());
-  EXPECT_FALSE(std::any_of(silent.begin(), silent.end(), ClosedByServer));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 14000));
-  EXPECT_EQ(launch.get(), HandOffResult::Taken);
-  EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), ClosedByServer));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 1000));
+  EXPECT_EQ(Launch(path, {"/b.zlv"}), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+  // Only a few are held at once; the rest went as the launch came, the others once
+  // they had been silent too long.
+  EXPECT_GT(std::count_if(silent.begin(), silent.end(), ClosedByServer), 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(silent.begin(), silent.end(), ClosedByServer); }, 30000));
 
   // A peer that breaks off after part of a message gives nothing.
   const int broken = ConnectRaw(path);
@@ -260,14 +268,79 @@ TEST(SingleInstanceTest, SilentPeersAreDroppedAndLaterLaunchesWaitTheirTurn) {
   const int gone = ConnectRaw(path);
   ASSERT_EQ(send(gone, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
   close(gone);
-  QTest::qWait(300);
-  EXPECT_EQ(received.size(), 1u);
+  // A launch after them is the next to arrive.
+  EXPECT_EQ(Launch(path, {"/c.zlv"}), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 2; }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}, {"/c.zlv"}}));
   for (int fd : silent) close(fd);
 }
 
+// Bytes written to a connection that the other end has not read yet.
+int Unread(int fd) {
+  int pending = 0;
+  return ioctl(fd, SIOCOUTQ, &pending) == 0 ? pending : -1;
+}
+
+TEST(SingleInstanceTest, AProgramStalledPastAPeersDeadlineTakesWhatCameMeanwhile) {
+  // A launch far longer than the socket holds, so that it takes many reads.
+  const std::vector<std::string> documents = LongNames(1500);
+  std::vector<std::vector<std::string>> handOffs;
+  ASSERT_TRUE(fw::SplitHandOff(documents, handOffs));
+  ASSERT_EQ(handOffs.size(), 1u);
+  std::string bytes;
+  for (const std::string& message : handOffs[0]) bytes += message;
+
+  // Its first bytes are read; then the program stalls (stopped, or busy in one long
+  // step) past the three seconds a silent peer is kept. The rest comes while it stalls,
+  // or only in the first step it takes when it goes on, before it looks at the peer.
+  for (const bool inFirstStep : {false, true}) {
+    SCOPED_TRACE(inFirstStep ? "the rest comes in the first step after" : "the rest comes during the stall");
+    const std::string path = SocketPath(inFirstStep ? "stalled-step.socket" : "stalled.socket");
+    fw::SingleInstance running(path);
+    std::vector<std::vector<std::string>> received;
+    ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+    const int peer = zelvotest::ConnectTo(path);
+    ASSERT_GE(peer, 0);
+    constexpr size_t kFirst = 1000;
+    ASSERT_EQ(send(peer, bytes.data(), kFirst, MSG_NOSIGNAL), static_cast<ssize_t>(kFirst));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(peer) == 0; }, 20000));
+
+    std::promise<void> go;
+    std::string answer;
+    std::atomic<bool> done = false;
+    std::thread sender([&, started = go.get_future()] {
+      started.wait();
+      if (send(peer, bytes.data() + kFirst, bytes.size() - kFirst, MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(bytes.size() - kFirst)) {
+        char buffer[64];
+        for (ssize_t n; (n = recv(peer, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+      }
+      done = true;
+    });
+    const auto since = std::chrono::steady_clock::now();
+    auto before = [&since](int ms) { return std::chrono::steady_clock::now() - since < std::chrono::milliseconds(ms); };
+    auto restWaits = [&] {
+      go.set_value();
+      while (Unread(peer) == 0 && before(60000)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    if (inFirstStep) QTimer::singleShot(1, restWaits);
+    else restWaits();
+    while (before(4000)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    // Back on the event loop it reads on and takes the launch whole.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done && (answer.empty() || !received.empty()); }, 30000));
+    shutdown(peer, SHUT_RDWR);
+    sender.join();
+    close(peer);
+    EXPECT_EQ(answer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], documents);
+  }
+}
+
 TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
-  // A program that listens, reads and closes without a word, as one does whose peer
-  // slots stay full.
+  // A program that listens, reads and closes without a word, as one does that drops
+  // the launch.
   const std::string path = SocketPath("mute.socket");
   zelvotest::MuteServer mute(path);
   ASSERT_TRUE(mute.Listening());
@@ -430,6 +503,67 @@ INSTANTIATE_TEST_SUITE_P(, LockNameTest,
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
+
+// A runtime folder that is not a folder of the user's own, as a session may set it.
+const Planting kRuntimeFolderPlantings[] = {
+    {"another user's folder",
+     [](const std::string& name, const std::string&, Planted&) {
+       return mkdir(name.c_str(), 0700) == 0 && chown(name.c_str(), kAnotherUser, kAnotherUser) == 0;
+     }},
+    {"folder open to all",
+     [](const std::string& name, const std::string&, Planted&) {
+       return mkdir(name.c_str(), 0700) == 0 && chmod(name.c_str(), 01777) == 0;
+     }},
+};
+
+struct Identity {
+  ino_t inode;
+  uid_t owner;
+  mode_t mode;
+  bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return Identity{st.st_ino, st.st_uid, st.st_mode};
+}
+
+class RuntimeFolderTest : public testing::TestWithParam<Planting> {};
+
+TEST_P(RuntimeFolderTest, InARuntimeFolderNotTheUsersOwnWhatOthersLeftStaysAndTheLaunchRunsAlone) {
+  const Planting& planting = GetParam();
+  Environment environment;
+  const std::string root = FreshFolder();
+  const std::string runtime = root + "/runtime";
+  Planted planted;
+  if (!planting.plant(runtime, root, planted)) GTEST_SKIP() << "this user may not plant " << planting.what;
+  environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
+  // Another user's program runs there: its lock file, held, and its socket.
+  const std::string socket = runtime + "/zelvo.socket", lock = socket + ".lock";
+  const int held = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  planted.held.push_back(held);
+  const int listening = zelvotest::BoundSocket(socket, 4);
+  if (held < 0 || fchown(held, kAnotherUser, kAnotherUser) != 0 || flock(held, LOCK_EX) != 0 || listening < 0 ||
+      chown(socket.c_str(), kAnotherUser, kAnotherUser) != 0)
+    GTEST_SKIP() << "this user may not plant another user's lock and socket";
+  planted.held.push_back(listening);
+  const auto lockBefore = IdentityOf(lock), socketBefore = IdentityOf(socket);
+
+  // The launch neither hands over to it nor takes its place: it runs alone and says why.
+  fw::SingleInstance launch;
+  ASSERT_EQ(HandOffWithin(launch, {"/a.zlv"}), HandOffResult::NoneRunning) << planting.what;
+  EXPECT_FALSE(launch.Listen([](const std::vector<std::string>&) { ADD_FAILURE() << "heard another launch"; }));
+  EXPECT_NE(launch.Problem().find(socket), std::string::npos) << launch.Problem();
+  EXPECT_EQ(IdentityOf(lock), lockBefore) << planting.what;
+  EXPECT_EQ(IdentityOf(socket), socketBefore) << planting.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(, RuntimeFolderTest, testing::ValuesIn(kRuntimeFolderPlantings), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+});
 
 const Planting kFolderPlantings[] = {
     {"fifo",

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SingleInstance.h"
+#include "platform/HandOffMessage.h"
 
 namespace zelvotest {
 
@@ -109,8 +109,7 @@ class OneHandOffServer {
         reader.Add(buffer, static_cast<size_t>(n));
       if (reader.Current() == fw::HandOffReader::State::Whole) {
         taken_ = reader.Documents();
-        static constexpr char kTaken[] = "zelvo-taken";
-        (void)!write(peer, kTaken, sizeof kTaken);
+        (void)!write(peer, fw::kHandOffTaken, sizeof fw::kHandOffTaken);
       }
       close(peer);
       close(fd_);

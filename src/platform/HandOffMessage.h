@@ -1,0 +1,64 @@
+#pragma once
+// What a later launch sends the running program: its documents, in messages of bounded
+// size, on one connection per hand-off; and the reading of those bytes as they arrive.
+// Plain data, no sockets: the running program, the launch and the fuzz target share it.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// The most documents and the most bytes one message holds; a launch with more sends
+// several, which the running program reads whole before it opens any of them.
+inline constexpr size_t kMaxHandOffDocuments = 1000;
+inline constexpr size_t kMaxHandOffBytes = 1 << 20;
+// The most bytes of the messages the running program reads as one hand-off: far more
+// than a command line holds, so that a launch is one hand-off, yet a bound on what a
+// peer makes it keep. A launch longer still goes over in several hand-offs.
+inline constexpr size_t kMaxHandOffTotalBytes = 8 << 20;
+
+// The running program's answer once it holds a whole hand-off; the sender reports
+// success only after reading it, its closing NUL included.
+inline constexpr char kHandOffTaken[] = "zelvo-taken";
+
+// The message a launch sends, and its reading; exposed for tests. Each message says how
+// many more of the same hand-off follow it. A message that is not ours, is cut short,
+// is longer than kMaxHandOffBytes, names more than kMaxHandOffDocuments or a relative
+// path reads as nothing.
+std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following = 0);
+bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following = nullptr);
+
+// Reads one hand-off from the bytes of a connection as they arrive: its messages one
+// after another, until the one that no other follows.
+class HandOffReader {
+ public:
+  enum class State { Reading, Whole, Foreign };
+  // Whole once the last message has come; Foreign, for good, once the bytes are not a
+  // hand-off of ours or pass its bounds. Bytes after the last message are not read.
+  State Add(const char* data, size_t size);
+  State Current() const { return state_; }
+  // Whether any byte of the hand-off has come.
+  bool Begun() const { return total_ > 0; }
+  // Every document of the hand-off, in order; whole once the state is.
+  const std::vector<std::string>& Documents() const { return documents_; }
+
+ private:
+  State Fail();
+  State state_ = State::Reading;
+  std::string part_;       // the bytes of the message being read
+  size_t scanned_ = 0;     // how far part_ was searched for the ends of fields
+  size_t fields_ = 0;      // the fields of part_ ended so far
+  size_t needed_ = 0;      // the fields the message has, once its head was read
+  size_t total_ = 0;       // bytes of the hand-off so far
+  size_t following_ = 0;   // the messages still to come, once the first was read
+  bool first_ = true;
+  std::vector<std::string> documents_;
+};
+
+// The hand-offs that carry the documents in order, each the messages of one connection:
+// every message at most maxBytes long and naming at most kMaxHandOffDocuments, every
+// hand-off at most maxTotalBytes. False when one document alone does not fit.
+bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
+                  size_t maxBytes = kMaxHandOffBytes, size_t maxTotalBytes = kMaxHandOffTotalBytes);
+
+}  // namespace fw
