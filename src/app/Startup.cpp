@@ -65,9 +65,17 @@ class HandedDocuments {
     Schedule();
   }
 
+  // Nothing opens before the program is open: a launch handed over while it starts
+  // (under its first-run message, say) comes after the program's own launch.
+  void Start(const std::vector<std::string>& own) {
+    queue_.insert(queue_.begin(), own.begin(), own.end());
+    started_ = true;
+    Schedule();
+  }
+
  private:
   void Schedule() {
-    if (scheduled_ || opening_ || queue_.empty()) return;
+    if (!started_ || scheduled_ || opening_ || queue_.empty()) return;
     scheduled_ = true;
     instance_.AfterLaunchesRead([this] {
       scheduled_ = false;
@@ -94,6 +102,7 @@ class HandedDocuments {
   fw::SingleInstance& instance_;
   class App& app_;
   std::deque<std::string> queue_;
+  bool started_ = false;
   bool scheduled_ = false;  // the next open waits for its turn
   bool opening_ = false;
   fw::Timer lookAgain_;
@@ -111,15 +120,17 @@ std::unique_ptr<class App> StartApplication() {
   return app;
 }
 
-bool ListenForLaunches(fw::SingleInstance& instance, class App& app) {
+DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
   auto documents = std::make_shared<HandedDocuments>(instance, app);
-  return instance.Listen([&app, documents](const std::vector<std::string>& handed) {
+  const bool listening = instance.Listen([&app, documents](const std::vector<std::string>& handed) {
     if (handed.empty()) {
       if (fw::Window* front = app.FrontWindow()) front->Show();
       return;
     }
     documents->Add(handed);
   });
+  if (!listening) return {};
+  return [documents](const std::vector<std::string>& own) { documents->Start(own); };
 }
 
 int RunApplication(int argc, char** argv) {
@@ -143,9 +154,11 @@ int RunApplication(int argc, char** argv) {
   }
 
   std::unique_ptr<class App> app = StartApplication();
-  ListenForLaunches(instance, *app);
+  // This launch's own documents open in turns as later launches' do: a launch made while
+  // they open is answered between two of them.
+  const DocumentOpener openOwn = ListenForLaunches(instance, *app);
   if (!instance.Problem().empty()) std::fprintf(stderr, "zelvo: %s\n", instance.Problem().c_str());
-  const int code = app->Run(documents);
+  const int code = app->Run(documents, openOwn);
   ReleaseWindows();
   return code;
 }

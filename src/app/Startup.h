@@ -2,7 +2,10 @@
 // Brings the program up: the file-type table, the application object with its menu
 // bar, handlers and default window, then the event loop. A launch while the program
 // already runs hands its documents over and ends. Returns the exit code.
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class App;
 namespace fw { class SingleInstance; }
@@ -15,9 +18,12 @@ std::unique_ptr<class App> StartApplication();
 
 // Makes the program the running one: later launches' documents open one at a time, in
 // the order the launches came, and a launch made while they open is answered between
-// two of them; a launch naming none brings the front window up. False when the socket
+// two of them; a launch naming none brings the front window up. Returns what takes the
+// program's own launch's documents (none too) once it is open: they open the same way,
+// ahead of any later launch's, and nothing opens before. Nothing when the socket
 // cannot be made.
-bool ListenForLaunches(fw::SingleInstance& instance, class App& app);
+using DocumentOpener = std::function<void(const std::vector<std::string>&)>;
+DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app);
 
 // Closes and drops every document window and the debug console. The toolkit they draw
 // with ends when main returns, before the globals that hold them are destroyed, so a

@@ -62,10 +62,15 @@ Application::~Application() {
 
 Application* Application::Current() { return gCurrent; }
 
-int Application::Run(const std::vector<std::string>& documents) {
+int Application::Run(const std::vector<std::string>& documents,
+                     const std::function<void(const std::vector<std::string>&)>& openLater) {
   Event_Open();
   if (documents.empty()) Event_NewDocument();
-  for (const auto& path : documents) Event_OpenDocument(path);
+  if (openLater) {
+    openLater(documents);
+  } else {
+    for (const auto& path : documents) Event_OpenDocument(path);
+  }
   if (quitting_) return 0;
   QApplication::setQuitOnLastWindowClosed(false);
   return QApplication::exec();

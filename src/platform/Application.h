@@ -22,8 +22,11 @@ class Application {
   static Application* Current();
 
   // Raises Open, then OpenDocument for each path or NewDocument when there is none,
-  // then runs the event loop until Quit. Returns the exit code.
-  int Run(const std::vector<std::string>& documents);
+  // then runs the event loop until Quit. Returns the exit code. Given `openLater`, the
+  // paths go to it instead (none too, once the program is open), which opens them from
+  // the event loop.
+  int Run(const std::vector<std::string>& documents,
+          const std::function<void(const std::vector<std::string>&)>& openLater = {});
 
   virtual void Event_Open() {}
   virtual void Event_Close() {}

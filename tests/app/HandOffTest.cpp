@@ -86,7 +86,9 @@ TEST_F(HandOffTest, ALaunchMadeWhileAnOpenWaitsOnItsDialogIsAnsweredAndOpensAfte
 
   const std::string socket = Folder() + "/z.socket";
   fw::SingleInstance running(socket);
-  ASSERT_TRUE(ListenForLaunches(running, *app));
+  const DocumentOpener openOwn = ListenForLaunches(running, *app);
+  ASSERT_TRUE(openOwn);
+  openOwn({});
 
   // A launch of a damaged document and a good one: the damaged one's message waits for
   // its answer while more connections than are held at once come in, idle, and then a
@@ -113,13 +115,19 @@ TEST_F(HandOffTest, ALaunchMadeWhileAnOpenWaitsOnItsDialogIsAnsweredAndOpensAfte
   for (int fd : idle) close(fd);
 }
 
-TEST_F(HandOffTest, ALaunchIsAnsweredWhileTheDocumentsOfAnEarlierOneAreStillOpening) {
+// The documents slow to open come from an earlier launch, or from the launch that
+// started the program.
+class HandOffWhileOpening : public HandOffTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(HandOffWhileOpening, ALaunchIsAnsweredWhileTheDocumentsOfAnEarlierOneAreStillOpening) {
+  const bool own = GetParam();
   const std::vector<std::string> good = MadeDocuments({"last.zlv", "later.zlv"});
   const std::string &last = good[0], &later = good[1];
 
   const std::string socket = Folder() + "/z.socket";
   fw::SingleInstance running(socket);
-  ASSERT_TRUE(ListenForLaunches(running, *app));
+  const DocumentOpener openOwn = ListenForLaunches(running, *app);
+  ASSERT_TRUE(openOwn);
 
   // A long launch, slow to open: each of its first documents holds the event loop until
   // the user has read why it cannot open. Once the first has begun, another launch sends
@@ -144,15 +152,28 @@ TEST_F(HandOffTest, ALaunchIsAnsweredWhileTheDocumentsOfAnEarlierOneAreStillOpen
       auto& m = dynamic_cast<fw::MessageDialog&>(d);
       m.Press(m.ActionButton);
     });
-  auto earlier = Launch(socket, documents);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(earlier) && IsOpen(later); }, 30000));
-  EXPECT_EQ(earlier.get(), HandOffResult::Taken);
+  std::optional<std::future<HandOffResult>> earlier;
+  if (own) {
+    openOwn(documents);
+  } else {
+    openOwn({});
+    earlier = Launch(socket, documents);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (!earlier || Ready(*earlier)) && IsOpen(later); }, 30000));
+  if (earlier) {
+    EXPECT_EQ(earlier->get(), HandOffResult::Taken);
+  }
   EXPECT_EQ(answer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
   EXPECT_GT(answeredBefore, 0) << "the later launch was answered only once the earlier had opened";
   // In the order the launches came, each once.
   EXPECT_EQ(OpenDocuments(), (std::vector<std::string>{last, later}));
   close(next);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromALaunch, HandOffWhileOpening, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ThatStartedTheProgram" : "MadeLater";
+                         });
 
 // The real program beside this test binary.
 std::string ProgramPath() {
