@@ -399,7 +399,9 @@ TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
 
     zelvotest::Compositions seen;
     QApplication::instance()->installEventFilter(&seen);
-    for (const auto& [keys, preedit] : c.keys) {
+    for (const auto& step : c.keys) {
+      const QStringList& keys = step.first;
+      const char* preedit = step.second;
       seen.preedits.clear();
       ASSERT_TRUE(Xdotool(keys));
       if (*preedit) {
