@@ -188,23 +188,8 @@ TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGi
   }
 }
 
-// What the user sees of an edit: "row,column:" and the editor's text, "-" when no cell
-// is edited.
-std::string Editing(ListWin& w) {
-  const ListBoxEx& grid = *w.ListBox1;
-  fw::CellEditor* editor = grid.ActiveCell();
-  if (!editor) return "-";
-  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
-}
-
-// The document as the user keeps it: what a save writes, the text of an open editor with
-// it. The settings line goes, since a save writes the document's size into it.
-std::vector<std::string> Kept(ListWin& w) {
-  const ListWin::TypedTextScope typed(w);
-  std::vector<std::string> state = zelvotest::DocumentState(w);
-  std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
-  return state;
-}
+using zelvotest::EditedCell;
+using zelvotest::KeptDocument;
 
 // An input method's readings, each shown as the composition stands; "" ends it with
 // nothing committed, as Escape does.
@@ -268,7 +253,7 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
        [undo](ListWin& w) {
          ComposeNihon(w);
          undo(w);
-         EXPECT_EQ(Editing(w), "1,1:abcdef");
+         EXPECT_EQ(EditedCell(w), "1,1:abcdef");
          zelvotest::Type(w, "日本");
        },
        "abcdef日本", "1,1:abcdef", "1,1:abcdef日本", {"1,1:abcdef日本", "1,1:abcdef"}},
@@ -278,7 +263,7 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
          undo(w);
          Compose(w, {"にほんg"});
          undo(w);
-         EXPECT_EQ(Editing(w), "1,1:abcde");
+         EXPECT_EQ(EditedCell(w), "1,1:abcde");
          zelvotest::Type(w, "日本");
        },
        "abcde日本", "1,1:abcde", "1,1:abcde日本", {"1,1:abcde日本"}},
@@ -293,7 +278,7 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
        [undo](ListWin& w) {
          ComposeNihon(w);
          undo(w);
-         EXPECT_EQ(Editing(w), "1,1:abcde");
+         EXPECT_EQ(EditedCell(w), "1,1:abcde");
          zelvotest::Type(w, "日本");
        },
        "abcde日本", "1,1:abcde", "1,1:abcde日本", {"1,1:abcde日本"}},
@@ -304,7 +289,7 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
     ListWin& w = NewDoc({"名前", "メモ"}, 3);
     ListBoxEx& grid = *w.ListBox1;
     grid.SetCell(1, 1, "");
-    const std::vector<std::string> before = Kept(w);
+    const std::vector<std::string> before = KeptDocument(w);
     ClickCell(w, 1, 1);
     for (const char* key : {"a", "b", "c", "d", "e", "f"}) zelvotest::Key(w, key);
     if (c.overSelection) {
@@ -313,11 +298,11 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
     }
     c.compose(w);
     if (c.undone) {
-      EXPECT_EQ(Editing(w), std::string("1,1:") + c.kept);
+      EXPECT_EQ(EditedCell(w), std::string("1,1:") + c.kept);
       undo(w);
-      EXPECT_EQ(Editing(w), c.undone);
+      EXPECT_EQ(EditedCell(w), c.undone);
       zelvotest::Key(w, "z", zelvotest::Ctrl | zelvotest::Shift);
-      EXPECT_EQ(Editing(w), c.redone);
+      EXPECT_EQ(EditedCell(w), c.redone);
     }
     ClickCell(w, 0, 0);
     EXPECT_EQ(grid.Cell(1, 1), c.kept);
@@ -328,10 +313,10 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
       std::string editing;
       std::vector<std::string> document;
     };
-    std::vector<Seen> undone{{Editing(w), Kept(w)}}, redone;
+    std::vector<Seen> undone{{EditedCell(w), KeptDocument(w)}}, redone;
     while (undone.size() < 40 && Enabled("EditUndo")) {
       Choose("EditUndo");
-      undone.push_back({Editing(w), Kept(w)});
+      undone.push_back({EditedCell(w), KeptDocument(w)});
     }
     std::vector<std::string> path, expected = {"0,0:0,0"};
     for (const Seen& s : undone) path.push_back(s.editing);
@@ -341,7 +326,7 @@ TEST_F(TextSelectionTest, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
     EXPECT_EQ(zelvotest::DocumentDiff(before, undone.back().document), "");
     while (redone.size() < 40 && Enabled("EditRedo")) {
       Choose("EditRedo");
-      redone.push_back({Editing(w), Kept(w)});
+      redone.push_back({EditedCell(w), KeptDocument(w)});
     }
     ASSERT_EQ(redone.size() + 1, undone.size());
     for (size_t i = 0; i < redone.size(); ++i) {

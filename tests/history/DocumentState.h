@@ -47,6 +47,24 @@ inline std::vector<std::string> DocumentState(ListWin& w) {
   return lines;
 }
 
+// The document as the user keeps it: what a save writes, the text of an open editor with
+// it. The settings line goes, since a save writes the document's size into it.
+inline std::vector<std::string> KeptDocument(ListWin& w) {
+  const ListWin::TypedTextScope typed(w);
+  std::vector<std::string> state = DocumentState(w);
+  std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
+  return state;
+}
+
+// What the user sees of an edit: "row,column:" and the editor's text, "-" when no cell
+// is edited.
+inline std::string EditedCell(ListWin& w) {
+  const ListBoxEx& grid = *w.ListBox1;
+  fw::CellEditor* editor = grid.ActiveCell();
+  if (!editor) return "-";
+  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
+}
+
 // "" when the states agree; otherwise the lines that differ, as "-expected" and "+actual".
 inline std::string DocumentDiff(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
   std::string diff;

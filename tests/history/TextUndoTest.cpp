@@ -33,6 +33,8 @@ namespace {
 using zelvotest::Alt;
 using zelvotest::Ctrl;
 using zelvotest::Dialogs;
+using zelvotest::EditedCell;
+using zelvotest::KeptDocument;
 using zelvotest::NoMod;
 using zelvotest::Shift;
 
@@ -74,13 +76,6 @@ class TextUndoTest : public zelvotest::ShellTest {
     const ListBoxEx& grid = *w.ListBox1;
     zelvotest::Click(*w.ListBox1, grid.ColumnLeft(column) + 6, grid.RowTop(row) + 4);
   }
-  // What the cell editor shows, and where; "-" when no cell is being edited.
-  static std::string Editing(ListWin& w) {
-    fw::CellEditor* editor = w.ListBox1->ActiveCell();
-    if (!editor) return "-";
-    return std::to_string(w.ListBox1->EditRow()) + "," + std::to_string(w.ListBox1->EditColumn()) + ":" +
-           editor->Text();
-  }
   struct Item {
     bool enabled;
     std::string text;
@@ -110,29 +105,29 @@ TEST_F(TextUndoTest, EachTypedCharacterIsOneStepBackAndForward) {
 
   for (const char* shown : {"1,0:ab", "1,0:a", "1,0:"}) {
     zelvotest::Key(w, "z", Ctrl);
-    EXPECT_EQ(Editing(w), shown);
+    EXPECT_EQ(EditedCell(w), shown);
   }
   for (const char* shown : {"1,0:a", "1,0:ab", "1,0:abc"}) {
     EXPECT_EQ(Menu("EditRedo").text, "文字入力をやり直す");
     zelvotest::Key(w, "z", Ctrl | Shift);
-    EXPECT_EQ(Editing(w), shown);
+    EXPECT_EQ(EditedCell(w), shown);
   }
   // Back at the newest state there is nothing left to redo, and the chord reaches no
   // undo of the editor's own.
   EXPECT_FALSE(Menu("EditRedo").enabled);
   zelvotest::Key(w, "z", Ctrl | Shift);
-  EXPECT_EQ(Editing(w), "1,0:abc");
+  EXPECT_EQ(EditedCell(w), "1,0:abc");
 
   // Typing after stepping back is kept, and the steps now lead to it.
   Undo();
   zelvotest::Key(w, "x");
-  EXPECT_EQ(Editing(w), "1,0:abx");
+  EXPECT_EQ(EditedCell(w), "1,0:abx");
   ClickCell(w, 2, 0);
   EXPECT_EQ(w.ListBox1->Cell(1, 0), "abx");
   Undo();  // the click on row 2
-  EXPECT_EQ(Editing(w), "1,0:abx");
+  EXPECT_EQ(EditedCell(w), "1,0:abx");
   Undo();
-  EXPECT_EQ(Editing(w), "1,0:ab");
+  EXPECT_EQ(EditedCell(w), "1,0:ab");
 }
 
 TEST_F(TextUndoTest, UndoReopensTheCellTypedInBeforeAndKeepsStepping) {
@@ -152,7 +147,7 @@ TEST_F(TextUndoTest, UndoReopensTheCellTypedInBeforeAndKeepsStepping) {
   };
   for (const Step& s : steps) {
     if (s.undo) Undo(); else Redo();
-    EXPECT_EQ(Editing(w), s.shown) << (s.undo ? "undo" : "redo");
+    EXPECT_EQ(EditedCell(w), s.shown) << (s.undo ? "undo" : "redo");
   }
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "ab");
 }
@@ -163,11 +158,11 @@ TEST_F(TextUndoTest, ACommittedCompositionIsOneStep) {
   zelvotest::Key(w, "x");
   for (const char* reading : {"に", "にほ", "にほん"}) zelvotest::Compose(w, reading);
   zelvotest::Type(w, "日本");
-  EXPECT_EQ(Editing(w), "0,0:x日本");
+  EXPECT_EQ(EditedCell(w), "0,0:x日本");
   Undo();
-  EXPECT_EQ(Editing(w), "0,0:x");
+  EXPECT_EQ(EditedCell(w), "0,0:x");
   Redo();
-  EXPECT_EQ(Editing(w), "0,0:x日本");
+  EXPECT_EQ(EditedCell(w), "0,0:x日本");
 }
 
 TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
@@ -179,9 +174,9 @@ TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
   ClickCell(w, 0, 1);
   w.ListBox1->ActiveCell()->SetSelStart(11);
   zelvotest::Key(w, "/");
-  EXPECT_EQ(Editing(w), "0,1:example.org/");
+  EXPECT_EQ(EditedCell(w), "0,1:example.org/");
   Undo();
-  EXPECT_EQ(Editing(w), "0,1:example.org");
+  EXPECT_EQ(EditedCell(w), "0,1:example.org");
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "xy");
 }
 
@@ -307,13 +302,13 @@ TEST_F(TextUndoTest, UndoOfTypingWhoseSnapshotWasCutShortTellsAndChangesNothing)
   std::filesystem::resize_file(path, Contents(path).size() - 8);
 
   Undo();  // the click on the second cell: the first is edited again
-  EXPECT_EQ(Editing(w), "0,0:abc");
+  EXPECT_EQ(EditedCell(w), "0,0:abc");
   const int32_t index = log.pUndoOpIndex;
   std::string seen;
   Dialogs().ExpectMsgBox(&seen);
   Undo();
   EXPECT_EQ(seen, "Can not Open Temp Stream.");
-  EXPECT_EQ(Editing(w), "0,0:abc");
+  EXPECT_EQ(EditedCell(w), "0,0:abc");
   EXPECT_EQ(log.pUndoOpIndex, index);
   ClickCell(w, 1, 1);
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
@@ -369,7 +364,7 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
       ClickCell(w, 0, 1);  // then a click elsewhere
       EXPECT_EQ(grid.Cell(1, 1), "-1.58") << where;
       const std::vector<std::string> after = zelvotest::DocumentState(w);
-      const std::string editedAfter = Editing(w);
+      const std::string editedAfter = EditedCell(w);
 
       // One step each: the click elsewhere (none where the edit had moved to that very
       // cell), the leaving, the five characters and the first click. Undo takes exactly
@@ -384,13 +379,13 @@ TEST_F(TextUndoTest, EveryWayOfLeavingAnEditedCellRecordsItsTypingOnce) {
         }
         return taken;
       };
-      EXPECT_EQ(stepsUntil("EditUndo", [&] { return Editing(w) == "-" && zelvotest::DocumentState(w) == before; }),
+      EXPECT_EQ(stepsUntil("EditUndo", [&] { return EditedCell(w) == "-" && zelvotest::DocumentState(w) == before; }),
                 steps)
           << where;
       EXPECT_EQ(zelvotest::DocumentDiff(before, zelvotest::DocumentState(w)), "") << where;
       EXPECT_EQ(grid.Cell(1, 1), "") << where;
       EXPECT_FALSE(Menu("EditUndo").enabled) << where;
-      EXPECT_EQ(stepsUntil("EditRedo", [&] { return Editing(w) == editedAfter && zelvotest::DocumentState(w) == after; }),
+      EXPECT_EQ(stepsUntil("EditRedo", [&] { return EditedCell(w) == editedAfter && zelvotest::DocumentState(w) == after; }),
                 steps)
           << where;
       EXPECT_EQ(zelvotest::DocumentDiff(after, zelvotest::DocumentState(w)), "") << where;
@@ -449,25 +444,17 @@ TEST_F(TextUndoTest, TypingInACellOpenedWithoutAClickIsKeptAndSteppedThrough) {
         {"redo", "1,0:zxy"}},
        kTab, 1, 0, "zxy"},
   };
-  // What the user keeps is what a save takes: the open editor's text counts. The
-  // settings line goes, since a save writes the document's size into it.
-  auto kept = [](ListWin& w) {
-    const ListWin::TypedTextScope typed(w);
-    std::vector<std::string> state = zelvotest::DocumentState(w);
-    std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
-    return state;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ListWin& w = NewDoc({kText, kText}, 3);
     w.ListBox1->SetCell(1, 0, "xy");
     w.ListBox1->SetCell(2, 1, "needle");
-    const std::vector<std::string> before = kept(w);
+    const std::vector<std::string> before = KeptDocument(w);
     ClickCell(w, 0, 0);
     zelvotest::Key(w, "a");
     zelvotest::Key(w, "b");
     zelvotest::Key(w, "Return");
-    ASSERT_EQ(Editing(w), "1,0:xy");
+    ASSERT_EQ(EditedCell(w), "1,0:xy");
 
     for (const Step& s : c.steps) {
       const std::string action = s.action;
@@ -490,7 +477,7 @@ TEST_F(TextUndoTest, TypingInACellOpenedWithoutAClickIsKeptAndSteppedThrough) {
       } else {
         zelvotest::Key(w, action);
       }
-      EXPECT_EQ(Editing(w), s.shown) << "after " << action;
+      EXPECT_EQ(EditedCell(w), s.shown) << "after " << action;
     }
 
     const std::string path = Folder() + "/reopened.zlv";
@@ -511,13 +498,13 @@ TEST_F(TextUndoTest, TypingInACellOpenedWithoutAClickIsKeptAndSteppedThrough) {
       }
     }
     EXPECT_EQ(w.ListBox1->Cell(c.row, c.column), c.kept);
-    const std::vector<std::string> after = kept(w);
+    const std::vector<std::string> after = KeptDocument(w);
 
     EXPECT_TRUE(ChooseWhileEnabled("EditUndo"));
-    EXPECT_EQ(Editing(w), "-");
-    EXPECT_EQ(zelvotest::DocumentDiff(before, kept(w)), "");
+    EXPECT_EQ(EditedCell(w), "-");
+    EXPECT_EQ(zelvotest::DocumentDiff(before, KeptDocument(w)), "");
     EXPECT_TRUE(ChooseWhileEnabled("EditRedo"));
-    EXPECT_EQ(zelvotest::DocumentDiff(after, kept(w)), "");
+    EXPECT_EQ(zelvotest::DocumentDiff(after, KeptDocument(w)), "");
     w.wChanged(false);
   }
 }
@@ -557,20 +544,20 @@ TEST_F(TextUndoTest, AnEditThatAWindowComesBackToGoesOnAsOneEdit) {
     w.Show();  // the window manager hands the keyboard back
     zelvotest::ProcessEvents();
     zelvotest::Key(w, "c");
-    ASSERT_EQ(Editing(w), "0,0:abc");
+    ASSERT_EQ(EditedCell(w), "0,0:abc");
     ClickCell(w, 1, 0);
     EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");
 
     std::vector<std::string> undone, redone;
     while (undone.size() < 12 && Menu("EditUndo").enabled) {
       Undo();
-      undone.push_back(Editing(w));
+      undone.push_back(EditedCell(w));
     }
     EXPECT_EQ(undone, (std::vector<std::string>{"0,0:abc", "0,0:ab", "0,0:a", "0,0:", "-"}));
     EXPECT_EQ(w.ListBox1->Cell(0, 0), "");
     while (redone.size() < 12 && Menu("EditRedo").enabled) {
       Redo();
-      redone.push_back(Editing(w));
+      redone.push_back(EditedCell(w));
     }
     EXPECT_EQ(redone, (std::vector<std::string>{"0,0:", "0,0:a", "0,0:ab", "0,0:abc", "1,0:"}));
     EXPECT_EQ(w.ListBox1->Cell(0, 0), "abc");

@@ -339,14 +339,7 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
   EXPECT_EQ(grid.Cell(0, 1), kText);
 }
 
-// The document as the user keeps it: what a save writes, the text of an open editor with
-// it. The settings line goes, since a save writes the document's size into it.
-std::vector<std::string> Kept(ListWin& w) {
-  const ListWin::TypedTextScope typed(w);
-  std::vector<std::string> state = zelvotest::DocumentState(w);
-  std::erase_if(state, [](const std::string& line) { return line.rfind("prefs ", 0) == 0; });
-  return state;
-}
+using zelvotest::KeptDocument;
 
 // A composition begun over a selection made with the keys takes the selection away with
 // its first reading. However anthy's composition ends, that removal is a step: one Undo
@@ -389,7 +382,7 @@ TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
       return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
     };
     grid.SetCell(1, 1, "abcdef");
-    const std::vector<std::string> before = Kept(w);
+    const std::vector<std::string> before = KeptDocument(w);
     // Opened by a click right of its text, the caret at the end.
     ASSERT_TRUE(click(1, 1, true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editing() == "1,1:abcdef"; }, kStepMs) && zelvotest::KeysHandled());
@@ -431,11 +424,11 @@ TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
     ASSERT_TRUE(click(0, 0, false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 0; }, kStepMs));
     EXPECT_EQ(grid.Cell(1, 1), c.kept);
-    std::vector<std::vector<std::string>> undone{Kept(w)}, redone;
+    std::vector<std::vector<std::string>> undone{KeptDocument(w)}, redone;
     std::vector<std::string> shown{editing()};
     while (undone.size() < 40 && Enabled("EditUndo")) {
       Choose("EditUndo");
-      undone.push_back(Kept(w));
+      undone.push_back(KeptDocument(w));
       shown.push_back(editing());
     }
     // The click that left the cell, the composition with the selection's removal, and
@@ -444,7 +437,7 @@ TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
     EXPECT_EQ(zelvotest::DocumentDiff(before, undone.back()), "");
     while (redone.size() < 40 && Enabled("EditRedo")) {
       Choose("EditRedo");
-      redone.push_back(Kept(w));
+      redone.push_back(KeptDocument(w));
     }
     ASSERT_EQ(redone.size() + 1, undone.size());
     for (size_t i = 0; i < redone.size(); ++i)

@@ -412,6 +412,13 @@ struct Planting {
   std::function<bool(const std::string& name, const std::string& aside, Planted& planted)> plant;
 };
 
+// A planting's words as a test's name.
+std::string TestName(const Planting& planting) {
+  std::string name;
+  for (const char* c = planting.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
 const Planting kLockPlantings[] = {
     {"fifo",
      [](const std::string& name, const std::string&, Planted& planted) {
@@ -498,10 +505,8 @@ INSTANTIATE_TEST_SUITE_P(, LockNameTest,
                          testing::Combine(testing::Values(Runtime::Set, Runtime::Unset),
                                           testing::ValuesIn(kLockPlantings)),
                          [](const auto& info) {
-                           std::string name = std::get<0>(info.param) == Runtime::Set ? "Runtime_" : "Temporary_";
-                           for (const char* c = std::get<1>(info.param).what; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
+                           return (std::get<0>(info.param) == Runtime::Set ? "Runtime_" : "Temporary_") +
+                                  TestName(std::get<1>(info.param));
                          });
 
 // A runtime folder that is not a folder of the user's own, as a session may set it.
@@ -559,11 +564,8 @@ TEST_P(RuntimeFolderTest, InARuntimeFolderNotTheUsersOwnWhatOthersLeftStaysAndTh
   EXPECT_EQ(IdentityOf(socket), socketBefore) << planting.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(, RuntimeFolderTest, testing::ValuesIn(kRuntimeFolderPlantings), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(, RuntimeFolderTest, testing::ValuesIn(kRuntimeFolderPlantings),
+                         [](const auto& info) { return TestName(info.param); });
 
 const Planting kFolderPlantings[] = {
     {"fifo",
@@ -628,10 +630,7 @@ TEST_P(FolderNameTest, WithoutARuntimeFolderALaunchNeverMeetsOthersInAFolderNotI
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FolderNameTest, testing::ValuesIn(kFolderPlantings), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(, FolderNameTest, testing::ValuesIn(kFolderPlantings),
+                         [](const auto& info) { return TestName(info.param); });
 
 }  // namespace
