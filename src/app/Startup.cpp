@@ -11,6 +11,7 @@
 #include "document/ListWin.h"
 #include "history/UndoLeftovers.h"
 #include "platform/FolderItem.h"
+#include "platform/Settle.h"
 #include "platform/SingleInstance.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
@@ -88,7 +89,15 @@ class HandedDocuments {
     // Nothing opens while the windows are asked whether they may close: the rest opens
     // if the user cancels the quit, and goes with the program if not.
     if (app_.Quitting()) {
-      lookAgain_.SetMode(fw::Timer::ModeSingle);
+      if (!app_.QuitDone()) lookAgain_.SetMode(fw::Timer::ModeSingle);
+      return;
+    }
+    // Nor under a dialog: the new window would stand over the question the user is
+    // answering, and take the keys meant for it.
+    if (!fw::Settled()) {
+      fw::WhenSettled([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) Schedule();
+      });
       return;
     }
     const std::string path = queue_.front();
@@ -106,6 +115,7 @@ class HandedDocuments {
   bool scheduled_ = false;  // the next open waits for its turn
   bool opening_ = false;
   fw::Timer lookAgain_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/Menu.h"
+#include "platform/Settle.h"
 #include "platform/Window.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
@@ -116,19 +117,55 @@ bool Application::Dispatch(const std::string& name, int index) {
 }
 
 bool Application::Quit() {
+  // Asked again while it asks or waits (another window's Quit), the quit already under
+  // way answers for both.
+  if (quitDone_) return true;
+  if (quitAsking_ || quitWaiting_) return false;
   quitting_ = true;
-  // Each window answers in turn, front first; a cancel stops the quit there.
-  for (Window* w : Windows()) {
+  quitAsking_ = true;
+  // Each window answers in turn, front first; a cancel stops the quit there. A window
+  // busy with a dialog of its own is asked nothing now: that dialog may be its own close
+  // question, which then answers for the quit too, and a window must not close under it.
+  const std::vector<Window*> windows = Windows();
+  const bool busy = std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); });
+  for (Window* w : windows) {
     if (w->IsClosed()) continue;
+    if (busy || w->HasDialog()) {
+      quitAsking_ = false;
+      quitWaiting_ = true;
+      WhenSettled([this, life = std::weak_ptr<void>(life_), wait = ++quitWaits_] {
+        // A wait that a refused close ended is over, whatever came since.
+        if (life.lock() && quitWaiting_ && wait == quitWaits_) ResumeQuit();
+      });
+      return false;
+    }
     if (w->Event_CancelClose(true)) {
-      quitting_ = false;
+      quitting_ = quitAsking_ = false;
       return false;
     }
     w->Close();
+    // While its question was up, another window's close may have been refused.
+    if (!quitting_) {
+      quitAsking_ = false;
+      return false;
+    }
   }
+  quitAsking_ = false;
+  quitDone_ = true;
   Event_Close();
   QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   return true;
+}
+
+void Application::ResumeQuit() {
+  quitWaiting_ = false;
+  if (quitting_) Quit();
+}
+
+void Application::CloseRefused() {
+  if (quitDone_) return;
+  quitting_ = false;
+  quitWaiting_ = false;
 }
 
 std::vector<Window*> Application::Windows() const {

@@ -49,9 +49,14 @@ class Application {
   bool ChooseMenuItem(const std::string& name, int index = -1);
 
   // Asks every window to close (CancelClose with quitting set; a cancel stops the quit),
-  // closes them, raises Close and ends the event loop. False when cancelled.
+  // closes them, raises Close and ends the event loop. True once the quit is done; false
+  // when it was cancelled or waits: a window with a dialog of its own up is left to end
+  // its step first, and the quit goes on once the program is settled (Settle.h). A
+  // close that question refuses, or any close refused meanwhile, cancels the quit.
   bool Quit();
+  // From the start of a quit until it is cancelled, and for good once it is done.
   bool Quitting() const { return quitting_; }
+  bool QuitDone() const { return quitDone_; }
 
   // Open windows, front to back.
   std::vector<Window*> Windows() const;
@@ -70,6 +75,8 @@ class Application {
   void WindowActivated(Window* w);
   void WindowClosed(Window* w);
   void WindowDestroyed(Window* w);
+  // A window's close was asked and refused (its question cancelled, its save failed).
+  void CloseRefused();
 
  private:
   bool Dispatch(const std::string& name, int index);
@@ -78,7 +85,15 @@ class Application {
   MenuHandlers menuHandlers_;
   std::vector<Window*> zorder_;  // front first
   Window* active_ = nullptr;
+  void ResumeQuit();
+
   bool quitting_ = false;
+  bool quitAsking_ = false;   // the quit's loop over the windows is under way
+  bool quitWaiting_ = false;  // the quit waits for a window's dialog to end
+  bool quitDone_ = false;
+  unsigned quitWaits_ = 0;
+  // What waits for the program to settle asks this whether the application still is.
+  std::shared_ptr<void> life_ = std::make_shared<int>(0);
   std::string resourcesFolder_;
   std::unique_ptr<ShortcutGate> shortcutGate_;
 };

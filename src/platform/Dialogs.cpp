@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/FolderItem.h"
@@ -63,37 +64,41 @@ DialogButton* MessageDialog::ShowModal(Window* parent) {
 
 void MessageDialog::RunReal() {
   QWidget* parentWidget = ParentWindow ? qt::WidgetOf(*ParentWindow) : nullptr;
-  QMessageBox box(parentWidget);
-  box.setIcon(IconCode == Note ? QMessageBox::Information
-              : IconCode == Stop ? QMessageBox::Critical
-              : IconCode == Question ? QMessageBox::Question
-                                     : QMessageBox::Warning);
-  box.setWindowTitle(QString::fromStdString(Title));
-  box.setText(QString::fromStdString(Message));
-  box.setInformativeText(QString::fromStdString(Explanation));
-  if (parentWidget) box.setWindowModality(Qt::WindowModal);
+  // The box is its window's child, so guarded: should the window go while the box runs,
+  // the box goes with it, and nothing here deletes it again.
+  QPointer<QMessageBox> box = new QMessageBox(parentWidget);
+  box->setIcon(IconCode == Note ? QMessageBox::Information
+               : IconCode == Stop ? QMessageBox::Critical
+               : IconCode == Question ? QMessageBox::Question
+                                      : QMessageBox::Warning);
+  box->setWindowTitle(QString::fromStdString(Title));
+  box->setText(QString::fromStdString(Message));
+  box->setInformativeText(QString::fromStdString(Explanation));
+  if (parentWidget) box->setWindowModality(Qt::WindowModal);
   QPushButton* action = nullptr;
   QPushButton* cancel = nullptr;
   QPushButton* alternate = nullptr;
   if (ActionButton.Visible)
-    action = box.addButton(QString::fromStdString(ActionButton.Caption), QMessageBox::AcceptRole);
+    action = box->addButton(QString::fromStdString(ActionButton.Caption), QMessageBox::AcceptRole);
   if (AlternateButton.Visible)
-    alternate = box.addButton(QString::fromStdString(AlternateButton.Caption), QMessageBox::DestructiveRole);
+    alternate = box->addButton(QString::fromStdString(AlternateButton.Caption), QMessageBox::DestructiveRole);
   if (CancelButton.Visible)
-    cancel = box.addButton(QString::fromStdString(CancelButton.Caption), QMessageBox::RejectRole);
-  if (action) box.setDefaultButton(action);
+    cancel = box->addButton(QString::fromStdString(CancelButton.Caption), QMessageBox::RejectRole);
+  if (action) box->setDefaultButton(action);
   // Escape and the close box answer as the dismissal button, never as a risky action.
   DialogButton* dismissal = DismissalButton();
   QPushButton* escape = dismissal == &CancelButton ? cancel
                         : dismissal == &AlternateButton ? alternate
                                                         : action;
-  if (escape) box.setEscapeButton(escape);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
+  if (escape) box->setEscapeButton(escape);
+  box->exec();
+  Result = dismissal;
+  if (!box) return;
+  QAbstractButton* clicked = box->clickedButton();
   if (clicked && clicked == action) Result = &ActionButton;
   else if (clicked && clicked == alternate) Result = &AlternateButton;
   else if (clicked && clicked == cancel) Result = &CancelButton;
-  else Result = dismissal;
+  delete box;
 }
 
 void MsgBoxDialog::RunReal() {
@@ -179,33 +184,37 @@ void FileDialog::RememberChosen(const std::string& path) {
 
 void FileDialog::RunReal() {
   QWidget* parentWidget = ParentWindow ? qt::WidgetOf(*ParentWindow) : nullptr;
-  QFileDialog dialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(StartFolder()));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (parentWidget) dialog.setWindowModality(Qt::WindowModal);
+  // Guarded as the message box is: the dialog is its window's child.
+  QPointer<QFileDialog> dialog =
+      new QFileDialog(parentWidget, QString::fromStdString(Title), QString::fromStdString(StartFolder()));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  if (parentWidget) dialog->setWindowModality(Qt::WindowModal);
   if (!FilterCaption.empty()) {
     // The types are told apart by the proxy below (an extension or the type attribute),
     // so the pattern lets everything through and only the name shows.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QString::fromStdString(FilterCaption) + " (*)");
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilter(QString::fromStdString(FilterCaption) + " (*)");
   }
   switch (DialogKind) {
     case FileDialogKind::Open:
-      dialog.setFileMode(QFileDialog::ExistingFile);
-      dialog.setProxyModel(new FileTypeProxy(Filter));
+      dialog->setFileMode(QFileDialog::ExistingFile);
+      dialog->setProxyModel(new FileTypeProxy(Filter));
       break;
     case FileDialogKind::Save:
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.selectFile(QString::fromStdString(SuggestedName));
+      dialog->setAcceptMode(QFileDialog::AcceptSave);
+      dialog->selectFile(QString::fromStdString(SuggestedName));
       break;
     case FileDialogKind::Folder:
-      dialog.setFileMode(QFileDialog::Directory);
-      dialog.setOption(QFileDialog::ShowDirsOnly);
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setOption(QFileDialog::ShowDirsOnly);
       break;
   }
-  if (!PromptText.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(PromptText));
+  if (!PromptText.empty()) dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(PromptText));
   Result.clear();
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    Result = dialog.selectedFiles().first().toStdString();
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (!dialog) return;
+  if (accepted && !dialog->selectedFiles().isEmpty()) Result = dialog->selectedFiles().first().toStdString();
+  delete dialog;
   RememberChosen(Result);
 }
 

@@ -23,6 +23,7 @@ class MessageDialog : public ModalDialog {
   MessageDialog();
   std::string Kind() const override { return "MessageDialog"; }
   void RunReal() override;
+  Window* Owner() const override { return ParentWindow; }
 
   enum Icon { Note = 0, Caution = 1, Stop = 2, Question = 3 };
   int IconCode = Caution;
@@ -66,6 +67,7 @@ class FileDialog : public ModalDialog {
   explicit FileDialog(FileDialogKind kind) : DialogKind(kind) {}
   std::string Kind() const override;
   void RunReal() override;
+  Window* Owner() const override { return ParentWindow; }
 
   FileDialogKind DialogKind;
   std::string Title;

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QString>
@@ -153,9 +154,11 @@ void PageSetupDialog::RunReal() {
 void PrintDialog::RunReal() {
   QPrinter printer(QPrinter::HighResolution);
   ApplySetup(printer, setup);
-  QPrintDialog dialog(&printer, WidgetOrNull(parent));
-  if (parent) dialog.setWindowModality(Qt::WindowModal);
-  Confirmed = dialog.exec() == QDialog::Accepted;
+  // Guarded: the dialog is its window's child, and goes with the window should it go.
+  QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, WidgetOrNull(parent));
+  if (parent) dialog->setWindowModality(Qt::WindowModal);
+  Confirmed = dialog->exec() == QDialog::Accepted && dialog;
+  delete dialog;
   if (!Confirmed) return;
   ReadSetup(printer, setup);
   OutputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : "";
@@ -167,9 +170,18 @@ struct PrintJob::Impl {
   QPrinter printer{QPrinter::HighResolution};
   QPainter painter;
   std::unique_ptr<AtomicFile> file;
-  std::unique_ptr<QProgressDialog> progress;
+  // The window's child: guarded, as it goes with the window should that go first.
+  QPointer<QProgressDialog> progress;
+  // From the first sheet to the last, the job waits for the user beneath the event loop.
+  std::unique_ptr<Modal::Scope> printing;
   Window* parent = nullptr;
   bool ended = false;
+
+  void End() {
+    ended = true;
+    delete progress;
+    printing.reset();
+  }
 };
 
 PrintJob::PrintJob() : impl_(std::make_unique<Impl>()) {}
@@ -225,6 +237,7 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
   job->height_ = setup.Height();
   job->graphics_ = std::make_unique<Graphics>(&d.painter, job->width_, job->height_);
   job->started_ = true;
+  d.printing = std::make_unique<Modal::Scope>(parent);
   return job;
 }
 
@@ -236,9 +249,8 @@ bool PrintJob::SheetDone(int sheetsDone, int sheetsTotal) {
   if (auto& hook = CancelHook(); hook) return hook(sheetsDone);
   Impl& d = *impl_;
   if (!d.progress) {
-    d.progress = std::make_unique<QProgressDialog>(QString::fromUtf8("プリントしています…"),
-                                                   QString::fromUtf8("キャンセル"), 0, sheetsTotal,
-                                                   WidgetOrNull(d.parent));
+    d.progress = new QProgressDialog(QString::fromUtf8("プリントしています…"), QString::fromUtf8("キャンセル"), 0,
+                                     sheetsTotal, WidgetOrNull(d.parent));
     d.progress->setWindowModality(Qt::WindowModal);
     d.progress->setMinimumDuration(500);
   }
@@ -250,9 +262,8 @@ bool PrintJob::SheetDone(int sheetsDone, int sheetsTotal) {
 bool PrintJob::Finish() {
   Impl& d = *impl_;
   if (d.ended) return false;
-  d.ended = true;
+  d.End();
   graphics_.reset();
-  d.progress.reset();
   const bool painted = d.painter.end();
   if (!painted || d.printer.printerState() == QPrinter::Error) {
     error_ = "プリントを終えられませんでした。";
@@ -271,9 +282,8 @@ bool PrintJob::Finish() {
 void PrintJob::Abort() {
   Impl& d = *impl_;
   if (d.ended) return;
-  d.ended = true;
+  d.End();
   graphics_.reset();
-  d.progress.reset();
   if (d.painter.isActive()) {
     d.printer.abort();
     d.painter.end();

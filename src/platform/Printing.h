@@ -60,6 +60,7 @@ class PrintDialog : public ModalDialog {
   PrintDialog(PrinterSetup& s, Window* parentWindow) : setup(s), parent(parentWindow) {}
   std::string Kind() const override { return "PrintDialog"; }
   void RunReal() override;
+  Window* Owner() const override { return parent; }
   PrinterSetup& setup;
   Window* parent;
   bool Confirmed = false;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Modal.h"
+
 namespace fw {
 namespace {
 
@@ -138,6 +140,8 @@ class ProgressWait {
   bool Poll(std::chrono::milliseconds waited) {
     if (text_.empty() || !qApp) return true;
     if (!dialog_ && waited >= std::chrono::milliseconds(500)) {
+      // The event loop runs beneath the wait from now on.
+      waiting_ = std::make_unique<Modal::Scope>();
       dialog_ = std::make_unique<QProgressDialog>(QString::fromStdString(text_),
                                                   QStringLiteral("キャンセル"), 0, 0);
       dialog_->setWindowModality(Qt::ApplicationModal);
@@ -153,6 +157,7 @@ class ProgressWait {
 
  private:
   std::string text_;
+  std::unique_ptr<Modal::Scope> waiting_;
   std::unique_ptr<QProgressDialog> dialog_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/Settled.h"
+
 namespace fw {
 
 class TimerPeer {
@@ -11,12 +13,12 @@ class TimerPeer {
   explicit TimerPeer(Timer& owner) : timer(new QTimer) {
     QObject::connect(timer, &QTimer::timeout, [&owner] { owner.Fired(); });
   }
-  // The action may destroy the timer from inside the QTimer's own signal, so the
-  // QTimer is let go later, by the event loop, instead of at once.
+  // The action may destroy the timer from inside the QTimer's own signal, or from a
+  // dialog it showed, so the QTimer is let go later, by the event loop, instead of at once.
   ~TimerPeer() {
     timer->stop();
     QObject::disconnect(timer, nullptr, nullptr, nullptr);
-    timer->deleteLater();
+    qt::DeleteWhenSettled(timer);
   }
   QTimer* timer;
 };

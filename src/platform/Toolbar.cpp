@@ -10,6 +10,7 @@
 #include "platform/Picture.h"
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/Settled.h"
 
 namespace fw {
 
@@ -195,9 +196,9 @@ void Toolbar::Remove(int position) {
   items_.erase(items_.begin() + position);
   if (QAction* action = item->action_) {
     if (peer_) peer_->removeAction(action);
-    // Later: a press may be what removes its own button.
-    if (QMenu* menu = action->menu()) menu->deleteLater();
-    action->deleteLater();
+    // Later: a press may be what removes its own button, or a dialog it showed.
+    if (QMenu* menu = action->menu()) qt::DeleteWhenSettled(menu);
+    qt::DeleteWhenSettled(action);
   }
   item->action_ = nullptr;
   item->toolbar_ = nullptr;

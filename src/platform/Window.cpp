@@ -25,6 +25,7 @@
 #include "platform/qt/DragData.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/Settled.h"
 
 namespace fw {
 
@@ -327,15 +328,19 @@ void Window::Close() {
     // The widget may outlive this object until its deletion runs; nothing may reach back.
     peer->Orphan();
     peer->hide();
-    // Later: Close may run inside one of the peer's own event handlers.
-    peer->deleteLater();
+    // Later: Close may run inside one of the peer's own event handlers, or inside a
+    // dialog of the window's, whose box is the peer's child.
+    qt::DeleteWhenSettled(peer);
   }
   if (Application* app = Application::Current()) app->WindowClosed(this);
 }
 
 bool Window::TryClose() {
   if (closed_) return true;
-  if (Event_CancelClose(false)) return false;
+  if (Event_CancelClose(false)) {
+    if (Application* app = Application::Current()) app->CloseRefused();
+    return false;
+  }
   Close();
   return true;
 }

@@ -66,6 +66,9 @@ class Window {
   bool IsClosed() const { return closed_; }
   // Asks as the close box does: Event_CancelClose(false), then Close().
   bool TryClose();
+  // Whether a dialog of this window's own is up (a question shown within it, its print
+  // dialog or progress): the window is in the middle of a step of its own.
+  bool HasDialog() const { return dialogs_ > 0; }
 
   void SetModified(bool modified);
   bool Modified() const { return modified_; }
@@ -123,6 +126,8 @@ class Window {
   void PeerCloseRequested();
   void PeerExposed();
   void PeerHidden();
+  void DialogBegins() { ++dialogs_; }
+  void DialogEnds() { --dialogs_; }
 
  private:
   void EnsureOpened();
@@ -142,6 +147,7 @@ class Window {
   std::vector<std::string> dropTypes_;
   int appliedTopArea_ = 0;
   bool framed_ = false;
+  int dialogs_ = 0;
   FrameMargins managerFrame_;
   std::function<void()> whenFramed_;
   MenuHandlers menuHandlers_;

@@ -11,6 +11,7 @@ class WindowModal : public ModalDialog {
   WindowModal(Window& w, Window* parentWindow) : window(w), parent(parentWindow) {}
   std::string Kind() const override { return "Window"; }
   void RunReal() override;
+  Window* Owner() const override { return parent; }
   Window& window;
   Window* parent;
 };

@@ -12,6 +12,7 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/Settled.h"
 
 namespace fw {
 unsigned MenuModelGeneration();
@@ -64,11 +65,16 @@ void MenuMirror::RebuildAll() {
 void MenuMirror::Rebuild(bool force) {
   if (!force && generation_ == MenuModelGeneration()) return;
   generation_ = MenuModelGeneration();
+  // The old actions may stand for items the model no longer has; nothing they do
+  // reaches them from now on.
+  for (auto& [action, item] : items_) action->disconnect(this);
   items_.clear();
-  // Later, not now: a rebuild can start inside the triggered slot of an old action.
+  // Later, not now: a rebuild can start inside the triggered slot of an old action, or
+  // inside a dialog that slot showed, with the menu's own handler still beneath it.
   for (QMenu* old : topMenus_) {
     bar_->removeAction(old->menuAction());
-    old->deleteLater();
+    old->disconnect(this);
+    qt::DeleteWhenSettled(old);
   }
   topMenus_.clear();
   Application* app = Application::Current();
