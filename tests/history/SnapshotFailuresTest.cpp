@@ -3,6 +3,7 @@
 // snapshots damaged in the folder before Undo reads them: what the user keeps is the
 // document as it was, a history that still walks back and forth, and one message for
 // each failure.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -120,10 +121,29 @@ TEST_F(SnapshotFailuresTest, AnOperationWhoseSnapshotsDoNotFitIsRefusedAndTheHis
   }
 }
 
+// How a snapshot keeps its rows: as length-prefixed values (after a block's corner and
+// size), or as lines of tab-separated values after a head of counts and row heights
+// (deleting everything, the columns' settings too).
+enum class Layout { kValues, kRowLines, kColumnAndRowLines };
+
+// A snapshot as the program wrote it, split where the damage goes: what comes before the
+// rows, and each row's bytes.
+struct WrittenSnapshot {
+  Layout layout;
+  std::string head;
+  std::vector<std::string> rows;
+
+  std::string Bytes() const {
+    std::string bytes = head;
+    for (const std::string& row : rows) bytes += row;
+    return bytes;
+  }
+};
+
 struct DamagedSnapshot {
   const char* name;
-  // The damaged bytes, from the whole snapshot and the bytes of the last row it holds.
-  std::function<std::string(const std::string& whole, const std::string& lastRow)> damage;
+  std::vector<Layout> layouts;  // the snapshots that have what is damaged
+  std::function<std::string(WrittenSnapshot)> damage;
 };
 
 // The undo record of an operation whose snapshot file is damaged in the undo folder.
@@ -131,32 +151,79 @@ struct SnapshotOperation {
   const char* name;
   std::function<void(SnapshotFailuresTest&, ListWin&)> prepare;
   const char* item;
-  // What the snapshot holds for the last row it keeps, read from the document before.
-  std::function<std::string(ListWin&)> lastRow;
+  Layout layout;
+  // What the snapshot holds for each row it keeps, read from the document before.
+  std::function<std::vector<std::string>(ListWin&)> rows;
 };
 
-// A row of a line snapshot: the cells joined by tabs, a checkbox as "true" or "false".
-std::string SnapshotLine(ListWin& w, int row) {
-  std::string line;
-  for (int c = 0; c < w.DocColumnCount(); ++c) {
-    if (c > 0) line += '\t';
-    line += w.CellKind(c) == 1 ? (w.ListBox1->CellCheck(row, c) ? "true" : "false") : w.ListBox1->Cell(row, c);
-  }
-  return line + "\n";
+// A value as a value snapshot keeps it: its length in four bytes, most significant
+// first, then its bytes.
+std::string SnapshotValue(const std::string& value) {
+  const auto n = static_cast<uint32_t>(value.size());
+  return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                     static_cast<char>(n)} +
+         value;
 }
 
-// A row of cells c0..c1 in a value snapshot: each value's length in four bytes, most
-// significant first, then its bytes.
-std::string SnapshotValues(ListWin& w, int row, int c0, int c1) {
-  std::string bytes;
-  for (int c = c0; c <= c1; ++c) {
-    const std::string value =
-        w.CellKind(c) == 1 ? (w.ListBox1->CellCheck(row, c) ? "true" : "false") : w.ListBox1->Cell(row, c);
-    const auto n = static_cast<uint32_t>(value.size());
-    bytes += {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
-    bytes += value;
-  }
-  return bytes;
+std::string SnapshotCell(ListWin& w, int row, int column) {
+  if (w.CellKind(column) == 1) return w.ListBox1->CellCheck(row, column) ? "true" : "false";
+  return w.ListBox1->Cell(row, column);
+}
+
+// Rows r0..r1 of a line snapshot: the cells joined by tabs, a checkbox as "true" or "false".
+std::function<std::vector<std::string>(ListWin&)> SnapshotLines(int r0, int r1) {
+  return [=](ListWin& w) {
+    std::vector<std::string> lines;
+    for (int r = r0; r <= r1; ++r) {
+      std::string line;
+      for (int c = 0; c < w.DocColumnCount(); ++c) line += (c > 0 ? "\t" : "") + SnapshotCell(w, r, c);
+      lines.push_back(line + "\n");
+    }
+    return lines;
+  };
+}
+
+// Rows r0..r1 of cells c0..c1 in a value snapshot.
+std::function<std::vector<std::string>(ListWin&)> SnapshotValues(int r0, int r1, int c0, int c1) {
+  return [=](ListWin& w) {
+    std::vector<std::string> rows;
+    for (int r = r0; r <= r1; ++r) {
+      std::string bytes;
+      for (int c = c0; c <= c1; ++c) bytes += SnapshotValue(SnapshotCell(w, r, c));
+      rows.push_back(bytes);
+    }
+    return rows;
+  };
+}
+
+// A row of a snapshot with one value more at its end.
+std::string WithValueMore(Layout layout, std::string row) {
+  if (layout == Layout::kValues) return row + SnapshotValue("余分");
+  return row.insert(row.size() - 1, "\t余分");
+}
+
+// A line of a snapshot without its last value.
+std::string WithoutLastValue(std::string line) {
+  const size_t tab = line.rfind('\t');
+  return line.erase(tab, line.size() - 1 - tab);
+}
+
+// Where line `n` of a line snapshot's head starts, counted from 0 among the lines of
+// counts that open it; line 3 is where the row heights start.
+size_t HeadLineStart(const std::string& head, int n) {
+  size_t from = 0;
+  for (int i = 0; i < n; ++i) from = head.find('\n', from) + 1;
+  return from;
+}
+
+std::string HeadLine(const std::string& head, int n) {
+  const size_t from = HeadLineStart(head, n);
+  return head.substr(from, head.find('\n', from) - from);
+}
+
+std::string WithHeadLine(std::string head, int n, const std::string& text) {
+  const size_t from = HeadLineStart(head, n);
+  return head.replace(from, head.find('\n', from) - from, text);
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -188,51 +255,99 @@ std::string UndoRedoItems(SnapshotFailuresTest& t) {
 TEST_F(SnapshotFailuresTest, ADamagedSnapshotIsRefusedWithNothingChangedAndUndoesOnceWhole) {
   using T = SnapshotFailuresTest;
   constexpr int kRows = 40;
+  const std::vector<Layout> any = {Layout::kValues, Layout::kRowLines, Layout::kColumnAndRowLines};
+  const std::vector<Layout> lines = {Layout::kRowLines, Layout::kColumnAndRowLines};
+  // Rows alone go back under the columns they were taken from: a snapshot of another
+  // width, however consistent in itself, is not theirs.
+  auto otherWidth = [](int more) {
+    return [more](WrittenSnapshot s) {
+      s.head = WithHeadLine(s.head, 0, std::to_string(std::stoi(HeadLine(s.head, 0)) + more));
+      for (std::string& row : s.rows) row = more > 0 ? WithValueMore(s.layout, row) : WithoutLastValue(row);
+      return s.Bytes();
+    };
+  };
   const DamagedSnapshot damages[] = {
-      {"empty", [](const std::string&, const std::string&) { return std::string(); }},
-      {"the last row cut off",
-       [](const std::string& whole, const std::string& last) { return whole.substr(0, whole.size() - last.size()); }},
-      {"cut in half", [](const std::string& whole, const std::string&) { return whole.substr(0, whole.size() / 2); }},
-      {"the first 100 bytes", [](const std::string& whole, const std::string&) { return whole.substr(0, 100); }},
-      {"a row more", [](const std::string& whole, const std::string& last) { return whole + last; }},
+      {"empty", any, [](const WrittenSnapshot&) { return std::string(); }},
+      {"the last row cut off", any,
+       [](WrittenSnapshot s) {
+         s.rows.pop_back();
+         return s.Bytes();
+       }},
+      {"cut in half", any,
+       [](const WrittenSnapshot& s) {
+         const std::string whole = s.Bytes();
+         return whole.substr(0, whole.size() / 2);
+       }},
+      {"the first 100 bytes", any, [](const WrittenSnapshot& s) { return s.Bytes().substr(0, 100); }},
+      {"a row more", any, [](const WrittenSnapshot& s) { return s.Bytes() + s.rows.back(); }},
+      {"a value more in one row", any,
+       [](WrittenSnapshot s) {
+         std::string& row = s.rows[s.rows.size() / 2];
+         row = WithValueMore(s.layout, row);
+         return s.Bytes();
+       }},
+      {"a column more in the head and every row", {Layout::kRowLines}, otherWidth(1)},
+      {"a column fewer in the head and every row", {Layout::kRowLines}, otherWidth(-1)},
+      // Heights are kept for every row or for none: one height fewer, and counted so,
+      // leaves a row whose height the snapshot does not say.
+      {"a count of row heights one below the rows, with a height fewer", lines,
+       [](WrittenSnapshot s) {
+         const std::string counts = HeadLine(s.head, 2);
+         const size_t space = counts.find(' ');
+         const int kept = std::stoi(counts.substr(0, space)), shown = std::stoi(counts.substr(space + 1));
+         EXPECT_GT(shown, 0) << "no row has a height of its own";
+         s.head.erase(HeadLineStart(s.head, 3) + 4 * (kept + shown - 1), 4);
+         s.head = WithHeadLine(s.head, 2, std::to_string(kept) + " " + std::to_string(shown - 1));
+         return s.Bytes();
+       }},
   };
   auto none = [](T&, ListWin&) {};
   auto highlight = [](T&, ListWin& w) { T::Highlight(w, 1, 2, 5, 3); };
   const SnapshotOperation operations[] = {
-      {"全クリア", none, "OpClrAll", [](ListWin& w) { return SnapshotValues(w, kRows - 1, 0, 3); }},
-      {"全行削除", none, "TableDelAllRow", [](ListWin& w) { return SnapshotLine(w, kRows - 1); }},
-      {"全削除", none, "TableDelAll", [](ListWin& w) { return SnapshotLine(w, kRows - 1); }},
-      {"カット", highlight, "EditCut2", [](ListWin& w) { return SnapshotValues(w, 5, 2, 3); }},
-      {"削除", highlight, "EditClear", [](ListWin& w) { return SnapshotValues(w, 5, 2, 3); }},
+      {"全クリア", none, "OpClrAll", Layout::kValues, SnapshotValues(0, kRows - 1, 0, 3)},
+      {"全行削除", none, "TableDelAllRow", Layout::kRowLines, SnapshotLines(0, kRows - 1)},
+      {"全削除", none, "TableDelAll", Layout::kColumnAndRowLines, SnapshotLines(0, kRows - 1)},
+      {"カット", highlight, "EditCut2", Layout::kValues, SnapshotValues(1, 5, 2, 3)},
+      {"削除", highlight, "EditClear", Layout::kValues, SnapshotValues(1, 5, 2, 3)},
       {"ペースト",
        [](T& t, ListWin& w) {
          T::Highlight(w, 1, 2, 5, 3);
          t.Choose("EditCopy");
          T::ClickCell(w, 7, 2);
        },
-       "EditPaste2", [](ListWin& w) { return SnapshotValues(w, 11, 2, 3); }},
+       "EditPaste2", Layout::kValues, SnapshotValues(7, 11, 2, 3)},
   };
   for (const SnapshotOperation& op : operations) {
     for (const DamagedSnapshot& d : damages) {
+      if (std::find(d.layouts.begin(), d.layouts.end(), op.layout) == d.layouts.end()) continue;
       SCOPED_TRACE(std::string(op.name) + ", " + d.name);
       ListWin& w = NewDoc({"名前", "☑済", "住所", "備考"}, kRows);
+      ListBoxEx& g = *w.ListBox1;
       for (int r = 0; r < kRows; ++r) {
-        w.ListBox1->SetCellCheck(r, 1, r % 3 == 0);
-        w.ListBox1->SetCell(r, 2, "東京都千代田区丸の内" + std::to_string(r));
+        g.SetCellCheck(r, 1, r % 3 == 0);
+        g.SetCell(r, 2, "東京都千代田区丸の内" + std::to_string(r));
+        if (r % 5 == 1) {
+          g.myRowHeight[r] = 40;
+          g.SetRowHeightAt(r, 40);
+        }
       }
       w.SetDone();
       w.wChanged(false);
       op.prepare(*this, w);
       const std::vector<std::string> before = DocumentState(w);
-      const std::string lastRow = op.lastRow(w);
+      WrittenSnapshot written{op.layout, "", op.rows(w)};
       Choose(op.item);
       const std::vector<std::string> after = DocumentState(w);
       ASSERT_NE(after, before);
       const std::string path = UndoLog::Field(LastRecord(w), 2);
       const std::string whole = ReadBytes(path);
-      ASSERT_GT(whole.size(), 2 * lastRow.size());
-      ASSERT_EQ(whole.substr(whole.size() - lastRow.size()), lastRow);
-      const std::string damaged = d.damage(whole, lastRow);
+      const std::string rows = written.Bytes();
+      ASSERT_GT(written.rows.size(), 2u);
+      ASSERT_GE(whole.size(), rows.size());
+      ASSERT_EQ(whole.substr(whole.size() - rows.size()), rows);
+      written.head = whole.substr(0, whole.size() - rows.size());
+      const std::string damaged = d.damage(written);
+      ASSERT_NE(damaged, whole);
       ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(path), damaged).ok);
 
       const std::map<std::string, std::string> files = UndoFiles(w);
