@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace fw {
@@ -31,16 +32,26 @@ constexpr auto kStartingPoll = std::chrono::milliseconds(20);
 // How long a launch waits for its answer once it is let in. The running program reads
 // launches between the documents it opens, so this need only outlast the longest open.
 constexpr int kAnswerMs = 15000;
-// A peer that has sent nothing for this long is dropped, so nobody can hold the running
-// program's sockets open.
+// A peer that has sent nothing for this long, and has nothing waiting, is dropped, so
+// nobody can hold the running program's sockets open.
 constexpr int kPeerSilentMs = 3000;
 // No sender waits for its answer this long after it was let in: a hand-off not whole by
 // then is nobody's, however slowly its bytes keep coming.
 constexpr auto kPeerLife = std::chrono::milliseconds(2 * kAnswerMs);
-// The most peers held at once, each with what it sent so far. Every waiting peer is let
-// in at once and, over the bound, the one silent longest goes: silent peers never keep
-// a launch that speaks waiting.
-constexpr size_t kMaxPeers = 8;
+// The most peers read at once, each with what it sent so far: what the running program
+// holds in memory for launches. A peer that spoke without a turn keeps its bytes in the
+// system's buffer, and its sender waits, until a turn is free.
+constexpr size_t kReadingTurns = 8;
+// The most connections held, far more than launches made at once. A silent one costs a
+// descriptor and no memory; over the bound, those that never spoke go first.
+constexpr size_t kMaxConnections = 64;
+// What a peer without a reading turn may have read from it: one byte tells that it
+// spoke.
+constexpr qint64 kUnreadBuffer = 1;
+// How long a launch midway through sending holds back the program's next step (an
+// open): a launch sends its whole hand-off far faster, and a sender trickling its bytes
+// holds no other launch's documents back for longer.
+constexpr auto kHoldSteps = std::chrono::milliseconds(2000);
 
 bool OwnedByMe(const std::string& path) {
   struct stat st {};
@@ -63,8 +74,8 @@ bool SenderGone(qintptr descriptor) {
   return recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// Bytes the sender wrote that this program has not read yet, the event loop having had
-// no turn to since they came.
+// Bytes the sender wrote that this program has not read yet: the event loop had no turn
+// to since they came, or the peer has no reading turn.
 bool BytesWaiting(QLocalSocket& socket) {
   char byte;
   return socket.bytesAvailable() > 0 ||
@@ -118,8 +129,11 @@ struct HandOffConnection : QObject {
   explicit HandOffConnection(QLocalSocket* s) : QObject(s), socket(s), silence(this) {}
   QLocalSocket* socket;
   HandOffReader reader;
-  Clock::time_point letIn, heard;  // heard: its last bytes, or when it was let in
-  QTimer silence;                  // fires once it has been silent too long
+  Clock::time_point letIn;
+  std::optional<Clock::time_point> spoke;  // when its first bytes were seen
+  bool reading = false;                    // it has a reading turn: all it sends is read
+  bool released = false;                   // answered or dropped: nothing more is read
+  QTimer silence;                          // fires once it has been silent too long
 };
 
 class SingleInstancePeer : public QObject {
@@ -127,6 +141,8 @@ class SingleInstancePeer : public QObject {
   explicit SingleInstancePeer(SingleInstance& owner) : owner_(owner) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    stepsDue_.setSingleShot(true);
+    connect(&stepsDue_, &QTimer::timeout, this, [this] { RunSteps(); });
   }
   ~SingleInstancePeer() override {
     // The sockets end with the server, after this body: nothing they say is heard.
@@ -137,8 +153,9 @@ class SingleInstancePeer : public QObject {
   QLocalServer server_;
 
   void AfterLaunchesRead(std::function<void()> step) {
-    if (Reading()) steps_.push_back(std::move(step));
-    else QTimer::singleShot(0, this, std::move(step));
+    if (steps_.empty()) stepsSince_ = Clock::now();
+    steps_.push_back(std::move(step));
+    RunSteps();
   }
 
  private:
@@ -151,31 +168,55 @@ class SingleInstancePeer : public QObject {
       }
       Serve(socket);
     }
-    while (held_.size() > kMaxPeers) Drop(SilentLongest());
+    while (held_.size() > kMaxConnections) Drop(LeastNeeded());
   }
 
   void Serve(QLocalSocket* socket) {
+    // Before the event loop reads anything from it: what a peer sends before its turn
+    // stays with the system.
+    socket->setReadBufferSize(kUnreadBuffer);
     auto* c = new HandOffConnection(socket);
-    c->letIn = c->heard = Clock::now();
+    c->letIn = Clock::now();
     held_.push_back(c);
     c->silence.setSingleShot(true);
     connect(&c->silence, &QTimer::timeout, this, [this, c] { Silent(c); });
     c->silence.start(kPeerSilentMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, c] { Read(c); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, c] {
+      if (c->reading) Read(c);
+      else Spoke(c);
+    });
     connect(socket, &QLocalSocket::errorOccurred, this, [this, c](QLocalSocket::LocalSocketError e) {
       if (e != QLocalSocket::PeerClosedError) Drop(c);
     });
     // A sender that closes its end before its hand-off was taken waits for no answer.
     connect(socket, &QLocalSocket::disconnected, this, [this, c] { Drop(c); });
-    if (socket->bytesAvailable() > 0) Read(c);
+  }
+
+  void Spoke(HandOffConnection* c) {
+    if (!c->spoke) c->spoke = Clock::now();
+    GiveTurns();
+  }
+
+  // Peers that spoke are read in the order they were let in, as many at once as there
+  // are turns.
+  void GiveTurns() {
+    size_t reading = static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [](auto* c) { return c->reading; }));
+    for (HandOffConnection* c : held_) {
+      if (reading == kReadingTurns) return;
+      if (c->reading || !c->spoke) continue;
+      c->reading = true;
+      ++reading;
+      c->socket->setReadBufferSize(0);
+      // What it sent meanwhile is read on the event loop's next turn, not under the
+      // answer or the drop that freed the turn.
+      QTimer::singleShot(0, c, [this, c] { Read(c); });
+    }
   }
 
   void Read(HandOffConnection* c) {
+    if (c->released) return;
     const QByteArray bytes = c->socket->readAll();
-    if (!bytes.isEmpty()) {
-      c->heard = Clock::now();
-      c->silence.start(kPeerSilentMs);
-    }
+    if (!bytes.isEmpty()) c->silence.start(kPeerSilentMs);
     switch (c->reader.Add(bytes.constData(), static_cast<size_t>(bytes.size()))) {
       case HandOffReader::State::Reading:
         if (Clock::now() - c->letIn > kPeerLife) Drop(c);
@@ -192,13 +233,13 @@ class SingleInstancePeer : public QObject {
 
   // The peer's silence outlasted its bound, as far as this program saw. When the program
   // itself was stopped or busy meanwhile, bytes may have come that it had no turn to
-  // read: the peer then spoke, and they are read on the event loop's next turn.
+  // read: the peer then spoke, and they are read on the event loop's next turn. A peer
+  // waiting for its reading turn has bytes waiting too: it is waiting, not silent.
   void Silent(HandOffConnection* c) {
-    if (!BytesWaiting(*c->socket)) {
+    if (Clock::now() - c->letIn > kPeerLife || !BytesWaiting(*c->socket)) {
       Drop(c);
       return;
     }
-    c->heard = Clock::now();
     c->silence.start(kPeerSilentMs);
   }
 
@@ -217,45 +258,66 @@ class SingleInstancePeer : public QObject {
     QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
   }
 
-  // Dropped without being taken: the hand-off is not whole, not ours, or never came.
+  // Dropped without being answered: the hand-off is not whole, not ours, or never came.
   void Drop(HandOffConnection* c) {
+    if (c->released) return;
     QLocalSocket* socket = c->socket;
     Release(c);
     socket->abort();
     socket->deleteLater();
   }
 
-  // Nothing more is heard from the peer; steps that waited for it run.
+  // Nothing more is heard from the peer: its turn goes to the next, and steps that
+  // waited for it run.
   void Release(HandOffConnection* c) {
+    c->released = true;
     std::erase(held_, c);
     c->silence.stop();
     c->socket->disconnect(this);
-    if (steps_.empty() || Reading()) return;
+    GiveTurns();
+    RunSteps();
+  }
+
+  // Over the bound of connections: the first let in of those that never spoke, or else
+  // the last let in, which asks again.
+  HandOffConnection* LeastNeeded() {
+    for (HandOffConnection* c : held_)
+      if (!c->spoke && !BytesWaiting(*c->socket)) return c;
+    return held_.back();
+  }
+
+  void RunSteps() {
+    if (steps_.empty()) return;
+    if (const auto until = StepsHeldUntil()) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+      stepsDue_.start(static_cast<int>(wait.count()) + 1);
+      return;
+    }
+    stepsDue_.stop();
     for (auto& step : steps_) QTimer::singleShot(0, this, std::move(step));
     steps_.clear();
   }
 
-  // Some peer is midway through its hand-off: it has begun to send, or its bytes wait.
-  bool Reading() const {
-    return std::any_of(held_.begin(), held_.end(), [](HandOffConnection* c) {
-      return Clock::now() - c->letIn <= kPeerLife && (c->reader.Begun() || BytesWaiting(*c->socket));
-    });
-  }
-
-  // Of peers silent equally long, the one let in first.
-  HandOffConnection* SilentLongest() {
+  // Until when the steps wait: while some peer is midway through its hand-off (it has
+  // begun to send, or its bytes wait), each for a short while after it first spoke, and
+  // no longer than that after the first of the steps came, however many keep coming.
+  std::optional<Clock::time_point> StepsHeldUntil() {
     const auto now = Clock::now();
-    HandOffConnection* longest = nullptr;
+    if (now - stepsSince_ >= kHoldSteps) return std::nullopt;
+    std::optional<Clock::time_point> until;
     for (HandOffConnection* c : held_) {
-      if (BytesWaiting(*c->socket)) c->heard = now;
-      if (!longest || c->heard < longest->heard) longest = c;
+      if (!c->spoke && BytesWaiting(*c->socket)) c->spoke = now;
+      if (c->spoke && *c->spoke + kHoldSteps > now) until = std::max(until.value_or(now), *c->spoke + kHoldSteps);
     }
-    return longest;
+    if (until) until = std::min(*until, stepsSince_ + kHoldSteps);
+    return until;
   }
 
   SingleInstance& owner_;
   std::vector<HandOffConnection*> held_;      // let in and still heard, first let in first
   std::vector<std::function<void()>> steps_;  // waiting for the launches being read
+  Clock::time_point stepsSince_;              // when the first of them came
+  QTimer stepsDue_;
 };
 
 SingleInstance::SingleInstance(const std::string& socketPath)

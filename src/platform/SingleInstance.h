@@ -61,9 +61,10 @@ class SingleInstance {
 
   // While listening, runs the step once from the event loop as soon as no launch is
   // midway through handing over, so that a step that holds the event loop (opening a
-  // document) keeps no sender waiting whose bytes have begun to come. A launch gone
-  // silent holds a step back only until it is dropped. Nothing runs once this instance
-  // has ended.
+  // document) keeps no sender waiting whose bytes have begun to come. A launch holds
+  // steps back only for a couple of seconds from its first bytes, far longer than one
+  // takes to send, and no step waits longer than that: a sender that trickles its bytes
+  // holds nobody's documents back. Nothing runs once this instance has ended.
   void AfterLaunchesRead(std::function<void()> step);
 
   // Why this launch cannot meet the others as it should (it runs alone, or launches at

@@ -244,19 +244,29 @@ TEST(SingleInstanceTest, SilentPeersNeverKeepALaunchWaitingAndAreDropped) {
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
-  // Thirty peers of the same user that connect and say nothing, one of them after half
-  // a message, and then a launch: it is taken at once, well before they are all gone.
-  std::vector<int> silent;
-  for (int i = 0; i < 30; ++i) silent.push_back(ConnectRaw(path));
-  ASSERT_TRUE(std::all_of(silent.begin(), silent.end(), [](int fd) { return fd >= 0; }));
+  // A hundred peers of the same user that connect and say nothing, the first after half
+  // a message, and then a launch: it is taken at once, and those past the connections
+  // the program holds went as they came. They connect from a thread of their own, as
+  // other processes do, each as soon as the program lets it.
   const std::string message = fw::EncodeHandOff({"/a.zlv"});
-  ASSERT_EQ(send(silent[0], message.data(), 5, MSG_NOSIGNAL), 5);
+  auto connecting = std::async(std::launch::async, [&] {
+    std::vector<int> fds;
+    for (int i = 0; i < 100; ++i) {
+      fds.push_back(zelvotest::ConnectTo(path));
+      if (i == 0 && send(fds[0], message.data(), 5, MSG_NOSIGNAL) != 5) ADD_FAILURE() << "half a message";
+    }
+    return fds;
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return connecting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  const std::vector<int> silent = connecting.get();
+  ASSERT_TRUE(std::all_of(silent.begin(), silent.end(), [](int fd) { return fd >= 0; }));
+  for (int fd : silent) fcntl(fd, F_SETFL, O_NONBLOCK);
   EXPECT_EQ(Launch(path, {"/b.zlv"}), HandOffResult::Taken);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
-  // Only a few are held at once; the rest went as the launch came, the others once
-  // they had been silent too long.
-  EXPECT_GT(std::count_if(silent.begin(), silent.end(), ClosedByServer), 20);
+  EXPECT_GE(std::count_if(silent.begin(), silent.end(), ClosedByServer), 30);
+  // The others go once they have been silent too long, the one that began too.
   EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(silent.begin(), silent.end(), ClosedByServer); }, 30000));
 
   // A peer that breaks off after part of a message gives nothing.
@@ -336,6 +346,151 @@ TEST(SingleInstanceTest, AProgramStalledPastAPeersDeadlineTakesWhatCameMeanwhile
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], documents);
   }
+}
+
+bool Ready(const std::future<HandOffResult>& launch) {
+  return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool AllReady(const std::vector<std::future<HandOffResult>>& launches) {
+  return std::all_of(launches.begin(), launches.end(), [](const auto& l) { return Ready(l); });
+}
+
+TEST(SingleInstanceTest, LongLaunchesAtOnceAreAllTakenEachDocumentOnce) {
+  // More launches than the program reads at once, every one of them sending a long
+  // list: on a program idle, and on one that stalls (stopped, or busy in one long step)
+  // while they start.
+  const struct {
+    const char* what;
+    int launches;
+    size_t names;
+    bool stalls;
+  } cases[] = {{"idle", 12, 1000, false}, {"stalled", 20, 900, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = SocketPath(c.stalls ? "at-once-stalled.socket" : "at-once.socket");
+    fw::SingleInstance running(path);
+    std::vector<std::vector<std::string>> received;
+    ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+    std::vector<std::vector<std::string>> lists;
+    for (int i = 0; i < c.launches; ++i) lists.push_back(LongNames(c.names, "/docs" + std::to_string(i)));
+    std::vector<std::future<HandOffResult>> launches;
+    for (const auto& list : lists)
+      launches.push_back(
+          std::async(std::launch::async, [&path, &list] { return fw::SingleInstance(path).HandOff(list); }));
+    if (c.stalls) std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllReady(launches); }, 60000));
+    for (auto& launch : launches) EXPECT_EQ(launch.get(), HandOffResult::Taken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= lists.size(); }, 5000));
+    std::sort(received.begin(), received.end());
+    std::sort(lists.begin(), lists.end());
+    EXPECT_TRUE(received == lists) << received.size() << " lists received";
+  }
+}
+
+TEST(SingleInstanceTest, ASenderThatTricklesIsHeardToItsEndYetHoldsNoOtherLaunchsDocumentsBack) {
+  const std::string path = SocketPath("trickle.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  bool stepRan = false, endlessHeldWhenStepRan = false;
+  int endlessFd = -1;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
+    received.push_back(d);
+    // As the program opens a document it was handed: once no launch is midway.
+    if (d == std::vector<std::string>{"/b.zlv"})
+      running.AfterLaunchesRead([&] {
+        stepRan = true;
+        char byte;
+        endlessHeldWhenStepRan = recv(endlessFd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+      });
+  }));
+
+  // Two processes of the user trickle their bytes: one a whole hand-off, a byte every
+  // quarter of a second, never silent for long; the other a message that never ends, a
+  // byte a second.
+  const std::string slow = fw::EncodeHandOff({"/" + std::string(40, 't') + ".zlv"});
+  const std::string head = fw::EncodeHandOff({"/x"}).substr(0, 18);  // up to the path's "/"
+  const int slowFd = zelvotest::ConnectTo(path);
+  endlessFd = zelvotest::ConnectTo(path);
+  ASSERT_GE(slowFd, 0);
+  ASSERT_GE(endlessFd, 0);
+  std::atomic<bool> stop = false, slowDone = false, endlessDropped = false;
+  std::string slowAnswer;
+  std::thread slowSender([&] {
+    bool sent = true;
+    for (size_t i = 0; i < slow.size() && sent && !stop; ++i) {
+      sent = send(slowFd, slow.data() + i, 1, MSG_NOSIGNAL) == 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    char buffer[64];
+    for (ssize_t n; sent && (n = recv(slowFd, buffer, sizeof buffer, 0)) > 0;)
+      slowAnswer.append(buffer, static_cast<size_t>(n));
+    slowDone = true;
+  });
+  std::thread endlessSender([&] {
+    using std::chrono::steady_clock;
+    bool sent = send(endlessFd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+    for (auto next = steady_clock::now(); sent && !stop; sent = send(endlessFd, "x", 1, MSG_NOSIGNAL) == 1) {
+      next += std::chrono::seconds(1);
+      while (!stop && steady_clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    endlessDropped = !stop;
+  });
+  struct Senders {
+    std::function<void()> end;
+    ~Senders() { end(); }
+  } senders{[&] {
+    stop = true;
+    shutdown(slowFd, SHUT_RDWR);
+    slowSender.join();
+    endlessSender.join();
+    close(slowFd);
+    close(endlessFd);
+  }};
+
+  // A launch meanwhile is taken, and what it handed over opens while both still trickle.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(slowFd) == 0 && Unread(endlessFd) == 0; }, 20000));
+  EXPECT_EQ(Launch(path, {"/b.zlv"}), HandOffResult::Taken);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stepRan; }, 60000));
+  EXPECT_TRUE(endlessHeldWhenStepRan) << "the step waited until the endless sender was dropped";
+
+  // The slow one is taken whole at its end; the endless one is dropped once no sender
+  // would still wait for its answer.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slowDone.load(); }, 60000));
+  EXPECT_EQ(slowAnswer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+  (void)QTest::qWaitFor([&] { return received.size() == 2; }, 5000);
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}, {"/" + std::string(40, 't') + ".zlv"}}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return endlessDropped.load(); }, 90000));
+}
+
+TEST(SingleInstanceTest, AStepWaitsWhileAHandOffIsMidwayAndRunsOnceItIsWhole) {
+  const std::string path = SocketPath("midway.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  const int peer = zelvotest::ConnectTo(path);
+  ASSERT_GE(peer, 0);
+  const std::string message = fw::EncodeHandOff({"/a.zlv"});
+  const size_t half = message.size() / 2;
+  ASSERT_EQ(send(peer, message.data(), half, MSG_NOSIGNAL), static_cast<ssize_t>(half));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(peer) == 0; }, 20000));
+
+  // A step (an open) queued while half the hand-off has come runs only once the sender
+  // has had its answer.
+  bool ran = false, answeredFirst = false;
+  running.AfterLaunchesRead([&] {
+    ran = true;
+    char answer[sizeof fw::kHandOffTaken];
+    answeredFirst = recv(peer, answer, sizeof answer, MSG_PEEK | MSG_DONTWAIT) == sizeof answer;
+  });
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_FALSE(ran) << "the step ran while the hand-off was midway";
+  ASSERT_EQ(send(peer, message.data() + half, message.size() - half, MSG_NOSIGNAL),
+            static_cast<ssize_t>(message.size() - half));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran && !received.empty(); }, 20000));
+  EXPECT_TRUE(answeredFirst);
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+  close(peer);
 }
 
 TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
