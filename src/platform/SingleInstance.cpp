@@ -26,12 +26,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 2000;
 // How long a launch waits for the one holding the lock to listen, and how often it
-// looks; a program comes up in well under a second, a loaded machine takes longer.
+// looks; a program comes up in well under a second, a loaded machine takes longer. A
+// program going away takes as long to let the lock go.
 constexpr int kStartingMs = 20000;
 constexpr auto kStartingPoll = std::chrono::milliseconds(20);
 // How long a launch waits for its answer once it is let in. The running program reads
 // launches between the documents it opens, so this need only outlast the longest open.
 constexpr int kAnswerMs = 15000;
+// How often a launch asks again while the running program answers later: soon enough
+// that a cancelled quit opens its documents at once, seldom enough that a long hand-off
+// sent again and again costs little while the user makes up their mind.
+constexpr auto kLaterPoll = std::chrono::milliseconds(500);
 // A peer that has sent nothing for this long, and has nothing waiting, is dropped, so
 // nobody can hold the running program's sockets open.
 constexpr int kPeerSilentMs = 3000;
@@ -82,9 +87,18 @@ bool BytesWaiting(QLocalSocket& socket) {
          recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
+// What became of one hand-off's connection.
+enum class Sent {
+  NoneRunning,
+  Taken,
+  Later,       // the program cannot take documents now: ask again
+  Unanswered,  // the program closed the connection without a word: it is going away
+  Refused,     // no answer in time, or one that is not ours
+};
+
 // One hand-off, its messages on one connection, answered once the running program
 // holds them all.
-HandOffResult SendHandOff(const std::string& socketPath, const std::vector<std::string>& messages) {
+Sent SendHandOff(const std::string& socketPath, const std::vector<std::string>& messages) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketPath));
   if (!socket.waitForConnected(kTimeoutMs)) {
@@ -92,33 +106,38 @@ HandOffResult SendHandOff(const std::string& socketPath, const std::vector<std::
     // must not be taken over by a second program.
     const auto error = socket.error();
     return error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError
-               ? HandOffResult::NoneRunning
-               : HandOffResult::Refused;
+               ? Sent::NoneRunning
+               : Sent::Refused;
   }
   // The socket file may be ours while another user's program answers on it.
   if (!PeerIsMe(socket.socketDescriptor())) {
     socket.abort();
-    return HandOffResult::NoneRunning;
+    return Sent::NoneRunning;
   }
   QElapsedTimer waited;
   waited.start();
   auto left = [&waited] { return static_cast<int>(std::max<qint64>(0, kAnswerMs - waited.elapsed())); };
   for (const std::string& message : messages) {
     socket.write(message.data(), static_cast<qint64>(message.size()));
+    // A write fails at once when the program closed the connection, and only after the
+    // wait when it stopped reading.
     while (socket.bytesToWrite() > 0)
-      if (!socket.waitForBytesWritten(left())) return HandOffResult::Refused;
+      if (!socket.waitForBytesWritten(left()))
+        return socket.state() == QLocalSocket::ConnectedState ? Sent::Refused : Sent::Unanswered;
   }
-  const std::string taken(kHandOffTaken, sizeof kHandOffTaken);
   std::string answer;
   for (;;) {
-    const QByteArray bytes = socket.readAll();
+    const QByteArray bytes = socket.read(static_cast<qint64>(kHandOffAnswerSize - answer.size()));
     answer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (answer.size() >= taken.size()) break;
-    if (socket.state() != QLocalSocket::ConnectedState || left() == 0) return HandOffResult::Refused;
+    if (answer.size() == kHandOffAnswerSize) break;
+    if (socket.state() != QLocalSocket::ConnectedState) return answer.empty() ? Sent::Unanswered : Sent::Refused;
+    if (left() == 0) return Sent::Refused;
     socket.waitForReadyRead(left());
   }
   socket.disconnectFromServer();
-  return answer.compare(0, taken.size(), taken) == 0 ? HandOffResult::Taken : HandOffResult::Refused;
+  if (answer.compare(0, kHandOffAnswerSize, kHandOffTaken, kHandOffAnswerSize) == 0) return Sent::Taken;
+  if (answer.compare(0, kHandOffAnswerSize, kHandOffLater, kHandOffAnswerSize) == 0) return Sent::Later;
+  return Sent::Refused;
 }
 
 }  // namespace
@@ -146,9 +165,8 @@ class SingleInstancePeer : public QObject {
   }
   ~SingleInstancePeer() override {
     // The sockets end with the server, after this body: nothing they say is heard.
-    server_.disconnect(this);
-    for (HandOffConnection* c : held_) c->socket->disconnect(this);
-    held_.clear();
+    steps_.clear();
+    StopListening();
   }
   QLocalServer server_;
 
@@ -156,6 +174,14 @@ class SingleInstancePeer : public QObject {
     if (steps_.empty()) stepsSince_ = Clock::now();
     steps_.push_back(std::move(step));
     RunSteps();
+  }
+
+  // A launch let in and not answered is let go without a word: its sender asks again
+  // and finds nobody.
+  void StopListening() {
+    server_.disconnect(this);
+    server_.close();
+    for (HandOffConnection* c : std::vector(held_)) Drop(c);
   }
 
  private:
@@ -226,6 +252,7 @@ class SingleInstancePeer : public QObject {
         return;
       case HandOffReader::State::Whole:
         if (SenderGone(c->socket->socketDescriptor())) Drop(c);
+        else if (owner_.AnswersLater()) Answer(c, kHandOffLater);
         else Take(c);
         return;
     }
@@ -247,15 +274,19 @@ class SingleInstancePeer : public QObject {
   // anything is opened, so an open that takes long or shows a dialog keeps no sender
   // waiting on it.
   void Take(HandOffConnection* c) {
-    QLocalSocket* socket = c->socket;
     std::vector<std::string> documents = c->reader.Documents();
+    Answer(c, kHandOffTaken);
+    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
+  }
+
+  void Answer(HandOffConnection* c, const char* answer) {
+    QLocalSocket* socket = c->socket;
     Release(c);
-    socket->write(kHandOffTaken, sizeof kHandOffTaken);
+    socket->write(answer, static_cast<qint64>(kHandOffAnswerSize));
     socket->flush();
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromServer();
     if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
-    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
   }
 
   // Dropped without being answered: the hand-off is not whole, not ours, or never came.
@@ -339,17 +370,25 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
   // No single argument is near the limit of a message, so the split always succeeds.
   std::vector<std::vector<std::string>> handOffs;
   if (!SplitHandOff(absolute, handOffs)) return HandOffResult::Refused;
-  const auto start = Clock::now();
+  auto since = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
     // we hold the lock belongs to a program that runs without it; it still takes them.
-    const HandOffResult result =
-        OwnedByMe(path_) ? SendHandOff(path_, handOffs.front()) : HandOffResult::NoneRunning;
-    if (result == HandOffResult::Taken) break;
-    if (result != HandOffResult::NoneRunning || lock != LaunchLock::State::Busy) return result;
-    // The holder is still starting: it becomes the running program, not this launch.
-    if (Clock::now() - start > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
+    const Sent sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs.front()) : Sent::NoneRunning;
+    if (sent == Sent::Taken) break;
+    // The program is quitting: it takes the documents if the quit is cancelled, and
+    // otherwise goes, leaving this launch to become the program.
+    if (sent == Sent::Later) {
+      std::this_thread::sleep_for(kLaterPoll);
+      since = Clock::now();
+      continue;
+    }
+    // Whoever holds the lock is still starting, or is ending: it took nothing. This
+    // launch hands over once it listens, or becomes the program once it has ended.
+    const bool waits = lock == LaunchLock::State::Busy && (sent == Sent::NoneRunning || sent == Sent::Unanswered);
+    if (!waits) return sent == Sent::NoneRunning ? HandOffResult::NoneRunning : HandOffResult::Refused;
+    if (Clock::now() - since > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
     std::this_thread::sleep_for(kStartingPoll);
   }
   // A launch too long for one hand-off: what went over opens whatever becomes of the
@@ -362,7 +401,10 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
       handed += part.size();
     }
     if (h + 1 == handOffs.size()) break;
-    if (!OwnedByMe(path_) || SendHandOff(path_, handOffs[h + 1]) != HandOffResult::Taken) {
+    Sent sent;
+    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning) == Sent::Later)
+      std::this_thread::sleep_for(kLaterPoll);
+    if (sent != Sent::Taken) {
       notHandedOver_.erase(notHandedOver_.begin(), notHandedOver_.begin() + static_cast<std::ptrdiff_t>(handed));
       return HandOffResult::Refused;
     }
@@ -402,6 +444,12 @@ bool SingleInstance::Listen(Receiver receiver) {
 
 void SingleInstance::AfterLaunchesRead(std::function<void()> step) {
   if (peer_) peer_->AfterLaunchesRead(std::move(step));
+}
+
+void SingleInstance::AnswerLaterWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
+
+void SingleInstance::StopListening() {
+  if (peer_) peer_->StopListening();
 }
 
 void SingleInstance::Deliver(const std::vector<std::string>& documents) {

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -352,6 +353,10 @@ bool Ready(const std::future<HandOffResult>& launch) {
   return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+bool AnyReady(const std::vector<std::future<HandOffResult>>& launches) {
+  return std::any_of(launches.begin(), launches.end(), [](const auto& l) { return Ready(l); });
+}
+
 bool AllReady(const std::vector<std::future<HandOffResult>>& launches) {
   return std::all_of(launches.begin(), launches.end(), [](const auto& l) { return Ready(l); });
 }
@@ -491,6 +496,92 @@ TEST(SingleInstanceTest, AStepWaitsWhileAHandOffIsMidwayAndRunsOnceItIsWhole) {
   EXPECT_TRUE(answeredFirst);
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
   close(peer);
+}
+
+TEST(SingleInstanceTest, ALaunchMadeWhileTheProgramQuitsOpensWhetherTheQuitIsCancelledOrNot) {
+  const std::string path = SocketPath("quitting.socket");
+  std::optional<fw::SingleInstance> running(path);
+  ASSERT_EQ(running->HandOff({}), HandOffResult::NoneRunning);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running->Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  bool quitting = false;
+  int asked = 0;
+  running->AnswerLaterWhile([&] {
+    ++asked;
+    return quitting;
+  });
+
+  // A launch while the quit's question is up is not answered "taken", and asks again
+  // until the quit is cancelled: then it is taken, once.
+  quitting = true;
+  fw::SingleInstance cancelled(path);
+  auto launch = std::async(std::launch::async, [&] { return cancelled.HandOff({"/a.zlv"}); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 2; }, 20000));
+  EXPECT_FALSE(Ready(launch));
+  EXPECT_TRUE(received.empty());
+  quitting = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch); }, 20000));
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+
+  // A quit that goes through: a launch asked again meanwhile and those made once the
+  // program stopped listening wait for it to end, and one that was midway is let go
+  // without a word; then one of them becomes the program and the others hand their
+  // documents to it.
+  quitting = true;
+  asked = 0;
+  const std::vector<std::string> documents = {"/b.zlv", "/c.zlv", "/d.zlv"};
+  std::vector<std::unique_ptr<fw::SingleInstance>> next;
+  std::vector<std::future<HandOffResult>> launches;
+  auto start = [&](const std::string& document) {
+    fw::SingleInstance* launch = next.emplace_back(std::make_unique<fw::SingleInstance>(path)).get();
+    launches.push_back(std::async(std::launch::async, [launch, document] { return launch->HandOff({document}); }));
+  };
+  start(documents[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 1; }, 20000));
+  const int midway = zelvotest::ConnectTo(path);
+  ASSERT_GE(midway, 0);
+  const std::string message = fw::EncodeHandOff({"/midway.zlv"});
+  ASSERT_EQ(send(midway, message.data(), 5, MSG_NOSIGNAL), 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(midway) == 0; }, 20000));
+  running->StopListening();
+  char answer[64];
+  EXPECT_EQ(recv(midway, answer, sizeof answer, MSG_DONTWAIT), 0) << "answered, or left waiting";
+  close(midway);
+  start(documents[1]);
+  start(documents[2]);
+  // The program closes its windows, and ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(AnyReady(launches));
+  running.reset();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return AnyReady(launches); }, 30000));
+  size_t program = 0;
+  while (!Ready(launches[program])) ++program;
+  ASSERT_EQ(launches[program].get(), HandOffResult::NoneRunning);
+  std::vector<std::vector<std::string>> atNext = {{documents[program]}};
+  ASSERT_TRUE(next[program]->Listen([&](const std::vector<std::string>& d) { atNext.push_back(d); }));
+  for (size_t i = 0; i < launches.size(); ++i) {
+    if (i == program) continue;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launches[i]); }, 30000));
+    EXPECT_EQ(launches[i].get(), HandOffResult::Taken) << documents[i];
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return atNext.size() == documents.size(); }, 5000));
+  std::sort(atNext.begin(), atNext.end());
+  EXPECT_EQ(atNext, (std::vector<std::vector<std::string>>{{"/b.zlv"}, {"/c.zlv"}, {"/d.zlv"}}));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+}
+
+TEST(SingleInstanceTest, ALaunchLetGoUnansweredByAProgramThatIsEndingRunsOnceItHasEnded) {
+  const std::string path = SocketPath("ending.socket");
+  zelvotest::EndingServer ending(path);
+  ASSERT_TRUE(ending.Listening());
+  fw::SingleInstance launch(path);
+  auto done = std::async(std::launch::async, [&] { return launch.HandOff({"/a.zlv"}); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ending.Stopped(); }, 20000));
+  ending.End();
+  EXPECT_EQ(done.get(), HandOffResult::NoneRunning);
 }
 
 TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
