@@ -813,6 +813,41 @@ TEST_P(RuntimeFolderTest, InARuntimeFolderNotTheUsersOwnWhatOthersLeftStaysAndTh
 INSTANTIATE_TEST_SUITE_P(, RuntimeFolderTest, testing::ValuesIn(kRuntimeFolderPlantings),
                          [](const auto& info) { return TestName(info.param); });
 
+// A runtime folder open to all, as any user may be given: what sits at the lock's name
+// may be anyone's, so it is neither taken away nor used as the lock.
+class OpenRuntimeFolderTest : public testing::TestWithParam<Planting> {};
+
+TEST_P(OpenRuntimeFolderTest, WhatSitsAtTheLocksNameStaysTheLaunchSaysWhyAndLaunchesStillMeet) {
+  const Planting& planting = GetParam();
+  Environment environment;
+  const std::string root = FreshFolder();
+  const std::string runtime = root + "/runtime", lock = runtime + "/zelvo.socket.lock";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(runtime.c_str(), 0777), 0);
+  environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
+  Planted planted;
+  if (!planting.plant(lock, root, planted)) GTEST_SKIP() << "this user may not plant " << planting.what;
+  const auto before = IdentityOf(lock);
+
+  fw::SingleInstance first;
+  ASSERT_EQ(HandOffWithin(first, {"/a.zlv"}, &planted), HandOffResult::NoneRunning);
+  EXPECT_NE(first.Problem().find(lock), std::string::npos) << first.Problem();
+  EXPECT_EQ(IdentityOf(lock), before);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(first.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  fw::SingleInstance second;
+  EXPECT_EQ(HandOffWithin(second, {"/b.zlv"}, &planted), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+  EXPECT_EQ(IdentityOf(lock), before);
+  if (std::string(planting.what).find("link") != std::string::npos) {
+    EXPECT_TRUE(KeptAsItWas(root + "/kept"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, OpenRuntimeFolderTest, testing::ValuesIn(kLockPlantings),
+                         [](const auto& info) { return TestName(info.param); });
+
 const Planting kFolderPlantings[] = {
     {"fifo",
      [](const std::string& name, const std::string&, Planted& planted) {
