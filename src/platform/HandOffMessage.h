@@ -17,9 +17,15 @@ inline constexpr size_t kMaxHandOffBytes = 1 << 20;
 // peer makes it keep. A launch longer still goes over in several hand-offs.
 inline constexpr size_t kMaxHandOffTotalBytes = 8 << 20;
 
-// The running program's answer once it holds a whole hand-off; the sender reports
-// success only after reading it, its closing NUL included.
+// The running program's answers once it holds a whole hand-off, each read whole, its
+// closing NUL included, and nothing else read as either. Taken: the sender reports
+// success. Later: the program cannot take documents now (it is quitting) and opened
+// none of them; the sender asks again shortly, and once nobody listens any more it
+// becomes the program itself.
 inline constexpr char kHandOffTaken[] = "zelvo-taken";
+inline constexpr char kHandOffLater[] = "zelvo-later";
+inline constexpr size_t kHandOffAnswerSize = sizeof kHandOffTaken;
+static_assert(sizeof kHandOffLater == kHandOffAnswerSize);
 
 // The message a launch sends, and its reading; exposed for tests. Each message says how
 // many more of the same hand-off follow it. A message that is not ours, is cut short,

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace fw {
@@ -25,22 +26,37 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 2000;
 // How long a launch waits for the one holding the lock to listen, and how often it
-// looks; a program comes up in well under a second, a loaded machine takes longer.
+// looks; a program comes up in well under a second, a loaded machine takes longer. A
+// program going away takes as long to let the lock go.
 constexpr int kStartingMs = 20000;
 constexpr auto kStartingPoll = std::chrono::milliseconds(20);
 // How long a launch waits for its answer once it is let in. The running program reads
 // launches between the documents it opens, so this need only outlast the longest open.
 constexpr int kAnswerMs = 15000;
-// A peer that has sent nothing for this long is dropped, so nobody can hold the running
-// program's sockets open.
+// How often a launch asks again while the running program answers later: soon enough
+// that a cancelled quit opens its documents at once, seldom enough that a long hand-off
+// sent again and again costs little while the user makes up their mind.
+constexpr auto kLaterPoll = std::chrono::milliseconds(500);
+// A peer that has sent nothing for this long, and has nothing waiting, is dropped, so
+// nobody can hold the running program's sockets open.
 constexpr int kPeerSilentMs = 3000;
 // No sender waits for its answer this long after it was let in: a hand-off not whole by
 // then is nobody's, however slowly its bytes keep coming.
 constexpr auto kPeerLife = std::chrono::milliseconds(2 * kAnswerMs);
-// The most peers held at once, each with what it sent so far. Every waiting peer is let
-// in at once and, over the bound, the one silent longest goes: silent peers never keep
-// a launch that speaks waiting.
-constexpr size_t kMaxPeers = 8;
+// The most peers read at once, each with what it sent so far: what the running program
+// holds in memory for launches. A peer that spoke without a turn keeps its bytes in the
+// system's buffer, and its sender waits, until a turn is free.
+constexpr size_t kReadingTurns = 8;
+// The most connections held, far more than launches made at once. A silent one costs a
+// descriptor and no memory; over the bound, those that never spoke go first.
+constexpr size_t kMaxConnections = 64;
+// What a peer without a reading turn may have read from it: one byte tells that it
+// spoke.
+constexpr qint64 kUnreadBuffer = 1;
+// How long a launch midway through sending holds back the program's next step (an
+// open): a launch sends its whole hand-off far faster, and a sender trickling its bytes
+// holds no other launch's documents back for longer.
+constexpr auto kHoldSteps = std::chrono::milliseconds(2000);
 
 bool OwnedByMe(const std::string& path) {
   struct stat st {};
@@ -63,17 +79,26 @@ bool SenderGone(qintptr descriptor) {
   return recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// Bytes the sender wrote that this program has not read yet, the event loop having had
-// no turn to since they came.
+// Bytes the sender wrote that this program has not read yet: the event loop had no turn
+// to since they came, or the peer has no reading turn.
 bool BytesWaiting(QLocalSocket& socket) {
   char byte;
   return socket.bytesAvailable() > 0 ||
          recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
+// What became of one hand-off's connection.
+enum class Sent {
+  NoneRunning,
+  Taken,
+  Later,       // the program cannot take documents now: ask again
+  Unanswered,  // the program closed the connection without a word: it is going away
+  Refused,     // no answer in time, or one that is not ours
+};
+
 // One hand-off, its messages on one connection, answered once the running program
 // holds them all.
-HandOffResult SendHandOff(const std::string& socketPath, const std::vector<std::string>& messages) {
+Sent SendHandOff(const std::string& socketPath, const std::vector<std::string>& messages) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketPath));
   if (!socket.waitForConnected(kTimeoutMs)) {
@@ -81,33 +106,38 @@ HandOffResult SendHandOff(const std::string& socketPath, const std::vector<std::
     // must not be taken over by a second program.
     const auto error = socket.error();
     return error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError
-               ? HandOffResult::NoneRunning
-               : HandOffResult::Refused;
+               ? Sent::NoneRunning
+               : Sent::Refused;
   }
   // The socket file may be ours while another user's program answers on it.
   if (!PeerIsMe(socket.socketDescriptor())) {
     socket.abort();
-    return HandOffResult::NoneRunning;
+    return Sent::NoneRunning;
   }
   QElapsedTimer waited;
   waited.start();
   auto left = [&waited] { return static_cast<int>(std::max<qint64>(0, kAnswerMs - waited.elapsed())); };
   for (const std::string& message : messages) {
     socket.write(message.data(), static_cast<qint64>(message.size()));
+    // A write fails at once when the program closed the connection, and only after the
+    // wait when it stopped reading.
     while (socket.bytesToWrite() > 0)
-      if (!socket.waitForBytesWritten(left())) return HandOffResult::Refused;
+      if (!socket.waitForBytesWritten(left()))
+        return socket.state() == QLocalSocket::ConnectedState ? Sent::Refused : Sent::Unanswered;
   }
-  const std::string taken(kHandOffTaken, sizeof kHandOffTaken);
   std::string answer;
   for (;;) {
-    const QByteArray bytes = socket.readAll();
+    const QByteArray bytes = socket.read(static_cast<qint64>(kHandOffAnswerSize - answer.size()));
     answer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (answer.size() >= taken.size()) break;
-    if (socket.state() != QLocalSocket::ConnectedState || left() == 0) return HandOffResult::Refused;
+    if (answer.size() == kHandOffAnswerSize) break;
+    if (socket.state() != QLocalSocket::ConnectedState) return answer.empty() ? Sent::Unanswered : Sent::Refused;
+    if (left() == 0) return Sent::Refused;
     socket.waitForReadyRead(left());
   }
   socket.disconnectFromServer();
-  return answer.compare(0, taken.size(), taken) == 0 ? HandOffResult::Taken : HandOffResult::Refused;
+  if (answer.compare(0, kHandOffAnswerSize, kHandOffTaken, kHandOffAnswerSize) == 0) return Sent::Taken;
+  if (answer.compare(0, kHandOffAnswerSize, kHandOffLater, kHandOffAnswerSize) == 0) return Sent::Later;
+  return Sent::Refused;
 }
 
 }  // namespace
@@ -118,8 +148,11 @@ struct HandOffConnection : QObject {
   explicit HandOffConnection(QLocalSocket* s) : QObject(s), socket(s), silence(this) {}
   QLocalSocket* socket;
   HandOffReader reader;
-  Clock::time_point letIn, heard;  // heard: its last bytes, or when it was let in
-  QTimer silence;                  // fires once it has been silent too long
+  Clock::time_point letIn;
+  std::optional<Clock::time_point> spoke;  // when its first bytes were seen
+  bool reading = false;                    // it has a reading turn: all it sends is read
+  bool released = false;                   // answered or dropped: nothing more is read
+  QTimer silence;                          // fires once it has been silent too long
 };
 
 class SingleInstancePeer : public QObject {
@@ -127,18 +160,28 @@ class SingleInstancePeer : public QObject {
   explicit SingleInstancePeer(SingleInstance& owner) : owner_(owner) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    stepsDue_.setSingleShot(true);
+    connect(&stepsDue_, &QTimer::timeout, this, [this] { RunSteps(); });
   }
   ~SingleInstancePeer() override {
     // The sockets end with the server, after this body: nothing they say is heard.
-    server_.disconnect(this);
-    for (HandOffConnection* c : held_) c->socket->disconnect(this);
-    held_.clear();
+    steps_.clear();
+    StopListening();
   }
   QLocalServer server_;
 
   void AfterLaunchesRead(std::function<void()> step) {
-    if (Reading()) steps_.push_back(std::move(step));
-    else QTimer::singleShot(0, this, std::move(step));
+    if (steps_.empty()) stepsSince_ = Clock::now();
+    steps_.push_back(std::move(step));
+    RunSteps();
+  }
+
+  // A launch let in and not answered is let go without a word: its sender asks again
+  // and finds nobody.
+  void StopListening() {
+    server_.disconnect(this);
+    server_.close();
+    for (HandOffConnection* c : std::vector(held_)) Drop(c);
   }
 
  private:
@@ -151,31 +194,55 @@ class SingleInstancePeer : public QObject {
       }
       Serve(socket);
     }
-    while (held_.size() > kMaxPeers) Drop(SilentLongest());
+    while (held_.size() > kMaxConnections) Drop(LeastNeeded());
   }
 
   void Serve(QLocalSocket* socket) {
+    // Before the event loop reads anything from it: what a peer sends before its turn
+    // stays with the system.
+    socket->setReadBufferSize(kUnreadBuffer);
     auto* c = new HandOffConnection(socket);
-    c->letIn = c->heard = Clock::now();
+    c->letIn = Clock::now();
     held_.push_back(c);
     c->silence.setSingleShot(true);
     connect(&c->silence, &QTimer::timeout, this, [this, c] { Silent(c); });
     c->silence.start(kPeerSilentMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, c] { Read(c); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, c] {
+      if (c->reading) Read(c);
+      else Spoke(c);
+    });
     connect(socket, &QLocalSocket::errorOccurred, this, [this, c](QLocalSocket::LocalSocketError e) {
       if (e != QLocalSocket::PeerClosedError) Drop(c);
     });
     // A sender that closes its end before its hand-off was taken waits for no answer.
     connect(socket, &QLocalSocket::disconnected, this, [this, c] { Drop(c); });
-    if (socket->bytesAvailable() > 0) Read(c);
+  }
+
+  void Spoke(HandOffConnection* c) {
+    if (!c->spoke) c->spoke = Clock::now();
+    GiveTurns();
+  }
+
+  // Peers that spoke are read in the order they were let in, as many at once as there
+  // are turns.
+  void GiveTurns() {
+    size_t reading = static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [](auto* c) { return c->reading; }));
+    for (HandOffConnection* c : held_) {
+      if (reading == kReadingTurns) return;
+      if (c->reading || !c->spoke) continue;
+      c->reading = true;
+      ++reading;
+      c->socket->setReadBufferSize(0);
+      // What it sent meanwhile is read on the event loop's next turn, not under the
+      // answer or the drop that freed the turn.
+      QTimer::singleShot(0, c, [this, c] { Read(c); });
+    }
   }
 
   void Read(HandOffConnection* c) {
+    if (c->released) return;
     const QByteArray bytes = c->socket->readAll();
-    if (!bytes.isEmpty()) {
-      c->heard = Clock::now();
-      c->silence.start(kPeerSilentMs);
-    }
+    if (!bytes.isEmpty()) c->silence.start(kPeerSilentMs);
     switch (c->reader.Add(bytes.constData(), static_cast<size_t>(bytes.size()))) {
       case HandOffReader::State::Reading:
         if (Clock::now() - c->letIn > kPeerLife) Drop(c);
@@ -185,6 +252,7 @@ class SingleInstancePeer : public QObject {
         return;
       case HandOffReader::State::Whole:
         if (SenderGone(c->socket->socketDescriptor())) Drop(c);
+        else if (owner_.AnswersLater()) Answer(c, kHandOffLater);
         else Take(c);
         return;
     }
@@ -192,13 +260,13 @@ class SingleInstancePeer : public QObject {
 
   // The peer's silence outlasted its bound, as far as this program saw. When the program
   // itself was stopped or busy meanwhile, bytes may have come that it had no turn to
-  // read: the peer then spoke, and they are read on the event loop's next turn.
+  // read: the peer then spoke, and they are read on the event loop's next turn. A peer
+  // waiting for its reading turn has bytes waiting too: it is waiting, not silent.
   void Silent(HandOffConnection* c) {
-    if (!BytesWaiting(*c->socket)) {
+    if (Clock::now() - c->letIn > kPeerLife || !BytesWaiting(*c->socket)) {
       Drop(c);
       return;
     }
-    c->heard = Clock::now();
     c->silence.start(kPeerSilentMs);
   }
 
@@ -206,56 +274,81 @@ class SingleInstancePeer : public QObject {
   // anything is opened, so an open that takes long or shows a dialog keeps no sender
   // waiting on it.
   void Take(HandOffConnection* c) {
-    QLocalSocket* socket = c->socket;
     std::vector<std::string> documents = c->reader.Documents();
+    Answer(c, kHandOffTaken);
+    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
+  }
+
+  void Answer(HandOffConnection* c, const char* answer) {
+    QLocalSocket* socket = c->socket;
     Release(c);
-    socket->write(kHandOffTaken, sizeof kHandOffTaken);
+    socket->write(answer, static_cast<qint64>(kHandOffAnswerSize));
     socket->flush();
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromServer();
     if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
-    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
   }
 
-  // Dropped without being taken: the hand-off is not whole, not ours, or never came.
+  // Dropped without being answered: the hand-off is not whole, not ours, or never came.
   void Drop(HandOffConnection* c) {
+    if (c->released) return;
     QLocalSocket* socket = c->socket;
     Release(c);
     socket->abort();
     socket->deleteLater();
   }
 
-  // Nothing more is heard from the peer; steps that waited for it run.
+  // Nothing more is heard from the peer: its turn goes to the next, and steps that
+  // waited for it run.
   void Release(HandOffConnection* c) {
+    c->released = true;
     std::erase(held_, c);
     c->silence.stop();
     c->socket->disconnect(this);
-    if (steps_.empty() || Reading()) return;
+    GiveTurns();
+    RunSteps();
+  }
+
+  // Over the bound of connections: the first let in of those that never spoke, or else
+  // the last let in, which asks again.
+  HandOffConnection* LeastNeeded() {
+    for (HandOffConnection* c : held_)
+      if (!c->spoke && !BytesWaiting(*c->socket)) return c;
+    return held_.back();
+  }
+
+  void RunSteps() {
+    if (steps_.empty()) return;
+    if (const auto until = StepsHeldUntil()) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+      stepsDue_.start(static_cast<int>(wait.count()) + 1);
+      return;
+    }
+    stepsDue_.stop();
     for (auto& step : steps_) QTimer::singleShot(0, this, std::move(step));
     steps_.clear();
   }
 
-  // Some peer is midway through its hand-off: it has begun to send, or its bytes wait.
-  bool Reading() const {
-    return std::any_of(held_.begin(), held_.end(), [](HandOffConnection* c) {
-      return Clock::now() - c->letIn <= kPeerLife && (c->reader.Begun() || BytesWaiting(*c->socket));
-    });
-  }
-
-  // Of peers silent equally long, the one let in first.
-  HandOffConnection* SilentLongest() {
+  // Until when the steps wait: while some peer is midway through its hand-off (it has
+  // begun to send, or its bytes wait), each for a short while after it first spoke, and
+  // no longer than that after the first of the steps came, however many keep coming.
+  std::optional<Clock::time_point> StepsHeldUntil() {
     const auto now = Clock::now();
-    HandOffConnection* longest = nullptr;
+    if (now - stepsSince_ >= kHoldSteps) return std::nullopt;
+    std::optional<Clock::time_point> until;
     for (HandOffConnection* c : held_) {
-      if (BytesWaiting(*c->socket)) c->heard = now;
-      if (!longest || c->heard < longest->heard) longest = c;
+      if (!c->spoke && BytesWaiting(*c->socket)) c->spoke = now;
+      if (c->spoke && *c->spoke + kHoldSteps > now) until = std::max(until.value_or(now), *c->spoke + kHoldSteps);
     }
-    return longest;
+    if (until) until = std::min(*until, stepsSince_ + kHoldSteps);
+    return until;
   }
 
   SingleInstance& owner_;
   std::vector<HandOffConnection*> held_;      // let in and still heard, first let in first
   std::vector<std::function<void()>> steps_;  // waiting for the launches being read
+  Clock::time_point stepsSince_;              // when the first of them came
+  QTimer stepsDue_;
 };
 
 SingleInstance::SingleInstance(const std::string& socketPath)
@@ -277,17 +370,25 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
   // No single argument is near the limit of a message, so the split always succeeds.
   std::vector<std::vector<std::string>> handOffs;
   if (!SplitHandOff(absolute, handOffs)) return HandOffResult::Refused;
-  const auto start = Clock::now();
+  auto since = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
     // we hold the lock belongs to a program that runs without it; it still takes them.
-    const HandOffResult result =
-        OwnedByMe(path_) ? SendHandOff(path_, handOffs.front()) : HandOffResult::NoneRunning;
-    if (result == HandOffResult::Taken) break;
-    if (result != HandOffResult::NoneRunning || lock != LaunchLock::State::Busy) return result;
-    // The holder is still starting: it becomes the running program, not this launch.
-    if (Clock::now() - start > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
+    const Sent sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs.front()) : Sent::NoneRunning;
+    if (sent == Sent::Taken) break;
+    // The program is quitting: it takes the documents if the quit is cancelled, and
+    // otherwise goes, leaving this launch to become the program.
+    if (sent == Sent::Later) {
+      std::this_thread::sleep_for(kLaterPoll);
+      since = Clock::now();
+      continue;
+    }
+    // Whoever holds the lock is still starting, or is ending: it took nothing. This
+    // launch hands over once it listens, or becomes the program once it has ended.
+    const bool waits = lock == LaunchLock::State::Busy && (sent == Sent::NoneRunning || sent == Sent::Unanswered);
+    if (!waits) return sent == Sent::NoneRunning ? HandOffResult::NoneRunning : HandOffResult::Refused;
+    if (Clock::now() - since > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
     std::this_thread::sleep_for(kStartingPoll);
   }
   // A launch too long for one hand-off: what went over opens whatever becomes of the
@@ -300,7 +401,10 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
       handed += part.size();
     }
     if (h + 1 == handOffs.size()) break;
-    if (!OwnedByMe(path_) || SendHandOff(path_, handOffs[h + 1]) != HandOffResult::Taken) {
+    Sent sent;
+    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning) == Sent::Later)
+      std::this_thread::sleep_for(kLaterPoll);
+    if (sent != Sent::Taken) {
       notHandedOver_.erase(notHandedOver_.begin(), notHandedOver_.begin() + static_cast<std::ptrdiff_t>(handed));
       return HandOffResult::Refused;
     }
@@ -340,6 +444,12 @@ bool SingleInstance::Listen(Receiver receiver) {
 
 void SingleInstance::AfterLaunchesRead(std::function<void()> step) {
   if (peer_) peer_->AfterLaunchesRead(std::move(step));
+}
+
+void SingleInstance::AnswerLaterWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
+
+void SingleInstance::StopListening() {
+  if (peer_) peer_->StopListening();
 }
 
 void SingleInstance::Deliver(const std::vector<std::string>& documents) {

@@ -42,7 +42,10 @@ class SingleInstance {
   // it took them; NoneRunning also when one of another user answers. NoneRunning leaves
   // this launch holding the lock, so that it alone may go on to Listen. While another
   // launch holds it and is still starting, waits for it to listen (Refused when it never
-  // does).
+  // does). A running program that answers later is asked again for as long as it does;
+  // one that holds the lock and lets the launch go unanswered, or stops listening, is
+  // ending: the launch waits for the lock as for one starting, and runs once it has
+  // ended.
   HandOffResult HandOff(const std::vector<std::string>& documents);
 
   // After a refused hand-off, the documents the running program did not take: all of
@@ -61,10 +64,25 @@ class SingleInstance {
 
   // While listening, runs the step once from the event loop as soon as no launch is
   // midway through handing over, so that a step that holds the event loop (opening a
-  // document) keeps no sender waiting whose bytes have begun to come. A launch gone
-  // silent holds a step back only until it is dropped. Nothing runs once this instance
-  // has ended.
+  // document) keeps no sender waiting whose bytes have begun to come. A launch holds
+  // steps back only for a couple of seconds from its first bytes, far longer than one
+  // takes to send, and no step waits longer than that: a sender that trickles its bytes
+  // holds nobody's documents back. After StopListening steps run at once; nothing runs
+  // once this instance has ended.
   void AfterLaunchesRead(std::function<void()> step);
+
+  // While busy() says so, the program cannot honour a launch (it is quitting): a whole
+  // hand-off is answered "later" instead of "taken" and its documents are not
+  // delivered. Its sender asks again every half second, and is taken once busy() no
+  // longer holds. Asked as each hand-off comes whole; may be set before or after Listen.
+  void AnswerLaterWhile(std::function<bool()> busy);
+
+  // Stops listening for good, once the program is sure to end and before it spends time
+  // ending: the socket goes and every launch let in but not answered is let go
+  // unanswered. A launch meanwhile finds nobody listening while this program still
+  // holds the lock, waits for it as for a program starting, and becomes the program
+  // once this one has ended. Documents already delivered stay with the receiver.
+  void StopListening();
 
   // Why this launch cannot meet the others as it should (it runs alone, or launches at
   // the same moment may both run), to tell the user; "" while nothing stands in the way.
@@ -72,12 +90,14 @@ class SingleInstance {
 
   // Platform internals.
   void Deliver(const std::vector<std::string>& documents);
+  bool AnswersLater() const { return busy_ && busy_(); }
 
  private:
   std::string problem_;
   std::string path_;  // "" when there is no folder of the user's own to meet in
   LaunchLock lock_;
   Receiver receiver_;
+  std::function<bool()> busy_;
   std::vector<std::string> notHandedOver_;
   std::unique_ptr<SingleInstancePeer> peer_;
 };

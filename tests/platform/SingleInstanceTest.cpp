@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -244,19 +245,29 @@ TEST(SingleInstanceTest, SilentPeersNeverKeepALaunchWaitingAndAreDropped) {
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
-  // Thirty peers of the same user that connect and say nothing, one of them after half
-  // a message, and then a launch: it is taken at once, well before they are all gone.
-  std::vector<int> silent;
-  for (int i = 0; i < 30; ++i) silent.push_back(ConnectRaw(path));
-  ASSERT_TRUE(std::all_of(silent.begin(), silent.end(), [](int fd) { return fd >= 0; }));
+  // A hundred peers of the same user that connect and say nothing, the first after half
+  // a message, and then a launch: it is taken at once, and those past the connections
+  // the program holds went as they came. They connect from a thread of their own, as
+  // other processes do, each as soon as the program lets it.
   const std::string message = fw::EncodeHandOff({"/a.zlv"});
-  ASSERT_EQ(send(silent[0], message.data(), 5, MSG_NOSIGNAL), 5);
+  auto connecting = std::async(std::launch::async, [&] {
+    std::vector<int> fds;
+    for (int i = 0; i < 100; ++i) {
+      fds.push_back(zelvotest::ConnectTo(path));
+      if (i == 0 && send(fds[0], message.data(), 5, MSG_NOSIGNAL) != 5) ADD_FAILURE() << "half a message";
+    }
+    return fds;
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return connecting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  const std::vector<int> silent = connecting.get();
+  ASSERT_TRUE(std::all_of(silent.begin(), silent.end(), [](int fd) { return fd >= 0; }));
+  for (int fd : silent) fcntl(fd, F_SETFL, O_NONBLOCK);
   EXPECT_EQ(Launch(path, {"/b.zlv"}), HandOffResult::Taken);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
-  // Only a few are held at once; the rest went as the launch came, the others once
-  // they had been silent too long.
-  EXPECT_GT(std::count_if(silent.begin(), silent.end(), ClosedByServer), 20);
+  EXPECT_GE(std::count_if(silent.begin(), silent.end(), ClosedByServer), 30);
+  // The others go once they have been silent too long, the one that began too.
   EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(silent.begin(), silent.end(), ClosedByServer); }, 30000));
 
   // A peer that breaks off after part of a message gives nothing.
@@ -336,6 +347,241 @@ TEST(SingleInstanceTest, AProgramStalledPastAPeersDeadlineTakesWhatCameMeanwhile
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], documents);
   }
+}
+
+bool Ready(const std::future<HandOffResult>& launch) {
+  return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool AnyReady(const std::vector<std::future<HandOffResult>>& launches) {
+  return std::any_of(launches.begin(), launches.end(), [](const auto& l) { return Ready(l); });
+}
+
+bool AllReady(const std::vector<std::future<HandOffResult>>& launches) {
+  return std::all_of(launches.begin(), launches.end(), [](const auto& l) { return Ready(l); });
+}
+
+TEST(SingleInstanceTest, LongLaunchesAtOnceAreAllTakenEachDocumentOnce) {
+  // More launches than the program reads at once, every one of them sending a long
+  // list: on a program idle, and on one that stalls (stopped, or busy in one long step)
+  // while they start.
+  const struct {
+    const char* what;
+    int launches;
+    size_t names;
+    bool stalls;
+  } cases[] = {{"idle", 12, 1000, false}, {"stalled", 20, 900, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = SocketPath(c.stalls ? "at-once-stalled.socket" : "at-once.socket");
+    fw::SingleInstance running(path);
+    std::vector<std::vector<std::string>> received;
+    ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+    std::vector<std::vector<std::string>> lists;
+    for (int i = 0; i < c.launches; ++i) lists.push_back(LongNames(c.names, "/docs" + std::to_string(i)));
+    std::vector<std::future<HandOffResult>> launches;
+    for (const auto& list : lists)
+      launches.push_back(
+          std::async(std::launch::async, [&path, &list] { return fw::SingleInstance(path).HandOff(list); }));
+    if (c.stalls) std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AllReady(launches); }, 60000));
+    for (auto& launch : launches) EXPECT_EQ(launch.get(), HandOffResult::Taken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= lists.size(); }, 5000));
+    std::sort(received.begin(), received.end());
+    std::sort(lists.begin(), lists.end());
+    EXPECT_TRUE(received == lists) << received.size() << " lists received";
+  }
+}
+
+TEST(SingleInstanceTest, ASenderThatTricklesIsHeardToItsEndYetHoldsNoOtherLaunchsDocumentsBack) {
+  const std::string path = SocketPath("trickle.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  bool stepRan = false, endlessHeldWhenStepRan = false;
+  int endlessFd = -1;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
+    received.push_back(d);
+    // As the program opens a document it was handed: once no launch is midway.
+    if (d == std::vector<std::string>{"/b.zlv"})
+      running.AfterLaunchesRead([&] {
+        stepRan = true;
+        char byte;
+        endlessHeldWhenStepRan = recv(endlessFd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+      });
+  }));
+
+  // Two processes of the user trickle their bytes: one a whole hand-off, a byte every
+  // quarter of a second, never silent for long; the other a message that never ends, a
+  // byte a second.
+  const std::string slow = fw::EncodeHandOff({"/" + std::string(40, 't') + ".zlv"});
+  const std::string head = fw::EncodeHandOff({"/x"}).substr(0, 18);  // up to the path's "/"
+  const int slowFd = zelvotest::ConnectTo(path);
+  endlessFd = zelvotest::ConnectTo(path);
+  ASSERT_GE(slowFd, 0);
+  ASSERT_GE(endlessFd, 0);
+  std::atomic<bool> stop = false, slowDone = false, endlessDropped = false;
+  std::string slowAnswer;
+  std::thread slowSender([&] {
+    bool sent = true;
+    for (size_t i = 0; i < slow.size() && sent && !stop; ++i) {
+      sent = send(slowFd, slow.data() + i, 1, MSG_NOSIGNAL) == 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    char buffer[64];
+    for (ssize_t n; sent && (n = recv(slowFd, buffer, sizeof buffer, 0)) > 0;)
+      slowAnswer.append(buffer, static_cast<size_t>(n));
+    slowDone = true;
+  });
+  std::thread endlessSender([&] {
+    using std::chrono::steady_clock;
+    bool sent = send(endlessFd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+    for (auto next = steady_clock::now(); sent && !stop; sent = send(endlessFd, "x", 1, MSG_NOSIGNAL) == 1) {
+      next += std::chrono::seconds(1);
+      while (!stop && steady_clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    endlessDropped = !stop;
+  });
+  struct Senders {
+    std::function<void()> end;
+    ~Senders() { end(); }
+  } senders{[&] {
+    stop = true;
+    shutdown(slowFd, SHUT_RDWR);
+    slowSender.join();
+    endlessSender.join();
+    close(slowFd);
+    close(endlessFd);
+  }};
+
+  // A launch meanwhile is taken, and what it handed over opens while both still trickle.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(slowFd) == 0 && Unread(endlessFd) == 0; }, 20000));
+  EXPECT_EQ(Launch(path, {"/b.zlv"}), HandOffResult::Taken);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stepRan; }, 60000));
+  EXPECT_TRUE(endlessHeldWhenStepRan) << "the step waited until the endless sender was dropped";
+
+  // The slow one is taken whole at its end; the endless one is dropped once no sender
+  // would still wait for its answer.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slowDone.load(); }, 60000));
+  EXPECT_EQ(slowAnswer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+  (void)QTest::qWaitFor([&] { return received.size() == 2; }, 5000);
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}, {"/" + std::string(40, 't') + ".zlv"}}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return endlessDropped.load(); }, 90000));
+}
+
+TEST(SingleInstanceTest, AStepWaitsWhileAHandOffIsMidwayAndRunsOnceItIsWhole) {
+  const std::string path = SocketPath("midway.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  const int peer = zelvotest::ConnectTo(path);
+  ASSERT_GE(peer, 0);
+  const std::string message = fw::EncodeHandOff({"/a.zlv"});
+  const size_t half = message.size() / 2;
+  ASSERT_EQ(send(peer, message.data(), half, MSG_NOSIGNAL), static_cast<ssize_t>(half));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(peer) == 0; }, 20000));
+
+  // A step (an open) queued while half the hand-off has come runs only once the sender
+  // has had its answer.
+  bool ran = false, answeredFirst = false;
+  running.AfterLaunchesRead([&] {
+    ran = true;
+    char answer[sizeof fw::kHandOffTaken];
+    answeredFirst = recv(peer, answer, sizeof answer, MSG_PEEK | MSG_DONTWAIT) == sizeof answer;
+  });
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_FALSE(ran) << "the step ran while the hand-off was midway";
+  ASSERT_EQ(send(peer, message.data() + half, message.size() - half, MSG_NOSIGNAL),
+            static_cast<ssize_t>(message.size() - half));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran && !received.empty(); }, 20000));
+  EXPECT_TRUE(answeredFirst);
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+  close(peer);
+}
+
+TEST(SingleInstanceTest, ALaunchMadeWhileTheProgramQuitsOpensWhetherTheQuitIsCancelledOrNot) {
+  const std::string path = SocketPath("quitting.socket");
+  std::optional<fw::SingleInstance> running(path);
+  ASSERT_EQ(running->HandOff({}), HandOffResult::NoneRunning);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running->Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  bool quitting = false;
+  int asked = 0;
+  running->AnswerLaterWhile([&] {
+    ++asked;
+    return quitting;
+  });
+
+  // A launch while the quit's question is up is not answered "taken", and asks again
+  // until the quit is cancelled: then it is taken, once.
+  quitting = true;
+  fw::SingleInstance cancelled(path);
+  auto launch = std::async(std::launch::async, [&] { return cancelled.HandOff({"/a.zlv"}); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 2; }, 20000));
+  EXPECT_FALSE(Ready(launch));
+  EXPECT_TRUE(received.empty());
+  quitting = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch); }, 20000));
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+
+  // A quit that goes through: a launch asked again meanwhile and those made once the
+  // program stopped listening wait for it to end, and one that was midway is let go
+  // without a word; then one of them becomes the program and the others hand their
+  // documents to it.
+  quitting = true;
+  asked = 0;
+  const std::vector<std::string> documents = {"/b.zlv", "/c.zlv", "/d.zlv"};
+  std::vector<std::unique_ptr<fw::SingleInstance>> next;
+  std::vector<std::future<HandOffResult>> launches;
+  auto start = [&](const std::string& document) {
+    fw::SingleInstance* launch = next.emplace_back(std::make_unique<fw::SingleInstance>(path)).get();
+    launches.push_back(std::async(std::launch::async, [launch, document] { return launch->HandOff({document}); }));
+  };
+  start(documents[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 1; }, 20000));
+  const int midway = zelvotest::ConnectTo(path);
+  ASSERT_GE(midway, 0);
+  const std::string message = fw::EncodeHandOff({"/midway.zlv"});
+  ASSERT_EQ(send(midway, message.data(), 5, MSG_NOSIGNAL), 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unread(midway) == 0; }, 20000));
+  running->StopListening();
+  char answer[64];
+  EXPECT_EQ(recv(midway, answer, sizeof answer, MSG_DONTWAIT), 0) << "answered, or left waiting";
+  close(midway);
+  start(documents[1]);
+  start(documents[2]);
+  // The program closes its windows, and ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(AnyReady(launches));
+  running.reset();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return AnyReady(launches); }, 30000));
+  size_t program = 0;
+  while (!Ready(launches[program])) ++program;
+  ASSERT_EQ(launches[program].get(), HandOffResult::NoneRunning);
+  std::vector<std::vector<std::string>> atNext = {{documents[program]}};
+  ASSERT_TRUE(next[program]->Listen([&](const std::vector<std::string>& d) { atNext.push_back(d); }));
+  for (size_t i = 0; i < launches.size(); ++i) {
+    if (i == program) continue;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launches[i]); }, 30000));
+    EXPECT_EQ(launches[i].get(), HandOffResult::Taken) << documents[i];
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return atNext.size() == documents.size(); }, 5000));
+  std::sort(atNext.begin(), atNext.end());
+  EXPECT_EQ(atNext, (std::vector<std::vector<std::string>>{{"/b.zlv"}, {"/c.zlv"}, {"/d.zlv"}}));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
+}
+
+TEST(SingleInstanceTest, ALaunchLetGoUnansweredByAProgramThatIsEndingRunsOnceItHasEnded) {
+  const std::string path = SocketPath("ending.socket");
+  zelvotest::EndingServer ending(path);
+  ASSERT_TRUE(ending.Listening());
+  fw::SingleInstance launch(path);
+  auto done = std::async(std::launch::async, [&] { return launch.HandOff({"/a.zlv"}); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ending.Stopped(); }, 20000));
+  ending.End();
+  EXPECT_EQ(done.get(), HandOffResult::NoneRunning);
 }
 
 TEST(SingleInstanceTest, ALaunchWhoseMessageIsNotTakenIsRefused) {
@@ -565,6 +811,41 @@ TEST_P(RuntimeFolderTest, InARuntimeFolderNotTheUsersOwnWhatOthersLeftStaysAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(, RuntimeFolderTest, testing::ValuesIn(kRuntimeFolderPlantings),
+                         [](const auto& info) { return TestName(info.param); });
+
+// A runtime folder open to all, as any user may be given: what sits at the lock's name
+// may be anyone's, so it is neither taken away nor used as the lock.
+class OpenRuntimeFolderTest : public testing::TestWithParam<Planting> {};
+
+TEST_P(OpenRuntimeFolderTest, WhatSitsAtTheLocksNameStaysTheLaunchSaysWhyAndLaunchesStillMeet) {
+  const Planting& planting = GetParam();
+  Environment environment;
+  const std::string root = FreshFolder();
+  const std::string runtime = root + "/runtime", lock = runtime + "/zelvo.socket.lock";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(runtime.c_str(), 0777), 0);
+  environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
+  Planted planted;
+  if (!planting.plant(lock, root, planted)) GTEST_SKIP() << "this user may not plant " << planting.what;
+  const auto before = IdentityOf(lock);
+
+  fw::SingleInstance first;
+  ASSERT_EQ(HandOffWithin(first, {"/a.zlv"}, &planted), HandOffResult::NoneRunning);
+  EXPECT_NE(first.Problem().find(lock), std::string::npos) << first.Problem();
+  EXPECT_EQ(IdentityOf(lock), before);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(first.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+  fw::SingleInstance second;
+  EXPECT_EQ(HandOffWithin(second, {"/b.zlv"}, &planted), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+  EXPECT_EQ(IdentityOf(lock), before);
+  if (std::string(planting.what).find("link") != std::string::npos) {
+    EXPECT_TRUE(KeptAsItWas(root + "/kept"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, OpenRuntimeFolderTest, testing::ValuesIn(kLockPlantings),
                          [](const auto& info) { return TestName(info.param); });
 
 const Planting kFolderPlantings[] = {

@@ -1,11 +1,12 @@
 #pragma once
 // The other end of the single-instance socket, played by a test: a launch's connection,
 // a program that died leaving its socket, a running program that never answers, one
-// that takes a single hand-off and ends.
+// that takes a single hand-off and ends, one that is ending.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/HandOffMessage.h"
+#include "platform/LaunchLock.h"
 
 namespace zelvotest {
 
@@ -128,6 +130,43 @@ class OneHandOffServer {
  private:
   int fd_;
   std::vector<std::string> taken_;
+  std::thread thread_;
+};
+
+// A running program that is ending: it holds the lock, lets the launch in, and after its
+// first bytes stops listening and closes the connection without a word; it lets the
+// lock go only when the test says it has ended.
+class EndingServer {
+ public:
+  explicit EndingServer(const std::string& path) : lock_(path), fd_(BoundSocket(path, 4)) {
+    std::string problem;
+    if (fd_ < 0 || lock_.Take(problem) != fw::LaunchLock::State::Held) return;
+    thread_ = std::thread([this, path] {
+      const int peer = accept(fd_, nullptr, nullptr);
+      char buffer[16];
+      (void)!read(peer, buffer, sizeof buffer);
+      close(fd_);
+      fd_ = -1;
+      unlink(path.c_str());
+      close(peer);
+      stopped_ = true;
+    });
+  }
+  ~EndingServer() { End(); }
+  bool Listening() const { return thread_.joinable(); }
+  // It has let the launch go and nobody listens any more.
+  bool Stopped() const { return stopped_; }
+  void End() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    lock_.Release();
+  }
+
+ private:
+  fw::LaunchLock lock_;
+  int fd_;
+  std::atomic<bool> stopped_ = false;
   std::thread thread_;
 };
 
