@@ -140,6 +140,9 @@ DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
     documents->Add(handed);
   });
   if (!listening) return {};
+  // A launch made while the program quits is told to ask again: the documents open here
+  // if the quit is cancelled, and in the next program if it is not.
+  instance.AnswerLaterWhile([&app] { return app.Quitting(); });
   return [documents](const std::vector<std::string>& own) { documents->Start(own); };
 }
 
@@ -169,6 +172,9 @@ int RunApplication(int argc, char** argv) {
   const DocumentOpener openOwn = ListenForLaunches(instance, *app);
   if (!instance.Problem().empty()) std::fprintf(stderr, "zelvo: %s\n", instance.Problem().c_str());
   const int code = app->Run(documents, openOwn);
+  // Launches from now on wait for this program to end and become the next one, rather
+  // than meet a program that will never open them.
+  instance.StopListening();
   ReleaseWindows();
   return code;
 }

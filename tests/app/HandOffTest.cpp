@@ -28,6 +28,7 @@
 #include "platform/FolderItem.h"
 #include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
+#include "support/Input.h"
 #include "support/ModalAnswerer.h"
 #include "support/UnixSockets.h"
 #include "util/Globals.h"
@@ -113,6 +114,88 @@ TEST_F(HandOffTest, ALaunchMadeWhileAnOpenWaitsOnItsDialogIsAnsweredAndOpensAfte
   // In the order the launches came, each once.
   EXPECT_EQ(OpenDocuments(), (std::vector<std::string>{first, later}));
   for (int fd : idle) close(fd);
+}
+
+// A launch made while the quit's question about a changed document is up: it is not
+// told "taken" while the program may end. A cancelled quit takes it and opens its
+// document; a quit that ends leaves it to become the next program.
+TEST_F(HandOffTest, ALaunchUnderTheQuitsQuestionOpensHereIfTheQuitIsCancelledAndInTheNextProgramIfNot) {
+  const std::string later = MadeDocuments({"later.zlv"})[0];
+  const std::string socket = Folder() + "/z.socket";
+  for (const int answer : {1, 0}) {  // キャンセル, 保存しない
+    SCOPED_TRACE(answer);
+    std::optional<fw::SingleInstance> running(std::in_place, socket);
+    const DocumentOpener openOwn = ListenForLaunches(*running, *app);
+    ASSERT_TRUE(openOwn);
+    openOwn({});
+    app->ChooseMenuItem("FileNew");
+    Doc(app->pWcnt - 1).wChanged(true);
+
+    std::future<HandOffResult> launch;
+    bool answeredUnder = true;
+    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+      launch = Launch(socket, {later});
+      // Long enough for the running program to have read the launch many times over.
+      QTest::qWait(1500);
+      answeredUnder = Ready(launch);
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      m.Press(answer == 1 ? m.CancelButton : m.AlternateButton);
+    });
+    EXPECT_EQ(app->ChooseMenuItem("FileQuit"), answer == 0);
+    EXPECT_FALSE(answeredUnder);
+    if (answer == 1) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch) && IsOpen(later); }, 20000));
+      EXPECT_EQ(launch.get(), HandOffResult::Taken);
+      running.reset();
+      Restart();
+      continue;
+    }
+    // The program ends as RunApplication ends it; the launch then runs on its own.
+    zelvotest::ProcessEvents(300);
+    EXPECT_FALSE(IsOpen(later));
+    running->StopListening();
+    running.reset();
+    ASSERT_EQ(launch.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(launch.get(), HandOffResult::NoneRunning);
+  }
+}
+
+// A launch taken before a quit: a document of it that shows a message holds the rest
+// back, and the user quits meanwhile. If the quit ends, nothing more opens; if it is
+// cancelled, the rest opens once its question is answered.
+TEST_F(HandOffTest, DocumentsHandedOverBeforeAQuitOpenOnlyIfItIsCancelled) {
+  const std::vector<std::string> good = MadeDocuments({"c.zlv", "d.zlv"});
+  const std::string damaged = WriteHead("damaged.zlv");
+  const std::string socket = Folder() + "/z.socket";
+  app->SavePref();  // each new program below starts as for a user who ran it before
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "ended");
+    Restart();
+    fw::SingleInstance running(socket);
+    const DocumentOpener openOwn = ListenForLaunches(running, *app);
+    ASSERT_TRUE(openOwn);
+    openOwn({});
+    if (cancelled) {
+      app->ChooseMenuItem("FileNew");
+      Doc(app->pWcnt - 1).wChanged(true);
+    }
+    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+      if (cancelled) Dialogs().ExpectMessage(1);  // the changed document's question: キャンセル
+      EXPECT_EQ(app->ChooseMenuItem("FileQuit"), !cancelled);
+      auto& m = dynamic_cast<fw::MessageDialog&>(d);
+      m.Press(m.ActionButton);
+    });
+    auto launch = Launch(socket, {damaged, good[0], good[1]});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch) && Dialogs().Pending() == 0; }, 20000));
+    EXPECT_EQ(launch.get(), HandOffResult::Taken);
+    if (cancelled) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return IsOpen(good[0]) && IsOpen(good[1]); }, 20000));
+      Doc(0).wChanged(false);
+    } else {
+      zelvotest::ProcessEvents(500);
+      EXPECT_FALSE(IsOpen(good[0]) || IsOpen(good[1]));
+    }
+  }
 }
 
 // The documents slow to open come from an earlier launch, or from the launch that
