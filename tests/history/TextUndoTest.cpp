@@ -268,8 +268,9 @@ TEST_F(TextUndoTest, ATextSnapshotCutShortIsRefusedAndTheHistoryKept) {
   const std::string kept = HistoryState(w.EditedTextHistory());
 
   ASSERT_EQ(whole.substr(0, 2), "2\n");
-  std::vector<std::string> damaged{"2000000000\nab\n", "-1\n" + whole.substr(2), "1\n" + whole.substr(2),
-                                   whole + "ab\n"};
+  // A count below none with no line after the cell is refused by the count alone.
+  std::vector<std::string> damaged{"2000000000\nab\n", "-1\n" + whole.substr(2), "-1\n1\n0\n",
+                                   "1\n" + whole.substr(2), whole + "ab\n"};
   for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
   const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
   for (const std::string& bytes : damaged) {
