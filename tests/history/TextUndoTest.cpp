@@ -95,6 +95,38 @@ class TextUndoTest : public zelvotest::ShellTest {
     }
     return false;
   }
+  // Undo all, then Redo all: the edited cell at each step of Undo, from where the
+  // document stands down to `start`. Every step changes what the user sees, and Redo
+  // passes the same states the other way.
+  std::vector<std::string> UndoAllRedoAll(ListWin& w, const std::vector<std::string>& start) {
+    struct Seen {
+      std::string editing;
+      std::vector<std::string> document;
+      bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> undone{{EditedCell(w), KeptDocument(w)}}, redone;
+    while (undone.size() < 60 && Menu("EditUndo").enabled) {
+      Undo();
+      undone.push_back({EditedCell(w), KeptDocument(w)});
+    }
+    while (redone.size() < 60 && Menu("EditRedo").enabled) {
+      Redo();
+      redone.push_back({EditedCell(w), KeptDocument(w)});
+    }
+    std::vector<std::string> path;
+    for (size_t i = 0; i < undone.size(); ++i) {
+      path.push_back(undone[i].editing);
+      if (i > 0) EXPECT_FALSE(undone[i] == undone[i - 1]) << "undo " << i << " changed nothing";
+    }
+    EXPECT_EQ(zelvotest::DocumentDiff(start, undone.back().document), "");
+    EXPECT_EQ(redone.size() + 1, undone.size());
+    for (size_t i = 0; i < redone.size() && i + 2 <= undone.size(); ++i) {
+      const Seen& same = undone[undone.size() - 2 - i];
+      EXPECT_EQ(redone[i].editing, same.editing) << "redo " << i + 1;
+      EXPECT_EQ(zelvotest::DocumentDiff(same.document, redone[i].document), "") << "redo " << i + 1;
+    }
+    return path;
+  }
 };
 
 TEST_F(TextUndoTest, EachTypedCharacterIsOneStepBackAndForward) {
@@ -163,6 +195,35 @@ TEST_F(TextUndoTest, ACommittedCompositionIsOneStep) {
   EXPECT_EQ(EditedCell(w), "0,0:x");
   Redo();
   EXPECT_EQ(EditedCell(w), "0,0:x日本");
+}
+
+// 編集 → 削除 clears the edited cell's editor in a step of its text, as カット does: one
+// Undo gives the text back whole, Redo clears it again and is then off, and Undo all and
+// Redo all pass the same documents. An editor with nothing to clear changes nothing: no
+// step, and the document stays as it was saved.
+TEST_F(TextUndoTest, ClearingTheEditedCellIsAStepOfItsText) {
+  ListWin& w = NewDoc({kText, kText}, 3);
+  const std::vector<std::string> before = KeptDocument(w);
+  ClickCell(w, 1, 0);
+  ASSERT_TRUE(Menu("EditClear").enabled);
+  app->ChooseMenuItem("EditClear");
+  EXPECT_FALSE(w.Modified());
+  for (const char* key : {"a", "b", "c", "d", "e", "f"}) zelvotest::Key(w, key);
+  app->ChooseMenuItem("EditClear");
+  EXPECT_EQ(EditedCell(w), "1,0:");
+  app->ChooseMenuItem("EditClear");
+  Undo();
+  EXPECT_EQ(EditedCell(w), "1,0:abcdef");
+  Redo();
+  EXPECT_EQ(EditedCell(w), "1,0:");
+  EXPECT_FALSE(Menu("EditRedo").enabled);
+
+  ClickCell(w, 2, 1);
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "");
+  EXPECT_EQ(UndoAllRedoAll(w, before), (std::vector<std::string>{"2,1:", "1,0:", "1,0:abcdef", "1,0:abcde", "1,0:abcd",
+                                                                 "1,0:abc", "1,0:ab", "1,0:a", "1,0:", "-"}));
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "");
+  w.wChanged(false);
 }
 
 TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
