@@ -36,8 +36,13 @@ class TextHistory {
     if (pUndoTxIndex > size) pUndoTxIndex = size;
     pUndoTxStr.resize(pUndoTxIndex + 1);
     pUndoTxCrt.resize(pUndoTxIndex + 1);
-    pUndoTxStr[pUndoTxIndex] = text;
-    pUndoTxCrt[pUndoTxIndex] = caret;
+    // A text no different from the state before it (a composition that committed what
+    // it took away) is no step: Undo would show nothing happen. Its slot stays empty, as
+    // a key that changed nothing leaves it.
+    const int32_t before = FilledAtOrBelow(pUndoTxIndex - 1);
+    const bool same = before >= 0 && pUndoTxStr[before] == text;
+    pUndoTxStr[pUndoTxIndex] = same ? std::string() : text;
+    pUndoTxCrt[pUndoTxIndex] = same ? -1 : caret;
     pUndoTxEnable = false;
     pUndoTxEnableJ = false;
     pUndoTxLimit = pUndoTxIndex;
@@ -57,14 +62,9 @@ class TextHistory {
   // To the state before the one the cell shows. False at the first state, where the
   // history stays.
   bool StepBack() {
-    const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
     // The cell shows the nearest filled slot at or below the index: keys that changed
     // nothing opened empty slots above it.
-    int32_t at = std::min({pUndoTxIndex, pUndoTxLimit, size - 1});
-    while (at > 0 && pUndoTxCrt[at] == -1) --at;
-    do {
-      --at;
-    } while (at >= 0 && pUndoTxCrt[at] == -1);
+    const int32_t at = FilledAtOrBelow(ShownSlot() - 1);
     if (at < 0) {
       pUndoTxIndex = 0;
       return false;
@@ -97,8 +97,13 @@ class TextHistory {
   void ToLast() { pUndoTxIndex = pUndoTxLimit; }
   void ToFirst() { pUndoTxIndex = 0; }
   bool AtLast() const { return pUndoTxIndex == pUndoTxLimit; }
-  // Typing has changed the cell since its history began.
-  bool HasSteps() const { return pUndoTxIndex > 0; }
+  // Typing has changed the cell since its history began. Slots that keys which changed
+  // nothing opened (a caret movement, a composition cancelled) are no change.
+  bool HasSteps() const { return ShownSlot() > 0; }
+  // The slot of the state the cell shows, and of the last state a step forward reaches:
+  // the filled slots at or below where the steps stand and at or below the limit.
+  int32_t ShownSlot() const { return FilledAtOrBelow(std::min(pUndoTxIndex, pUndoTxLimit)); }
+  int32_t LastSlot() const { return FilledAtOrBelow(pUndoTxLimit); }
   // The history was recorded: the next focus must not record it a second time.
   void Recorded() { pUndoTxIndex = pUndoTxLimit = 0; }
 
@@ -157,6 +162,13 @@ class TextHistory {
   const std::vector<int32_t>& Carets() const { return pUndoTxCrt; }
 
  private:
+  // The nearest slot at or below `slot` that holds a state; below 0 where none does.
+  int32_t FilledAtOrBelow(int32_t slot) const {
+    int32_t at = std::min(slot, static_cast<int32_t>(pUndoTxCrt.size()) - 1);
+    while (at >= 0 && pUndoTxCrt[at] == -1) --at;
+    return at;
+  }
+
   std::vector<std::string> pUndoTxStr{""};
   std::vector<int32_t> pUndoTxCrt{0};
   int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;

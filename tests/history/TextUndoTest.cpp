@@ -226,6 +226,55 @@ TEST_F(TextUndoTest, ClearingTheEditedCellIsAStepOfItsText) {
   w.wChanged(false);
 }
 
+// What changes nothing in a cell is no step of its text, though keys went to the
+// editor: Undo right after it takes back the click that opened the cell, and once the
+// cell is left, Undo all and Redo all take no step that changes nothing.
+TEST_F(TextUndoTest, WhatChangesNothingInACellIsNoStep) {
+  auto cancelled = [](ListWin& w) {
+    for (const char* reading : {"n", "に", "にh", "にほ", ""}) zelvotest::Compose(w, reading);
+  };
+  const struct {
+    const char* name;
+    const char* cell;
+    std::function<void(ListWin&)> act;
+  } cases[] = {
+      {"a composition cancelled in an empty cell", "", cancelled},
+      {"a composition cancelled in a cell with text", "xy", cancelled},
+      {"caret movements", "xy",
+       [](ListWin& w) {
+         zelvotest::Key(w, "End");
+         zelvotest::Key(w, "Left");
+       }},
+      {"a composition over the whole text that commits it again", "xy",
+       [](ListWin& w) {
+         zelvotest::Key(w, "End");
+         zelvotest::Key(w, "Home", Shift);
+         zelvotest::Compose(w, "x");
+         zelvotest::Type(w, "xy");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    w.ListBox1->SetCell(1, 0, c.cell);
+    const std::string shown = std::string("1,0:") + c.cell;
+    const std::vector<std::string> before = KeptDocument(w);
+    ClickCell(w, 1, 0);
+    c.act(w);
+    ASSERT_EQ(EditedCell(w), shown);
+    Undo();
+    EXPECT_EQ(EditedCell(w), "-");
+    Redo();
+    EXPECT_EQ(EditedCell(w), shown);
+    EXPECT_FALSE(Menu("EditRedo").enabled);
+
+    c.act(w);
+    ClickCell(w, 2, 1);
+    EXPECT_EQ(UndoAllRedoAll(w, before), (std::vector<std::string>{"2,1:", shown, "-"}));
+    w.wChanged(false);
+  }
+}
+
 TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
   ListWin& w = NewDoc({0, 2}, 2);
   w.ListBox1->SetCell(0, 1, "example.org");
