@@ -161,6 +161,32 @@ class TextHistory {
   const std::vector<std::string>& Texts() const { return pUndoTxStr; }
   const std::vector<int32_t>& Carets() const { return pUndoTxCrt; }
 
+  // Where two texts of a cell differ, in characters of `text`: the span that `other`
+  // lacks or holds otherwise, empty where `other` only adds to `text`. Undo shows the
+  // state it goes back to with that span selected, or the caret there, as a desktop's
+  // field does: the text it brings back is what was typed over, cut or erased, and the
+  // next key goes where the undone one did.
+  struct Span {
+    int32_t start = 0, length = 0;
+    bool operator==(const Span&) const = default;
+  };
+  static Span ChangedSpan(const std::string& text, const std::string& other) {
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    const size_t shorter = std::min(text.size(), other.size());
+    size_t head = static_cast<size_t>(std::mismatch(text.begin(), text.begin() + shorter, other.begin()).first -
+                                      text.begin());
+    // Characters are counted by their first bytes: a common start that ends inside one
+    // must not count it.
+    while (head > 0 && head < text.size() && continuation(text[head])) --head;
+    size_t tail = 0;
+    while (tail < shorter - head && text[text.size() - 1 - tail] == other[other.size() - 1 - tail]) ++tail;
+    auto characters = [&](size_t from, size_t to) {
+      return static_cast<int32_t>(std::count_if(text.begin() + from, text.begin() + to,
+                                                [&](char c) { return !continuation(c); }));
+    };
+    return {characters(0, head), characters(head, text.size() - tail)};
+  }
+
  private:
   // The nearest slot at or below `slot` that holds a state; below 0 where none does.
   int32_t FilledAtOrBelow(int32_t slot) const {
