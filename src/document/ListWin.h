@@ -490,7 +490,9 @@ class ListWin : public fw::Window {
   TextHistory history_;
   // The editor of the cell the text history belongs to, opening it during a replay.
   fw::CellEditor* TextStackEditor();
-  void ShowTextState(fw::CellEditor& editor, int32_t slot);
+  // Shows a state of the text history: after Redo with the caret it was left with,
+  // after Undo with the span where it differs from `undone`, the text Undo left.
+  void ShowTextState(fw::CellEditor& editor, int32_t slot, const std::string* undone = nullptr);
   // A column's settings string as one line of a snapshot file.
   std::string ColumnSettingsLine(int32_t column);
   // A cell as undo records keep it: a checkbox as "true" or "false", the cell being

@@ -9,6 +9,7 @@
 #include "history/SnapshotWriter.h"
 #include "history/UndoFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "platform/ListBox.h"
 #include "platform/Strings.h"
 #include "platform/TextStream.h"
@@ -115,10 +116,23 @@ fw::CellEditor* ListWin::TextStackEditor() {
   return editor;
 }
 
-void ListWin::ShowTextState(fw::CellEditor& editor, int32_t slot) {
+void ListWin::ShowTextState(fw::CellEditor& editor, int32_t slot, const std::string* undone) {
+  const std::string& text = history_.Texts()[slot];
   focus_.SetEditorSync(true);
-  editor.SetText(history_.Texts()[slot]);
-  editor.SetSelStart(history_.Carets()[slot]);
+  editor.SetText(text);
+  // A state's caret is where its typing left it, or where the cell was clicked for the
+  // first state: after Undo the caret goes where the change taken back was instead, with
+  // what it brings back selected, so the next key goes where the undone one did and the
+  // editor shows that place. A composition still open commits at the caret and would
+  // write over a selection: it gets the caret after what came back.
+  if (undone && *undone != text) {
+    const TextHistory::Span span = TextHistory::ChangedSpan(text, *undone);
+    const bool composing = fw::Keyboard::KeyScript() != 0;
+    editor.SetSelStart(composing ? span.start + span.length : span.start);
+    editor.SetSelLength(composing ? 0 : span.length);
+  } else {
+    editor.SetSelStart(history_.Carets()[slot]);
+  }
   focus_.SetEditorSync(false);
   // A composition still open has no slot any more: its commit is new typing after the
   // state shown.
@@ -133,11 +147,12 @@ void ListWin::yyEditUndoText() {
     SetUndoMode(0);
     return;
   }
+  const std::string undone = editor->Text();
   if (!history_.StepBack()) {
     SetUndoMode(0);
     return;
   }
-  ShowTextState(*editor, history_.Index());
+  ShowTextState(*editor, history_.Index(), &undone);
 }
 
 void ListWin::yyEditRedoText() {

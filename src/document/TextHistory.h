@@ -36,8 +36,13 @@ class TextHistory {
     if (pUndoTxIndex > size) pUndoTxIndex = size;
     pUndoTxStr.resize(pUndoTxIndex + 1);
     pUndoTxCrt.resize(pUndoTxIndex + 1);
-    pUndoTxStr[pUndoTxIndex] = text;
-    pUndoTxCrt[pUndoTxIndex] = caret;
+    // A text no different from the state before it (a composition that committed what
+    // it took away) is no step: Undo would show nothing happen. Its slot stays empty, as
+    // a key that changed nothing leaves it.
+    const int32_t before = FilledAtOrBelow(pUndoTxIndex - 1);
+    const bool same = before >= 0 && pUndoTxStr[before] == text;
+    pUndoTxStr[pUndoTxIndex] = same ? std::string() : text;
+    pUndoTxCrt[pUndoTxIndex] = same ? -1 : caret;
     pUndoTxEnable = false;
     pUndoTxEnableJ = false;
     pUndoTxLimit = pUndoTxIndex;
@@ -57,14 +62,9 @@ class TextHistory {
   // To the state before the one the cell shows. False at the first state, where the
   // history stays.
   bool StepBack() {
-    const int32_t size = static_cast<int32_t>(pUndoTxCrt.size());
     // The cell shows the nearest filled slot at or below the index: keys that changed
     // nothing opened empty slots above it.
-    int32_t at = std::min({pUndoTxIndex, pUndoTxLimit, size - 1});
-    while (at > 0 && pUndoTxCrt[at] == -1) --at;
-    do {
-      --at;
-    } while (at >= 0 && pUndoTxCrt[at] == -1);
+    const int32_t at = FilledAtOrBelow(ShownSlot() - 1);
     if (at < 0) {
       pUndoTxIndex = 0;
       return false;
@@ -97,8 +97,13 @@ class TextHistory {
   void ToLast() { pUndoTxIndex = pUndoTxLimit; }
   void ToFirst() { pUndoTxIndex = 0; }
   bool AtLast() const { return pUndoTxIndex == pUndoTxLimit; }
-  // Typing has changed the cell since its history began.
-  bool HasSteps() const { return pUndoTxIndex > 0; }
+  // Typing has changed the cell since its history began. Slots that keys which changed
+  // nothing opened (a caret movement, a composition cancelled) are no change.
+  bool HasSteps() const { return ShownSlot() > 0; }
+  // The slot of the state the cell shows, and of the last state a step forward reaches:
+  // the filled slots at or below where the steps stand and at or below the limit.
+  int32_t ShownSlot() const { return FilledAtOrBelow(std::min(pUndoTxIndex, pUndoTxLimit)); }
+  int32_t LastSlot() const { return FilledAtOrBelow(pUndoTxLimit); }
   // The history was recorded: the next focus must not record it a second time.
   void Recorded() { pUndoTxIndex = pUndoTxLimit = 0; }
 
@@ -156,7 +161,40 @@ class TextHistory {
   const std::vector<std::string>& Texts() const { return pUndoTxStr; }
   const std::vector<int32_t>& Carets() const { return pUndoTxCrt; }
 
+  // Where two texts of a cell differ, in characters of `text`: the span that `other`
+  // lacks or holds otherwise, empty where `other` only adds to `text`. Undo shows the
+  // state it goes back to with that span selected, or the caret there, as a desktop's
+  // field does: the text it brings back is what was typed over, cut or erased, and the
+  // next key goes where the undone one did.
+  struct Span {
+    int32_t start = 0, length = 0;
+    bool operator==(const Span&) const = default;
+  };
+  static Span ChangedSpan(const std::string& text, const std::string& other) {
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    const size_t shorter = std::min(text.size(), other.size());
+    size_t head = static_cast<size_t>(std::mismatch(text.begin(), text.begin() + shorter, other.begin()).first -
+                                      text.begin());
+    // Characters are counted by their first bytes: a common start that ends inside one
+    // must not count it.
+    while (head > 0 && head < text.size() && continuation(text[head])) --head;
+    size_t tail = 0;
+    while (tail < shorter - head && text[text.size() - 1 - tail] == other[other.size() - 1 - tail]) ++tail;
+    auto characters = [&](size_t from, size_t to) {
+      return static_cast<int32_t>(std::count_if(text.begin() + from, text.begin() + to,
+                                                [&](char c) { return !continuation(c); }));
+    };
+    return {characters(0, head), characters(head, text.size() - tail)};
+  }
+
  private:
+  // The nearest slot at or below `slot` that holds a state; below 0 where none does.
+  int32_t FilledAtOrBelow(int32_t slot) const {
+    int32_t at = std::min(slot, static_cast<int32_t>(pUndoTxCrt.size()) - 1);
+    while (at >= 0 && pUndoTxCrt[at] == -1) --at;
+    return at;
+  }
+
   std::vector<std::string> pUndoTxStr{""};
   std::vector<int32_t> pUndoTxCrt{0};
   int32_t pUndoTxIndex = 0, pUndoTxLimit = 0;

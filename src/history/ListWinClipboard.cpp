@@ -219,11 +219,16 @@ bool ListWin::EditMenuClear() {
   }
   fw::CellEditor* editor = ListBox1->ActiveCell();
   if (!editor) return true;
+  block_.KeepTextSize();
+  // An empty editor has nothing to clear, and a step that changes nothing is none.
+  if (editor->Text().empty()) return true;
   focus_.SetEditorSync(true);
   editor->SetText("");
   focus_.SetEditorSync(false);
-  block_.KeepTextSize();
+  // A step of the cell's text, as a cut is: Undo gives the text back, Redo clears again.
   if (undo) undo->log.TypedInEditedCell();
+  yUndoAppend();
+  yUndo();
   ChangedUnrecorded();
   return true;
 }

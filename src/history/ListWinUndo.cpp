@@ -26,8 +26,10 @@ std::string ListWinUndo::SaveCellText() {
   return win_.yyTextSave(win_.Focus().PosCellRow(), win_.Focus().PosCellCol());
 }
 bool ListWinUndo::CellHasFocus() const { return win_.Focus().CellGefFocus(); }
-int32_t ListWinUndo::TextIndex() const { return win_.EditedTextHistory().Index(); }
-int32_t ListWinUndo::TextLimit() const { return win_.EditedTextHistory().Limit(); }
+// The log counts states the cell shows: slots that keys which changed nothing opened are
+// no step for Undo or Redo to take.
+int32_t ListWinUndo::TextIndex() const { return win_.EditedTextHistory().ShownSlot(); }
+int32_t ListWinUndo::TextLimit() const { return win_.EditedTextHistory().LastSlot(); }
 void ListWinUndo::UndoTextStep() { win_.yyEditUndoText(); }
 void ListWinUndo::RedoTextStep() { win_.yyEditRedoText(); }
 bool ListWinUndo::UndoRecord() { return win_.yyEditUndoOp(); }

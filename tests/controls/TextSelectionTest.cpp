@@ -1,7 +1,8 @@
 // Selecting text with the keyboard, as in the desktop's own text fields: Shift with the
 // arrows, Home and End, and Ctrl+A, in the find window's search field and in an edited
-// cell, then copied, or typed or composed over in the cell. Each chord goes out as a
-// keyboard sends it, its modifiers pressed on their own before it and let go after it.
+// cell, then copied, or typed or composed over in the cell, and where Undo puts the caret
+// and the selection back. Each chord goes out as a keyboard sends it, its modifiers
+// pressed on their own before it and let go after it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -120,6 +121,7 @@ void Drag(ListBoxEx& grid, int from, int to) {
   zelvotest::Release(grid, b.x(), b.y());
 }
 
+// One Undo gives the selection back selected, so that the next key replaces it again.
 TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGivesItBack) {
   ListWin& w = NewDoc({"名前", "メモ"}, 3);
   ListBoxEx& grid = *w.ListBox1;
@@ -180,6 +182,8 @@ TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGi
       EXPECT_EQ(shown(), typed);
       zelvotest::Key(w, "z", zelvotest::Ctrl);
       EXPECT_EQ(shown(), text);
+      ASSERT_NE(grid.ActiveCell(), nullptr);
+      EXPECT_EQ(grid.ActiveCell()->SelText(), text.substr(selection.start, selection.length));
       zelvotest::Key(w, "z", zelvotest::Ctrl | zelvotest::Shift);
       EXPECT_EQ(shown(), typed);
       zelvotest::Click(grid, grid.ColumnLeft(0) + 5, grid.RowTop(0) + 5);
@@ -190,6 +194,73 @@ TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGi
 
 using zelvotest::EditedCell;
 using zelvotest::KeptDocument;
+
+// Undo puts the caret where the change it takes back was, with what it brings back
+// selected: in a cell far wider than its column and clicked near its start, the next key
+// goes where the undone one did, whether the change is taken back in the cell or, once
+// the cell was left, from the document's log; Redo and Undo again come back to the same.
+TEST_F(TextSelectionTest, UndoPutsTheCaretWhereTheUndoneChangeWas) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "abcdefghij";
+  const Chord left{Qt::Key_Left, {}}, shiftLeft{Qt::Key_Left, kShift};
+  auto key = [](const char* k) { return [k](ListWin& w) { zelvotest::Key(w, k); }; };
+  const struct {
+    const char* name;
+    std::vector<Chord> keys;  // from the end of the text
+    std::function<void(ListWin&)> change;
+    int start, length;  // of the selection after Undo
+  } cases[] = {
+      {"a letter typed over a selection", {shiftLeft, shiftLeft, shiftLeft}, key("q"), 197, 3},
+      {"a letter typed", {left, left, left}, key("q"), 197, 0},
+      {"Backspace", {}, key("Backspace"), 199, 1},
+      {"Delete", {left}, key("Delete"), 199, 1},
+      {"a paste over a selection", {shiftLeft, shiftLeft},
+       [](ListWin& w) {
+         fw::Clipboard::SetText("xy");
+         zelvotest::Key(w, "v", zelvotest::Ctrl);
+       },
+       198, 2},
+      {"削除", {}, [this](ListWin&) { Choose("EditClear"); }, 0, 200},
+  };
+  for (const bool leave : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (leave ? ", undone once the cell was left" : ""));
+      ListWin& w = NewDoc({"名前", "メモ"}, 3);
+      ListBoxEx& grid = *w.ListBox1;
+      grid.SetCell(1, 1, text);
+      zelvotest::Click(grid, grid.ColumnLeft(1) + 50, grid.RowTop(1) + 5);
+      ASSERT_NE(grid.ActiveCell(), nullptr);
+      ASSERT_LT(grid.ActiveCell()->SelStart(), 20);
+      Press(QApplication::focusWidget(), {{Qt::Key_End, {}}});
+      Press(QApplication::focusWidget(), c.keys);
+      c.change(w);
+      ASSERT_NE(grid.ActiveCell(), nullptr);
+      const std::string changed = grid.ActiveCell()->Text();
+      ASSERT_NE(changed, text);
+      if (leave) {
+        ClickCell(w, 0, 0);
+        zelvotest::Key(w, "z", zelvotest::Ctrl);  // the click that left it: it is edited again
+      }
+
+      auto undone = [&] {
+        zelvotest::Key(w, "z", zelvotest::Ctrl);
+        fw::CellEditor* editor = grid.ActiveCell();
+        if (!editor) return std::string("(closed)");
+        return editor->Text().substr(190) + " " + std::to_string(editor->SelStart()) + "+" +
+               std::to_string(editor->SelLength());
+      };
+      const std::string expected = "abcdefghij " + std::to_string(c.start) + "+" + std::to_string(c.length);
+      EXPECT_EQ(undone(), expected);
+      zelvotest::Key(w, "z", zelvotest::Ctrl | zelvotest::Shift);
+      EXPECT_EQ(EditedCell(w), "1,1:" + changed);
+      EXPECT_EQ(undone(), expected);
+
+      zelvotest::Key(w, "r");
+      EXPECT_EQ(EditedCell(w), "1,1:" + text.substr(0, c.start) + "r" + text.substr(c.start + c.length));
+      w.wChanged(false);
+    }
+  }
+}
 
 // An input method's readings, each shown as the composition stands; "" ends it with
 // nothing committed, as Escape does.

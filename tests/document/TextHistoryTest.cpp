@@ -111,3 +111,27 @@ TEST(TextHistory, SnapshotKeepsTheStatesUpToTheShownOneAndItsCell) {
   EXPECT_EQ(cellless.ToSnapshot(5, 6).row, 5);
   EXPECT_TRUE(cellless.BelongsTo(7, 7));
 }
+
+// Where the state Undo shows differs from the one it leaves, counted in characters of
+// the state shown.
+TEST(TextHistory, TheChangedSpanIsWhatTheOtherTextLacksOrHoldsOtherwise) {
+  const struct {
+    const char* text;
+    const char* other;
+    TextHistory::Span span;
+  } cases[] = {
+      {"abcdef", "abcdefg", {6, 0}},     // typed at the end
+      {"abcdef", "abXYef", {2, 2}},      // typed over a selection
+      {"abcdef", "abdef", {2, 1}},       // erased
+      {"abcdef", "", {0, 6}},            // cleared
+      {"", "abc", {0, 0}},
+      {"aaa", "aa", {2, 1}},             // of a repeated letter, the last
+      {"日本語の本", "日本の本", {2, 1}},  // characters, not bytes
+      {"日本", "日曜", {1, 1}},            // 本 and 曜 begin with the same byte
+      {"😀a", "😀", {1, 1}},              // one character outside the basic plane
+  };
+  for (const auto& c : cases) {
+    const TextHistory::Span span = TextHistory::ChangedSpan(c.text, c.other);
+    EXPECT_EQ(span, c.span) << c.text << " / " << c.other << ": " << span.start << "+" << span.length;
+  }
+}

@@ -95,6 +95,38 @@ class TextUndoTest : public zelvotest::ShellTest {
     }
     return false;
   }
+  // Undo all, then Redo all: the edited cell at each step of Undo, from where the
+  // document stands down to `start`. Every step changes what the user sees, and Redo
+  // passes the same states the other way.
+  std::vector<std::string> UndoAllRedoAll(ListWin& w, const std::vector<std::string>& start) {
+    struct Seen {
+      std::string editing;
+      std::vector<std::string> document;
+      bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> undone{{EditedCell(w), KeptDocument(w)}}, redone;
+    while (undone.size() < 60 && Menu("EditUndo").enabled) {
+      Undo();
+      undone.push_back({EditedCell(w), KeptDocument(w)});
+    }
+    while (redone.size() < 60 && Menu("EditRedo").enabled) {
+      Redo();
+      redone.push_back({EditedCell(w), KeptDocument(w)});
+    }
+    std::vector<std::string> path;
+    for (size_t i = 0; i < undone.size(); ++i) {
+      path.push_back(undone[i].editing);
+      if (i > 0) EXPECT_FALSE(undone[i] == undone[i - 1]) << "undo " << i << " changed nothing";
+    }
+    EXPECT_EQ(zelvotest::DocumentDiff(start, undone.back().document), "");
+    EXPECT_EQ(redone.size() + 1, undone.size());
+    for (size_t i = 0; i < redone.size() && i + 2 <= undone.size(); ++i) {
+      const Seen& same = undone[undone.size() - 2 - i];
+      EXPECT_EQ(redone[i].editing, same.editing) << "redo " << i + 1;
+      EXPECT_EQ(zelvotest::DocumentDiff(same.document, redone[i].document), "") << "redo " << i + 1;
+    }
+    return path;
+  }
 };
 
 TEST_F(TextUndoTest, EachTypedCharacterIsOneStepBackAndForward) {
@@ -163,6 +195,84 @@ TEST_F(TextUndoTest, ACommittedCompositionIsOneStep) {
   EXPECT_EQ(EditedCell(w), "0,0:x");
   Redo();
   EXPECT_EQ(EditedCell(w), "0,0:x日本");
+}
+
+// 編集 → 削除 clears the edited cell's editor in a step of its text, as カット does: one
+// Undo gives the text back whole, Redo clears it again and is then off, and Undo all and
+// Redo all pass the same documents. An editor with nothing to clear changes nothing: no
+// step, and the document stays as it was saved.
+TEST_F(TextUndoTest, ClearingTheEditedCellIsAStepOfItsText) {
+  ListWin& w = NewDoc({kText, kText}, 3);
+  const std::vector<std::string> before = KeptDocument(w);
+  ClickCell(w, 1, 0);
+  ASSERT_TRUE(Menu("EditClear").enabled);
+  app->ChooseMenuItem("EditClear");
+  EXPECT_FALSE(w.Modified());
+  for (const char* key : {"a", "b", "c", "d", "e", "f"}) zelvotest::Key(w, key);
+  app->ChooseMenuItem("EditClear");
+  EXPECT_EQ(EditedCell(w), "1,0:");
+  app->ChooseMenuItem("EditClear");
+  Undo();
+  EXPECT_EQ(EditedCell(w), "1,0:abcdef");
+  Redo();
+  EXPECT_EQ(EditedCell(w), "1,0:");
+  EXPECT_FALSE(Menu("EditRedo").enabled);
+
+  ClickCell(w, 2, 1);
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "");
+  EXPECT_EQ(UndoAllRedoAll(w, before), (std::vector<std::string>{"2,1:", "1,0:", "1,0:abcdef", "1,0:abcde", "1,0:abcd",
+                                                                 "1,0:abc", "1,0:ab", "1,0:a", "1,0:", "-"}));
+  EXPECT_EQ(w.ListBox1->Cell(1, 0), "");
+  w.wChanged(false);
+}
+
+// What changes nothing in a cell is no step of its text, though keys went to the
+// editor: Undo right after it takes back the click that opened the cell, and once the
+// cell is left, Undo all and Redo all take no step that changes nothing.
+TEST_F(TextUndoTest, WhatChangesNothingInACellIsNoStep) {
+  auto cancelled = [](ListWin& w) {
+    for (const char* reading : {"n", "に", "にh", "にほ", ""}) zelvotest::Compose(w, reading);
+  };
+  const struct {
+    const char* name;
+    const char* cell;
+    std::function<void(ListWin&)> act;
+  } cases[] = {
+      {"a composition cancelled in an empty cell", "", cancelled},
+      {"a composition cancelled in a cell with text", "xy", cancelled},
+      {"caret movements", "xy",
+       [](ListWin& w) {
+         zelvotest::Key(w, "End");
+         zelvotest::Key(w, "Left");
+       }},
+      {"a composition over the whole text that commits it again", "xy",
+       [](ListWin& w) {
+         zelvotest::Key(w, "End");
+         zelvotest::Key(w, "Home", Shift);
+         zelvotest::Compose(w, "x");
+         zelvotest::Type(w, "xy");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = NewDoc({kText, kText}, 3);
+    w.ListBox1->SetCell(1, 0, c.cell);
+    const std::string shown = std::string("1,0:") + c.cell;
+    const std::vector<std::string> before = KeptDocument(w);
+    ClickCell(w, 1, 0);
+    c.act(w);
+    ASSERT_EQ(EditedCell(w), shown);
+    Undo();
+    EXPECT_EQ(EditedCell(w), "-");
+    Redo();
+    EXPECT_EQ(EditedCell(w), shown);
+    EXPECT_FALSE(Menu("EditRedo").enabled);
+
+    c.act(w);
+    ClickCell(w, 2, 1);
+    EXPECT_EQ(UndoAllRedoAll(w, before), (std::vector<std::string>{"2,1:", shown, "-"}));
+    w.wChanged(false);
+  }
 }
 
 TEST_F(TextUndoTest, ALinkCellStepsThroughItsOwnTextOnly) {
@@ -268,8 +378,9 @@ TEST_F(TextUndoTest, ATextSnapshotCutShortIsRefusedAndTheHistoryKept) {
   const std::string kept = HistoryState(w.EditedTextHistory());
 
   ASSERT_EQ(whole.substr(0, 2), "2\n");
-  std::vector<std::string> damaged{"2000000000\nab\n", "-1\n" + whole.substr(2), "1\n" + whole.substr(2),
-                                   whole + "ab\n"};
+  // A count below none with no line after the cell is refused by the count alone.
+  std::vector<std::string> damaged{"2000000000\nab\n", "-1\n" + whole.substr(2), "-1\n1\n0\n",
+                                   "1\n" + whole.substr(2), whole + "ab\n"};
   for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
   const fw::FolderItem file = fw::FolderItem(Folder()).Child("damaged");
   for (const std::string& bytes : damaged) {

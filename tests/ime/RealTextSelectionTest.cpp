@@ -298,9 +298,11 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
         failures += where + "typed \"" + shown() + "\" ";
         continue;
       }
+      // Undo gives the selection back selected, so that the next key replaces it again.
+      auto selected = [&] { return grid.ActiveCell() ? grid.ActiveCell()->SelText() : std::string(); };
       Xdotool({"key", "ctrl+z"});
-      if (!QTest::qWaitFor([&] { return shown() == kText; }, kStepMs))
-        failures += where + "undone \"" + shown() + "\" ";
+      if (!QTest::qWaitFor([&] { return shown() == kText && selected() == s.selected; }, kStepMs))
+        failures += where + "undone \"" + shown() + "\" selecting \"" + selected() + "\" ";
       Xdotool({"key", "ctrl+shift+z"});
       if (!QTest::qWaitFor([&] { return shown() == typed; }, kStepMs))
         failures += where + "redone \"" + shown() + "\" ";
@@ -444,6 +446,55 @@ TEST_F(RealTextSelection, ACompositionBegunOverASelectionTakesItAwayInAStepHowev
       EXPECT_EQ(zelvotest::DocumentDiff(undone[undone.size() - 2 - i], redone[i]), "") << "redo " << i + 1;
     w.wChanged(false);
   }
+}
+
+// A composition that anthy cancels with Escape in an empty cell changes nothing: Undo
+// right after it takes back the click that opened the cell, and once the cell is left,
+// Undo all goes down to the document as it was without a step that changes nothing.
+TEST_F(RealTextSelection, ACompositionCancelledInAnEmptyCellIsNoStep) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  w.Show();
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));
+  ListBoxEx& grid = *w.ListBox1;
+  QWidget* view = static_cast<fw::Control&>(grid).Peer();
+  auto editing = [&] {
+    fw::CellEditor* editor = grid.ActiveCell();
+    if (!editor) return std::string("-");
+    return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
+  };
+  // Opens the cell with a click, composes a reading and cancels it.
+  auto composeAndCancel = [&] {
+    if (!zelvotest::ClickForReal(view, QPoint(grid.ColumnLeft(1) + 5, grid.RowTop(1) + 5)) ||
+        !QTest::qWaitFor([&] { return editing() == "1,1:"; }, kStepMs) || !zelvotest::KeysHandled())
+      return false;
+    RunTool("ibus", {"engine", "anthy"});
+    zelvotest::Compositions seen;
+    QApplication::instance()->installEventFilter(&seen);
+    const bool done = Xdotool({"type", "--delay", "40", "nihon"}) &&
+                      QTest::qWaitFor([&] { return seen.Saw("にほn"); }, kStepMs) && Xdotool({"key", "Escape"}) &&
+                      QTest::qWaitFor([&] { return fw::Keyboard::KeyScript() == 0; }, kStepMs) &&
+                      zelvotest::KeysHandled();
+    QApplication::instance()->removeEventFilter(&seen);
+    return done;
+  };
+  grid.SetCell(1, 1, "");
+  const std::vector<std::string> before = KeptDocument(w);
+  ASSERT_TRUE(composeAndCancel());
+  EXPECT_EQ(editing(), "1,1:");
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editing() == "-"; }, kStepMs)) << editing();
+
+  ASSERT_TRUE(composeAndCancel());
+  ASSERT_TRUE(zelvotest::ClickForReal(view, QPoint(grid.ColumnLeft(0) + 5, grid.RowTop(0) + 5)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 0; }, kStepMs));
+  std::vector<std::string> shown{editing()};
+  while (shown.size() < 40 && Enabled("EditUndo")) {
+    Choose("EditUndo");
+    shown.push_back(editing());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"0,0:0,0", "1,1:", "-"}));
+  EXPECT_EQ(zelvotest::DocumentDiff(before, KeptDocument(w)), "");
+  w.wChanged(false);
 }
 
 }  // namespace

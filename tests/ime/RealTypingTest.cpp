@@ -1,10 +1,13 @@
 // Typing with real keys on a real display: Japanese through ibus and anthy into a
-// dialog's text field, and plain keys into a cell and its text history. These tests
-// need the X server and ibus that tests/ime/run-ime-tests.sh prepares (it sets
-// ZELVO_REAL_IME). Keys go out through xdotool in a separate process while the event
-// loop keeps running, and every step waits for what the user would see next.
+// dialog's text field, and plain keys and the Edit menu's 削除 into a cell and its text
+// history. These tests need the X server and ibus that tests/ime/run-ime-tests.sh
+// prepares (it sets ZELVO_REAL_IME). Keys go out through xdotool in a separate process
+// while the event loop keeps running, and every step waits for what the user would see
+// next.
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,7 @@
 
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
+#include "history/DocumentState.h"
 #include "platform/WindowModal.h"
 #include "platform/qt/Peers.h"
 #include "settings/ListWinColInfo.h"
@@ -229,6 +233,78 @@ TEST_F(RealTyping, AltAndSuperChordsTypeNothingWhileAltGrCharactersType) {
   EXPECT_TRUE(w.Modified());
   RunTool("setxkbmap", {QString::fromStdString(layout)});
   RunTool("ibus", {"engine", "anthy"});
+}
+
+// Chooses an item of a menu of the window's menu bar as a user does, with a click on the
+// menu's title and one on the item; false when either is not there to click.
+bool ChooseForReal(QWidget* top, const char* menu, const char* item) {
+  auto* bar = top->findChild<QMenuBar*>();
+  if (!bar) return false;
+  auto click = [](QWidget* widget, QPoint at) { return zelvotest::ClickForReal(widget, at); };
+  for (QAction* title : bar->actions()) {
+    if (title->text() != QString::fromUtf8(menu)) continue;
+    if (!click(bar, bar->actionGeometry(title).center()) ||
+        !QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, kStepMs))
+      return false;
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : open->actions())
+      if (action->text() == QString::fromUtf8(item) && action->isEnabled())
+        return click(open, open->actionGeometry(action).center()) &&
+               QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kStepMs);
+    Xdotool({"key", "Escape"});
+    return false;
+  }
+  return false;
+}
+
+// 削除 chosen from the Edit menu with real clicks clears the edited cell in a step of its
+// text: Ctrl+Z gives the text back and the Redo chord clears it again, and once the cell
+// is left, Undo all and Redo all pass the same documents.
+TEST_F(RealTyping, ClearingACellFromTheEditMenuIsAStepOfItsText) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 2);
+  w.Show();
+  QWidget* top = fw::qt::WidgetOf(w);
+  ASSERT_TRUE(zelvotest::FocusTopLevel(top));
+  ListBoxEx& grid = *w.ListBox1;
+  grid.SetCell(1, 1, "");
+  const std::vector<std::string> before = zelvotest::KeptDocument(w);
+  RunTool("ibus", {"engine", "xkb:us::eng"});
+  QWidget* view = static_cast<fw::Control&>(grid).Peer();
+  ASSERT_TRUE(zelvotest::ClickForReal(view, QPoint(grid.ColumnLeft(1) + 10, grid.RowTop(1) + 6)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs));
+  ASSERT_TRUE(zelvotest::KeyboardIn(QApplication::focusWidget()));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abcdef"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "abcdef"; }, kStepMs)) << Editing(grid);
+
+  EXPECT_TRUE(ChooseForReal(top, "編集", "削除"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == ""; }, kStepMs)) << Editing(grid);
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == "abcdef"; }, kStepMs)) << Editing(grid);
+  Xdotool({"key", "ctrl+shift+z"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Editing(grid) == ""; }, kStepMs)) << Editing(grid);
+  EXPECT_FALSE(Enabled("EditRedo"));
+
+  ASSERT_TRUE(zelvotest::ClickForReal(view, QPoint(grid.ColumnLeft(0) + 10, grid.RowTop(0) + 6)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.EditRow() == 0; }, kStepMs));
+  std::vector<std::vector<std::string>> undone{zelvotest::KeptDocument(w)}, redone;
+  std::vector<std::string> shown{Editing(grid)};
+  while (undone.size() < 40 && Enabled("EditUndo")) {
+    Choose("EditUndo");
+    undone.push_back(zelvotest::KeptDocument(w));
+    shown.push_back(Editing(grid));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"0,0", "", "abcdef", "abcde", "abcd", "abc", "ab", "a", "", "-"}));
+  EXPECT_EQ(zelvotest::DocumentDiff(before, undone.back()), "");
+  while (redone.size() < 40 && Enabled("EditRedo")) {
+    Choose("EditRedo");
+    redone.push_back(zelvotest::KeptDocument(w));
+  }
+  ASSERT_EQ(redone.size() + 1, undone.size());
+  for (size_t i = 0; i < redone.size(); ++i)
+    EXPECT_EQ(zelvotest::DocumentDiff(undone[undone.size() - 2 - i], redone[i]), "") << "redo " << i + 1;
+  RunTool("ibus", {"engine", "anthy"});
+  w.wChanged(false);
 }
 
 }  // namespace
