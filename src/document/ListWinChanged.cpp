@@ -13,7 +13,7 @@ void ListWin::wChanged(bool changed) {
   if (!undo || undo->log.pUndoOpEnable) return;
   // A change while the log still stands at the saved state added no record of its own
   // (operations record before they change the document): no undo can take it back.
-  if (changed && undo->log.IsClean(history_.Index(), history_.Limit())) undo->log.LoseCleanPoint();
+  if (changed && undo->log.IsClean(undo->TextIndex(), undo->TextLimit())) undo->log.LoseCleanPoint();
   // Only a save marks the document unchanged this way: this is its saved state now.
   if (!changed) {
     if (focus_.CellGefFocus() && history_.HasSteps())
