@@ -239,13 +239,14 @@ TEST_F(RealUnderDialog, AMenuRebuiltUnderTheDialogOfItsItemIsKeptUntilTheItemIsD
 // A launch made while a.zlv's close question is up is answered at once, but its
 // document opens only once the question is answered, never over it.
 TEST_F(RealUnderDialog, ALaunchUnderACloseQuestionOpensOnceItIsAnswered) {
-  ListWin& a = Placed("a.zlv", 40);
+  // The document to launch, made and closed before the window the user works in shows.
   const std::string later = Path("c.zlv");
   {
     ListWin& c = NewDoc({"名前"}, 1);
     SaveAs(later);
     c.TryClose();
   }
+  ListWin& a = Placed("a.zlv", 40);
   const std::string socket = Folder() + "/z.socket";
   fw::SingleInstance running(socket);
   const DocumentOpener openOwn = ListenForLaunches(running, *app);
