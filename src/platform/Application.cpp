@@ -122,29 +122,26 @@ bool Application::Quit() {
   if (quitDone_) return true;
   if (quitAsking_ || quitWaiting_) return false;
   quitting_ = true;
-  quitAsking_ = true;
-  // Each window answers in turn, front first; a cancel stops the quit there. A window
-  // busy with a dialog of its own is asked nothing now: that dialog may be its own close
-  // question, which then answers for the quit too, and a window must not close under it.
+  // A window busy with a dialog of its own is asked nothing and closed under nothing:
+  // the quit waits for the dialog to end. When that dialog is the window's own close
+  // question, its answer stands for the quit too.
   const std::vector<Window*> windows = Windows();
-  const bool busy = std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); });
+  if (std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); })) return WaitToQuit();
+  // Each window answers in turn, front first; a cancel stops the quit there.
+  quitAsking_ = true;
   for (Window* w : windows) {
     if (w->IsClosed()) continue;
-    if (busy || w->HasDialog()) {
+    // While an earlier window's question was up, the user may have opened a dialog here.
+    if (w->HasDialog()) {
       quitAsking_ = false;
-      quitWaiting_ = true;
-      WhenSettled([this, life = std::weak_ptr<void>(life_), wait = ++quitWaits_] {
-        // A wait that a refused close ended is over, whatever came since.
-        if (life.lock() && quitWaiting_ && wait == quitWaits_) ResumeQuit();
-      });
-      return false;
+      return WaitToQuit();
     }
     if (w->Event_CancelClose(true)) {
       quitting_ = quitAsking_ = false;
       return false;
     }
     w->Close();
-    // While its question was up, another window's close may have been refused.
+    // Or refused another window's close, which cancels.
     if (!quitting_) {
       quitAsking_ = false;
       return false;
@@ -157,9 +154,15 @@ bool Application::Quit() {
   return true;
 }
 
-void Application::ResumeQuit() {
-  quitWaiting_ = false;
-  if (quitting_) Quit();
+bool Application::WaitToQuit() {
+  quitWaiting_ = true;
+  WhenSettled([this, life = std::weak_ptr<void>(life_), wait = ++quitWaits_] {
+    // A wait that a refused close ended is over, whatever came since.
+    if (!life.lock() || !quitWaiting_ || wait != quitWaits_) return;
+    quitWaiting_ = false;
+    if (quitting_) Quit();
+  });
+  return false;
 }
 
 void Application::CloseRefused() {

@@ -85,7 +85,8 @@ class Application {
   MenuHandlers menuHandlers_;
   std::vector<Window*> zorder_;  // front first
   Window* active_ = nullptr;
-  void ResumeQuit();
+  // Goes on with the quit once the program is settled; false, as the quit is not done.
+  bool WaitToQuit();
 
   bool quitting_ = false;
   bool quitAsking_ = false;   // the quit's loop over the windows is under way
