@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
+  // A box with no title of its own is titled with the program's name as users know it,
+  // not the executable's.
+  QApplication::setApplicationName("Zelvo");
   fw::InstallJapaneseTranslations();
   return RunApplication(argc, argv);
 }

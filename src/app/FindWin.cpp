@@ -8,6 +8,7 @@
 #include "controls/ReusedDialog.h"
 #include "document/ListWin.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/ScrollBar.h"
 #include "platform/TextFinder.h"
 #include "util/Caution.h"
@@ -123,6 +124,12 @@ ListWin* FindWin::Target() const {
 void FindWin::FindContentCurrent() {
   ListWin* target = Target();
   if (!target) return;
+  // A window busy with a step of its own (printing) keeps its cells as they are until
+  // the step ends: the find would open a cell and commit what was typed into it.
+  if (target->HasDialog()) {
+    fw::Beep();
+    return;
+  }
   const ListWin::TypedTextScope typed(*target);
   ListBoxEx& grid = *target->ListBox1;
   // Nothing can change the grid or the field while one step runs, so the text is

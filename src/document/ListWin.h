@@ -92,6 +92,8 @@ class ListWin : public fw::Window {
   void Event_Activate() override;
   void Event_Deactivate() override;
   bool Event_CancelClose(bool appQuitting) override;
+  // キャンセル to the close question, or a save that failed, keeps the program too.
+  bool CloseRefusalCancelsQuit() const override { return true; }
   // A closed window stays for its Window-menu slot, without its document.
   void Event_Close() override;
   void Event_EnableMenuItems() override;

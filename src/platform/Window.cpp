@@ -145,6 +145,68 @@ QWidget* WidgetOf(const Window& window) { return window.Peer(); }
 QWidget* ContentOf(const Window& window) { return window.Peer() ? window.Peer()->Content() : nullptr; }
 }  // namespace qt
 
+// ---- busy windows -----------------------------------------------------------
+
+namespace {
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int& BusyWindows() {
+  static int count = 0;
+  return count;
+}
+}  // namespace
+
+// The toolkit holds back input only from windows under a modal window that is shown. A
+// step that lets the event loop run before anything shows (a print job before its
+// progress box, or a short job that never shows one) would otherwise take keys, clicks
+// and the window's own shortcuts while it still reads the document.
+bool BusyInputGate::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsUserInput(event->type()) || !watched->isWidgetType()) return false;
+  auto* peer = qobject_cast<WindowPeer*>(static_cast<QWidget*>(watched)->window());
+  if (!peer || !peer->Owner() || !peer->Owner()->HasDialog()) return false;
+  // Taken as the focus widget's own key, a shortcut does not fire; the key then comes
+  // here and goes no further.
+  if (event->type() == QEvent::ShortcutOverride) event->accept();
+  else event->ignore();
+  return true;
+}
+
+void BusyInputGate::WindowBusy() {
+  if (BusyWindows()++ == 0 && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&Gate());
+}
+
+void BusyInputGate::WindowIdle() {
+  if (BusyWindows() > 0 && --BusyWindows() == 0 && QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(&Gate());
+}
+
+BusyInputGate& BusyInputGate::Gate() {
+  static BusyInputGate gate;
+  return gate;
+}
+
 // ---- model ------------------------------------------------------------------
 
 namespace {
@@ -231,6 +293,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 }
 
 Window::~Window() {
+  if (dialogs_ > 0) BusyInputGate::WindowIdle();
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
   if (toolbar_) toolbar_->DropPeer();
@@ -337,8 +400,12 @@ void Window::Close() {
 
 bool Window::TryClose() {
   if (closed_) return true;
+  // The step under way still holds the window (a print job reads its rows to the last
+  // sheet); the close box of a window under a modal dialog does nothing either.
+  if (HasDialog()) return false;
   if (Event_CancelClose(false)) {
-    if (Application* app = Application::Current()) app->CloseRefused();
+    if (CloseRefusalCancelsQuit())
+      if (Application* app = Application::Current()) app->CloseRefused();
     return false;
   }
   Close();
@@ -451,6 +518,14 @@ void Window::PeerGeometryChanged(int left, int top, int width, int height, bool 
 }
 
 void Window::PeerCloseRequested() { TryClose(); }
+
+void Window::DialogBegins() {
+  if (dialogs_++ == 0) BusyInputGate::WindowBusy();
+}
+
+void Window::DialogEnds() {
+  if (dialogs_ > 0 && --dialogs_ == 0) BusyInputGate::WindowIdle();
+}
 
 void Window::PeerHidden() { framed_ = false; }
 

@@ -64,10 +64,13 @@ class Window {
   // Closes at once, without asking: raises Event_Close and drops the peer.
   void Close();
   bool IsClosed() const { return closed_; }
-  // Asks as the close box does: Event_CancelClose(false), then Close().
+  // Asks as the close box does: Event_CancelClose(false), then Close(). A window busy
+  // with a step of its own is not closed under it: the close is refused without asking.
   bool TryClose();
   // Whether a dialog of this window's own is up (a question shown within it, its print
-  // dialog or progress): the window is in the middle of a step of its own.
+  // dialog or progress) or another step of its own runs (a print job from its first
+  // sheet): the window is in the middle of a step of its own, and the user's keys,
+  // clicks and typing wait, as they do under a modal dialog.
   bool HasDialog() const { return dialogs_ > 0; }
 
   void SetModified(bool modified);
@@ -103,6 +106,10 @@ class Window {
   virtual void Event_EnableMenuItems() {}
   // Return true to keep the window open.
   virtual bool Event_CancelClose(bool appQuitting) { (void)appQuitting; return false; }
+  // Whether this window's refusing its close is the user's answer that cancels a quit
+  // under way (a document's キャンセル, a save that failed), rather than a window that
+  // hides instead of closing.
+  virtual bool CloseRefusalCancelsQuit() const { return false; }
   virtual void Event_Close() {}
   virtual void Event_Resized() {}
   virtual void Event_Moved() {}
@@ -126,8 +133,8 @@ class Window {
   void PeerCloseRequested();
   void PeerExposed();
   void PeerHidden();
-  void DialogBegins() { ++dialogs_; }
-  void DialogEnds() { --dialogs_; }
+  void DialogBegins();
+  void DialogEnds();
 
  private:
   void EnsureOpened();

@@ -167,6 +167,43 @@ TEST_F(QuitUnderDialogTest, AQuitUnderACloseQuestionIsSettledByItsAnswer) {
   }
 }
 
+// While the quit waits for a.zlv's close question, another window's dialog is opened and
+// closed with its close box, which hides it: that is no answer of a document's, and the
+// quit still ends with 保存しない.
+TEST_F(QuitUnderDialogTest, ADialogClosedWithItsCloseBoxLeavesTheWaitingQuitToTheQuestion) {
+  for (const char* item : {"FileImport", "EditPref"}) {
+    SCOPED_TRACE(item);
+    OpenBoth();
+    Choose("TableAddRow");
+    const std::vector<std::string> before = SavedRows(Path("a.zlv"));
+    bool hidden = false;
+    Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+      RunForReal(d, [&] {
+        QuitFromB();
+        Dialogs().Expect("Window", [&](fw::ModalDialog& shown) {
+          fw::Window& dialog = static_cast<fw::WindowModal&>(shown).window;
+          EXPECT_FALSE(dialog.TryClose());
+          hidden = !dialog.Visible();
+          shown.answered = true;
+        });
+        Choose(item);
+        QMessageBox* box = Shown<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        Press(*box, "保存しない");
+      });
+    });
+    a_->Show();
+    Choose("FileClose");
+    ASSERT_TRUE(QuitEnded());
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(app->QuitDone());
+    EXPECT_TRUE(a_->IsClosed());
+    EXPECT_TRUE(b_->IsClosed());
+    EXPECT_EQ(SavedRows(Path("a.zlv")), before);
+    EXPECT_EQ(Dialogs().Pending(), 0u);
+  }
+}
+
 // a.zlv's save dialog for a text export: the quit waits for the file, then asks about
 // the changed b.zlv.
 TEST_F(QuitUnderDialogTest, AQuitUnderASaveDialogWaitsForTheExport) {

@@ -159,6 +159,47 @@ TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
   EXPECT_EQ(Info(pdf, "Page size"), "612 x 792 pts (letter)");
 }
 
+// From its first sheet to its last the window is busy with its job, as under a dialog
+// of its own: its close is refused, and no key, shortcut or typing reaches the rows
+// being printed, even before any progress box shows.
+TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
+  gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
+  ListWin& w = Doc({100, 100}, std::vector<int>(120, 20));
+  w.wChanged(false);
+  w.ListBox1->EditCell(0, 0);
+  zelvotest::ProcessEvents();
+  const std::string pdf = Pdf("busy.pdf");
+  int sheets = 0;
+  bool closedWhilePrinting = false;
+  fw::PrintJob::CancelHook() = [&](int done) {
+    sheets = done;
+    if (done == 1) {
+      EXPECT_FALSE(w.TryClose());  // the close box
+      Choose("FileClose");
+      zelvotest::Key(w, "w", zelvotest::Ctrl);
+      zelvotest::Key(w, "h", zelvotest::Ctrl);  // 一行生成
+      zelvotest::Type(w, "改");
+      zelvotest::Key(w, "Return");
+      zelvotest::Key(w, "Delete", zelvotest::Shift);
+    }
+    closedWhilePrinting = closedWhilePrinting || w.IsClosed();
+    zelvotest::ProcessEvents();
+    return false;
+  };
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  EXPECT_FALSE(closedWhilePrinting);
+  ASSERT_FALSE(w.IsClosed());
+  EXPECT_EQ(w.ListBox1->ListCount(), 120);
+  EXPECT_EQ(w.ListBox1->Cell(0, 0), "0,0");
+  EXPECT_FALSE(w.Modified());
+  ASSERT_EQ(Info(pdf, "Pages"), std::to_string(sheets));
+  EXPECT_NE(PageText(pdf, sheets).find("119,1"), std::string::npos);
+  // The job done, the window is the user's again.
+  zelvotest::Key(w, "h", zelvotest::Ctrl);
+  EXPECT_EQ(w.ListBox1->ListCount(), 121);
+}
+
 TEST_F(PrintJobTest, CancellingAnyStepLeavesNoFile) {
   gPref[30] = 0;
   Doc({100}, std::vector<int>(200, 20));

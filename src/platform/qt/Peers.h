@@ -48,6 +48,18 @@ class WindowPeer : public QMainWindow {
   bool watchingExposure_ = false;
 };
 
+// Holds back the user's input from every window busy with a step of its own (see
+// Window::HasDialog) for as long as any window is.
+class BusyInputGate : public QObject {
+ public:
+  static void WindowBusy();
+  static void WindowIdle();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  static BusyInputGate& Gate();
+};
+
 namespace qt {
 // The widget of a window, or null once the window has closed.
 QWidget* WidgetOf(const Window& window);
