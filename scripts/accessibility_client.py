@@ -98,7 +98,8 @@ def main():
         def started():
             if zelvo.poll() is not None:
                 sys.exit(f"accessibility check failed: Zelvo ended at start with status {zelvo.returncode}")
-            return application(os.path.basename(exe))
+            # Listed under the program's name as users know it, as a screen reader says it.
+            return application("Zelvo")
         app = wait_for("Zelvo did not appear on the accessibility bus", started)
 
         def table():
