@@ -92,6 +92,7 @@ void FindWin::DoFind() {
   pStCol = 0;
   pStRow = 0;
   if (!ChkWinPresent()) return;
+  if (TargetBusy()) return;
   FindContentCurrent();
   if (pCnt == 0) gCautionDlg1(this, kNotFound, "");
 }
@@ -99,6 +100,7 @@ void FindWin::DoFind() {
 void FindWin::DoFindNext() {
   pCnt = 0;
   if (!ChkWinPresent()) return;
+  if (TargetBusy()) return;
   FindContentCurrent();
   if (pCnt == 0) gCautionDlg1(this, kNotFound, "");
 }
@@ -115,6 +117,15 @@ bool FindWin::ChkWinPresent() {
   return false;
 }
 
+// A window busy with a step of its own (printing) keeps its cells as they are until the
+// step ends: a find would open a cell there and commit what was typed into it.
+bool FindWin::TargetBusy() const {
+  ListWin* target = Target();
+  if (!target || !target->HasDialog()) return false;
+  fw::Beep();
+  return true;
+}
+
 ListWin* FindWin::Target() const {
   const std::vector<fw::Window*> windows = fw::Application::Current()->Windows();
   if (pWin < 0 || pWin >= static_cast<int32_t>(windows.size())) return nullptr;
@@ -124,12 +135,6 @@ ListWin* FindWin::Target() const {
 void FindWin::FindContentCurrent() {
   ListWin* target = Target();
   if (!target) return;
-  // A window busy with a step of its own (printing) keeps its cells as they are until
-  // the step ends: the find would open a cell and commit what was typed into it.
-  if (target->HasDialog()) {
-    fw::Beep();
-    return;
-  }
   const ListWin::TypedTextScope typed(*target);
   ListBoxEx& grid = *target->ListBox1;
   // Nothing can change the grid or the field while one step runs, so the text is

@@ -41,6 +41,7 @@ class FindWin : public fw::Window {
 
  private:
   ListWin* Target() const;
+  bool TargetBusy() const;
 };
 
 // The one find window: the open one, or a new one once the last was closed.

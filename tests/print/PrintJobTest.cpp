@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/FindWin.h"
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
@@ -181,6 +182,11 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
       zelvotest::Type(w, "改");
       zelvotest::Key(w, "Return");
       zelvotest::Key(w, "Delete", zelvotest::Shift);
+      // The find window stands beside it and finds nothing there meanwhile.
+      Choose("OpFind");
+      FindWin().EditField1.SetText("119,1");
+      FindWin().PushButton1.Push();
+      FindWin().Close();
     }
     closedWhilePrinting = closedWhilePrinting || w.IsClosed();
     zelvotest::ProcessEvents();
@@ -192,10 +198,13 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   ASSERT_FALSE(w.IsClosed());
   EXPECT_EQ(w.ListBox1->ListCount(), 120);
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "0,0");
+  EXPECT_EQ(w.ListBox1->EditRow(), 0);
   EXPECT_FALSE(w.Modified());
   ASSERT_EQ(Info(pdf, "Pages"), std::to_string(sheets));
   EXPECT_NE(PageText(pdf, sheets).find("119,1"), std::string::npos);
   // The job done, the window is the user's again.
+  w.Show();
+  zelvotest::ProcessEvents();
   zelvotest::Key(w, "h", zelvotest::Ctrl);
   EXPECT_EQ(w.ListBox1->ListCount(), 121);
 }
