@@ -124,9 +124,12 @@ bool Application::Quit() {
   quitting_ = true;
   // A window busy with a dialog of its own is asked nothing and closed under nothing:
   // the quit waits for the dialog to end. When that dialog is the window's own close
-  // question, its answer stands for the quit too.
+  // question, its answer stands for the quit too. A step that belongs to no window (an
+  // add-on's run, whose document opens at its end) is waited for as well, so that the
+  // windows are asked once it is over, its own among them.
   const std::vector<Window*> windows = Windows();
-  if (std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); })) return WaitToQuit();
+  if (!Settled() || std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); }))
+    return WaitToQuit();
   // Each window answers in turn, front first; a cancel stops the quit there.
   quitAsking_ = true;
   for (Window* w : windows) {

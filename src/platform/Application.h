@@ -50,9 +50,10 @@ class Application {
 
   // Asks every window to close (CancelClose with quitting set; a cancel stops the quit),
   // closes them, raises Close and ends the event loop. True once the quit is done; false
-  // when it was cancelled or waits: a window with a dialog of its own up is left to end
-  // its step first, and the quit goes on once the program is settled (Settle.h). A
-  // close that question refuses, or any close refused meanwhile, cancels the quit.
+  // when it was cancelled or waits: a window with a dialog of its own up, or any other
+  // step under way (Settle.h), is left to end it first, and the quit goes on once the
+  // program is settled. A close that question refuses, or any close refused meanwhile,
+  // cancels the quit.
   bool Quit();
   // From the start of a quit until it is cancelled, and for good once it is done.
   bool Quitting() const { return quitting_; }

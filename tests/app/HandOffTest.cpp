@@ -181,7 +181,7 @@ TEST_F(HandOffTest, DocumentsHandedOverBeforeAQuitOpenOnlyIfItIsCancelled) {
     }
     Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
       if (cancelled) Dialogs().ExpectMessage(1);  // the changed document's question: キャンセル
-      EXPECT_EQ(app->ChooseMenuItem("FileQuit"), !cancelled);
+      EXPECT_FALSE(app->ChooseMenuItem("FileQuit"));  // it waits for this message
       auto& m = dynamic_cast<fw::MessageDialog&>(d);
       m.Press(m.ActionButton);
     });
@@ -192,6 +192,7 @@ TEST_F(HandOffTest, DocumentsHandedOverBeforeAQuitOpenOnlyIfItIsCancelled) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return IsOpen(good[0]) && IsOpen(good[1]); }, 20000));
       Doc(0).wChanged(false);
     } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return app->QuitDone(); }, 20000));
       zelvotest::ProcessEvents(500);
       EXPECT_FALSE(IsOpen(good[0]) || IsOpen(good[1]));
     }

@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -15,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BinaryStream.h"
 #include "platform/SpecialFolder.h"
+#include "storage/ListDocumentReader.h"
 #include "transfer/AddonInfoDlg.h"
 #include "transfer/AddonLocation.h"
 #include "transfer/ListWinExport.h"
@@ -434,6 +440,91 @@ TEST_F(AddonImportTest, FailuresOpenNothingAndLeaveNothing) {
   app->ChooseMenuItem("AddonName", 1);
 
   EXPECT_EQ(app->pWEcnt, 0);
+  EXPECT_TRUE(RunFolders().empty());
+}
+
+// A file's headings and rows as the reader gives them back, cells joined by "|".
+std::vector<std::string> SavedRows(const std::string& path) {
+  const ListDocumentRead read = LoadListDocument(path);
+  EXPECT_TRUE(read) << path;
+  const ListDocument& doc = read.document;
+  std::vector<std::string> rows(1);
+  for (size_t c = 0; c < doc.ColumnCount(); ++c) rows[0] += (c ? "|" : "") + doc.columns[c].heading;
+  for (size_t r = 0; r < doc.RowCount(); ++r) {
+    std::string row;
+    for (size_t c = 0; c < doc.ColumnCount(); ++c) row += (c ? "|" : "") + std::string(doc.Cell(r, c));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The window a close question asks about, from its message.
+std::string Asked(const std::string& message) {
+  const size_t open = message.find("「"), close = message.find("」");
+  return open == std::string::npos || close == std::string::npos ? message
+                                                                 : message.substr(open + 3, close - open - 3);
+}
+
+// A quit that comes while an import add-on runs, once its progress is up and the event
+// loop runs beneath the wait (another window's Quit, a session's end), waits for the
+// add-on: no window is asked or closed under it, the document it makes opens, and then
+// every window is asked as in any quit, that document first, the one changed before
+// after it.
+TEST_F(AddonImportTest, AQuitDuringTheRunWaitsForTheAddonsDocument) {
+  const fw::FolderItem gate = work_.Child("gate");
+  // It runs until the test lets it go, however busy the machine: long past the moment
+  // its progress shows. A bound of its own ends it should the test never do so.
+  AddOn("conv", "#!/bin/sh\n"
+                "[ $# -eq 0 ] && { echo 'Conv,1.0,import,UTF-8'; exit 0; }\n"
+                "i=0; until [ -e '" + gate.AbsolutePath() + "' ] || [ $i -ge 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                "printf '品名,数\\nりんご,3\\n'\n");
+  StartWithAddons();
+  ListWin& b = NewDoc({"名前"}, 1);
+  const std::string bPath = work_.Child("b.zlv").AbsolutePath();
+  Dialogs().ExpectFile("SaveDialog", bPath);
+  Choose("FileSaveAs");
+  const std::string bSaved = ReadAll(fw::FolderItem(bPath));
+  Choose("TableAddRow");
+  ASSERT_TRUE(b.Modified());
+
+  std::vector<std::string> seen;  // what happened, in order
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    bool progress = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      progress = progress || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
+    if (!progress) return;
+    user.stop();
+    seen.push_back("quit");
+    app->ChooseMenuItem("FileQuit");
+    EXPECT_FALSE(b.IsClosed());
+    EXPECT_FALSE(app->QuitDone());
+    seen.push_back("add-on let go");
+    EXPECT_TRUE(fw::AtomicFile::WriteFile(gate, "").ok);
+  });
+  user.start();
+
+  const std::string input = WriteFile("sales.csv", "ignored");
+  const std::string kept = work_.Child("sales.zlv").AbsolutePath();
+  auto question = [&seen](fw::ModalDialog& d) {
+    auto& m = dynamic_cast<fw::MessageDialog&>(d);
+    seen.push_back(Asked(m.Message));
+    m.Press(Asked(m.Message) == "sales" ? m.ActionButton : m.AlternateButton);  // 保存する, 保存しない
+  };
+  AnswerImportOptions();
+  Dialogs().ExpectFile("OpenDialog", input);
+  Dialogs().Expect("MessageDialog", question);
+  Dialogs().ExpectFile("SaveDialog", kept);
+  Dialogs().Expect("MessageDialog", question);
+  app->ChooseMenuItem("AddonName", 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->QuitDone() || !app->Quitting(); }, 60000));
+  user.stop();
+
+  EXPECT_EQ(seen, (std::vector<std::string>{"quit", "add-on let go", "sales", "b.zlv"}));
+  EXPECT_TRUE(app->QuitDone());
+  EXPECT_EQ(SavedRows(kept), (std::vector<std::string>{"品名|数", "りんご|3"}));
+  EXPECT_EQ(ReadAll(fw::FolderItem(bPath)), bSaved);
   EXPECT_TRUE(RunFolders().empty());
 }
 
