@@ -439,6 +439,38 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox
   }
 }
 
+// The program as main runs it, with the instance through which it meets later launches
+// kept, as main keeps it, until the program has ended.
+TEST_F(HandOffTest, OnceItsQuitIsDoneTheProgramListensNoMoreAndALaunchThenBecomesTheNextProgram) {
+  app->SavePref();  // the program starts as for a user who ran it before
+  const std::string socket = Folder() + "/z.socket";
+  std::optional<fw::SingleInstance> instance(std::in_place, socket);
+  // The user quits the program as soon as it runs.
+  fw::Application* shell = app.get();
+  QTimer quit;
+  quit.callOnTimeout([&] {
+    if (fw::Application::Current() == shell) return;
+    quit.stop();
+    EXPECT_TRUE(fw::Application::Current()->ChooseMenuItem("FileQuit"));
+  });
+  quit.start(10);
+  std::string self = "zelvo";
+  char* argv[] = {self.data(), nullptr};
+  ASSERT_EQ(RunApplication(1, argv, *instance), 0);
+
+  // The program ends after its quit: a launch meanwhile finds nobody listening, waits,
+  // and becomes the next program once this one has ended.
+  const int probe = zelvotest::ConnectTo(socket);
+  EXPECT_LT(probe, 0) << "the program still listens once its quit is done";
+  if (probe >= 0) close(probe);
+  auto launch = Launch(socket, {"/later.zlv"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Ready(launch));
+  instance.reset();
+  ASSERT_EQ(launch.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(launch.get(), HandOffResult::NoneRunning);
+}
+
 // This test binary, started again by the test below as one launch of the program: it
 // waits on the barrier, then starts as the program does with its one document, and
 // while it is the running program keeps the paths of its open documents, one a line, in
