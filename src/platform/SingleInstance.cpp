@@ -52,7 +52,8 @@ constexpr size_t kReadingTurns = 8;
 // however many connect.
 constexpr size_t kKeptAside = kReadingTurns * kMaxHandOffTotalBytes;
 // The most connections held, far more than launches made at once. A silent one costs a
-// descriptor and no memory; over the bound, those that never spoke go first.
+// descriptor and no memory; over the bound, those that never spoke go first, then those
+// midway for longer than a launch takes.
 constexpr size_t kMaxConnections = 64;
 // What a peer without a reading turn may have read from it: one byte tells that it
 // spoke.

@@ -474,18 +474,26 @@ TEST(SingleInstanceTest, ALaunchIsReadWithinSecondsHoweverManySendersTrickle) {
   std::vector<std::vector<std::string>> received;
   ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
 
-  // Twice as many processes of the user as the program reads at once each trickle a
+  // As many processes of the user as the program holds connections each trickle a
   // whole hand-off, a byte at a time over some eight seconds, never silent for long.
-  constexpr int kTricklers = 16;
+  // They connect from a thread of their own, as other processes do, each as soon as the
+  // program lets it.
+  constexpr int kTricklers = 64;
   std::vector<std::vector<std::string>> trickled;
   std::vector<std::string> messages;
-  std::vector<int> fds;
   for (int i = 0; i < kTricklers; ++i) {
     trickled.push_back({"/trickled/" + std::to_string(100 + i) + ".zlv"});
     messages.push_back(fw::EncodeHandOff(trickled.back()));
-    fds.push_back(zelvotest::ConnectTo(path));
-    ASSERT_GE(fds.back(), 0);
   }
+  auto connecting = std::async(std::launch::async, [&] {
+    std::vector<int> fds;
+    for (int i = 0; i < kTricklers; ++i) fds.push_back(zelvotest::ConnectTo(path));
+    return fds;
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return connecting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  const std::vector<int> fds = connecting.get();
+  ASSERT_TRUE(std::all_of(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
   const size_t length = messages[0].size();
   const auto interval = std::chrono::milliseconds(8000) / length;
   std::atomic<size_t> sent = 0;  // bytes each has sent
@@ -516,7 +524,8 @@ TEST(SingleInstanceTest, ALaunchIsReadWithinSecondsHoweverManySendersTrickle) {
   }};
 
   // Once they are well under way a launch is made: it is taken, and its document handed
-  // over, while they all still trickle.
+  // over, while they all still trickle. It comes in over the bound of connections, in
+  // place of one of them.
   ASSERT_TRUE(QTest::qWaitFor([&] { return sent >= length / 4; }, 20000));
   auto launch = std::async(std::launch::async, [path] { return fw::SingleInstance(path).HandOff({"/b.zlv"}); });
   ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch) && !received.empty(); }, 20000));
@@ -524,13 +533,18 @@ TEST(SingleInstanceTest, ALaunchIsReadWithinSecondsHoweverManySendersTrickle) {
   EXPECT_EQ(launch.get(), HandOffResult::Taken);
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
 
-  // Each of them is taken whole at its end, once.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= trickled.size() + 1; }, 30000));
+  // Each of the others is taken whole at its end, once; the one let go was told nothing
+  // and gave nothing.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= trickled.size(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 60000));
+  std::vector<std::vector<std::string>> taken;
+  for (int i = 0; i < kTricklers; ++i)
+    if (answers[i] == std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken)) taken.push_back(trickled[i]);
+    else EXPECT_EQ(answers[i], "") << i;
+  EXPECT_EQ(taken.size(), trickled.size() - 1);
   std::erase(received, std::vector<std::string>{"/b.zlv"});
   std::sort(received.begin(), received.end());
-  EXPECT_EQ(received, trickled);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 60000));
-  for (const std::string& answer : answers) EXPECT_EQ(answer, std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+  EXPECT_EQ(received, taken);
 }
 
 TEST(SingleInstanceTest, AStepWaitsWhileAHandOffIsMidwayAndRunsOnceItIsWhole) {
