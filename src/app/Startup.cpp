@@ -147,13 +147,17 @@ DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
 }
 
 int RunApplication(int argc, char** argv) {
+  // From the hand-off on, the instance holds the lock that makes this launch the one
+  // program, until it ends: a launch meanwhile waits for it to listen.
+  fw::SingleInstance instance;
+  return RunApplication(argc, argv, instance);
+}
+
+int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
   // Paths are made absolute here: the running program has another current folder.
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
 
-  // From the hand-off on, the instance holds the lock that makes this launch the one
-  // program, until it ends: a launch meanwhile waits for it to listen.
-  fw::SingleInstance instance;
   switch (instance.HandOff(documents)) {
     case fw::HandOffResult::Taken:
       return 0;

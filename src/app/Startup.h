@@ -11,6 +11,9 @@ class App;
 namespace fw { class SingleInstance; }
 
 int RunApplication(int argc, char** argv);
+// The same with the instance that meets later launches made by the caller, who keeps it
+// (and the lock it holds) until the program has ended, after the run returns.
+int RunApplication(int argc, char** argv, fw::SingleInstance& instance);
 
 // The start-up routine without the event loop: file types, the application object
 // (made the current application), its menu bar, its handlers and the default window.

@@ -43,19 +43,25 @@ constexpr int kPeerSilentMs = 3000;
 // No sender waits for its answer this long after it was let in: a hand-off not whole by
 // then is nobody's, however slowly its bytes keep coming.
 constexpr auto kPeerLife = std::chrono::milliseconds(2 * kAnswerMs);
-// The most peers read at once, each with what it sent so far: what the running program
-// holds in memory for launches. A peer that spoke without a turn keeps its bytes in the
-// system's buffer, and its sender waits, until a turn is free.
+// The most peers read at once, each with what it sent so far. A peer that spoke without
+// a turn keeps its bytes in the system's buffer, and its sender waits, until a turn is
+// free.
 constexpr size_t kReadingTurns = 8;
+// What peers that gave their turn up keep of what they sent, all together: as much again
+// as the turns hold, so that what the running program holds for launches stays bounded
+// however many connect.
+constexpr size_t kKeptAside = kReadingTurns * kMaxHandOffTotalBytes;
 // The most connections held, far more than launches made at once. A silent one costs a
-// descriptor and no memory; over the bound, those that never spoke go first.
+// descriptor and no memory; over the bound, those that never spoke go first, then those
+// midway for longer than a launch takes.
 constexpr size_t kMaxConnections = 64;
 // What a peer without a reading turn may have read from it: one byte tells that it
 // spoke.
 constexpr qint64 kUnreadBuffer = 1;
 // How long a launch midway through sending holds back the program's next step (an
-// open): a launch sends its whole hand-off far faster, and a sender trickling its bytes
-// holds no other launch's documents back for longer.
+// open), and goes before other senders for a reading turn: a launch sends its whole
+// hand-off far faster, and a sender trickling its bytes holds no other launch back for
+// longer.
 constexpr auto kHoldSteps = std::chrono::milliseconds(2000);
 
 bool OwnedByMe(const std::string& path) {
@@ -150,6 +156,9 @@ struct HandOffConnection : QObject {
   HandOffReader reader;
   Clock::time_point letIn;
   std::optional<Clock::time_point> spoke;  // when its first bytes were seen
+  Clock::time_point queued;                // when it began to wait for a turn
+  Clock::time_point turnSince;             // when it was last given a turn
+  size_t kept = 0;                         // bytes read from it so far
   bool reading = false;                    // it has a reading turn: all it sends is read
   bool released = false;                   // answered or dropped: nothing more is read
   QTimer silence;                          // fires once it has been silent too long
@@ -162,6 +171,8 @@ class SingleInstancePeer : public QObject {
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
     stepsDue_.setSingleShot(true);
     connect(&stepsDue_, &QTimer::timeout, this, [this] { RunSteps(); });
+    turnsDue_.setSingleShot(true);
+    connect(&turnsDue_, &QTimer::timeout, this, [this] { GiveTurns(); });
   }
   ~SingleInstancePeer() override {
     // The sockets end with the server, after this body: nothing they say is heard.
@@ -182,10 +193,12 @@ class SingleInstancePeer : public QObject {
     server_.disconnect(this);
     server_.close();
     for (HandOffConnection* c : std::vector(held_)) Drop(c);
+    turnsDue_.stop();
   }
 
  private:
   void Accept() {
+    const auto since = Clock::now();
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
       if (!PeerIsMe(socket->socketDescriptor())) {
         socket->abort();
@@ -194,7 +207,7 @@ class SingleInstancePeer : public QObject {
       }
       Serve(socket);
     }
-    while (held_.size() > kMaxConnections) Drop(LeastNeeded());
+    while (held_.size() > kMaxConnections) Drop(LeastNeeded(since));
   }
 
   void Serve(QLocalSocket* socket) {
@@ -219,29 +232,98 @@ class SingleInstancePeer : public QObject {
   }
 
   void Spoke(HandOffConnection* c) {
-    if (!c->spoke) c->spoke = Clock::now();
+    if (!c->spoke) c->queued = *(c->spoke = Clock::now());
     GiveTurns();
   }
 
-  // Peers that spoke are read in the order they were let in, as many at once as there
-  // are turns.
+  // Peers that spoke are read as many at once as there are turns: first those still
+  // within the seconds from their first bytes that a sender may hold others back, in
+  // the order they spoke; then the others in the order they began to wait. A peer past
+  // those seconds gives its turn up at once to one within them, and to any other once it
+  // has held it as long, keeping what it sent so far, and reads on at its next turn:
+  // however many senders trickle or stall, a launch is read within seconds.
   void GiveTurns() {
-    size_t reading = static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [](auto* c) { return c->reading; }));
+    // A peer dropped while turns are given gives them again.
+    if (givingTurns_) {
+      turnsAgain_ = true;
+      return;
+    }
+    givingTurns_ = true;
+    do {
+      turnsAgain_ = false;
+      PassTurns();
+    } while (turnsAgain_);
+    givingTurns_ = false;
+  }
+
+  void PassTurns() {
+    const auto now = Clock::now();
+    auto holdsBack = [now](const HandOffConnection* c) { return now - *c->spoke < kHoldSteps; };
+    std::vector<HandOffConnection*> reading, waiting;
     for (HandOffConnection* c : held_) {
-      if (reading == kReadingTurns) return;
-      if (c->reading || !c->spoke) continue;
-      c->reading = true;
-      ++reading;
-      c->socket->setReadBufferSize(0);
+      if (c->reading) reading.push_back(c);
+      else if (c->spoke) waiting.push_back(c);
+    }
+    std::stable_sort(waiting.begin(), waiting.end(), [&](const auto* a, const auto* b) {
+      if (holdsBack(a) != holdsBack(b)) return holdsBack(a);
+      return a->queued < b->queued;
+    });
+    size_t served = 0;
+    for (HandOffConnection* next : waiting) {
+      if (reading.size() == kReadingTurns) {
+        // Of those that may give their turn up to it, the one that has held it longest.
+        HandOffConnection* giver = nullptr;
+        for (HandOffConnection* c : reading)
+          if (!holdsBack(c) && (holdsBack(next) || now - c->turnSince >= kHoldSteps) &&
+              (!giver || c->turnSince < giver->turnSince))
+            giver = c;
+        if (!giver) break;
+        std::erase(reading, giver);
+        SetAside(giver, now);
+      }
+      reading.push_back(next);
+      ++served;
+      next->reading = true;
+      next->turnSince = now;
+      next->socket->setReadBufferSize(0);
       // What it sent meanwhile is read on the event loop's next turn, not under the
       // answer or the drop that freed the turn.
-      QTimer::singleShot(0, c, [this, c] { Read(c); });
+      QTimer::singleShot(0, next, [this, next] { Read(next); });
     }
+    // Those still waiting are looked at again as soon as a turn may pass to them.
+    if (served == waiting.size()) {
+      turnsDue_.stop();
+      return;
+    }
+    std::optional<Clock::time_point> due;
+    for (const HandOffConnection* c : reading) {
+      const auto at = holdsBack(c) ? *c->spoke + kHoldSteps : c->turnSince + kHoldSteps;
+      if (at > now) due = std::min(due.value_or(at), at);
+    }
+    if (!due) return;
+    turnsDue_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count()) + 1);
+  }
+
+  // A peer gives its turn up: the system keeps what it sends from now on, and this
+  // program what it read so far, while what those set aside keep stays within bounds;
+  // past them the peer, which has held others back long enough, is dropped.
+  void SetAside(HandOffConnection* c, Clock::time_point now) {
+    size_t kept = c->kept;
+    for (const HandOffConnection* other : held_)
+      if (!other->reading) kept += other->kept;
+    if (kept > kKeptAside) {
+      Drop(c);
+      return;
+    }
+    c->reading = false;
+    c->queued = now;
+    c->socket->setReadBufferSize(kUnreadBuffer);
   }
 
   void Read(HandOffConnection* c) {
-    if (c->released) return;
+    if (c->released || !c->reading) return;
     const QByteArray bytes = c->socket->readAll();
+    c->kept += static_cast<size_t>(bytes.size());
     if (!bytes.isEmpty()) c->silence.start(kPeerSilentMs);
     switch (c->reader.Add(bytes.constData(), static_cast<size_t>(bytes.size()))) {
       case HandOffReader::State::Reading:
@@ -309,12 +391,18 @@ class SingleInstancePeer : public QObject {
     RunSteps();
   }
 
-  // Over the bound of connections: the first let in of those that never spoke, or else
-  // the last let in, which asks again.
-  HandOffConnection* LeastNeeded() {
+  // Over the bound of connections: the first let in of those that never spoke (but for
+  // those just let in, whose first bytes may be on their way); then the first to speak
+  // of those midway past the seconds a sender may hold others back, which trickle or
+  // stall; or else the last let in, which asks again.
+  HandOffConnection* LeastNeeded(Clock::time_point since) {
     for (HandOffConnection* c : held_)
-      if (!c->spoke && !BytesWaiting(*c->socket)) return c;
-    return held_.back();
+      if (c->letIn < since && !c->spoke && !BytesWaiting(*c->socket)) return c;
+    HandOffConnection* midway = nullptr;
+    const auto now = Clock::now();
+    for (HandOffConnection* c : held_)
+      if (c->spoke && now - *c->spoke >= kHoldSteps && (!midway || *c->spoke < *midway->spoke)) midway = c;
+    return midway ? midway : held_.back();
   }
 
   void RunSteps() {
@@ -337,7 +425,7 @@ class SingleInstancePeer : public QObject {
     if (now - stepsSince_ >= kHoldSteps) return std::nullopt;
     std::optional<Clock::time_point> until;
     for (HandOffConnection* c : held_) {
-      if (!c->spoke && BytesWaiting(*c->socket)) c->spoke = now;
+      if (!c->spoke && BytesWaiting(*c->socket)) c->queued = *(c->spoke = now);
       if (c->spoke && *c->spoke + kHoldSteps > now) until = std::max(until.value_or(now), *c->spoke + kHoldSteps);
     }
     if (until) until = std::min(*until, stepsSince_ + kHoldSteps);
@@ -349,6 +437,9 @@ class SingleInstancePeer : public QObject {
   std::vector<std::function<void()>> steps_;  // waiting for the launches being read
   Clock::time_point stepsSince_;              // when the first of them came
   QTimer stepsDue_;
+  QTimer turnsDue_;  // when a turn may pass to a peer that waits
+  bool givingTurns_ = false;
+  bool turnsAgain_ = false;
 };
 
 SingleInstance::SingleInstance(const std::string& socketPath)

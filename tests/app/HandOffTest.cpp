@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "app/ShellFixture.h"
 #include "app/Startup.h"
@@ -199,6 +201,66 @@ TEST_F(HandOffTest, DocumentsHandedOverBeforeAQuitOpenOnlyIfItIsCancelled) {
   }
 }
 
+// Another process of the user sends a whole hand-off a byte at a time, over some eight
+// seconds, never silent for long.
+class Trickler {
+ public:
+  Trickler(const std::string& socket, const std::vector<std::string>& documents)
+      : fd_(zelvotest::ConnectTo(socket)), message_(fw::EncodeHandOff(documents)) {
+    thread_ = std::thread([this] {
+      const auto interval = std::chrono::milliseconds(8000) / message_.size();
+      for (size_t at = 0; at < message_.size() && send(fd_, message_.data() + at, 1, MSG_NOSIGNAL) == 1; ++at) {
+        sent_ = at + 1;
+        std::this_thread::sleep_for(interval);
+      }
+      char buffer[64];
+      for (ssize_t n; sent_ == message_.size() && (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+        answer_.append(buffer, static_cast<size_t>(n));
+      ended_ = true;
+    });
+  }
+  ~Trickler() {
+    shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    close(fd_);
+  }
+  bool Begun() const { return sent_ > 0; }
+  bool SentAll() const { return sent_ == message_.size(); }
+  // Once it has sent all and the program has answered or let it go.
+  bool Ended() const { return ended_; }
+  const std::string& Answer() const { return answer_; }
+
+ private:
+  int fd_;
+  std::string message_;
+  std::atomic<size_t> sent_ = 0;
+  std::atomic<bool> ended_ = false;
+  std::string answer_;
+  std::thread thread_;
+};
+
+TEST_F(HandOffTest, ASenderThatTricklesHoldsAnotherLaunchsDocumentBackOnlyForMoments) {
+  const std::vector<std::string> good = MadeDocuments({"trickled.zlv", "later.zlv"});
+  const std::string &trickled = good[0], &later = good[1];
+  const std::string socket = Folder() + "/z.socket";
+  fw::SingleInstance running(socket);
+  const DocumentOpener openOwn = ListenForLaunches(running, *app);
+  ASSERT_TRUE(openOwn);
+  openOwn({});
+
+  // A launch made once the trickling sender has begun: its document opens long before
+  // the sender has sent all, and the sender's once it has.
+  Trickler trickler(socket, {trickled});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return trickler.Begun(); }, 20000));
+  auto launch = Launch(socket, {later});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return IsOpen(later) || trickler.SentAll(); }, 30000));
+  EXPECT_TRUE(IsOpen(later) && !trickler.SentAll()) << "the document opened only once the sender had sent all";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch) && trickler.Ended() && IsOpen(trickled); }, 30000));
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  EXPECT_EQ(trickler.Answer(), std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken));
+  EXPECT_EQ(OpenDocuments(), (std::vector<std::string>{later, trickled}));
+}
+
 // The documents slow to open come from an earlier launch, or from the launch that
 // started the program.
 class HandOffWhileOpening : public HandOffTest, public testing::WithParamInterface<bool> {};
@@ -376,6 +438,38 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox
     EXPECT_NE(explanation.find("ほか " + std::to_string(many.size() - handed - 5) + " 件"), std::string::npos)
         << explanation;
   }
+}
+
+// The program as main runs it, with the instance through which it meets later launches
+// kept, as main keeps it, until the program has ended.
+TEST_F(HandOffTest, OnceItsQuitIsDoneTheProgramListensNoMoreAndALaunchThenBecomesTheNextProgram) {
+  app->SavePref();  // the program starts as for a user who ran it before
+  const std::string socket = Folder() + "/z.socket";
+  std::optional<fw::SingleInstance> instance(std::in_place, socket);
+  // The user quits the program as soon as it runs.
+  fw::Application* shell = app.get();
+  QTimer quit;
+  quit.callOnTimeout([&] {
+    if (fw::Application::Current() == shell) return;
+    quit.stop();
+    EXPECT_TRUE(fw::Application::Current()->ChooseMenuItem("FileQuit"));
+  });
+  quit.start(10);
+  std::string self = "zelvo";
+  char* argv[] = {self.data(), nullptr};
+  ASSERT_EQ(RunApplication(1, argv, *instance), 0);
+
+  // The program ends after its quit: a launch meanwhile finds nobody listening, waits,
+  // and becomes the next program once this one has ended.
+  const int probe = zelvotest::ConnectTo(socket);
+  EXPECT_LT(probe, 0) << "the program still listens once its quit is done";
+  if (probe >= 0) close(probe);
+  auto launch = Launch(socket, {"/later.zlv"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Ready(launch));
+  instance.reset();
+  ASSERT_EQ(launch.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(launch.get(), HandOffResult::NoneRunning);
 }
 
 // This test binary, started again by the test below as one launch of the program: it

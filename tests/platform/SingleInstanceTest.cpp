@@ -468,6 +468,85 @@ TEST(SingleInstanceTest, ASenderThatTricklesIsHeardToItsEndYetHoldsNoOtherLaunch
   EXPECT_TRUE(QTest::qWaitFor([&] { return endlessDropped.load(); }, 90000));
 }
 
+TEST(SingleInstanceTest, ALaunchIsReadWithinSecondsHoweverManySendersTrickle) {
+  const std::string path = SocketPath("tricklers.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::vector<std::string>> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
+
+  // As many processes of the user as the program holds connections each trickle a
+  // whole hand-off, a byte at a time over some eight seconds, never silent for long.
+  // They connect from a thread of their own, as other processes do, each as soon as the
+  // program lets it.
+  constexpr int kTricklers = 64;
+  std::vector<std::vector<std::string>> trickled;
+  std::vector<std::string> messages;
+  for (int i = 0; i < kTricklers; ++i) {
+    trickled.push_back({"/trickled/" + std::to_string(100 + i) + ".zlv"});
+    messages.push_back(fw::EncodeHandOff(trickled.back()));
+  }
+  auto connecting = std::async(std::launch::async, [&] {
+    std::vector<int> fds;
+    for (int i = 0; i < kTricklers; ++i) fds.push_back(zelvotest::ConnectTo(path));
+    return fds;
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return connecting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+  const std::vector<int> fds = connecting.get();
+  ASSERT_TRUE(std::all_of(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
+  const size_t length = messages[0].size();
+  const auto interval = std::chrono::milliseconds(8000) / length;
+  std::atomic<size_t> sent = 0;  // bytes each has sent
+  std::atomic<bool> stop = false, answered = false;
+  std::vector<std::string> answers(kTricklers);
+  std::thread tricklers([&] {
+    for (size_t at = 0; at < length && !stop; ++at) {
+      for (int i = 0; i < kTricklers; ++i) (void)!send(fds[i], messages[i].data() + at, 1, MSG_NOSIGNAL);
+      sent = at + 1;
+      std::this_thread::sleep_for(interval);
+    }
+    const timeval wait{60, 0};
+    for (int i = 0; i < kTricklers && !stop; ++i) {
+      setsockopt(fds[i], SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      char buffer[64];
+      for (ssize_t n; (n = recv(fds[i], buffer, sizeof buffer, 0)) > 0;) answers[i].append(buffer, static_cast<size_t>(n));
+    }
+    answered = true;
+  });
+  struct Senders {
+    std::function<void()> end;
+    ~Senders() { end(); }
+  } senders{[&] {
+    stop = true;
+    for (int fd : fds) shutdown(fd, SHUT_RDWR);
+    tricklers.join();
+    for (int fd : fds) close(fd);
+  }};
+
+  // Once they are well under way a launch is made: it is taken, and its document handed
+  // over, while they all still trickle. It comes in over the bound of connections, in
+  // place of one of them.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sent >= length / 4; }, 20000));
+  auto launch = std::async(std::launch::async, [path] { return fw::SingleInstance(path).HandOff({"/b.zlv"}); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch) && !received.empty(); }, 20000));
+  EXPECT_LT(sent, length) << "the launch was read only once the others had sent everything";
+  EXPECT_EQ(launch.get(), HandOffResult::Taken);
+  EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/b.zlv"}}));
+
+  // Each of the others is taken whole at its end, once; the one let go was told nothing
+  // and gave nothing.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= trickled.size(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 60000));
+  std::vector<std::vector<std::string>> taken;
+  for (int i = 0; i < kTricklers; ++i)
+    if (answers[i] == std::string(fw::kHandOffTaken, sizeof fw::kHandOffTaken)) taken.push_back(trickled[i]);
+    else EXPECT_EQ(answers[i], "") << i;
+  EXPECT_EQ(taken.size(), trickled.size() - 1);
+  std::erase(received, std::vector<std::string>{"/b.zlv"});
+  std::sort(received.begin(), received.end());
+  EXPECT_EQ(received, taken);
+}
+
 TEST(SingleInstanceTest, AStepWaitsWhileAHandOffIsMidwayAndRunsOnceItIsWhole) {
   const std::string path = SocketPath("midway.socket");
   fw::SingleInstance running(path);
