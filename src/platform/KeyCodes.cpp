@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Window.h"
+#include "platform/qt/KeysBeforeInputMethod.h"
 #include "platform/qt/Peers.h"
 
 namespace fw {
@@ -182,12 +183,18 @@ class InputTracker : public QObject {
         if (held) return true;
         break;
       }
-      case QEvent::ShortcutOverride:
+      case QEvent::ShortcutOverride: {
+        // A chord let past the input method (see KeysBeforeInputMethod.h) can come in
+        // ahead of the presses of its modifiers, which are still on their way through the
+        // input method: the chord's own modifiers are the ones held as its item runs.
+        auto* e = static_cast<QKeyEvent*>(event);
+        s.modifiers = e->modifiers() | ModifierOfKey(e->key());
         if (ForHolder(s, watched)) {
           event->accept();
           return true;
         }
         break;
+      }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         s.modifiers = e->modifiers();
@@ -285,6 +292,7 @@ bool SelectsText(int32_t chord) {
 namespace Keyboard {
 
 void Track() {
+  qt::PutOwnKeysBeforeInputMethod();
   static QPointer<QObject> tracker;
   if (tracker || !QCoreApplication::instance()) return;
   tracker = new InputTracker;
