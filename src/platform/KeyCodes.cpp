@@ -86,6 +86,8 @@ struct State {
   // gives one), holding their virtual key codes: a release must find its press even
   // when Shift changed the symbol in between.
   std::map<uint64_t, int32_t> down;
+  // The key of the press handled last, by the same identity.
+  uint64_t pressed = 0;
   // An input method's commit stands for the Return that ended the conversion, until
   // the next key arrives.
   bool committedReturn = false;
@@ -132,7 +134,7 @@ void KeyDown(State& s, QKeyEvent* e) {
   s.compositionBegins = false;
   s.chord = ChordCode(e->key(), static_cast<int32_t>(mods.toInt()));
   const int32_t vk = MacVirtualKey(e->key(), mods & Qt::KeypadModifier);
-  if (vk >= 0) s.down[KeyIdentity(e, vk)] = vk;
+  if (vk >= 0) s.down[s.pressed = KeyIdentity(e, vk)] = vk;
 }
 
 void KeyUp(State& s, QKeyEvent* e) {
@@ -320,8 +322,12 @@ bool IsKeyDown(int32_t virtualKey) {
     default: break;
   }
   if (virtualKey == MacVirtualKey(Qt::Key_Return) && s.committedReturn) return true;
+  // A key whose release is still with the input method is up already, unless it is the
+  // key whose press is being handled: the input method hands a press on after the key
+  // may have come up.
   for (const auto& [identity, vk] : s.down)
-    if (vk == virtualKey) return true;
+    if (vk == virtualKey && (identity == s.pressed || identity > 0xffffffffu || !qt::LetGoAtServer(identity)))
+      return true;
   return false;
 }
 

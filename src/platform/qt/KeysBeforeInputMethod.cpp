@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -144,6 +145,14 @@ bool ActiveWindowOwns(const XKeys::Key& pressed) {
   return false;
 }
 
+enum : uint8_t { kUnseen, kDown, kUp };
+
+// The keys as the X server reports them, by scan code, in the order it reports them.
+std::array<uint8_t, 256>& ServerKeys() {
+  static std::array<uint8_t, 256> keys{};
+  return keys;
+}
+
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
 // handed a key only while the kept answer is yes. For the press of an own chord the
@@ -156,8 +165,11 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     // Whatever came before has been handled by now.
     EndPassing();
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const int kind = event->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    ServerKeys()[press->detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
+    if (kind != XCB_KEY_PRESS) return false;
     // Keys typed while composing are the composition's.
     if (Keyboard::KeyScript() != 0) return false;
     if (!(press->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4))) return false;
@@ -196,6 +208,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
 };
 
 }  // namespace
+
+bool LetGoAtServer(uint32_t scanCode) { return scanCode < 256 && ServerKeys()[scanCode] == kUp; }
 
 void PutOwnKeysBeforeInputMethod() {
   static QPointer<QObject> installed;

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the platform layer: the program's own command chords come to it ahead of
 // the input method.
+#include <cstdint>
 
 namespace fw::qt {
 // Qt hands every key to the input method first, and an input method binds command
@@ -12,4 +13,10 @@ namespace fw::qt {
 // first: it composes with them, and a reading it has just begun may not have reached the
 // program yet. Safe to call many times.
 void PutOwnKeysBeforeInputMethod();
+
+// Such a chord can overtake keys pressed before it that are still on their way through
+// the input method. Whether the X server has let go of the key with this scan code
+// since its last press, whatever Qt has delivered of it so far; false for a key it has
+// not reported, and wherever its keys are not watched.
+bool LetGoAtServer(uint32_t scanCode);
 }  // namespace fw::qt
