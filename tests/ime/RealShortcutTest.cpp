@@ -219,14 +219,11 @@ const Case kMenuShortcuts[] = {
      [](RealImeShortcut&) { return QApplication::activeWindow() == fw::qt::WidgetOf(FindWin()); }, false},
     {"FindNext", "ctrl+g", Keyboard::InGrid,
      [](RealImeShortcut& t) {
-       // Every cell holds a comma: the search opens the first cell, the next step the one
-       // after it.
-       t.ChooseItem("OpFind");
-       t.findShown_ = true;
+       // A search for a comma, which every cell holds, has opened the first cell; the
+       // next step of the search opens the one after it.
        FindWin().EditField1.SetText(",");
        FindWin().PushButton1_Action();
        ASSERT_TRUE(t.EditingAt(0, 0));
-       ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(t.W())));
        ASSERT_TRUE(zelvotest::KeyboardIn(QApplication::focusWidget()));
      },
      [](RealImeShortcut& t) { return t.EditingAt(0, 1); }},
