@@ -97,6 +97,8 @@ class ListWin : public fw::Window {
   // A closed window stays for its Window-menu slot, without its document.
   void Event_Close() override;
   void Event_EnableMenuItems() override;
+  // The assigned navigation keys are the grid's.
+  bool Event_OwnsChord(int32_t chord) override;
 
   // Registers the window's own menu handlers; the constructor calls it.
   void AddMenuHandlers();

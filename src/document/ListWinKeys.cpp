@@ -18,6 +18,10 @@ constexpr int32_t kReturn = 36;
 
 }  // namespace
 
+bool ListWin::Event_OwnsChord(int32_t chord) {
+  return FindNavigation(chord, gKeyCode, 0, 0, 1, 1).action >= 0;
+}
+
 bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const std::string& key) {
   return xCellKeyDown("DmyField", key, row, column);
 }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Window.h"
+#include "platform/qt/KeysBeforeInputMethod.h"
 #include "platform/qt/Peers.h"
 
 namespace fw {
@@ -85,6 +86,8 @@ struct State {
   // gives one), holding their virtual key codes: a release must find its press even
   // when Shift changed the symbol in between.
   std::map<uint64_t, int32_t> down;
+  // The key of the press handled last, by the same identity.
+  uint64_t pressed = 0;
   // An input method's commit stands for the Return that ended the conversion, until
   // the next key arrives.
   bool committedReturn = false;
@@ -131,7 +134,7 @@ void KeyDown(State& s, QKeyEvent* e) {
   s.compositionBegins = false;
   s.chord = ChordCode(e->key(), static_cast<int32_t>(mods.toInt()));
   const int32_t vk = MacVirtualKey(e->key(), mods & Qt::KeypadModifier);
-  if (vk >= 0) s.down[KeyIdentity(e, vk)] = vk;
+  if (vk >= 0) s.down[s.pressed = KeyIdentity(e, vk)] = vk;
 }
 
 void KeyUp(State& s, QKeyEvent* e) {
@@ -182,12 +185,18 @@ class InputTracker : public QObject {
         if (held) return true;
         break;
       }
-      case QEvent::ShortcutOverride:
+      case QEvent::ShortcutOverride: {
+        // A chord let past the input method (see KeysBeforeInputMethod.h) can come in
+        // ahead of the presses of its modifiers, which are still on their way through the
+        // input method: the chord's own modifiers are the ones held as its item runs.
+        auto* e = static_cast<QKeyEvent*>(event);
+        s.modifiers = e->modifiers() | ModifierOfKey(e->key());
         if (ForHolder(s, watched)) {
           event->accept();
           return true;
         }
         break;
+      }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         s.modifiers = e->modifiers();
@@ -285,6 +294,7 @@ bool SelectsText(int32_t chord) {
 namespace Keyboard {
 
 void Track() {
+  qt::PutOwnKeysBeforeInputMethod();
   static QPointer<QObject> tracker;
   if (tracker || !QCoreApplication::instance()) return;
   tracker = new InputTracker;
@@ -312,8 +322,12 @@ bool IsKeyDown(int32_t virtualKey) {
     default: break;
   }
   if (virtualKey == MacVirtualKey(Qt::Key_Return) && s.committedReturn) return true;
+  // A key whose release is still with the input method is up already, unless it is the
+  // key whose press is being handled: the input method hands a press on after the key
+  // may have come up.
   for (const auto& [identity, vk] : s.down)
-    if (vk == virtualKey) return true;
+    if (vk == virtualKey && (identity == s.pressed || identity > 0xffffffffu || !qt::LetGoAtServer(identity)))
+      return true;
   return false;
 }
 

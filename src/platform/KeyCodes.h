@@ -48,7 +48,9 @@ bool SelectsText(int32_t chord);
 // The modifiers held, kept from the input events the application receives (the mouse
 // and key events carry them), so that a click handler can ask whether Shift is down.
 namespace Keyboard {
-// Starts following the application's input events; safe to call many times.
+// Starts following the application's input events, and lets the active window's own
+// command chords past the input method while it composes nothing (see
+// Window::Event_OwnsChord); safe to call many times.
 void Track();
 bool AsyncShiftKey();
 bool AsyncOptionKey();   // Alt

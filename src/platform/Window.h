@@ -2,6 +2,7 @@
 // A top-level window. Application windows derive from it and override the Event_
 // methods; menu handlers are registered by item Name. A closed window keeps its object
 // (the document registry holds closed windows) but drops its Qt peer.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +117,10 @@ class Window {
   // x, y in window coordinates; return true when handled.
   virtual bool Event_MouseDown(int x, int y) { (void)x; (void)y; return false; }
   virtual void Event_KeyDown(const std::string& key) { (void)key; }
+  // Whether the window acts on this key chord (in the form of KeyCodes.h) itself, beyond
+  // its menus' shortcuts: such a chord with Ctrl, Alt or Super comes to the window ahead
+  // of the input method while it composes nothing.
+  virtual bool Event_OwnsChord(int32_t chord) { (void)chord; return false; }
   // A drop on the window's background, or on a control that accepts no drops.
   virtual void Event_DropObject(DragItem& item) { (void)item; }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Private to the platform layer: the program's own command chords come to it ahead of
+// the input method.
+#include <cstdint>
+
+namespace fw::qt {
+// Qt hands every key to the input method first, and an input method binds command
+// chords of its own even while it composes nothing (anthy turns its Japanese input off
+// and on with Ctrl+J and reports the key as taken). From this call on, a chord with
+// Ctrl, Alt or Super that the active window acts on (a shortcut of its menus, or a chord
+// its window claims) goes past the input method while no composition is under way, as
+// it would with the input method off. Plain and Shift keys still go to the input method
+// first: it composes with them, and a reading it has just begun may not have reached the
+// program yet. Safe to call many times.
+void PutOwnKeysBeforeInputMethod();
+
+// Such a chord can overtake keys pressed before it that are still on their way through
+// the input method. Whether the X server has let go of the key with this scan code
+// since its last press, whatever Qt has delivered of it so far; false for a key it has
+// not reported, and wherever its keys are not watched.
+bool LetGoAtServer(uint32_t scanCode);
+}  // namespace fw::qt
