@@ -24,6 +24,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/qt/Peers.h"
 #include "storage/WindowPosition.h"
+#include "support/RealDisplay.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ class RealDesktop : public rowcol::DocTest {
   ListWin& FrontDoc() {
     ListWin& w = NewDoc({"名前", "メモ"}, 3);
     w.Show();
-    QWidget* top = fw::qt::WidgetOf(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(top, kStepMs));
+    EXPECT_TRUE(zelvotest::WindowManaged(fw::qt::WidgetOf(w)));
     return w;
   }
 
@@ -81,9 +81,7 @@ class RealDesktop : public rowcol::DocTest {
         QObject answering;  // the answer below goes with this dialog, never a later one
         QTimer::singleShot(0, &answering, [&] {
           QWidget* top = fw::qt::WidgetOf(dialog);
-          seen = QTest::qWaitFor(
-                     [&] { return top->windowHandle()->isExposed() && top->isActiveWindow(); }, kStepMs) &&
-                 ViewableOnX(top);
+          seen = zelvotest::WindowManaged(top) && ViewableOnX(top);
           if (!seen) {
             dialog.Hide();  // nobody could have answered it
             return;
@@ -147,7 +145,7 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     app->GenWinDoc(path);
     ListWin& w = Doc(app->pWcnt - 1);
     auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top, kStepMs));
+    ASSERT_TRUE(zelvotest::WindowManaged(top));
     const QRect screen = top->screen()->availableGeometry();
     // Framed by the window manager, then, where the frame first lay off the screen, moved.
     const auto titleBar = [&] {
