@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kStepMs = 10000;  // generous: the run shares the machine with other tests
+constexpr int kStepMs = zelvotest::kRealStepMs;
 
 // Runs a program without blocking the event loop and gives its output.
 std::string RunTool(const QString& program, const QStringList& arguments) {
@@ -145,9 +145,10 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     app->GenWinDoc(path);
     ListWin& w = Doc(app->pWcnt - 1);
     auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
-    ASSERT_TRUE(zelvotest::WindowManaged(top));
+    // Framed by the window manager, then, where the frame first lay off the screen, moved:
+    // what follows reads where the window is once X shows it there.
+    ASSERT_TRUE(zelvotest::WindowManaged(top) && zelvotest::PlacedOnX(top));
     const QRect screen = top->screen()->availableGeometry();
-    // Framed by the window manager, then, where the frame first lay off the screen, moved.
     const auto titleBar = [&] {
       const QRect frame = top->frameGeometry();
       return QRect(frame.left(), frame.top(), frame.width(), top->geometry().top() - frame.top());
@@ -168,8 +169,10 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     };
     const auto whole = [&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); };
     EXPECT_TRUE(QTest::qWaitFor(whole, kStepMs))
-        << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
-        << ", screen bottom " << screen.bottom();
+        << "frame " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " to "
+        << top->frameGeometry().right() << "," << top->frameGeometry().bottom() << ", scroll bar "
+        << scrollBar().x() << "," << scrollBar().y() << " to " << scrollBar().right() << "," << scrollBar().bottom()
+        << ", screen " << screen.right() << "," << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
     // shows the window there again.
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };
