@@ -38,16 +38,21 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 
 inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
 
-// Where X has a top-level window's own area (inside the window manager's frame) on the
-// screen, as xwininfo reads it from the server; empty when X could not say.
-inline QRect OnX(QWidget* top) {
+// What a program prints, run without blocking the event loop; empty when it did not run.
+inline QString ToolOutput(const QString& program, const QStringList& arguments) {
   QProcess process;
-  process.start("xwininfo", {"-id", QString::number(top->winId())});
+  process.start(program, arguments);
   if (!process.waitForStarted(5000) ||
       !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs))
     return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where X has a top-level window's own area (inside the window manager's frame) on the
+// screen, as xwininfo reads it from the server; empty when X could not say.
+inline QRect OnX(QWidget* top) {
   int x = 0, y = 0, width = 0, height = 0;
-  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+  for (const QString& line : ToolOutput("xwininfo", {"-id", QString::number(top->winId())}).split('\n')) {
     const QString name = line.section(':', 0, 0).trimmed();
     const int value = line.section(':', 1).trimmed().toInt();
     if (name == "Absolute upper-left X") x = value;
@@ -59,10 +64,11 @@ inline QRect OnX(QWidget* top) {
 }
 
 // Whether the window manager has taken on the shown top-level window: mapped, drawn and
-// framed.
+// framed. The window manager says so on the window itself (the frame's extents); the
+// toolkit may not learn of the frame until the window is moved.
 inline bool Framed(QWidget* top) {
   return top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
-         top->frameGeometry() != top->geometry();
+         ToolOutput("xprop", {"-id", QString::number(top->winId()), "_NET_FRAME_EXTENTS"}).contains('=');
 }
 
 // Waits until the window manager has shown the window as a user sees a window just
