@@ -24,10 +24,11 @@
 #include "platform/ScrollBar.h"
 #include "platform/qt/Peers.h"
 #include "storage/WindowPosition.h"
+#include "support/RealDisplay.h"
 
 namespace {
 
-constexpr int kStepMs = 10000;  // generous: the run shares the machine with other tests
+constexpr int kStepMs = zelvotest::kRealStepMs;
 
 // Runs a program without blocking the event loop and gives its output.
 std::string RunTool(const QString& program, const QStringList& arguments) {
@@ -63,8 +64,7 @@ class RealDesktop : public rowcol::DocTest {
   ListWin& FrontDoc() {
     ListWin& w = NewDoc({"名前", "メモ"}, 3);
     w.Show();
-    QWidget* top = fw::qt::WidgetOf(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(top, kStepMs));
+    EXPECT_TRUE(zelvotest::WindowManaged(fw::qt::WidgetOf(w)));
     return w;
   }
 
@@ -81,9 +81,7 @@ class RealDesktop : public rowcol::DocTest {
         QObject answering;  // the answer below goes with this dialog, never a later one
         QTimer::singleShot(0, &answering, [&] {
           QWidget* top = fw::qt::WidgetOf(dialog);
-          seen = QTest::qWaitFor(
-                     [&] { return top->windowHandle()->isExposed() && top->isActiveWindow(); }, kStepMs) &&
-                 ViewableOnX(top);
+          seen = zelvotest::WindowManaged(top) && ViewableOnX(top);
           if (!seen) {
             dialog.Hide();  // nobody could have answered it
             return;
@@ -147,9 +145,10 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     app->GenWinDoc(path);
     ListWin& w = Doc(app->pWcnt - 1);
     auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top, kStepMs));
+    // Framed by the window manager, then, where the frame first lay off the screen, moved:
+    // what follows reads where the window is once X shows it there.
+    ASSERT_TRUE(zelvotest::WindowManaged(top) && zelvotest::PlacedOnX(top));
     const QRect screen = top->screen()->availableGeometry();
-    // Framed by the window manager, then, where the frame first lay off the screen, moved.
     const auto titleBar = [&] {
       const QRect frame = top->frameGeometry();
       return QRect(frame.left(), frame.top(), frame.width(), top->geometry().top() - frame.top());
@@ -170,8 +169,10 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     };
     const auto whole = [&] { return screen.contains(top->frameGeometry()) && screen.contains(scrollBar()); };
     EXPECT_TRUE(QTest::qWaitFor(whole, kStepMs))
-        << "frame bottom " << top->frameGeometry().bottom() << ", scroll bar bottom " << scrollBar().bottom()
-        << ", screen bottom " << screen.bottom();
+        << "frame " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " to "
+        << top->frameGeometry().right() << "," << top->frameGeometry().bottom() << ", scroll bar "
+        << scrollBar().x() << "," << scrollBar().y() << " to " << scrollBar().right() << "," << scrollBar().bottom()
+        << ", screen " << screen.right() << "," << screen.bottom();
     // The content is where the window says it is: a save stores it, and the next opening
     // shows the window there again.
     const auto content = [&] { return fw::qt::ContentOf(w)->mapToGlobal(QPoint(0, 0)); };

@@ -85,13 +85,14 @@ class RealUnderDialog : public rowcol::DocTest {
     DocTest::SetUp();
   }
 
-  // A saved document in a window of its own at this place on the screen.
+  // A saved document in a window of its own at this place on the screen, shown in front
+  // as the window manager shows a new window, before the user turns to another one.
   ListWin& Placed(const std::string& name, int left) {
     ListWin& w = NewDoc({"名前", "メモ"}, 2);
     SaveAs(Path(name));
     w.SetBounds(left, 120, 380, 260);
     w.Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(Top(w), kStepMs));
+    EXPECT_TRUE(zelvotest::WindowManaged(Top(w)) && zelvotest::PlacedOnX(Top(w)));
     return w;
   }
 
@@ -115,14 +116,15 @@ class RealUnderDialog : public rowcol::DocTest {
     return Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   }
 
-  // Runs the next message dialog on the screen; `user` acts once it shows.
+  // Runs the next message dialog on the screen; `user` acts once it shows in front.
   static void NextBoxForReal(std::function<void(QMessageBox&)> user) {
     Dialogs().Expect("MessageDialog", [user](fw::ModalDialog& d) {
       QObject answering;  // what the user does goes with this dialog alone
       QTimer::singleShot(0, &answering, [user] {
         QPointer<QMessageBox> box = WaitForBox();
         if (!box) return ADD_FAILURE() << "the dialog never showed";
-        user(*box);
+        if (zelvotest::WindowManaged(box)) user(*box);
+        else ADD_FAILURE() << "the dialog never came in front";
         // A user's step that failed leaves the box up: it goes, so the test goes on.
         if (box && box->isVisible()) box->reject();
       });
@@ -215,10 +217,11 @@ TEST_F(RealUnderDialog, AMenuRebuiltUnderTheDialogOfItsItemIsKeptUntilTheItemIsD
       ASSERT_TRUE(ClickInto(b));
       ASSERT_TRUE(Xdotool({"key", "ctrl+n"}));
       ASSERT_TRUE(QTest::qWaitFor([&] { return app->pWEcnt == windows + 1; }, kStepMs));
-      // The user moves the new window off a.zlv's title bar.
-      QMainWindow* added = Top(Doc(app->pWcnt - 1));
-      Doc(app->pWcnt - 1).SetBounds(860, 440, 380, 260);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return added->geometry().top() > 400; }, kStepMs));
+      // The user sees the new window in front, then moves it off a.zlv's title bar.
+      ListWin& added = Doc(app->pWcnt - 1);
+      ASSERT_TRUE(zelvotest::WindowManaged(Top(added)));
+      added.SetBounds(860, 440, 380, 260);
+      ASSERT_TRUE(zelvotest::PlacedOnX(Top(added)));
       ASSERT_TRUE(ClickTitleBar(a));
       ASSERT_TRUE(QTest::qWaitFor([&] { return Top(a)->isActiveWindow() || box.isActiveWindow(); }, kStepMs));
       ASSERT_TRUE(zelvotest::KeysHandled());

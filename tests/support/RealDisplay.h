@@ -5,11 +5,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -35,6 +37,55 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 }
 
 inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+
+// What a program prints, run without blocking the event loop; empty when it did not run.
+inline QString ToolOutput(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000) ||
+      !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs))
+    return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where X has a top-level window's own area (inside the window manager's frame) on the
+// screen, as xwininfo reads it from the server; empty when X could not say.
+inline QRect OnX(QWidget* top) {
+  int x = 0, y = 0, width = 0, height = 0;
+  for (const QString& line : ToolOutput("xwininfo", {"-id", QString::number(top->winId())}).split('\n')) {
+    const QString name = line.section(':', 0, 0).trimmed();
+    const int value = line.section(':', 1).trimmed().toInt();
+    if (name == "Absolute upper-left X") x = value;
+    else if (name == "Absolute upper-left Y") y = value;
+    else if (name == "Width") width = value;
+    else if (name == "Height") height = value;
+  }
+  return QRect(x, y, width, height);
+}
+
+// Whether the window manager has taken on the shown top-level window: mapped, drawn and
+// framed. The window manager says so on the window itself (the frame's extents); the
+// toolkit may not learn of the frame until the window is moved.
+inline bool Framed(QWidget* top) {
+  return top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
+         ToolOutput("xprop", {"-id", QString::number(top->winId()), "_NET_FRAME_EXTENTS"}).contains('=');
+}
+
+// Waits until the window manager has shown the window as a user sees a window just
+// opened: framed, in front, with the keyboard. It maps and focuses a window in its own
+// time: a step that works in another window before then may see the new window take the
+// activation back.
+inline bool WindowManaged(QWidget* top) {
+  return QTest::qWaitFor([&] { return top->isActiveWindow() && Framed(top); }, kRealStepMs);
+}
+
+// Waits until X shows the window where the program last put it. The window manager moves
+// a window when it gets to it (and a window placed before it was framed is placed again
+// once it is): until then a click aimed where the program put the window, or at another
+// window beneath, lands elsewhere.
+inline bool PlacedOnX(QWidget* top) {
+  return QTest::qWaitFor([&] { return OnX(top) == top->geometry(); }, kRealStepMs);
+}
 
 // A click of the first button at a point of the widget, by the X server's own pointer.
 inline bool ClickForReal(QWidget* widget, QPoint at) {
@@ -84,11 +135,13 @@ inline bool KeyboardIn(QWidget* widget) {
          KeysHandled();
 }
 
-// Gives a top-level widget the keyboard, with or without a window manager to do it.
+// Gives a shown top-level widget the keyboard as a click on it would: through the window
+// manager, once it has framed the window. The window manager takes the request after
+// whatever it still had to do (focus a window it maps, hand the keyboard on from one it
+// unmaps), so none of that takes the keyboard away afterwards.
 inline bool FocusTopLevel(QWidget* top) {
-  top->activateWindow();
-  return Xdotool({"windowfocus", "--sync", QString::number(top->winId())}) &&
-         QTest::qWaitFor([&] { return top->isActiveWindow(); }, kRealStepMs);
+  return QTest::qWaitFor([&] { return Framed(top); }, kRealStepMs) &&
+         Xdotool({"windowactivate", "--sync", QString::number(top->winId())}) && WindowManaged(top);
 }
 
 // Shows the next modal window on screen for real and runs `user` once it is up; the
