@@ -5,21 +5,28 @@
 // tests need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares (it
 // sets ZELVO_REAL_IME). Keys go out through xdotool while the event loop keeps running,
 // and every step waits for what the user would see next.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include <signal.h>
+#include <xcb/xcb.h>
+
 #include "app/App.h"
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "platform/Printing.h"
@@ -259,5 +266,50 @@ const Case kAssignedKeys[] = {
 
 INSTANTIATE_TEST_SUITE_P(RealKeys, RealImeShortcut, ::testing::ValuesIn(kAssignedKeys),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The input method's process, as the prepared session's address file names it.
+pid_t InputMethodDaemon() {
+  const char* file = std::getenv("IBUS_ADDRESS_FILE");
+  std::ifstream in(file ? file : "");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("IBUS_DAEMON_PID=", 0) == 0) return static_cast<pid_t>(std::stol(line.substr(16)));
+  return 0;
+}
+
+// Key presses as the X server hands them to the program, before the input method.
+class ServerPresses : public QAbstractNativeEventFilter {
+ public:
+  int count = 0;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type == "xcb_generic_event_t" && (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_KEY_PRESS)
+      ++count;
+    return false;
+  }
+};
+
+class RealImeKeyOrder : public RealImeShortcut {};
+
+// A chord that goes past the input method waits its turn behind keys pressed before it
+// that the input method still has: Home then Ctrl+V pastes where Home put the caret,
+// however late the input method answers.
+TEST_F(RealImeKeyOrder, AChordGoesAfterTheKeysTheInputMethodStillHas) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  fw::Clipboard::SetText("貼る");
+  ASSERT_TRUE(Xdotool({"key", "End"}));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  const pid_t daemon = InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ServerPresses presses;
+  qApp->installNativeEventFilter(&presses);
+  // The input method stops answering while Home, Ctrl and V come in.
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  const bool sent = Xdotool({"key", "Home", "ctrl+v"}) && QTest::qWaitFor([&] { return presses.count >= 3; }, kStepMs);
+  kill(daemon, SIGCONT);
+  qApp->removeNativeEventFilter(&presses);
+  ASSERT_TRUE(sent);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == "貼る1,1"; }, kStepMs))
+      << (Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "(closed)");
+  EXPECT_EQ(NextLetterComposes(), "");
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibrary>
 #include <QPointer>
@@ -17,6 +18,8 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -42,6 +45,12 @@ class XKeys {
   static XKeys& Instance() {
     static XKeys keys;
     return keys;
+  }
+
+  // Shift, Ctrl, Alt, Super and the like: keys that only change what others mean.
+  bool IsModifier(xcb_keycode_t code) {
+    const uint32_t symbol = Symbol(code, 0);
+    return (symbol >= 0xffe1 && symbol <= 0xffee) || (symbol >= 0xfe01 && symbol <= 0xfe13);
   }
 
   // No key (0) when the key has no symbol Qt names, or the X server cannot be asked.
@@ -145,6 +154,29 @@ bool ActiveWindowOwns(const XKeys::Key& pressed) {
   return false;
 }
 
+// The presses handed to the input method that it has not given back yet, by scan code.
+// A chord let past it would overtake them: Home then Ctrl+V would paste before the caret
+// moved. A press the input method keeps (one that begins a reading) is done with once
+// its key's release comes back, which the input method gives back after it. A press
+// lost on the way (its window closed under it) is let go after a while.
+class PressesInInputMethod {
+ public:
+  void Sent(uint8_t code) { sent_[code] = std::chrono::steady_clock::now(); }
+  void Back(uint32_t code) {
+    if (code < sent_.size()) sent_[code].reset();
+  }
+  bool Any() const {
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& at : sent_)
+      if (at && now - *at < kForgetAfter) return true;
+    return false;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kForgetAfter{2};
+  std::array<std::optional<std::chrono::steady_clock::time_point>, 256> sent_{};
+};
+
 enum : uint8_t { kUnseen, kDown, kUp };
 
 // The keys as the X server reports them, by scan code, in the order it reports them.
@@ -170,14 +202,29 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     ServerKeys()[press->detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
     if (kind != XCB_KEY_PRESS) return false;
-    // Keys typed while composing are the composition's.
-    if (Keyboard::KeyScript() != 0) return false;
-    if (!(press->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4))) return false;
-    if (ActiveWindowOwns(XKeys::Instance().Of(press->detail, press->state))) BeginPassing();
+    const bool chord = press->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+    // Keys typed while composing are the composition's, and a chord waits its turn
+    // behind keys the input method still has.
+    if (chord && Keyboard::KeyScript() == 0 && !pending_.Any() &&
+        ActiveWindowOwns(XKeys::Instance().Of(press->detail, press->state))) {
+      BeginPassing();
+      return false;
+    }
+    // Modifiers change no text and move nothing: a chord may go before their presses.
+    if (!XKeys::Instance().IsModifier(press->detail)) pending_.Sent(press->detail);
     return false;
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        pending_.Back(static_cast<QKeyEvent*>(event)->nativeScanCode());
+        break;
+      default:
+        break;
+    }
     if (passing_ && event->type() == QEvent::InputMethodQuery) {
       auto* query = static_cast<QInputMethodQueryEvent*>(event);
       // Qt asks for the hints too where the input method cannot hide text.
@@ -205,6 +252,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
   bool passing_ = false;
+  PressesInInputMethod pending_;
 };
 
 }  // namespace
