@@ -450,9 +450,10 @@ TEST_F(HandOffTest, OnceItsQuitIsDoneTheProgramListensNoMoreAndALaunchThenBecome
   fw::Application* shell = app.get();
   QTimer quit;
   quit.callOnTimeout([&] {
-    if (fw::Application::Current() == shell) return;
+    fw::Application* program = fw::Application::Current();
+    // Until its menus are in place, the program has no 終了 to choose yet.
+    if (program == shell || !(program->ChooseMenuItem("FileQuit") || program->Quitting())) return;
     quit.stop();
-    EXPECT_TRUE(fw::Application::Current()->ChooseMenuItem("FileQuit"));
   });
   quit.start(10);
   std::string self = "zelvo";

@@ -17,9 +17,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <chrono>
-#include <optional>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -154,27 +155,53 @@ bool ActiveWindowOwns(const XKeys::Key& pressed) {
   return false;
 }
 
-// The presses handed to the input method that it has not given back yet, by scan code.
-// A chord let past it would overtake them: Home then Ctrl+V would paste before the caret
-// moved. A press the input method keeps (one that begins a reading) is done with once
-// its key's release comes back, which the input method gives back after it. A press
-// lost on the way (its window closed under it) is let go after a while.
-class PressesInInputMethod {
+// The keys handed to the input method that it has not given back yet, by scan code, in
+// the order they went. A chord let past it would overtake their presses: Home then
+// Ctrl+V would paste before the caret moved. The input method gives a key's events back
+// in order; a press it keeps (one that begins a reading) is done with once a later
+// release of its key comes back. One lost on the way (its window closed under it) is
+// let go after a while.
+class KeysInInputMethod {
  public:
-  void Sent(uint8_t code) { sent_[code] = std::chrono::steady_clock::now(); }
-  void Back(uint32_t code) {
-    if (code < sent_.size()) sent_[code].reset();
-  }
-  bool Any() const {
+  void Sent(uint8_t code, bool press) {
     const auto now = std::chrono::steady_clock::now();
-    for (const auto& at : sent_)
-      if (at && now - *at < kForgetAfter) return true;
+    auto& keys = sent_[code];
+    while (!keys.empty() && now - keys.front().at >= kForgetAfter) keys.pop_front();
+    keys.push_back({press, now});
+  }
+  // A press came back: the oldest one of the key. The toolkit hands one press on as
+  // more than one event (its shortcut check, then the key), all with the press's time.
+  void PressBack(uint32_t code, uint64_t time) {
+    if (code >= sent_.size() || (code == lastCode_ && time == lastTime_)) return;
+    lastCode_ = code, lastTime_ = time;
+    auto& keys = sent_[code];
+    if (auto it = std::find_if(keys.begin(), keys.end(), [](const Sent_& k) { return k.press; }); it != keys.end())
+      keys.erase(it);
+  }
+  // A release came back: everything of the key up to it has.
+  void ReleaseBack(uint32_t code) {
+    if (code >= sent_.size()) return;
+    auto& keys = sent_[code];
+    auto it = std::find_if(keys.begin(), keys.end(), [](const Sent_& k) { return !k.press; });
+    keys.erase(keys.begin(), it == keys.end() ? it : it + 1);
+  }
+  bool AnyPress() const {
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& keys : sent_)
+      for (const Sent_& k : keys)
+        if (k.press && now - k.at < kForgetAfter) return true;
     return false;
   }
 
  private:
+  struct Sent_ {
+    bool press;
+    std::chrono::steady_clock::time_point at;
+  };
   static constexpr std::chrono::seconds kForgetAfter{2};
-  std::array<std::optional<std::chrono::steady_clock::time_point>, 256> sent_{};
+  std::array<std::deque<Sent_>, 256> sent_{};
+  uint32_t lastCode_ = 0;
+  uint64_t lastTime_ = 0;
 };
 
 enum : uint8_t { kUnseen, kDown, kUp };
@@ -201,26 +228,34 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     ServerKeys()[press->detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
-    if (kind != XCB_KEY_PRESS) return false;
+    // Modifiers change no text and move nothing: a chord may go before them.
+    const bool modifier = XKeys::Instance().IsModifier(press->detail);
+    if (kind != XCB_KEY_PRESS) {
+      if (!modifier) pending_.Sent(press->detail, false);
+      return false;
+    }
     const bool chord = press->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
     // Keys typed while composing are the composition's, and a chord waits its turn
     // behind keys the input method still has.
-    if (chord && Keyboard::KeyScript() == 0 && !pending_.Any() &&
+    if (chord && Keyboard::KeyScript() == 0 && !pending_.AnyPress() &&
         ActiveWindowOwns(XKeys::Instance().Of(press->detail, press->state))) {
       BeginPassing();
       return false;
     }
-    // Modifiers change no text and move nothing: a chord may go before their presses.
-    if (!XKeys::Instance().IsModifier(press->detail)) pending_.Sent(press->detail);
+    if (!modifier) pending_.Sent(press->detail, true);
     return false;
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        pending_.PressBack(key->nativeScanCode(), key->timestamp());
+        break;
+      }
       case QEvent::KeyRelease:
-        pending_.Back(static_cast<QKeyEvent*>(event)->nativeScanCode());
+        pending_.ReleaseBack(static_cast<QKeyEvent*>(event)->nativeScanCode());
         break;
       default:
         break;
@@ -252,7 +287,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
   bool passing_ = false;
-  PressesInInputMethod pending_;
+  KeysInInputMethod pending_;
 };
 
 }  // namespace
