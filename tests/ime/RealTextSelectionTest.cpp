@@ -213,10 +213,16 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
             "");
 
   // The Edit menu's カット and ペースト, by their keys, act on a selection made with keys.
-  Xdotool({"key", "End", "shift+Left", "shift+Left", "ctrl+x"});
+  // The chords go past the input method, which may still hold the keys sent before them:
+  // each goes once the cell shows what those keys did.
+  Xdotool({"key", "End", "shift+Left", "shift+Left"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->SelText() == "かき"; }, kStepMs));
+  Xdotool({"key", "ctrl+x"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "あいうえお"; }, kStepMs));
   EXPECT_EQ(fw::Clipboard::Text(), "かき");
-  Xdotool({"key", "Home", "ctrl+v"});
+  Xdotool({"key", "Home"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->SelStart() == 0; }, kStepMs));
+  Xdotool({"key", "ctrl+v"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
       << (editor() ? editor()->Text() : "(closed)");
 
