@@ -86,7 +86,10 @@ std::string SelectAndCopy(const Selectable& field) {
     field.reset();
     zelvotest::ProcessEvents();
     Xdotool(Keys(s.keys));
-    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs)) {
+    // The selection may pass through the one awaited on its way (shift+Left ×3, then
+    // shift+Right), and Ctrl+C goes past the input method: it goes once every key is in.
+    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs) || !zelvotest::KeysHandled() ||
+        field.selected() != s.selected) {
       failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" ";
       continue;
     }
@@ -294,7 +297,8 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
         continue;
       }
       Xdotool(Keys(s.keys));
-      if (!QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == s.selected; }, kStepMs)) {
+      if (!QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == s.selected; }, kStepMs) ||
+          !zelvotest::KeysHandled() || !grid.ActiveCell() || grid.ActiveCell()->SelText() != s.selected) {
         failures += where + "selected \"" + (grid.ActiveCell() ? grid.ActiveCell()->SelText() : "") + "\" ";
         continue;
       }
