@@ -218,6 +218,10 @@ class InputTracker : public QObject {
         s.compositionBegins = s.composing && !wasComposing;
         s.committedReturn = !e->commitString().isEmpty() && wasComposing;
         s.chord = s.committedReturn ? MacVirtualKey(Qt::Key_Return) : -1;
+        // The event stands for keys of its own: the press handled before it is over, so
+        // a key let go since, whose release the input method has yet to hand on, is not
+        // held along with the Return of a commit.
+        s.pressed = 0;
         break;
       }
       case QEvent::ApplicationDeactivate:

@@ -3,7 +3,9 @@
 // cell, then copied, or typed or composed over in the cell, and where Undo puts the caret
 // and the selection back. Each chord goes out as a keyboard sends it, its modifiers
 // pressed on their own before it and let go after it.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -12,6 +14,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
@@ -190,6 +194,46 @@ TEST_F(TextSelectionTest, WhatIsTypedOverASelectionInACellReplacesItAndOneUndoGi
       EXPECT_EQ(grid.Cell(1, 1), typed);
     }
   }
+}
+
+// On a busy machine the input method may hand on the release of the key that made the
+// selection only after it commits what was composed over it, though the key was let go at
+// the X server long before. The commit is still the Return alone: its text joins the step
+// that took the selection away, and one Undo gives the selection back.
+TEST_F(TextSelectionTest, ACommitOverASelectionIsOneStepWhileTheSelectingKeysReleaseIsLate) {
+  ListWin& w = NewDoc({"名前", "メモ"}, 3);
+  ListBoxEx& grid = *w.ListBox1;
+  grid.SetCell(1, 1, "ABCDEFG");
+  zelvotest::Click(grid, grid.ColumnLeft(1) + grid.ColumnWidthPixels(1) - 5, grid.RowTop(1) + 5);
+  ASSERT_NE(grid.ActiveCell(), nullptr);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  // X key codes of Shift and Left, as the window system numbers them.
+  constexpr quint32 kShiftCode = 50, kLeftCode = 113;
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, kShiftCode, 0xffe1, 0);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, kShift, kLeftCode, 0xff51, 1);
+  QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, kShift, kShiftCode, 0xffe1, 1);
+  QApplication::sendEvent(focus, &shift);
+  QApplication::sendEvent(focus, &left);
+  QApplication::sendEvent(focus, &shiftUp);
+  ASSERT_EQ(grid.ActiveCell()->SelText(), "G");
+  // Left is up at the server; its release is still with the input method.
+  xcb_key_release_event_t atServer{};
+  atServer.response_type = XCB_KEY_RELEASE;
+  atServer.detail = kLeftCode;
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &atServer, &result);
+
+  for (const char* reading : {"n", "に", "にほ", "にほんご", "日本語"}) zelvotest::Compose(w, reading);
+  zelvotest::Type(w, "日本語");
+  QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, kShift, kLeftCode, 0xff51, 1);
+  QApplication::sendEvent(focus, &leftUp);
+  ASSERT_EQ(grid.ActiveCell()->Text(), "ABCDEF日本語");
+
+  zelvotest::Key(w, "z", zelvotest::Ctrl);
+  ASSERT_NE(grid.ActiveCell(), nullptr);
+  EXPECT_EQ(grid.ActiveCell()->Text(), "ABCDEFG");
+  EXPECT_EQ(grid.ActiveCell()->SelText(), "G");
 }
 
 using zelvotest::EditedCell;

@@ -86,7 +86,10 @@ std::string SelectAndCopy(const Selectable& field) {
     field.reset();
     zelvotest::ProcessEvents();
     Xdotool(Keys(s.keys));
-    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs)) {
+    // The selection may pass through the one awaited on its way (shift+Left ×3, then
+    // shift+Right), and Ctrl+C goes past the input method: it goes once every key is in.
+    if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs) || !zelvotest::KeysHandled() ||
+        field.selected() != s.selected) {
       failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" ";
       continue;
     }
@@ -213,10 +216,16 @@ TEST_F(RealTextSelection, TheCellEditorSelectsCopiesCutsAndPastes) {
             "");
 
   // The Edit menu's カット and ペースト, by their keys, act on a selection made with keys.
-  Xdotool({"key", "End", "shift+Left", "shift+Left", "ctrl+x"});
+  // The chords go past the input method, which may still hold the keys sent before them:
+  // each goes once the cell shows what those keys did.
+  Xdotool({"key", "End", "shift+Left", "shift+Left"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->SelText() == "かき"; }, kStepMs));
+  Xdotool({"key", "ctrl+x"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "あいうえお"; }, kStepMs));
   EXPECT_EQ(fw::Clipboard::Text(), "かき");
-  Xdotool({"key", "Home", "ctrl+v"});
+  Xdotool({"key", "Home"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->SelStart() == 0; }, kStepMs));
+  Xdotool({"key", "ctrl+v"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->Text() == "かきあいうえお"; }, kStepMs))
       << (editor() ? editor()->Text() : "(closed)");
 
@@ -288,7 +297,8 @@ TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGives
         continue;
       }
       Xdotool(Keys(s.keys));
-      if (!QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == s.selected; }, kStepMs)) {
+      if (!QTest::qWaitFor([&] { return grid.ActiveCell() && grid.ActiveCell()->SelText() == s.selected; }, kStepMs) ||
+          !zelvotest::KeysHandled() || !grid.ActiveCell() || grid.ActiveCell()->SelText() != s.selected) {
         failures += where + "selected \"" + (grid.ActiveCell() ? grid.ActiveCell()->SelText() : "") + "\" ";
         continue;
       }
