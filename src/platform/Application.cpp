@@ -153,7 +153,10 @@ bool Application::Quit() {
   quitAsking_ = false;
   quitDone_ = true;
   Event_Close();
-  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  // Every window has answered by now. The toolkit's own quit would ask the windows again
+  // and stay when one still shows, which the one that holds the menus while no document
+  // is open may: the program would go on running after its quit was done.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   return true;
 }
 
