@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -155,8 +156,12 @@ bool Application::Quit() {
   Event_Close();
   // Every window has answered by now. The toolkit's own quit would ask the windows again
   // and stay when one still shows, which the one that holds the menus while no document
-  // is open may: the program would go on running after its quit was done.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  // is open may: the program would go on running after its quit was done. Outside the
+  // event loop (Run returns at once after a quit done before it) nothing is to end, and
+  // an exit would end every loop run later instead.
+  QTimer::singleShot(0, [] {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  });
   return true;
 }
 
