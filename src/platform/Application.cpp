@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,7 +74,10 @@ int Application::Run(const std::vector<std::string>& documents,
   }
   if (quitting_) return 0;
   QApplication::setQuitOnLastWindowClosed(false);
-  return QApplication::exec();
+  running_ = true;
+  const int status = QApplication::exec();
+  running_ = false;
+  return status;
 }
 
 void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
@@ -156,12 +158,11 @@ bool Application::Quit() {
   Event_Close();
   // Every window has answered by now. The toolkit's own quit would ask the windows again
   // and stay when one still shows, which the one that holds the menus while no document
-  // is open may: the program would go on running after its quit was done. Outside the
-  // event loop (Run returns at once after a quit done before it) nothing is to end, and
-  // an exit would end every loop run later instead.
-  QTimer::singleShot(0, [] {
-    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
-  });
+  // is open may: the program would go on running after its quit was done. Its loop is
+  // ended outright instead; without it (Run returns at once after a quit done before it)
+  // there is nothing to end.
+  if (running_) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  else QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   return true;
 }
 

@@ -93,6 +93,8 @@ class Application {
   bool quitAsking_ = false;   // the quit's loop over the windows is under way
   bool quitWaiting_ = false;  // the quit waits for a window's dialog to end
   bool quitDone_ = false;
+  // Inside Run's event loop.
+  bool running_ = false;
   unsigned quitWaits_ = 0;
   // What waits for the program to settle asks this whether the application still is.
   std::shared_ptr<void> life_ = std::make_shared<int>(0);
