@@ -36,8 +36,9 @@ TEST(Timer, MultipleRepeatsUntilTurnedOffAndResetPostpones) {
   QTest::qWait(40);
   EXPECT_EQ(fired, 3);
 
-  // Reset restarts a long countdown, so the timer cannot fire before a full period
-  // after it. Only the lower bound is checked: a busy machine may fire it late.
+  // Reset restarts a long countdown: without it the timer would fire 1.5 s after the
+  // reset, with it not before a full period. Only the lower bound is checked, since a
+  // busy machine may fire it late.
   fired = 0;
   std::chrono::steady_clock::time_point firedAt;
   timer.Action = [&] {
@@ -51,8 +52,9 @@ TEST(Timer, MultipleRepeatsUntilTurnedOffAndResetPostpones) {
   const auto reset = std::chrono::steady_clock::now();
   timer.Reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 20000));
-  // Qt may fire a coarse timer up to 5% early.
-  EXPECT_GE(firedAt - reset, std::chrono::milliseconds(1900));
+  // Qt may fire a coarse timer up to 5% early, reckoned in whole milliseconds, so the
+  // bound leaves room below that and still lies well past the unpostponed 1.5 s.
+  EXPECT_GE(firedAt - reset, std::chrono::milliseconds(1800));
 }
 
 TEST(Timer, AnActionMayDestroyItsOwnTimer) {
