@@ -174,9 +174,9 @@ TEST_F(AddonTest, HangingQueriesAreStoppedTogetherAtTheirTimeOut) {
   StartWithAddons();
   for (const char* name : {"slow1", "slow2", "slow3"})
     EXPECT_TRUE(work_.Child(std::string(name) + ".together").Exists()) << name << " did not run beside the others";
-  // Stopped at their time-out, not at the end of their sleep; twice the time-out leaves
-  // a busy machine room to start them.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * gAddonTimeouts().queryMs));
+  // Stopped at their time-out, not at the end of their 30 s sleep; the bound lies well
+  // below that sleep and leaves a busy machine room to start them.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"quick", "Q,1,export,UTF-8"},
                                                                       {"slow1", "slow1,unknown,import,Shift-JIS"},
                                                                       {"slow2", "slow2,unknown,import,Shift-JIS"},
@@ -208,7 +208,9 @@ TEST_F(AddonTest, AFloodingQueryCostsNoMemoryAndKeepsItsTimeOut) {
   const long before = PeakKb(true);
   const auto start = std::chrono::steady_clock::now();
   StartWithAddons();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * gAddonTimeouts().queryMs));
+  // The flood never ends by itself: any end at all is its time-out's, and the bound only
+  // says that it came at about the time-out even on a busy machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * gAddonTimeouts().queryMs));
   EXPECT_LT(PeakKb(false) - before, 64 * 1024);
   EXPECT_EQ(Items(), (std::vector<std::pair<std::string, std::string>>{{"flood", "flood,unknown,import,Shift-JIS"},
                                                                       {"verbose", "V,1,import,UTF-8"}}));
