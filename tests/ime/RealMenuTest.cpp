@@ -5,6 +5,7 @@
 // Keys and clicks go out through xdotool in a separate process while the event loop
 // keeps running, and every step waits for what the user would see next.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -52,6 +53,37 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// Names the input events that reach the program, with their receivers, in order.
+struct InputSeen : QObject {
+  std::string told;
+  bool eventFilter(QObject* to, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        told += std::to_string(e->type()) + "(" + std::to_string(key->key()) + "," +
+                std::to_string(key->modifiers().toInt()) + ")";
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::ActivationChange:
+      case QEvent::Shortcut:
+      case QEvent::InputMethod:
+        told += std::to_string(e->type());
+        break;
+      default:
+        return false;
+    }
+    told += std::string("@") + to->metaObject()->className() + " ";
+    return false;
+  }
+};
 
 class RealMenu : public rowcol::DocTest {
  protected:
@@ -206,8 +238,14 @@ TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
   // Alt on its own hands the keyboard to the menu bar, and Escape takes it back.
   auto* bar = top_->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
+  // The toolkit forgets a lone Alt when any other input comes before its release: what
+  // came is told if the bar does not take the keyboard.
+  InputSeen seen;
+  qApp->installEventFilter(&seen);
   ASSERT_TRUE(Xdotool({"key", "alt"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }, kStepMs));
+  const bool took = QTest::qWaitFor([&] { return bar->hasFocus(); }, kStepMs);
+  qApp->removeEventFilter(&seen);
+  ASSERT_TRUE(took) << "input between: " << seen.told;
   ASSERT_TRUE(Xdotool({"key", "Escape"}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, kStepMs)) << "the menu bar kept the keyboard";
   EXPECT_NE(grid.ActiveCell(), nullptr) << "the menu bar ended the edit";
