@@ -113,8 +113,12 @@ Qt::KeyboardModifier ModifierOfKey(int key) {
   }
 }
 
+// Identities from here on are of keys without a scan code (made by the toolkit, not the
+// keyboard): the X server knows nothing of them.
+constexpr uint64_t kNoScanCode = uint64_t{1} << 32;
+
 uint64_t KeyIdentity(const QKeyEvent* e, int32_t vk) {
-  return e->nativeScanCode() ? e->nativeScanCode() : (uint64_t{1} << 32) + static_cast<uint32_t>(vk);
+  return e->nativeScanCode() ? e->nativeScanCode() : kNoScanCode + static_cast<uint32_t>(vk);
 }
 
 // Whether the event is bound for a widget of the window that holds the keyboard.
@@ -330,7 +334,8 @@ bool IsKeyDown(int32_t virtualKey) {
   // key whose press is being handled: the input method hands a press on after the key
   // may have come up.
   for (const auto& [identity, vk] : s.down)
-    if (vk == virtualKey && (identity == s.pressed || identity > 0xffffffffu || !qt::LetGoAtServer(identity)))
+    if (vk == virtualKey &&
+        (identity == s.pressed || identity >= kNoScanCode || !qt::LetGoAtServer(static_cast<uint32_t>(identity))))
       return true;
   return false;
 }

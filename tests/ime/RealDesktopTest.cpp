@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -30,15 +29,6 @@ namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
 
-// Runs a program without blocking the event loop and gives its output.
-std::string RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return {};
-  if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kStepMs)) return {};
-  return process.readAllStandardOutput().toStdString();
-}
-
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,9 +37,9 @@ std::string Bytes(const std::string& path) {
 // Whether X shows the window: mapped, and its frame too (xdotool lists only viewable
 // windows), not only what the toolkit believes.
 bool ViewableOnX(QWidget* top) {
-  const std::string listed =
-      RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(QApplication::applicationPid())});
-  const QStringList ids = QString::fromStdString(listed).split('\n', Qt::SkipEmptyParts);
+  const QStringList ids =
+      zelvotest::ToolOutput("xdotool", {"search", "--onlyvisible", "--pid", QString::number(QApplication::applicationPid())})
+          .split('\n', Qt::SkipEmptyParts);
   return ids.contains(QString::number(top->winId()));
 }
 
@@ -89,8 +79,8 @@ class RealDesktop : public rowcol::DocTest {
           const QString id = QString::number(top->winId());
           // Clicks at one spot in quick succession would make a double click.
           const QString x = QString::number(i % 2 ? 30 : 90);
-          if (clickToClose) RunTool("xdotool", {"mousemove", "--window", id, x, "30", "click", "1"});
-          else RunTool("xdotool", {"key", "--clearmodifiers", "Escape"});
+          if (clickToClose) zelvotest::Xdotool({"mousemove", "--window", id, x, "30", "click", "1"});
+          else zelvotest::Xdotool({"key", "--clearmodifiers", "Escape"});
           // The answer has to close it; a window left open is an answer that never came.
           if (!QTest::qWaitFor([&] { return !dialog.Visible(); }, kStepMs)) {
             ADD_FAILURE() << item << ": the answer did not close the window";

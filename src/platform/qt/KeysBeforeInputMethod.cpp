@@ -1,6 +1,5 @@
 #include "platform/qt/KeysBeforeInputMethod.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
@@ -19,8 +18,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <chrono>
+#include <deque>
 #include <cstdlib>
 #include <unordered_map>
 
