@@ -46,7 +46,7 @@ class RealShortcut : public rowcol::DocTest {
   static bool ClickAndFreePaste(ListWin& w, int row, int column) {
     fw::Clipboard::SetText("p\tq\rr\r");
     return RunTool("xdotool", ClickAt(w, row, column) << "key" << "ctrl+alt+v") &&
-           QTest::qWaitFor([&] { return w.ListBox1->Cell(row + 1, column) == "r"; }, 5000) &&
+           QTest::qWaitFor([&] { return w.ListBox1->Cell(row + 1, column) == "r"; }, kStepMs) &&
            w.ListBox1->Cell(row, column + 1) == "q";
   }
 };

@@ -125,8 +125,12 @@ class RealUnderDialog : public rowcol::DocTest {
         if (!box) return ADD_FAILURE() << "the dialog never showed";
         if (zelvotest::WindowManaged(box)) user(*box);
         else ADD_FAILURE() << "the dialog never came in front";
-        // A user's step that failed leaves the box up: it goes, so the test goes on.
-        if (box && box->isVisible()) box->reject();
+        // The user's last click may still be on its way to the box: the box ends by it.
+        // Only a step that failed leaves the box up, and then it goes, so the test goes on.
+        if (box && !QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kStepMs)) {
+          ADD_FAILURE() << "the dialog stayed up";
+          box->reject();
+        }
       });
       d.RunReal();
       d.answered = true;
