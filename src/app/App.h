@@ -20,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "toolbar/ToolbarItem.h"
 
+class ListWin;
 class Window1;
 namespace fw { struct ShellResult; }
 
@@ -88,6 +89,8 @@ class App : public fw::Application {
   void MenuCheckDoc(int32_t slot);
   void MenuRenameDoc(int32_t slot, const std::string& title);
   int32_t MenuCurrentNo();
+  // The document the Window menu checks (the one the user works in), or null.
+  ListWin* MenuCurrentDoc();
 
   // Recent files.
   void MenuAddRecent(const std::string& path, const std::string& name);

@@ -121,7 +121,7 @@ bool FindWin::ChkWinPresent() {
 // step ends: a find would open a cell there and commit what was typed into it.
 bool FindWin::TargetBusy() const {
   ListWin* target = Target();
-  if (!target || !target->HasDialog()) return false;
+  if (!target || !target->Busy()) return false;
   fw::Beep();
   return true;
 }

@@ -59,10 +59,7 @@ bool App::AddonName_Action(int32_t index) {
   // An export add-on is handed the current document as the user sees it, the text
   // being typed into a cell included.
   std::optional<ListWin::TypedTextScope> typed;
-  const int32_t n = MenuCurrentNo();
-  if (n >= 0 && n < static_cast<int32_t>(gMenuStat.size()) && gMenuStat[n][1] == 1 && gMenuStat[n][0] >= 0 &&
-      gMenuStat[n][0] < static_cast<int32_t>(gIwinS.size()) && gIwinS[gMenuStat[n][0]])
-    typed.emplace(*gIwinS[gMenuStat[n][0]]);
+  if (ListWin* doc = MenuCurrentDoc()) typed.emplace(*doc);
   Plugins(index);
   return false;
 }

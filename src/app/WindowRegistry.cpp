@@ -62,6 +62,13 @@ int32_t App::MenuCurrentNo() {
   return -1;
 }
 
+ListWin* App::MenuCurrentDoc() {
+  const int32_t n = MenuCurrentNo();
+  if (n < 0 || n >= static_cast<int32_t>(gMenuStat.size()) || gMenuStat[n][1] != 1) return nullptr;
+  const int32_t slot = gMenuStat[n][0];
+  return slot >= 0 && slot < static_cast<int32_t>(gIwinS.size()) ? gIwinS[slot].get() : nullptr;
+}
+
 bool App::WinDoc_Action(int32_t index) {
   MenuCheckDoc(index);
   if (IsSlot(index, pWcnt) && gMenuStat[index][1] == 1) gIwinS[gMenuStat[index][0]]->Show();

@@ -96,7 +96,9 @@ void Application::AddMenuArrayHandler(const std::string& itemName, std::function
 void Application::RefreshMenus() {
   if (!menuBar_) return;
   ResetAutoEnable(menuBar_->Root());
-  if (Window* front = FrontWindow()) front->Event_EnableMenuItems();
+  // A window in the middle of a step of its own shows its items disabled, as it would
+  // under a modal dialog.
+  if (Window* front = FrontWindow(); front && !front->Busy()) front->Event_EnableMenuItems();
   Event_EnableMenuItems();
   MenuMirror::SyncAll();
 }
@@ -114,7 +116,9 @@ bool Application::ChooseMenuItem(const std::string& name, int index) {
 }
 
 bool Application::Dispatch(const std::string& name, int index) {
-  if (Window* front = FrontWindow())
+  // Its commands wait for the step to end, whichever way they come: a screen reader's
+  // action reaches an item that no click could.
+  if (Window* front = FrontWindow(); front && !front->Busy())
     if (front->HandleMenuItem(name, index)) return true;
   return menuHandlers_.Handle(name, index);
 }
@@ -125,20 +129,20 @@ bool Application::Quit() {
   if (quitDone_) return true;
   if (quitAsking_ || quitWaiting_) return false;
   quitting_ = true;
-  // A window busy with a dialog of its own is asked nothing and closed under nothing:
-  // the quit waits for the dialog to end. When that dialog is the window's own close
+  // A window busy with a step of its own is asked nothing and closed under nothing: the
+  // quit waits for the step to end. When that step is the window's own close
   // question, its answer stands for the quit too. A step that belongs to no window (an
   // add-on's run, whose document opens at its end) is waited for as well, so that the
   // windows are asked once it is over, its own among them.
   const std::vector<Window*> windows = Windows();
-  if (!Settled() || std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->HasDialog(); }))
+  if (!Settled() || std::any_of(windows.begin(), windows.end(), [](Window* w) { return w->Busy(); }))
     return WaitToQuit();
   // Each window answers in turn, front first; a cancel stops the quit there.
   quitAsking_ = true;
   for (Window* w : windows) {
     if (w->IsClosed()) continue;
     // While an earlier window's question was up, the user may have opened a dialog here.
-    if (w->HasDialog()) {
+    if (w->Busy()) {
       quitAsking_ = false;
       return WaitToQuit();
     }
@@ -147,7 +151,7 @@ bool Application::Quit() {
       return false;
     }
     w->Close();
-    // Or refused another window's close, which cancels.
+    // Or a document refused its close meanwhile, which cancels.
     if (!quitting_) {
       quitAsking_ = false;
       return false;

@@ -41,19 +41,23 @@ class Application {
   void AddMenuArrayHandler(const std::string& itemName, std::function<bool(int index)> handler);
 
   // The enabling pass: items with AutoEnable off go disabled, then the front window's
-  // and the application's EnableMenuItems run. Done before a menu shows and before a
-  // shortcut fires.
+  // (unless it is busy with a step of its own: its items stay disabled) and the
+  // application's EnableMenuItems run. Done before a menu shows and before a shortcut
+  // fires.
   void RefreshMenus();
   // Chooses an item as the user would (after an enabling pass); false when the item is
-  // missing, disabled or nobody handled it.
+  // missing, disabled or nobody handled it. A front window busy with a step of its own
+  // handles nothing: only the application's handlers are tried.
   bool ChooseMenuItem(const std::string& name, int index = -1);
 
   // Asks every window to close (CancelClose with quitting set; a cancel stops the quit),
   // closes them, raises Close and ends the event loop. True once the quit is done; false
-  // when it was cancelled or waits: a window with a dialog of its own up, or any other
-  // step under way (Settle.h), is left to end it first, and the quit goes on once the
-  // program is settled. A close that question refuses, or any close refused meanwhile,
-  // cancels the quit.
+  // when it was cancelled or waits: a window busy with a step of its own (Window::Busy),
+  // or any other step under way (Settle.h), is left to end it first, and the quit goes
+  // on once the program is settled. A document's own refusal to close cancels the quit
+  // (its question answered キャンセル, a save that failed: Window::CloseRefusalCancelsQuit),
+  // whether it comes from the quit's question or from a close refused meanwhile; a
+  // dialog closed with its close box does not.
   bool Quit();
   // From the start of a quit until it is cancelled, and for good once it is done.
   bool Quitting() const { return quitting_; }

@@ -21,11 +21,11 @@ bool HasAnswerer() { return static_cast<bool>(Current()); }
 
 Scope::Scope(Window* owner) : owner_(owner) {
   ++Depth();
-  if (owner_) owner_->DialogBegins();
+  if (owner_) owner_->BusyBegins();
 }
 
 Scope::~Scope() {
-  if (owner_) owner_->DialogEnds();
+  if (owner_) owner_->BusyEnds();
   if (--Depth() == 0) SettleCheck();
 }
 

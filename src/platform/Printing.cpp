@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QString>
 
 #include <cmath>
@@ -249,8 +250,14 @@ bool PrintJob::SheetDone(int sheetsDone, int sheetsTotal) {
   if (auto& hook = CancelHook(); hook) return hook(sheetsDone);
   Impl& d = *impl_;
   if (!d.progress) {
-    d.progress = new QProgressDialog(QString::fromUtf8("プリントしています…"), QString::fromUtf8("キャンセル"), 0,
-                                     sheetsTotal, WidgetOrNull(d.parent));
+    d.progress = new QProgressDialog(QString::fromUtf8("プリントしています…"), QString(), 0, sheetsTotal,
+                                     WidgetOrNull(d.parent));
+    // Not the box's default button: the Return that confirmed the print dialog, pressed
+    // once more, would end the job. The button or Escape cancels it.
+    auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"));
+    cancel->setAutoDefault(false);
+    cancel->setDefault(false);
+    d.progress->setCancelButton(cancel);
     d.progress->setWindowModality(Qt::WindowModal);
     d.progress->setMinimumDuration(500);
   }

@@ -221,12 +221,14 @@ int Toolbar::TopAreaHeight() const { return visible_ ? ShownHeight() : 0; }
 
 int Toolbar::ShownHeight() const { return peer_ ? peer_->sizeHint().height() : 0; }
 
+// A window busy with a step of its own takes no command from its toolbar either, even
+// one a screen reader presses.
 void Toolbar::ItemPressed(ToolButton* item) {
-  if (Action && item) Action(*item);
+  if (Action && item && !owner_.Busy()) Action(*item);
 }
 
 void Toolbar::EntryChosen(ToolButton* item, MenuItem* entry) {
-  if (DropDownMenuAction && item && entry) DropDownMenuAction(*item, *entry);
+  if (DropDownMenuAction && item && entry && !owner_.Busy()) DropDownMenuAction(*item, *entry);
 }
 
 }  // namespace fw

@@ -185,7 +185,7 @@ int& BusyWindows() {
 bool BusyInputGate::eventFilter(QObject* watched, QEvent* event) {
   if (!IsUserInput(event->type()) || !watched->isWidgetType()) return false;
   auto* peer = qobject_cast<WindowPeer*>(static_cast<QWidget*>(watched)->window());
-  if (!peer || !peer->Owner() || !peer->Owner()->HasDialog()) return false;
+  if (!peer || !peer->Owner() || !peer->Owner()->Busy()) return false;
   // Taken as the focus widget's own key, a shortcut does not fire; the key then comes
   // here and goes no further.
   if (event->type() == QEvent::ShortcutOverride) event->accept();
@@ -293,7 +293,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 }
 
 Window::~Window() {
-  if (dialogs_ > 0) BusyInputGate::WindowIdle();
+  if (busySteps_ > 0) BusyInputGate::WindowIdle();
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
   if (toolbar_) toolbar_->DropPeer();
@@ -402,7 +402,7 @@ bool Window::TryClose() {
   if (closed_) return true;
   // The step under way still holds the window (a print job reads its rows to the last
   // sheet); the close box of a window under a modal dialog does nothing either.
-  if (HasDialog()) return false;
+  if (Busy()) return false;
   if (Event_CancelClose(false)) {
     if (CloseRefusalCancelsQuit())
       if (Application* app = Application::Current()) app->CloseRefused();
@@ -519,12 +519,18 @@ void Window::PeerGeometryChanged(int left, int top, int width, int height, bool 
 
 void Window::PeerCloseRequested() { TryClose(); }
 
-void Window::DialogBegins() {
-  if (dialogs_++ == 0) BusyInputGate::WindowBusy();
+// The menus show at once what the window can do, to a screen reader too, which reads
+// the items without opening them.
+void Window::BusyBegins() {
+  if (busySteps_++ > 0) return;
+  BusyInputGate::WindowBusy();
+  if (Application* app = Application::Current()) app->RefreshMenus();
 }
 
-void Window::DialogEnds() {
-  if (dialogs_ > 0 && --dialogs_ == 0) BusyInputGate::WindowIdle();
+void Window::BusyEnds() {
+  if (busySteps_ == 0 || --busySteps_ > 0) return;
+  BusyInputGate::WindowIdle();
+  if (Application* app = Application::Current()) app->RefreshMenus();
 }
 
 void Window::PeerHidden() { framed_ = false; }

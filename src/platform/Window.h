@@ -68,11 +68,12 @@ class Window {
   // Asks as the close box does: Event_CancelClose(false), then Close(). A window busy
   // with a step of its own is not closed under it: the close is refused without asking.
   bool TryClose();
-  // Whether a dialog of this window's own is up (a question shown within it, its print
-  // dialog or progress) or another step of its own runs (a print job from its first
-  // sheet): the window is in the middle of a step of its own, and the user's keys,
-  // clicks and typing wait, as they do under a modal dialog.
-  bool HasDialog() const { return dialogs_ > 0; }
+  // Whether the window is in the middle of a step of its own: a dialog of its own is up
+  // (a question shown within it, its print dialog or progress) or another step of its
+  // own runs (a print job from its first sheet). Meanwhile its commands do not run and
+  // its menu items show disabled, and the user's keys (the input method sees none of
+  // them), clicks and typing go nowhere, as under a modal dialog.
+  bool Busy() const { return busySteps_ > 0; }
 
   void SetModified(bool modified);
   bool Modified() const { return modified_; }
@@ -138,8 +139,9 @@ class Window {
   void PeerCloseRequested();
   void PeerExposed();
   void PeerHidden();
-  void DialogBegins();
-  void DialogEnds();
+  // A step of the window's own begins and ends (they nest).
+  void BusyBegins();
+  void BusyEnds();
 
  private:
   void EnsureOpened();
@@ -159,7 +161,7 @@ class Window {
   std::vector<std::string> dropTypes_;
   int appliedTopArea_ = 0;
   bool framed_ = false;
-  int dialogs_ = 0;
+  int busySteps_ = 0;
   FrameMargins managerFrame_;
   std::function<void()> whenFramed_;
   MenuHandlers menuHandlers_;

@@ -4,9 +4,23 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
 #include "app/FindWin.h"
+#include "app/MenuBar1.h"
+#include "platform/Toolbar.h"
+#include "platform/qt/Peers.h"
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
@@ -31,6 +45,12 @@ std::string Info(const std::string& pdf, const std::string& field) {
   if (at == std::string::npos) return "";
   size_t start = out.find_first_not_of(' ', at + field.size() + 1);
   return out.substr(start, out.find('\n', start) - start);
+}
+
+fw::ToolButton* ToolbarButton(ListWin& w, const std::string& name) {
+  for (int i = 0; i < w.Toolbar11->Count(); ++i)
+    if (w.Toolbar11->Item(i)->Name == name) return w.Toolbar11->Item(i);
+  return nullptr;
 }
 
 std::string PageText(const std::string& pdf, int page) {
@@ -160,9 +180,24 @@ TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
   EXPECT_EQ(Info(pdf, "Page size"), "612 x 792 pts (letter)");
 }
 
+// What a screen reader does with a menu item or a toolbar button: it triggers the item's
+// action, which no click need reach.
+void TriggerAsScreenReader(ListWin& w, const std::string& item) {
+  const QString caption = QString::fromStdString(MenuBar1().Item(item)->Text);
+  auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
+  for (QAction* action : top->menuBar()->findChildren<QAction*>())
+    if (action->text() == caption) {
+      EXPECT_FALSE(action->isEnabled()) << item << " shows enabled";
+      action->trigger();
+      return;
+    }
+  ADD_FAILURE() << "no item " << item;
+}
+
 // From its first sheet to its last the window is busy with its job, as under a dialog
-// of its own: its close is refused, and no key, shortcut or typing reaches the rows
-// being printed, even before any progress box shows.
+// of its own: its close is refused, its menu items show disabled, and no key, shortcut,
+// menu item or toolbar button, whichever way it comes, reaches the rows being printed,
+// even before any progress box shows.
 TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
   ListWin& w = Doc({100, 100}, std::vector<int>(120, 20));
@@ -170,20 +205,28 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   w.ListBox1->EditCell(0, 0);
   zelvotest::ProcessEvents();
   const std::string pdf = Pdf("busy.pdf");
+  // The find window stands beside the window while it prints.
+  Choose("OpFind");
+  w.Show();
+  zelvotest::ProcessEvents();
   int sheets = 0;
   bool closedWhilePrinting = false;
   fw::PrintJob::CancelHook() = [&](int done) {
     sheets = done;
     if (done == 1) {
       EXPECT_FALSE(w.TryClose());  // the close box
-      Choose("FileClose");
+      for (const char* item : {"FileClose", "TableDelAllRow", "TableDelAll", "TableGenRow", "OpSortA"}) {
+        EXPECT_FALSE(Enabled(item)) << item;
+        TriggerAsScreenReader(w, item);
+      }
+      if (fw::ToolButton* add = ToolbarButton(w, "一行生成")) add->Push();
+      else ADD_FAILURE() << "no toolbar button 一行生成";
       zelvotest::Key(w, "w", zelvotest::Ctrl);
       zelvotest::Key(w, "h", zelvotest::Ctrl);  // 一行生成
       zelvotest::Type(w, "改");
       zelvotest::Key(w, "Return");
       zelvotest::Key(w, "Delete", zelvotest::Shift);
-      // The find window stands beside it and finds nothing there meanwhile.
-      Choose("OpFind");
+      // The find window finds nothing there meanwhile.
       FindWin().EditField1.SetText("119,1");
       FindWin().PushButton1.Push();
       FindWin().Close();
@@ -207,6 +250,54 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   zelvotest::ProcessEvents();
   zelvotest::Key(w, "h", zelvotest::Ctrl);
   EXPECT_EQ(w.ListBox1->ListCount(), 121);
+}
+
+// The progress box ends the job with its button or with Escape, never with Return: the
+// Return that confirmed the print dialog, pressed once more, would cancel the job.
+TEST_F(PrintJobTest, TheProgressBoxCancelsWithItsButtonOrEscapeNotWithReturn) {
+  gPref[30] = 0;
+  Doc({100}, std::vector<int>(600, 20));
+  const struct {
+    const char* name;
+    std::function<void(QProgressDialog&)> act;
+    bool printed;
+  } cases[] = {
+      {"Return", [](QProgressDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, true},
+      {"Escape", [](QProgressDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, false},
+      {"Button", [](QProgressDialog& box) { QTest::mouseClick(box.findChild<QPushButton*>(), Qt::LeftButton); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = Pdf(std::string(c.name) + ".pdf");
+    bool slowed = false, acted = false;
+    // Runs between the job's sheets.
+    QTimer between;
+    between.setInterval(0);
+    QObject::connect(&between, &QTimer::timeout, [&] {
+      // The job takes long enough for its box to show.
+      if (!slowed) {
+        slowed = true;
+        QThread::msleep(700);
+        return;
+      }
+      QProgressDialog* box = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) box = shown;
+      if (!box || acted) return;
+      acted = true;
+      // In front with the keyboard, as the window manager shows it.
+      box->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return box->isAncestorOf(QApplication::focusWidget()); }));
+      c.act(*box);
+    });
+    between.start();
+    ExpectPrintDialog(pdf);
+    Choose("FilePrint");
+    between.stop();
+    ASSERT_TRUE(acted) << "the progress box never showed";
+    EXPECT_EQ(std::filesystem::exists(pdf), c.printed);
+  }
 }
 
 TEST_F(PrintJobTest, CancellingAnyStepLeavesNoFile) {

@@ -49,7 +49,7 @@ class WindowPeer : public QMainWindow {
 };
 
 // Holds back the user's input from every window busy with a step of its own (see
-// Window::HasDialog) for as long as any window is.
+// Window::Busy) for as long as any window is.
 class BusyInputGate : public QObject {
  public:
   static void WindowBusy();
