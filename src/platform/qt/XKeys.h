@@ -1,0 +1,50 @@
+#pragma once
+// Private to the platform layer: X key events as the X server reports them, read and sent
+// again. The program does not link the X library: the one Qt already uses lends its
+// calls.
+#include <QFlags>
+#include <Qt>
+
+#include <xcb/xcb.h>
+
+namespace fw::qt {
+
+class XKeys {
+ public:
+  struct Key {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+  };
+
+  static XKeys& Instance();
+
+  // Shift, Ctrl, Alt, Super and the like: keys that only change what others mean.
+  bool IsModifier(xcb_keycode_t code);
+  // The key Qt would report for an X key press: no key (0) when the key has no symbol
+  // Qt names, or the X server cannot be asked. The server is asked for the symbols on
+  // the key itself, each time: the keyboard's layout may have changed since the last one.
+  Key Of(xcb_keycode_t code, uint16_t state);
+
+  // Hands a key event the program received back to it through the X server, behind
+  // whatever the server has sent it since; it comes back marked as sent (the top bit of
+  // its type). False when it could not go: no X server, or the window it was for is
+  // no longer the program's.
+  bool SendBack(const xcb_key_press_event_t& event);
+
+ private:
+  XKeys();
+  uint32_t Symbol(xcb_keycode_t code, uint16_t state) const;
+  static int QtKey(uint32_t symbol, Qt::KeyboardModifiers& modifiers);
+
+  using Request = xcb_get_keyboard_mapping_cookie_t (*)(xcb_connection_t*, xcb_keycode_t, uint8_t);
+  using Reply = xcb_get_keyboard_mapping_reply_t* (*)(xcb_connection_t*, xcb_get_keyboard_mapping_cookie_t,
+                                                       xcb_generic_error_t**);
+  using Send = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+  using Flush = int (*)(xcb_connection_t*);
+  Request request_ = nullptr;
+  Reply reply_ = nullptr;
+  Send send_ = nullptr;
+  Flush flush_ = nullptr;
+};
+
+}  // namespace fw::qt

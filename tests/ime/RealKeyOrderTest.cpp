@@ -1,0 +1,178 @@
+// Keys typed with the input method on (ibus with anthy, in hiragana mode, composing
+// nothing) while it answers late, or not at all, or while the window they are typed at
+// is busy printing. Keys go out through xdotool while the event loop keeps running, and
+// every step waits for what the user would see next.
+#include <QApplication>
+#include <QClipboard>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+
+#include "ime/RealImeScene.h"
+#include "platform/Clipboard.h"
+#include "platform/Printing.h"
+#include "support/RealDisplay.h"
+#include "util/Globals.h"
+
+namespace {
+
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using realime::InputMethodDaemon;
+using realime::Keyboard;
+using realime::RealImeScene;
+using realime::ServerPresses;
+using zelvotest::Xdotool;
+
+// Keys typed at 25 ms gaps while the input method does not answer (ibus-daemon stopped)
+// for longer than a few seconds, then answers. The program's own chords among them act
+// once each, in their turn: after the keys before them, before the keys after them,
+// and never reach the input method, which is still on afterwards.
+struct OrderCase {
+  const char* name;
+  Keyboard at;
+  // The text of cell (1,1) as the case opens it, the caret at its end, and what the
+  // clipboard holds.
+  const char* cell;
+  const char* clipboard;
+  // Each run of keys goes out at 25 ms gaps; between runs the input method stays
+  // stopped a while longer.
+  std::vector<std::vector<const char*>> runs;
+  std::function<bool(RealImeScene&)> acted;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class RealImeKeyOrder : public realime::RealImeScene {
+ protected:
+  // Sends the runs while the input method is stopped, waits until the X server has
+  // handed every press to the program and a while longer, and lets the input method go.
+  void TypeWhileStopped(const std::vector<std::vector<const char*>>& runs) {
+    const pid_t daemon = InputMethodDaemon();
+    ASSERT_GT(daemon, 0);
+    ServerPresses presses;
+    qApp->installNativeEventFilter(&presses);
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    int expected = 0;
+    bool sent = true;
+    for (const auto& run : runs) {
+      QStringList arguments{"key", "--delay", "25"};
+      for (const char* key : run) {
+        arguments << key;
+        expected += 1 + static_cast<int>(std::count(key, key + std::strlen(key), '+'));
+      }
+      sent = sent && Xdotool(arguments) && QTest::qWaitFor([&] { return presses.count >= expected; }, kStepMs);
+      QTest::qWait(2500);
+    }
+    kill(daemon, SIGCONT);
+    qApp->removeNativeEventFilter(&presses);
+    ASSERT_TRUE(sent);
+  }
+};
+
+class RealImeKeyOrderCase : public RealImeKeyOrder, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(RealImeKeyOrderCase, ChordsActOnceInTheirTurnHoweverLateTheInputMethodAnswers) {
+  const OrderCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetScene(c.at));
+  if (c.at == Keyboard::InCell) {
+    Grid().ActiveCell()->SetText(c.cell);
+    Grid().ActiveCell()->SetSelStart(static_cast<int>(QString::fromUtf8(c.cell).size()));
+  }
+  fw::Clipboard::SetText(c.clipboard);
+  ASSERT_NO_FATAL_FAILURE(TypeWhileStopped(c.runs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return c.acted(*this); }, kStepMs))
+      << (Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "(closed)") << ", " << Grid().ColumnCount()
+      << " columns, clipboard " << QApplication::clipboard()->text().toStdString();
+  // Nothing acts twice.
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_TRUE(c.acted(*this));
+  EXPECT_EQ(NextLetterComposes(), "");
+}
+
+std::string EditedText(RealImeScene& t) { return t.Grid().ActiveCell() ? t.Grid().ActiveCell()->Text() : ""; }
+
+const OrderCase kOrders[] = {
+    {"PasteWhereHomePutTheCaret", Keyboard::InCell, "1,1", "貼る", {{"Home"}, {"ctrl+v"}},
+     [](RealImeScene& t) { return EditedText(t) == "貼る1,1"; }},
+    {"CutWhatBothSelectingKeysSelected", Keyboard::InCell, "広島県", "", {{"shift+Left", "shift+Left", "ctrl+x"}},
+     [](RealImeScene& t) {
+       return EditedText(t) == "広" && QApplication::clipboard()->text() == QString::fromUtf8("島県");
+     }},
+    {"AddColumnsAmongOtherKeys", Keyboard::InGrid, "", "",
+     {{"Down", "ctrl+j", "Down", "ctrl+j"}, {"a", "BackSpace", "ctrl+j", "a", "BackSpace", "ctrl+j"}},
+     [](RealImeScene& t) { return t.Grid().ColumnCount() == 7; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealImeKeyOrder, RealImeKeyOrderCase, ::testing::ValuesIn(kOrders),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+// An input method that goes away with keys still owed holds nothing back for good: the
+// chord after them acts once its answers can no longer come. Its own suite, run last
+// in its session: the input method is gone for whatever would follow.
+class RealImeGone : public RealImeKeyOrder {};
+
+TEST_F(RealImeGone, AChordAfterKeysItStillOwesActsOnceItHasGone) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InGrid));
+  const pid_t daemon = InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ServerPresses presses;
+  qApp->installNativeEventFilter(&presses);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  const bool sent = Xdotool({"key", "--delay", "25", "Down", "ctrl+j"}) &&
+                    QTest::qWaitFor([&] { return presses.count >= 3; }, kStepMs);
+  qApp->removeNativeEventFilter(&presses);
+  // The daemon's engine goes with it: they share its process group.
+  kill(-daemon, SIGKILL);
+  kill(daemon, SIGKILL);
+  ASSERT_TRUE(sent);
+  // Keys typed from now on may be lost to the toolkit until it finds the input method
+  // gone; what was typed before has its turn.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ColumnCount() == 4; }, kStepMs)) << Grid().ColumnCount();
+}
+
+// A window printing its rows takes no keys: what is typed at it meanwhile goes nowhere,
+// the input method included, which would otherwise keep the reading and hand it over
+// with what is typed once the job is done.
+class RealBusyWindow : public RealImeScene {
+ protected:
+  void TearDown() override {
+    fw::PrintJob::CancelHook() = nullptr;
+    RealImeScene::TearDown();
+  }
+};
+
+TEST_F(RealBusyWindow, WhatIsTypedWhileItPrintsGoesNowhere) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  ASSERT_TRUE(Xdotool({"key", "End"}));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  gPref[30] = 0;  // no options before the print dialog
+  const std::string pdf = Saved("busy.pdf");
+  bool typed = false;
+  fw::PrintJob::CancelHook() = [&](int done) {
+    if (done == 1) typed = Xdotool({"type", "--delay", "40", "ka"}) && zelvotest::KeysHandled();
+    return false;
+  };
+  zelvotest::Dialogs().Expect("PrintDialog",
+                              [&](fw::ModalDialog& d) { dynamic_cast<fw::PrintDialog&>(d).ChoosePdf(pdf); });
+  ChooseItem("FilePrint");
+  fw::PrintJob::CancelHook() = nullptr;
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  // The window takes the keys again: what is typed now is all the cell gets.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "i"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "1,1い"; }, kStepMs)) << EditedText(*this);
+  EXPECT_EQ(NextLetterComposes(), "");
+}
+
+}  // namespace
