@@ -68,11 +68,11 @@ struct KeyId {
 };
 
 // The answers the input method still owes for keys handed to it. The toolkit asks it
-// about each key over D-Bus and waits for each answer on a call object of its own, a
-// child of its input context, which goes once the answer is in (the key handed on, or
-// kept for a reading) or can no longer come (the input method gone, the call's time
-// limit past). The answers come in the order the keys went: once a key comes back from
-// the input method, every key before it has been answered.
+// about each key over D-Bus and waits for the answer on a call object of its own, a
+// child of its input context; the answer reaches that object as a queued call, and only
+// then does the toolkit hand the key on (or drop it, kept for a reading, or lost with
+// the input method or past the call's time limit). The answers come in the order the
+// keys went.
 class InputMethodAnswers {
  public:
   // The toolkit is about to hand this key to the input method, or not.
@@ -81,19 +81,27 @@ class InputMethodAnswers {
   void Waiting(QObject* call) {
     if (handing_) calls_.push_back({call, *handing_, std::chrono::steady_clock::now()});
   }
-  // A key came back from the input method. False when it was not one owed.
+  // The answer for this call is in, and with it every answer before it. False when the
+  // object is no call owed.
+  bool Answered(const QObject* call) {
+    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.call == call; });
+    if (it == calls_.end()) return false;
+    calls_.erase(calls_.begin(), it + 1);
+    return true;
+  }
+  // A key came back from the input method: its answer was in before it.
   bool Back(const KeyId& key) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.key == key; });
     if (it == calls_.end()) return false;
     calls_.erase(calls_.begin(), it + 1);
     return true;
   }
-  // Whether a press handed to the input method is still unanswered. Past D-Bus's own
-  // time limit for an answer (25 s) the toolkit has given the key up itself.
-  bool PressOwed() {
+  // Whether a key handed to the input method is still unanswered. Past D-Bus's own time
+  // limit for an answer (25 s) the toolkit has given the key up itself.
+  bool Owed() {
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(calls_, [&](const Call& c) { return !c.call || now - c.since > kAnswerLimit; });
-    return std::any_of(calls_.begin(), calls_.end(), [](const Call& c) { return c.key.press; });
+    return !calls_.empty();
   }
 
  private:
@@ -115,24 +123,29 @@ std::array<uint8_t, 256>& ServerKeys() {
   return keys;
 }
 
-// The program's own chords go past the input method while it composes nothing, and in
-// their turn: after every key typed before them, before every key typed after them.
+// Keys reach the program in the order they were typed, whatever the input method does
+// with them, and the program's own chords go past the input method while it composes
+// nothing.
+//
+// The toolkit hands each key to the input method and the key on once its answer is in;
+// but an answer already in when it looks, as on a busy machine one can be, has the key
+// handed on at once, ahead of keys before it whose answers wait in the queue. And a
+// chord let past the input method would overtake every key still inside it. So a key
+// (but a modifier, which changes no text and moves nothing) waits while the input
+// method owes an answer for a key before it: it is held back, with every key after it,
+// and handed back to the program through the X server once the answers are in, where
+// it goes its way as if it came only then. However late the input method answers, no
+// key overtakes another, and a chord never reaches the input method.
 //
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
 // handed a key only while the kept answer is yes. For the press of an own chord the
 // answer is no: the filter sees the press before Qt does, says so, and says yes again
 // once Qt is done with that press.
-//
-// A chord that comes while the input method still owes the answer for a key pressed
-// before it is held back, and every key after it with it, until the answers are in;
-// then they are handed back to the program in order through the X server, one run at a
-// time, and each goes its way as if it came only then. However late the input method
-// answers, the chord neither overtakes a key nor reaches the input method.
 class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
  public:
   OwnKeysFirst() {
-    // Only as a backstop: the calls' going or the keys' coming back ends a wait first.
+    // Only as a backstop: an answer coming in ends a wait first.
     waiting_.setInterval(1000);
     connect(&waiting_, &QTimer::timeout, this, [this] { SendHeldBack(); });
   }
@@ -146,18 +159,20 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     const int kind = event->response_type & 0x7f;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
-    if (!sentBack_.empty() && (event->response_type & 0x80) && Same(key, sentBack_.front())) {
-      sentBack_.pop_front();
+    if (sentBack_ && (event->response_type & 0x80) && Same(key, sentBack_->event)) {
+      const Held back = *sentBack_;
+      sentBack_.reset();
       SendHeldBackSoon();
-    } else {
-      ServerKeys()[key.detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
-      // Behind a held key: its turn comes after that one's.
-      if (!held_.empty() || !sentBack_.empty()) {
-        Hold(key, false);
-        return true;
-      }
+      return TakeInTurn(back);
     }
-    return TakeInTurn(key);
+    ServerKeys()[key.detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
+    const Held fresh{key, XKeys::Instance().IsModifier(key.detail)};
+    // Behind a held key: its turn comes after that one's.
+    if (!held_.empty() || sentBack_) {
+      Hold(fresh, false);
+      return true;
+    }
+    return TakeInTurn(fresh);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -171,13 +186,13 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
         break;
       }
       case QEvent::ChildAdded:
-        // A call object of the toolkit's input context: it waits for an answer. It is
-        // still being made; its going ends the wait.
-        if (watched->inherits("QPlatformInputContext")) {
-          QObject* call = static_cast<QChildEvent*>(event)->child();
-          answers_.Waiting(call);
-          connect(call, &QObject::destroyed, this, [this] { SendHeldBackSoon(); });
-        }
+        // A call object of the toolkit's input context: it waits for an answer (it is
+        // still being made).
+        if (watched->inherits("QPlatformInputContext")) answers_.Waiting(static_cast<QChildEvent*>(event)->child());
+        break;
+      case QEvent::MetaCall:
+        // The answer reaches the call: the key goes on now, held keys may follow.
+        if (answers_.Answered(watched)) SendHeldBackSoon();
         break;
       default:
         break;
@@ -195,54 +210,55 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
  private:
+  struct Held {
+    xcb_key_press_event_t event;
+    bool modifier;
+  };
+
   // The key's turn has come: it goes to the program now, or waits.
-  bool TakeInTurn(const xcb_key_press_event_t& key) {
+  bool TakeInTurn(const Held& held) {
+    const xcb_key_press_event_t& key = held.event;
     const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
     if (press && ActiveWindowBusy()) return true;
-    if (IsChordPress(key)) {
-      // It goes after the keys pressed before it, whichever way it then goes: past the
-      // input method, or to it, as part of what it composes.
-      if (answers_.PressOwed()) {
-        Hold(key, true);
-        return true;
-      }
-      if (Keyboard::KeyScript() == 0 && ActiveWindowOwns(XKeys::Instance().Of(key.detail, key.state))) {
-        BeginPassing();
-        return false;
-      }
+    if (held.modifier) return false;
+    if (answers_.Owed()) {
+      Hold(held, true);
+      return true;
     }
-    // Modifiers change no text and move nothing: a chord may go before them.
-    if (!XKeys::Instance().IsModifier(key.detail)) answers_.Handing(KeyId{key.detail, press, key.time});
+    // Past the input method; a chord typed while it composes is the composition's.
+    if (IsChordPress(key) && Keyboard::KeyScript() == 0 &&
+        ActiveWindowOwns(XKeys::Instance().Of(key.detail, key.state))) {
+      BeginPassing();
+      return false;
+    }
+    answers_.Handing(KeyId{key.detail, press, key.time});
     return false;
   }
 
-  void Hold(const xcb_key_press_event_t& key, bool first) {
-    if (first) held_.push_front(key);
-    else held_.push_back(key);
+  void Hold(const Held& held, bool first) {
+    if (first) held_.push_front(held);
+    else held_.push_back(held);
     if (!waiting_.isActive()) waiting_.start();
   }
 
-  // Hands the held keys back to the program once the one first in line may go (a chord
-  // once the input method has answered for the presses before it): a chord alone, the
-  // other keys up to the next chord together. Each run is back before the next goes,
-  // and a key that comes meanwhile waits behind it.
+  // Hands the first held key back to the program once it may go: a modifier at once,
+  // any other key once the input method has answered for every key before it. The key
+  // is back before the next goes, and a key that comes meanwhile waits behind it.
   void SendHeldBack() {
-    const auto now = std::chrono::steady_clock::now();
-    if (!sentBack_.empty()) {
-      // Never seen to happen: the server hands the program's own window its events. Were
-      // one lost, the keys after it would still go.
-      if (now - sentAt_ < kSentBackLimit) return;
-      sentBack_.clear();
+    if (sentBack_) {
+      // Never seen to happen: the server hands the program's own window its events.
+      // Were one lost, the keys after it would still go.
+      if (std::chrono::steady_clock::now() - sentAt_ < kSentBackLimit) return;
+      sentBack_.reset();
     }
-    if (!held_.empty() && IsChordPress(held_.front()) && answers_.PressOwed()) return;
-    while (!held_.empty()) {
-      const xcb_key_press_event_t key = held_.front();
+    while (!held_.empty() && !sentBack_) {
+      if (!held_.front().modifier && answers_.Owed()) return;
+      const Held key = held_.front();
       held_.pop_front();
       // A key for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().SendBack(key)) sentBack_.push_back(key), sentAt_ = now;
-      if ((IsChordPress(key) && !sentBack_.empty()) || (!held_.empty() && IsChordPress(held_.front()))) break;
+      if (XKeys::Instance().SendBack(key.event)) sentBack_ = key, sentAt_ = std::chrono::steady_clock::now();
     }
-    if (held_.empty() && sentBack_.empty()) waiting_.stop();
+    if (held_.empty() && !sentBack_) waiting_.stop();
   }
 
   void SendHeldBackSoon() {
@@ -270,9 +286,10 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
 
   bool passing_ = false;
   InputMethodAnswers answers_;
-  // Keys held back in the order the server sent them, and those handed back to the
-  // program that have not come back yet.
-  std::deque<xcb_key_press_event_t> held_, sentBack_;
+  // Keys held back in the order the server sent them, and the one handed back to the
+  // program that has not come back yet.
+  std::deque<Held> held_;
+  std::optional<Held> sentBack_;
   std::chrono::steady_clock::time_point sentAt_;
   QTimer waiting_;
 };
