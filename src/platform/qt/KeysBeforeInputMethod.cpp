@@ -100,7 +100,10 @@ class InputMethodAnswers {
   // limit for an answer (25 s) the toolkit has given the key up itself.
   bool Owed() {
     const auto now = std::chrono::steady_clock::now();
-    std::erase_if(calls_, [&](const Call& c) { return !c.call || now - c.since > kAnswerLimit; });
+    // Another child the context made while the key went in waits for nothing.
+    std::erase_if(calls_, [&](const Call& c) {
+      return !c.call || !c.call->inherits("QDBusPendingCallWatcher") || now - c.since > kAnswerLimit;
+    });
     return !calls_.empty();
   }
 

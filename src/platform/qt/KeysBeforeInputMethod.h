@@ -10,13 +10,14 @@ namespace fw::qt {
 // Ctrl, Alt or Super that the active window acts on (a shortcut of its menus, or a chord
 // its window claims) goes past the input method while no composition is under way, as
 // it would with the input method off. Plain and Shift keys still go to the input method
-// first: it composes with them, and a reading it has just begun may not have reached the
-// program yet. Safe to call many times.
+// first: it composes with them. Every key reaches the program in the order it was
+// typed, however late the input method answers, and a key typed at a window busy with a
+// step of its own goes nowhere, the input method included. Safe to call many times.
 void PutOwnKeysBeforeInputMethod();
 
-// Such a chord can overtake keys pressed before it that are still on their way through
-// the input method. Whether the X server has let go of the key with this scan code
-// since its last press, whatever Qt has delivered of it so far; false for a key it has
-// not reported, and wherever its keys are not watched.
+// A key's release can still be on its way through the input method while a later key is
+// handled. Whether the X server has let go of the key with this scan code since its last
+// press, whatever Qt has delivered of it so far; false for a key it has not reported,
+// and wherever its keys are not watched.
 bool LetGoAtServer(uint32_t scanCode);
 }  // namespace fw::qt
