@@ -19,6 +19,7 @@
 #include "document/MenusFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryStream.h"
+#include "platform/Printing.h"
 #include "platform/SpecialFolder.h"
 #include "storage/ListDocumentReader.h"
 #include "transfer/AddonInfoDlg.h"
@@ -352,6 +353,35 @@ TEST_F(AddonTest, AnExportAddonNeedsADocument) {
   rowcol::ExpectCaution("書類が開かれていない状態では利用できません。");
   app->ChooseMenuItem("AddonName", 0);
   app->ChooseMenuItem("AddonName", 1);  // neither kind: nothing happens
+}
+
+// An export add-on is a command of the document it reads: while the document prints,
+// its item shows disabled and choosing it starts nothing; an import add-on, which reads
+// no document, stays on.
+TEST_F(AddonTest, AnExportAddonWaitsWhileItsDocumentPrints) {
+  AddOn("exp", "#!/bin/sh\n[ $# -eq 0 ] && { echo 'E,1,export,UTF-8'; exit 0; }\ntouch '" +
+                   work_.Child("ran").AbsolutePath() + "'\n");
+  AddOn("imp", "#!/bin/sh\necho 'I,1,import,UTF-8'\n");
+  StartWithAddons();
+  NewDoc({"X"}, 1);
+  gPref[30] = 0;  // no options before the print dialog
+  bool seen = false;
+  fw::PrintJob::CancelHook() = [&](int) {
+    app->RefreshMenus();
+    EXPECT_FALSE(AddonName(0)->Enabled);
+    EXPECT_TRUE(AddonName(1)->Enabled);
+    EXPECT_FALSE(app->ChooseMenuItem("AddonName", 0));
+    seen = true;
+    return false;
+  };
+  Dialogs().Expect("PrintDialog",
+                   [&](fw::ModalDialog& d) { dynamic_cast<fw::PrintDialog&>(d).ChoosePdf(work_.Child("p.pdf").AbsolutePath()); });
+  app->ChooseMenuItem("FilePrint");
+  fw::PrintJob::CancelHook() = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(work_.Child("ran").Exists());
+  app->RefreshMenus();
+  EXPECT_TRUE(AddonName(0)->Enabled);
 }
 
 }  // namespace
