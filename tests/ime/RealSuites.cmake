@@ -14,18 +14,15 @@ if(NOT status EQUAL 0)
 endif()
 # A suite's line ends with its dot; its cases' lines are indented beneath it.
 string(REGEX MATCHALL "(^|\n)Real[^ \n]*\\." suites "${listing}")
+# The runner stops the suite a minute before ctest would, so that its output says where
+# it hung.
+math(EXPR cap "${LIMIT} - 60")
 set(content "")
 foreach(suite IN LISTS suites)
   string(STRIP "${suite}" suite)
   string(REGEX REPLACE "\\.$" "" suite "${suite}")
   string(APPEND content
     "add_test([==[${suite}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${LIMIT})\n")
+    "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${LIMIT} ENVIRONMENT ZELVO_REAL_CAP=${cap})\n")
 endforeach()
-# Written only when it changed, so that ctest sees the same file while nothing moved.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" before)
-endif()
-if(NOT "${before}" STREQUAL "${content}")
-  file(WRITE "${OUTPUT}" "${content}")
-endif()
+file(WRITE "${OUTPUT}" "${content}")

@@ -2,8 +2,8 @@
 # Runs the real-display tests of the test program ($1) that the gtest filter $2 names
 # (default: every suite named Real…) where the users are: a private X server with a window
 # manager (openbox), ibus and anthy (scripts/ime-run.sh), and the Japanese locale, on a
-# display nobody else uses. The run is stopped after ZELVO_REAL_CAP seconds (default 540):
-# a bound on a hang, far beyond any one suite's honest length on a busy machine.
+# display nobody else uses. The run is stopped after ZELVO_REAL_CAP seconds (default 540;
+# ctest sets it for each suite): a bound on a hang, far beyond a suite's honest length.
 set -u
 program=$(readlink -f "$1")
 filter=${2:-Real*}
