@@ -133,12 +133,12 @@ std::array<uint8_t, 256>& ServerKeys() {
 // The toolkit hands each key to the input method and the key on once its answer is in;
 // but an answer already in when it looks, as on a busy machine one can be, has the key
 // handed on at once, ahead of keys before it whose answers wait in the queue. And a
-// chord let past the input method would overtake every key still inside it. So a key
-// (but a modifier, which changes no text and moves nothing) waits while the input
-// method owes an answer for a key before it: it is held back, with every key after it,
-// and handed back to the program through the X server once the answers are in, where
-// it goes its way as if it came only then. However late the input method answers, no
-// key overtakes another, and a chord never reaches the input method.
+// chord let past the input method would overtake every key still inside it. So a key,
+// a modifier too (a lone Alt is a press and a release with nothing between), waits while
+// the input method owes an answer for a key before it: it is held back, with every key
+// after it, and handed back to the program through the X server once the answers are
+// in, where it goes its way as if it came only then. However late the input method
+// answers, no key overtakes another, and a chord never reaches the input method.
 //
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
@@ -162,20 +162,18 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     const int kind = event->response_type & 0x7f;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
-    if (sentBack_ && (event->response_type & 0x80) && Same(key, sentBack_->event)) {
-      const Held back = *sentBack_;
+    if (sentBack_ && (event->response_type & 0x80) && Same(key, *sentBack_)) {
       sentBack_.reset();
       SendHeldBackSoon();
-      return TakeInTurn(back);
+      return TakeInTurn(key);
     }
     ServerKeys()[key.detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
-    const Held fresh{key, XKeys::Instance().IsModifier(key.detail)};
     // Behind a held key: its turn comes after that one's.
     if (!held_.empty() || sentBack_) {
-      Hold(fresh, false);
+      Hold(key, false);
       return true;
     }
-    return TakeInTurn(fresh);
+    return TakeInTurn(key);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -213,19 +211,12 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
  private:
-  struct Held {
-    xcb_key_press_event_t event;
-    bool modifier;
-  };
-
   // The key's turn has come: it goes to the program now, or waits.
-  bool TakeInTurn(const Held& held) {
-    const xcb_key_press_event_t& key = held.event;
+  bool TakeInTurn(const xcb_key_press_event_t& key) {
     const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
     if (press && ActiveWindowBusy()) return true;
-    if (held.modifier) return false;
     if (answers_.Owed()) {
-      Hold(held, true);
+      Hold(key, true);
       return true;
     }
     // Past the input method; a chord typed while it composes is the composition's.
@@ -238,15 +229,15 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  void Hold(const Held& held, bool first) {
-    if (first) held_.push_front(held);
-    else held_.push_back(held);
+  void Hold(const xcb_key_press_event_t& key, bool first) {
+    if (first) held_.push_front(key);
+    else held_.push_back(key);
     if (!waiting_.isActive()) waiting_.start();
   }
 
-  // Hands the first held key back to the program once it may go: a modifier at once,
-  // any other key once the input method has answered for every key before it. The key
-  // is back before the next goes, and a key that comes meanwhile waits behind it.
+  // Hands the first held key back to the program once the input method has answered for
+  // every key before it. The key is back before the next goes, and a key that comes
+  // meanwhile waits behind it.
   void SendHeldBack() {
     if (sentBack_) {
       // Never seen to happen: the server hands the program's own window its events.
@@ -255,11 +246,11 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       sentBack_.reset();
     }
     while (!held_.empty() && !sentBack_) {
-      if (!held_.front().modifier && answers_.Owed()) return;
-      const Held key = held_.front();
+      if (answers_.Owed()) return;
+      const xcb_key_press_event_t key = held_.front();
       held_.pop_front();
       // A key for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().SendBack(key.event)) sentBack_ = key, sentAt_ = std::chrono::steady_clock::now();
+      if (XKeys::Instance().SendBack(key)) sentBack_ = key, sentAt_ = std::chrono::steady_clock::now();
     }
     if (held_.empty() && !sentBack_) waiting_.stop();
   }
@@ -291,8 +282,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   InputMethodAnswers answers_;
   // Keys held back in the order the server sent them, and the one handed back to the
   // program that has not come back yet.
-  std::deque<Held> held_;
-  std::optional<Held> sentBack_;
+  std::deque<xcb_key_press_event_t> held_;
+  std::optional<xcb_key_press_event_t> sentBack_;
   std::chrono::steady_clock::time_point sentAt_;
   QTimer waiting_;
 };

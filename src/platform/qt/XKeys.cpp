@@ -31,11 +31,6 @@ XKeys::XKeys() {
   flush_ = reinterpret_cast<Flush>(xcb.resolve("xcb_flush"));
 }
 
-bool XKeys::IsModifier(xcb_keycode_t code) {
-  const uint32_t symbol = Symbol(code, 0);
-  return (symbol >= 0xffe1 && symbol <= 0xffee) || (symbol >= 0xfe01 && symbol <= 0xfe13);
-}
-
 XKeys::Key XKeys::Of(xcb_keycode_t code, uint16_t state) {
   Key out;
   if (state & XCB_MOD_MASK_SHIFT) out.modifiers |= Qt::ShiftModifier;

@@ -18,8 +18,6 @@ class XKeys {
 
   static XKeys& Instance();
 
-  // Shift, Ctrl, Alt, Super and the like: keys that only change what others mean.
-  bool IsModifier(xcb_keycode_t code);
   // The key Qt would report for an X key press: no key (0) when the key has no symbol
   // Qt names, or the X server cannot be asked. The server is asked for the symbols on
   // the key itself, each time: the keyboard's layout may have changed since the last one.
