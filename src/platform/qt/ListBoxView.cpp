@@ -195,10 +195,8 @@ void ListBoxView::OpenEditor(const std::string& text) {
 void ListBoxView::PlaceEditor() {
   int r = owner_.EditRow(), c = owner_.EditColumn();
   if (r < 0) return;
-  QFont font(QString::fromStdString(DrawingFamily(owner_.TextFont())));
-  font.setPixelSize(std::max(1, owner_.TextSize()));
-  qt::SmoothText(font);
-  line_->setFont(font);
+  // The font the cell is drawn with, the usual size where the document names none.
+  line_->setFont(qt::MakeFont(owner_.TextFont(), owner_.TextSize()));
   // One pixel short on the right and at the bottom: the cell's borders stay in sight.
   line_->setGeometry(owner_.ColumnLeft(c), owner_.RowTop(r), std::max(1, owner_.ColumnWidthPixels(c) - 1),
                      std::max(1, owner_.RowHeightAt(r) - 1));
