@@ -131,11 +131,11 @@ TEST(SingleInstanceTest, ALongListArrivesInOneCallOfAbsoluteNames) {
 
 // 600 names of 2,000 bytes: well within what a command line holds, more than the
 // running program reads as one message.
-std::vector<std::string> LongNames(size_t count, const std::string& folder = "/docs") {
+std::vector<std::string> LongNames(size_t count, const std::string& folder = "/docs", size_t length = 2000) {
   std::vector<std::string> names;
   for (size_t i = 0; i < count; ++i) {
     std::string name = folder + "/" + std::to_string(i);
-    while (name.size() < 2000) name += "/" + std::string(std::min<size_t>(199, 1999 - name.size()), 'x');
+    while (name.size() < length) name += "/" + std::string(std::min<size_t>(199, length - 1 - name.size()), 'x');
     names.push_back(name);
   }
   return names;
@@ -364,13 +364,16 @@ bool AllReady(const std::vector<std::future<HandOffResult>>& launches) {
 TEST(SingleInstanceTest, LongLaunchesAtOnceAreAllTakenEachDocumentOnce) {
   // More launches than the program reads at once, every one of them sending a long
   // list: on a program idle, and on one that stalls (stopped, or busy in one long step)
-  // while they start.
+  // while they start. Each list spans more than one message and more than the socket
+  // holds, yet all of them together are a few megabytes: a launch waits a bounded time
+  // for its answer, and a loaded machine under the sanitizers reads tens of megabytes
+  // more slowly than that.
   const struct {
     const char* what;
     int launches;
     size_t names;
     bool stalls;
-  } cases[] = {{"idle", 12, 1000, false}, {"stalled", 20, 900, true}};
+  } cases[] = {{"idle", 12, 1200, false}, {"stalled", 20, 1100, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = SocketPath(c.stalls ? "at-once-stalled.socket" : "at-once.socket");
@@ -378,7 +381,7 @@ TEST(SingleInstanceTest, LongLaunchesAtOnceAreAllTakenEachDocumentOnce) {
     std::vector<std::vector<std::string>> received;
     ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) { received.push_back(d); }));
     std::vector<std::vector<std::string>> lists;
-    for (int i = 0; i < c.launches; ++i) lists.push_back(LongNames(c.names, "/docs" + std::to_string(i)));
+    for (int i = 0; i < c.launches; ++i) lists.push_back(LongNames(c.names, "/docs" + std::to_string(i), 400));
     std::vector<std::future<HandOffResult>> launches;
     for (const auto& list : lists)
       launches.push_back(
