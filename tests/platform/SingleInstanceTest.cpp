@@ -129,8 +129,8 @@ TEST(SingleInstanceTest, ALongListArrivesInOneCallOfAbsoluteNames) {
   EXPECT_EQ(received[0].back(), "/docs/2499.zlv");
 }
 
-// 600 names of 2,000 bytes: well within what a command line holds, more than the
-// running program reads as one message.
+// Names of 2,000 bytes unless told: 600 of them are well within what a command line
+// holds, more than the running program reads as one message.
 std::vector<std::string> LongNames(size_t count, const std::string& folder = "/docs", size_t length = 2000) {
   std::vector<std::string> names;
   for (size_t i = 0; i < count; ++i) {
