@@ -4,6 +4,8 @@
 // every step waits for what the user would see next.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QInputMethodQueryEvent>
 #include <QStringList>
 #include <QTest>
 
@@ -21,6 +23,7 @@
 #include "ime/RealImeScene.h"
 #include "platform/Clipboard.h"
 #include "platform/Printing.h"
+#include "storage/ListDocumentReader.h"
 #include "support/RealDisplay.h"
 #include "util/Globals.h"
 
@@ -138,6 +141,79 @@ TEST_F(RealImeGone, AChordAfterKeysItStillOwesActsOnceItHasGone) {
   // Keys typed from now on may be lost to the toolkit until it finds the input method
   // gone; what was typed before has its turn.
   EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ColumnCount() == 4; }, kStepMs)) << Grid().ColumnCount();
+}
+
+// Keys held behind the input method for a window that closes meanwhile go nowhere, and
+// hold back none of the keys typed after them at another window.
+TEST_F(RealImeKeyOrder, KeysForAWindowClosedMeanwhileHoldNothingBack) {
+  ListWin& other = NewDoc({"名前"}, 2);
+  other.Show();
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InGrid));
+  ASSERT_NO_FATAL_FAILURE(TypeWhileStopped({{"Down", "ctrl+w", "Down", "Down"}}));
+  QWidget* next = fw::qt::WidgetOf(other);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !W().Visible(); }, kStepMs)) << "the window never closed";
+  ASSERT_TRUE(zelvotest::WindowManaged(next)) << "the other document never took the keyboard";
+  ASSERT_TRUE(Xdotool({"key", "ctrl+h"}));
+  // The keys for the closed window, each held until it came back, would hold these back
+  // for seconds apiece.
+  EXPECT_TRUE(zelvotest::KeysHandled()) << "the keys after the closed window's never came in";
+  EXPECT_EQ(other.ListBox1->ListCount(), 3);
+}
+
+// An input method that hangs for good (ibus-daemon stopped and never let go) costs the
+// keyboard one time limit of the toolkit's (25 s), not one for each key typed
+// meanwhile: the keys go on in their order, as with the input method off, and none is
+// lost. Once it answers again, the input method has the keys again. Its own suite: the
+// session's input method hangs for most of it.
+class RealImeHung : public RealImeKeyOrder {
+ protected:
+  void TearDown() override {
+    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    RealImeKeyOrder::TearDown();
+  }
+  pid_t stopped_ = 0;
+};
+
+std::string EditedOrStored(RealImeScene& t) {
+  return t.Grid().ActiveCell() ? t.Grid().ActiveCell()->Text() : t.Grid().Cell(1, 1);
+}
+
+// Whether the widget with the keyboard takes input-method input, as the toolkit asks it.
+bool TakesInputMethod() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return false;
+  QInputMethodQueryEvent query(Qt::ImEnabled);
+  QApplication::sendEvent(focus, &query);
+  return query.value(Qt::ImEnabled).toBool();
+}
+
+TEST_F(RealImeHung, KeysTypedMeanwhileActInTheirOrderAfterOneTimeLimit) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  const std::string path = Saved("hung.zlv");
+  zelvotest::Dialogs().ExpectFile("SaveDialog", path);
+  ChooseItem("FileSave");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  const pid_t daemon = InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  stopped_ = daemon;
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Xdotool({"key", "--delay", "25", "End", "x", "y", "z", "Return", "ctrl+s"}));
+  // The toolkit gives the first key up after 25 s; every key after it is in moments later.
+  auto saved = [&] {
+    const ListDocumentRead read = LoadListDocument(path);
+    return read && read.document.rowHeights.size() == 3 && read.document.Cell(1, 1) == "1,1xyz";
+  };
+  const bool inTime = QTest::qWaitFor(saved, 25000 + kStepMs);
+  EXPECT_TRUE(inTime) << "after " << clock.elapsed() / 1000 << " s: cell " << EditedOrStored(*this) << ", editing "
+                      << Grid().EditRow() << "," << Grid().EditColumn() << (W().pChanged ? ", unsaved" : ", saved");
+  // Let go, it answers again, and composes the next letter.
+  kill(daemon, SIGCONT);
+  stopped_ = 0;
+  EXPECT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
+  EXPECT_EQ(NextLetterComposes(), "");
 }
 
 // A window printing its rows takes no keys: what is typed at it meanwhile goes nowhere,

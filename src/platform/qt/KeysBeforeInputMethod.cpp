@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -67,6 +71,10 @@ struct KeyId {
   bool operator==(const KeyId&) const = default;
 };
 
+KeyId IdOf(const xcb_key_press_event_t& key) {
+  return {key.detail, (key.response_type & 0x7f) == XCB_KEY_PRESS, key.time};
+}
+
 // The answers the input method still owes for keys handed to it. The toolkit asks it
 // about each key over D-Bus and waits for the answer on a call object of its own, a
 // child of its input context; the answer reaches that object as a queued call, and only
@@ -76,46 +84,55 @@ struct KeyId {
 class InputMethodAnswers {
  public:
   // The toolkit is about to hand this key to the input method, or not.
-  void Handing(std::optional<KeyId> key) { handing_ = key; }
+  void Handing(std::optional<xcb_key_press_event_t> key) { handing_ = key; }
   // The toolkit waits for an answer on a new call: the key being handed, if any.
   void Waiting(QObject* call) {
     if (handing_) calls_.push_back({call, *handing_, std::chrono::steady_clock::now()});
   }
-  // The answer for this call is in, and with it every answer before it. False when the
-  // object is no call owed.
-  bool Answered(const QObject* call) {
+  // The answer for this call is in, and with it every answer before it: the key it was
+  // for. Nothing when the object is no call owed.
+  std::optional<xcb_key_press_event_t> Answered(const QObject* call) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.call == call; });
-    if (it == calls_.end()) return false;
+    if (it == calls_.end()) return std::nullopt;
+    const xcb_key_press_event_t key = it->key;
     calls_.erase(calls_.begin(), it + 1);
-    return true;
+    return key;
   }
   // A key came back from the input method: its answer was in before it.
   bool Back(const KeyId& key) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.key == key; });
+    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return IdOf(c.key) == key; });
     if (it == calls_.end()) return false;
     calls_.erase(calls_.begin(), it + 1);
     return true;
   }
-  // Whether a key handed to the input method is still unanswered. Past D-Bus's own time
-  // limit for an answer (25 s) the toolkit has given the key up itself.
+  // Whether a key handed to the input method is still unanswered.
   bool Owed() {
     const auto now = std::chrono::steady_clock::now();
-    // Another child the context made while the key went in waits for nothing.
+    // Another child the context made while the key went in waits for nothing. Past
+    // D-Bus's own time limit for an answer (25 s) the toolkit has given the key up
+    // itself and said so on the call; a call still open later than that is a backstop's
+    // business, and the input method that owes it is taken for gone.
     std::erase_if(calls_, [&](const Call& c) {
-      return !c.call || !c.call->inherits("QDBusPendingCallWatcher") || now - c.since > kAnswerLimit;
+      const bool call = c.call && qobject_cast<QDBusPendingCallWatcher*>(c.call);
+      if (call && now - c.since <= kAnswerLimit) return false;
+      if (call) lapsed_ = true;
+      return true;
     });
     return !calls_.empty();
   }
+  // Whether a call was given up for its time since the last ask.
+  bool Lapsed() { return std::exchange(lapsed_, false); }
 
  private:
   struct Call {
     QPointer<QObject> call;
-    KeyId key;
+    xcb_key_press_event_t key;
     std::chrono::steady_clock::time_point since;
   };
   static constexpr std::chrono::seconds kAnswerLimit{30};
   std::deque<Call> calls_;
-  std::optional<KeyId> handing_;
+  std::optional<xcb_key_press_event_t> handing_;
+  bool lapsed_ = false;
 };
 
 enum : uint8_t { kUnseen, kDown, kUp };
@@ -138,19 +155,30 @@ std::array<uint8_t, 256>& ServerKeys() {
 // the input method owes an answer for a key before it: it is held back, with every key
 // after it, and handed back to the program through the X server once the answers are
 // in, where it goes its way as if it came only then. However late the input method
-// answers, no key overtakes another, and a chord never reaches the input method.
+// answers, no key overtakes another, and a chord the window owns, typed while nothing
+// is composed, goes past the input method at its turn.
+//
+// An input method that does not answer within D-Bus's time limit (25 s) is taken for
+// gone: the toolkit drops the key it asked about, which is handed back to the program
+// instead, and from then on every key goes past the input method, as with it off,
+// until it answers again (a ping over the toolkit's own connection to it). A hang costs
+// the keyboard one time limit, not one for each key typed meanwhile.
 //
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
 // handed a key only while the kept answer is yes. For the press of an own chord the
 // answer is no: the filter sees the press before Qt does, says so, and says yes again
-// once Qt is done with that press.
+// once Qt is done with that press. While the input method is gone the answer is no.
 class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
  public:
   OwnKeysFirst() {
-    // Only as a backstop: an answer coming in ends a wait first.
-    waiting_.setInterval(1000);
-    connect(&waiting_, &QTimer::timeout, this, [this] { SendHeldBack(); });
+    // A safety poll, not a wait: an answer coming in, or a ping's, ends a wait first.
+    safetyPoll_.setInterval(1000);
+    connect(&safetyPoll_, &QTimer::timeout, this, [this] {
+      if (gone_) Ping();
+      SendHeldBack();
+      if (held_.empty() && !sentBack_ && !gone_) safetyPoll_.stop();
+    });
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -170,7 +198,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     ServerKeys()[key.detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
     // Behind a held key: its turn comes after that one's.
     if (!held_.empty() || sentBack_) {
-      Hold(key, false);
+      Hold(key);
       return true;
     }
     return TakeInTurn(key);
@@ -192,13 +220,21 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
         if (watched->inherits("QPlatformInputContext")) answers_.Waiting(static_cast<QChildEvent*>(event)->child());
         break;
       case QEvent::MetaCall:
-        // The answer reaches the call: the key goes on now, held keys may follow.
-        if (answers_.Answered(watched)) SendHeldBackSoon();
+        // The answer reaches the call: the key goes on now, held keys may follow. The
+        // toolkit drops a key whose call failed (the time limit passed, the input method
+        // went): it is handed back to the program, its turn first.
+        if (const auto key = answers_.Answered(watched)) {
+          if (auto* call = qobject_cast<QDBusPendingCallWatcher*>(watched); call && call->isError()) {
+            held_.push_front(*key);
+            Gone();
+          }
+          SendHeldBackSoon();
+        }
         break;
       default:
         break;
     }
-    if (passing_ && event->type() == QEvent::InputMethodQuery) {
+    if ((passing_ || gone_) && event->type() == QEvent::InputMethodQuery) {
       auto* query = static_cast<QInputMethodQueryEvent*>(event);
       // Qt asks for the hints too where the input method cannot hide text.
       if ((query->queries() & Qt::ImEnabled) && !(query->queries() & ~(Qt::ImEnabled | Qt::ImHints))) {
@@ -216,8 +252,16 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
     if (press && ActiveWindowBusy()) return true;
     if (answers_.Owed()) {
-      Hold(key, true);
+      // First in line: a key has its turn only once every key before it has had its own.
+      held_.push_front(key);
+      StartPoll();
       return true;
+    }
+    if (answers_.Lapsed()) Gone();
+    // Past the input method while it is gone, as with it off.
+    if (gone_) {
+      Ping();
+      return false;
     }
     // Past the input method; a chord typed while it composes is the composition's.
     if (IsChordPress(key) && Keyboard::KeyScript() == 0 &&
@@ -225,14 +269,17 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       BeginPassing();
       return false;
     }
-    answers_.Handing(KeyId{key.detail, press, key.time});
+    answers_.Handing(key);
     return false;
   }
 
-  void Hold(const xcb_key_press_event_t& key, bool first) {
-    if (first) held_.push_front(key);
-    else held_.push_back(key);
-    if (!waiting_.isActive()) waiting_.start();
+  void Hold(const xcb_key_press_event_t& key) {
+    held_.push_back(key);
+    StartPoll();
+  }
+
+  void StartPoll() {
+    if (!safetyPoll_.isActive()) safetyPoll_.start();
   }
 
   // Hands the first held key back to the program once the input method has answered for
@@ -252,7 +299,6 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       // A key for a window gone meanwhile goes nowhere, as it would have gone.
       if (XKeys::Instance().SendBack(key)) sentBack_ = key, sentAt_ = std::chrono::steady_clock::now();
     }
-    if (held_.empty() && !sentBack_) waiting_.stop();
   }
 
   void SendHeldBackSoon() {
@@ -263,6 +309,43 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   static bool Same(const xcb_key_press_event_t& a, const xcb_key_press_event_t& b) {
     return (a.response_type & 0x7f) == (b.response_type & 0x7f) && a.detail == b.detail && a.time == b.time &&
            a.state == b.state && a.event == b.event;
+  }
+
+  // The input method has not answered within the time limit: keys go past it until it
+  // answers a ping.
+  void Gone() {
+    if (gone_) return;
+    gone_ = true;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    StartPoll();
+    Ping();
+  }
+
+  // One ping at a time: the input method answers a waiting one the moment it runs again.
+  void Ping() {
+    if (ping_) return;
+    // The toolkit's own connection to the input method, by the name it gives it; none
+    // while the toolkit has no input method to talk to.
+    QDBusConnection bus(QStringLiteral("QIBusProxy"));
+    if (!bus.isConnected()) return;
+    ping_ = new QDBusPendingCallWatcher(
+        bus.asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.IBus"),
+                                                     QStringLiteral("/org/freedesktop/IBus"),
+                                                     QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))),
+        this);
+    connect(ping_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+      call->deleteLater();
+      ping_ = nullptr;
+      // Any answer but silence or a lost connection says it runs.
+      const QDBusError::ErrorType error = call->isError() ? call->error().type() : QDBusError::NoError;
+      if (gone_ && error != QDBusError::NoReply && error != QDBusError::Timeout && error != QDBusError::Disconnected)
+        Back();
+    });
+  }
+
+  void Back() {
+    gone_ = false;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
   }
 
   void BeginPassing() {
@@ -279,13 +362,15 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
   bool passing_ = false;
+  bool gone_ = false;
+  QPointer<QDBusPendingCallWatcher> ping_;
   InputMethodAnswers answers_;
   // Keys held back in the order the server sent them, and the one handed back to the
   // program that has not come back yet.
   std::deque<xcb_key_press_event_t> held_;
   std::optional<xcb_key_press_event_t> sentBack_;
   std::chrono::steady_clock::time_point sentAt_;
-  QTimer waiting_;
+  QTimer safetyPoll_;
 };
 
 }  // namespace

@@ -11,13 +11,15 @@ namespace fw::qt {
 // its window claims) goes past the input method while no composition is under way, as
 // it would with the input method off. Plain and Shift keys still go to the input method
 // first: it composes with them. Every key reaches the program in the order it was
-// typed, however late the input method answers, and a key typed at a window busy with a
-// step of its own goes nowhere, the input method included. Safe to call many times.
+// typed, however late the input method answers; an input method that does not answer
+// within D-Bus's time limit is passed by, as if it were off, until it answers again. A
+// key typed at a window busy with a step of its own goes nowhere, the input method
+// included. Safe to call many times.
 void PutOwnKeysBeforeInputMethod();
 
-// A key's release can still be on its way through the input method while a later key is
-// handled. Whether the X server has let go of the key with this scan code since its last
-// press, whatever Qt has delivered of it so far; false for a key it has not reported,
-// and wherever its keys are not watched.
+// Whether the X server has let go of the key with this scan code since its last press,
+// whatever Qt has delivered of it so far: while the key's own press is handled, its
+// release may still be with the input method or held back behind it. False for a key
+// the server has not reported, and wherever its keys are not watched.
 bool LetGoAtServer(uint32_t scanCode);
 }  // namespace fw::qt
