@@ -23,6 +23,7 @@
 #include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
 #include "platform/qt/DragData.h"
+#include "platform/qt/KeysBeforeInputMethod.h"
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/Settled.h"
@@ -367,6 +368,8 @@ void Window::Show() {
     peer_->show();
     if (QGuiApplication::platformName() != "offscreen") peer_->raise();
     peer_->activateWindow();
+    // Shown already, it takes the keyboard back from another window.
+    qt::KeysWaitFor(peer_);
   }
   if (Application* app = Application::Current()) app->WindowShown(this);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -159,6 +160,78 @@ TEST_F(RealImeKeyOrder, KeysForAWindowClosedMeanwhileHoldNothingBack) {
   EXPECT_TRUE(zelvotest::KeysHandled()) << "the keys after the closed window's never came in";
   EXPECT_EQ(other.ListBox1->ListCount(), 3);
 }
+
+// Keys typed right after Ctrl+F, while the find window has yet to take the keyboard, are
+// meant for it: a reading typed then is composed there, and lands there once, whoever
+// is late: the window manager, in mapping and activating the window, or the input
+// method, answering for the keys before (a reading it began in the cell was once handed
+// over to the find field as well).
+struct LateCase {
+  const char* name;
+  // The process stopped while the keys go out, and let go this long after the first.
+  pid_t (*late)();
+  int lateMs;
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+
+pid_t WindowManager() {
+  const char* pid = std::getenv("IME_RUN_WM_PID");
+  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
+
+class RealImeTypedAhead : public RealImeScene, public ::testing::WithParamInterface<LateCase> {
+ protected:
+  void TearDown() override {
+    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    RealImeScene::TearDown();
+  }
+  pid_t stopped_ = 0;
+};
+
+TEST_P(RealImeTypedAhead, AReadingTypedAsTheFindWindowOpensLandsOnceInIt) {
+  const LateCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  findShown_ = true;
+  zelvotest::Compositions seen;
+  qApp->installEventFilter(&seen);
+  const pid_t late = c.late();
+  ASSERT_GT(late, 0);
+  ASSERT_EQ(kill(late, SIGSTOP), 0);
+  stopped_ = late;
+  QElapsedTimer clock;
+  clock.start();
+  const bool sent = Xdotool({"key", "--delay", "30", "Down", "ctrl+f", "k", "a", "Return"});
+  QTest::qWait(std::max<int>(0, c.lateMs - static_cast<int>(clock.elapsed())));
+  kill(late, SIGCONT);
+  stopped_ = 0;
+  ASSERT_TRUE(sent);
+  class FindWin& find = FindWin();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == "か"; }, kStepMs));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  int cells = 0;
+  for (int r = 0; r < Grid().ListCount(); ++r)
+    for (int col = 0; col < Grid().ColumnCount(); ++col) cells += Grid().Cell(r, col).find("か") != std::string::npos;
+  const std::string edited = Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "";
+  EXPECT_EQ(find.EditField1.Text(), "か");
+  EXPECT_EQ(cells, 0) << "cell (2,1) \"" << Grid().Cell(2, 1) << "\"";
+  EXPECT_EQ(edited.find("か"), std::string::npos) << "editing " << Grid().EditRow() << "," << Grid().EditColumn() << " \""
+                                                 << edited << "\"";
+  EXPECT_FALSE(W().pChanged);
+  if (HasFailure())
+    ADD_FAILURE() << "readings composed: " << seen.preedits.size() << ", committed: "
+                  << (seen.commits.empty() ? "none" : seen.commits.back()) << ", the find window "
+                  << (QApplication::activeWindow() == fw::qt::WidgetOf(find) ? "active" : "not active");
+  qApp->removeEventFilter(&seen);
+}
+
+const LateCase kLate[] = {
+    {"WindowManagerLate", WindowManager, 1000},
+    {"InputMethodLate", InputMethodDaemon, 2000},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealImeTypedAhead, RealImeTypedAhead, ::testing::ValuesIn(kLate),
+                         [](const ::testing::TestParamInfo<LateCase>& info) { return info.param.name; });
 
 // An input method that hangs for good (ibus-daemon stopped and never let go) costs the
 // keyboard one time limit of the toolkit's (25 s), not one for each key typed

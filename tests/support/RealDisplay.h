@@ -110,19 +110,23 @@ class Compositions : public QObject {
   }
 };
 
-// Waits until the program has handled every key sent before: a lone Ctrl, which neither
-// the input method nor a widget acts on, goes out after them and comes in last.
+// Waits until the program has handled every key sent before: a lone right Ctrl, which
+// neither the input method nor a widget acts on, goes out after them and comes in last.
+// The right one: the release of a chord's Ctrl (the left, as xdotool types "ctrl+…")
+// may still be on its way.
 inline bool KeysHandled() {
   struct LoneCtrl : QObject {
     bool seen = false;
     bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
+      constexpr quint32 kRightControl = 0xffe4;  // its X key symbol
+      if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control &&
+          static_cast<QKeyEvent*>(event)->nativeVirtualKey() == kRightControl)
         seen = true;
       return false;
     }
   } lone;
   QCoreApplication::instance()->installEventFilter(&lone);
-  const bool handled = Xdotool({"key", "ctrl"}) && QTest::qWaitFor([&] { return lone.seen; }, kRealStepMs);
+  const bool handled = Xdotool({"key", "Control_R"}) && QTest::qWaitFor([&] { return lone.seen; }, kRealStepMs);
   QCoreApplication::instance()->removeEventFilter(&lone);
   return handled;
 }

@@ -164,6 +164,11 @@ std::array<uint8_t, 256>& ServerKeys() {
 // until it answers again (a ping over the toolkit's own connection to it). A hang costs
 // the keyboard one time limit, not one for each key typed meanwhile.
 //
+// A window that comes up to take the keyboard (the find window after Ctrl+F, a dialog)
+// has it only once the window manager gets to it. The keys typed meanwhile are meant for
+// it, and a reading begun before would otherwise be composed in one window and handed
+// over to the other as well: they wait for it, a few seconds at most.
+//
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
 // handed a key only while the kept answer is yes. For the press of an own chord the
@@ -219,6 +224,13 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
         // still being made).
         if (watched->inherits("QPlatformInputContext")) answers_.Waiting(static_cast<QChildEvent*>(event)->child());
         break;
+      case QEvent::Show:
+        if (watched->isWidgetType()) WaitFor(static_cast<QWidget*>(watched));
+        break;
+      case QEvent::WindowActivate:
+      case QEvent::Hide:
+        if (watched == opening_) SendHeldBackSoon();
+        break;
       case QEvent::MetaCall:
         // The answer reaches the call: the key goes on now, held keys may follow. The
         // toolkit drops a key whose call failed (the time limit passed, the input method
@@ -246,12 +258,37 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     return QObject::eventFilter(watched, event);
   }
 
+ public:
+  // Keys typed from now on wait until this window has the keyboard, a while at most.
+  void WaitFor(QWidget* window) {
+    if (!window || !window->isWindow() || !window->isVisible() || window->isActiveWindow() ||
+        window->testAttribute(Qt::WA_ShowWithoutActivating) || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+      return;
+    // Menus, tool tips and the like never take the keyboard.
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) return;
+    opening_ = window;
+    openedAt_ = std::chrono::steady_clock::now();
+  }
+
  private:
+  // Whether a window coming up has yet to take the keyboard. A window manager that does
+  // not hand it over (or takes long) leaves the keys where they were typed.
+  bool Opening() {
+    if (!opening_) return false;
+    if (opening_->isVisible() && !opening_->isActiveWindow() &&
+        std::chrono::steady_clock::now() - openedAt_ < kOpeningLimit)
+      return true;
+    opening_ = nullptr;
+    return false;
+  }
+  static constexpr std::chrono::seconds kOpeningLimit{5};
+
   // The key's turn has come: it goes to the program now, or waits.
   bool TakeInTurn(const xcb_key_press_event_t& key) {
     const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
     if (press && ActiveWindowBusy()) return true;
-    if (answers_.Owed()) {
+    if (answers_.Owed() || Opening()) {
       // First in line: a key has its turn only once every key before it has had its own.
       held_.push_front(key);
       StartPoll();
@@ -293,7 +330,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       sentBack_.reset();
     }
     while (!held_.empty() && !sentBack_) {
-      if (answers_.Owed()) return;
+      if (answers_.Owed() || Opening()) return;
       const xcb_key_press_event_t key = held_.front();
       held_.pop_front();
       // A key for a window gone meanwhile goes nowhere, as it would have gone.
@@ -363,6 +400,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
 
   bool passing_ = false;
   bool gone_ = false;
+  QPointer<QWidget> opening_;
+  std::chrono::steady_clock::time_point openedAt_;
   QPointer<QDBusPendingCallWatcher> ping_;
   InputMethodAnswers answers_;
   // Keys held back in the order the server sent them, and the one handed back to the
@@ -373,12 +412,21 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   QTimer safetyPoll_;
 };
 
+QPointer<OwnKeysFirst>& Installed() {
+  static QPointer<OwnKeysFirst> installed;
+  return installed;
+}
+
 }  // namespace
 
 bool LetGoAtServer(uint32_t scanCode) { return scanCode < 256 && ServerKeys()[scanCode] == kUp; }
 
+void KeysWaitFor(QWidget* window) {
+  if (OwnKeysFirst* filter = Installed()) filter->WaitFor(window);
+}
+
 void PutOwnKeysBeforeInputMethod() {
-  static QPointer<QObject> installed;
+  QPointer<OwnKeysFirst>& installed = Installed();
   QCoreApplication* app = QCoreApplication::instance();
   if (installed || !app || !qobject_cast<QGuiApplication*>(app)) return;
   auto* filter = new OwnKeysFirst;

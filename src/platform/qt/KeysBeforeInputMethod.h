@@ -3,6 +3,8 @@
 // the input method.
 #include <cstdint>
 
+class QWidget;
+
 namespace fw::qt {
 // Qt hands every key to the input method first, and an input method binds command
 // chords of its own even while it composes nothing (anthy turns its Japanese input off
@@ -16,6 +18,11 @@ namespace fw::qt {
 // key typed at a window busy with a step of its own goes nowhere, the input method
 // included. Safe to call many times.
 void PutOwnKeysBeforeInputMethod();
+
+// The window is being brought up to take the keyboard (a window shown comes to this by
+// itself): keys typed from now on wait until the window manager has handed it the
+// keyboard, a few seconds at most, so that they go where the user meant them to.
+void KeysWaitFor(QWidget* window);
 
 // Whether the X server has let go of the key with this scan code since its last press,
 // whatever Qt has delivered of it so far: while the key's own press is handled, its
