@@ -2,9 +2,13 @@
 // dialogs on the way, the paper, the text on every page, and jobs that end early.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <QAction>
@@ -24,6 +28,7 @@
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
+#include "support/FileSizeLimit.h"
 #include "util/Globals.h"
 
 namespace printtest {
@@ -51,6 +56,11 @@ fw::ToolButton* ToolbarButton(ListWin& w, const std::string& name) {
   for (int i = 0; i < w.Toolbar11->Count(); ++i)
     if (w.Toolbar11->Item(i)->Name == name) return w.Toolbar11->Item(i);
   return nullptr;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string PageText(const std::string& pdf, int page) {
@@ -157,6 +167,9 @@ TEST_F(PrintJobTest, PaperChosenInThePrintDialogIsUsed) {
   EXPECT_EQ(Info(pdf, "Page size"), "595 x 420 pts (A5)");
   EXPECT_EQ(Info(pdf, "Pages"), "2");
   EXPECT_NE(PageText(pdf, 2).find("page 1"), std::string::npos);
+  // Layout mode draws the heading band and the rows through pictures, which stay text
+  // on paper rather than turning into images.
+  for (const char* text : {"H0", "1,0"}) EXPECT_NE(PageText(pdf, 1).find(text), std::string::npos) << text;
 }
 
 TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
@@ -322,6 +335,52 @@ TEST_F(PrintJobTest, CancellingAnyStepLeavesNoFile) {
   Choose("FilePrint");
   EXPECT_TRUE(FolderHoldsOnly({"cancelled.pdf"}));
   EXPECT_EQ(std::filesystem::file_size(Pdf("cancelled.pdf")), 3u);
+}
+
+// A disk that fills while the PDF is written leaves the PDF that was there byte for
+// byte and nothing beside it, and the user is told which file was not written and why:
+// whether the disk refuses only the last bytes, or fills with sheets still to come,
+// which the job then does not draw for nothing. The PDF goes to the disk some kilobytes
+// at a time; the longer document passes the first of them well before its last sheet.
+TEST_F(PrintJobTest, APdfTheDiskCannotHoldLeavesTheOldOneAndSaysSo) {
+  gPref[27] = 0, gPref[28] = 0, gPref[29] = 1, gPref[30] = 0;
+  const std::string pdf = Pdf("out.pdf");
+  Doc({100}, {20, 20});
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  ASSERT_EQ(Info(pdf, "Pages"), "1");
+  const std::string old = Bytes(pdf);
+  const struct {
+    const char* name;
+    int rows;
+    bool stopsEarly;
+  } cases[] = {
+      {"the last bytes", 40, false},
+      {"sheets still to come", 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = Doc({100, 100}, std::vector<int>(c.rows, 20));
+    const size_t sheets = w.PrintPlan({578, 793}, PrintMode::QualityPriority).size();
+    int printed = 0;
+    fw::PrintJob::CancelHook() = [&](int done) {
+      printed = done;
+      return false;
+    };
+    std::string message, explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, &message, &explanation);
+    {
+      zelvotest::FileSizeLimit full(1024);
+      Choose("FilePrint");
+    }
+    EXPECT_EQ(message, "プリントできませんでした。");
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルに書き込めません (" +
+                               std::string(std::strerror(EFBIG)) + ")。元のファイルは変更されていません。");
+    EXPECT_TRUE(Bytes(pdf) == old) << "the PDF that was there is now " << Bytes(pdf).size() << " bytes";
+    EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
+    EXPECT_EQ(static_cast<size_t>(printed) < sheets, c.stopsEarly) << printed << " of " << sheets;
+  }
 }
 
 TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
