@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -206,7 +207,8 @@ void Graphics::ClearClip() {
 std::unique_ptr<Picture> Graphics::NewPicture(int width, int height) const {
   if (recording_) return Picture::Recorded(width, height, recording_->metrics);
   const QPaintDevice* device = painter_ ? painter_->device() : nullptr;
-  if (device && (device->devType() == QInternal::Printer || device->devType() == QInternal::Picture))
+  // On paper, a printer's or a PDF file's, a picture keeps its drawing as vectors.
+  if (device && (dynamic_cast<const QPagedPaintDevice*>(device) || device->devType() == QInternal::Picture))
     return Picture::Recorded(width, height);
   return std::make_unique<Picture>(width, height);
 }

@@ -1,10 +1,12 @@
 #include "platform/Printing.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -59,21 +61,29 @@ QPageLayout LayoutOf(const PrinterSetup& setup) {
                      QPageLayout::Point);
 }
 
-void ApplySetup(QPrinter& printer, const PrinterSetup& setup) {
-  if (!setup.PrinterName.empty()) printer.setPrinterName(QString::fromStdString(setup.PrinterName));
+void ApplyLayout(QPagedPaintDevice& device, const PrinterSetup& setup) {
   QPageLayout layout = LayoutOf(setup);
   // A printer that cannot print as close to the edge keeps its own margins.
   layout.setMode(QPageLayout::StandardMode);
-  printer.setPageLayout(layout);
+  device.setPageLayout(layout);
 }
 
-void ReadSetup(const QPrinter& printer, PrinterSetup& setup) {
-  const QPageLayout layout = printer.pageLayout();
+void ApplySetup(QPrinter& printer, const PrinterSetup& setup) {
+  if (!setup.PrinterName.empty()) printer.setPrinterName(QString::fromStdString(setup.PrinterName));
+  ApplyLayout(printer, setup);
+}
+
+void ReadLayout(const QPagedPaintDevice& device, PrinterSetup& setup) {
+  const QPageLayout layout = device.pageLayout();
   setup.Paper = PaperName(layout.pageSize());
   setup.Landscape = layout.orientation() == QPageLayout::Landscape;
   const QMarginsF m = layout.margins(QPageLayout::Point);
   setup.MarginLeft = m.left(), setup.MarginTop = m.top(), setup.MarginRight = m.right(),
   setup.MarginBottom = m.bottom();
+}
+
+void ReadSetup(const QPrinter& printer, PrinterSetup& setup) {
+  ReadLayout(printer, setup);
   if (printer.outputFormat() == QPrinter::NativeFormat) setup.PrinterName = printer.printerName().toStdString();
 }
 
@@ -92,6 +102,39 @@ void KeepFreedPageBuffers() {
   (void)once;
 #endif
 }
+
+// The PDF's bytes on their way into the file that takes the old one's place. The PDF
+// writer goes on past a write that failed and never says so; the file keeps the first
+// failure, and its commit refuses a PDF that lost any of its bytes. The writer's many
+// small pieces reach the disk in chunks rather than a system call each.
+class PdfBytes : public QIODevice {
+ public:
+  explicit PdfBytes(AtomicFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+
+  // Hands on what is gathered; the first failure of any write so far.
+  FileResult Flush() {
+    if (result_ && !held_.empty()) result_ = file_.Write(held_);
+    held_.clear();
+    return result_;
+  }
+  bool Failed() const { return !result_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (!result_) return -1;
+    held_.append(data, static_cast<size_t>(size));
+    if (held_.size() >= kChunk && !Flush()) return -1;
+    return size;
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t{16} << 10;
+  AtomicFile& file_;
+  std::string held_;
+  FileResult result_;
+};
 
 }  // namespace
 
@@ -168,15 +211,29 @@ void PrintDialog::RunReal() {
 // ---- The job -----------------------------------------------------------------
 
 struct PrintJob::Impl {
-  QPrinter printer{QPrinter::HighResolution};
-  QPainter painter;
+  // The job goes to a printer of the system's, or to a PDF file through its bytes.
+  std::unique_ptr<QPrinter> printer;
   std::unique_ptr<AtomicFile> file;
+  std::unique_ptr<PdfBytes> bytes;
+  std::unique_ptr<QPdfWriter> pdf;
+  // After the device it draws on, so that it ends first.
+  QPainter painter;
+  std::string fileName;  // as the user knows the file
+  bool replacing = false;
   // The window's child: guarded, as it goes with the window should that go first.
   QPointer<QProgressDialog> progress;
   // From the first sheet to the last, the job waits for the user beneath the event loop.
   std::unique_ptr<Modal::Scope> printing;
   Window* parent = nullptr;
   bool ended = false;
+
+  QPagedPaintDevice& Device() { return pdf ? static_cast<QPagedPaintDevice&>(*pdf) : *printer; }
+
+  // Why the PDF did not take its place, in the words a failed save uses.
+  std::string FileFailure(const FileResult& why) const {
+    return "「" + fileName + "」は書き出されませんでした。" + why.message + "。" +
+           (replacing ? "元のファイルは変更されていません。" : "");
+  }
 
   void End() {
     ended = true;
@@ -209,30 +266,38 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
   Impl& d = *job->impl_;
   d.parent = parent;
   if (!dialog.OutputFile.empty()) {
+    const FolderItem chosen(dialog.OutputFile);
+    d.fileName = chosen.DisplayName();
     // The PDF is written beside its place and put there only once it is whole.
-    d.file = std::make_unique<AtomicFile>(FolderItem(dialog.OutputFile));
+    d.file = std::make_unique<AtomicFile>(chosen);
+    d.replacing = d.file->Target().Exists();
     if (FileResult r = d.file->Open(); !r) {
-      job->error_ = r.message;
+      job->error_ = d.FileFailure(r);
       d.ended = true;
       return job;
     }
-    d.printer.setOutputFormat(QPrinter::PdfFormat);
-    d.printer.setOutputFileName(QString::fromStdString(d.file->TemporaryPath()));
+    d.bytes = std::make_unique<PdfBytes>(*d.file);
+    d.pdf = std::make_unique<QPdfWriter>(d.bytes.get());
+    // The resolution of a printer's high-resolution mode: a sheet is drawn alike for
+    // paper and for a PDF.
+    d.pdf->setResolution(1200);
+    ApplyLayout(*d.pdf, setup);
+    ReadLayout(*d.pdf, setup);
   } else {
-    d.printer.setOutputFormat(QPrinter::NativeFormat);
+    d.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d.printer->setOutputFormat(QPrinter::NativeFormat);
+    ApplySetup(*d.printer, setup);
+    ReadSetup(*d.printer, setup);
   }
-  ApplySetup(d.printer, setup);
-  if (!dialog.OutputFile.empty()) d.printer.setOutputFileName(QString::fromStdString(d.file->TemporaryPath()));
-  ReadSetup(d.printer, setup);
-  if (!d.painter.begin(&d.printer)) {
+  if (!d.painter.begin(&d.Device())) {
     job->error_ = d.file ? "ファイル「" + dialog.OutputFile + "」に書き出せません。"
-                         : "プリンタ「" + d.printer.printerName().toStdString() + "」を使えません。";
+                         : "プリンタ「" + d.printer->printerName().toStdString() + "」を使えません。";
     if (d.file) d.file->Abandon();
     d.ended = true;
     return job;
   }
   // Drawing is in points, as the layouts are; fonts are sized in those units too.
-  const double scale = d.printer.resolution() / 72.0;
+  const double scale = (d.pdf ? d.pdf->resolution() : d.printer->resolution()) / 72.0;
   d.painter.scale(scale, scale);
   job->width_ = setup.Width();
   job->height_ = setup.Height();
@@ -243,12 +308,18 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
 }
 
 void PrintJob::NextPage() {
-  if (started_ && !impl_->ended) impl_->printer.newPage();
+  if (started_ && !impl_->ended) impl_->Device().newPage();
 }
 
 bool PrintJob::SheetDone(int sheetsDone, int sheetsTotal) {
-  if (auto& hook = CancelHook(); hook) return hook(sheetsDone);
   Impl& d = *impl_;
+  // A file that no longer takes the bytes ends the job here: the sheets still to come
+  // would be drawn for nothing.
+  if (d.bytes && d.bytes->Failed()) {
+    error_ = d.FileFailure(d.bytes->Flush());
+    return true;
+  }
+  if (auto& hook = CancelHook(); hook) return hook(sheetsDone);
   if (!d.progress) {
     d.progress = new QProgressDialog(QString::fromUtf8("プリントしています…"), QString(), 0, sheetsTotal,
                                      WidgetOrNull(d.parent));
@@ -272,14 +343,15 @@ bool PrintJob::Finish() {
   d.End();
   graphics_.reset();
   const bool painted = d.painter.end();
-  if (!painted || d.printer.printerState() == QPrinter::Error) {
+  if (!painted || (d.printer && d.printer->printerState() == QPrinter::Error)) {
     error_ = "プリントを終えられませんでした。";
     if (d.file) d.file->Abandon();
     return false;
   }
   if (d.file) {
+    d.bytes->Flush();
     if (FileResult r = d.file->Commit(); !r) {
-      error_ = r.message;
+      error_ = d.FileFailure(r);
       return false;
     }
   }
@@ -292,7 +364,7 @@ void PrintJob::Abort() {
   d.End();
   graphics_.reset();
   if (d.painter.isActive()) {
-    d.printer.abort();
+    if (d.printer) d.printer->abort();
     d.painter.end();
   }
   if (d.file) d.file->Abandon();

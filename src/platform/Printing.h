@@ -87,8 +87,8 @@ class PrintJob {
 
   Graphics& Page() { return *graphics_; }
   void NextPage();
-  // Tells the progress window that a sheet is done; true when the user has pressed its
-  // キャンセル since.
+  // Tells the progress window that a sheet is done; true when the job is to stop: the
+  // user has pressed its キャンセル since, or the file takes no more (see Error).
   bool SheetDone(int sheetsDone, int sheetsTotal);
   // Ends the job: the sheets go to the printer, or the PDF takes its place. False when
   // that failed (see Error).

@@ -117,6 +117,8 @@ void ListWin::PrintFile() {
       [&](int32_t done) { return job->SheetDone(done, total); });
   if (!whole) {
     job->Abort();
+    // Stopped by its file rather than by the user, the job says why.
+    if (!job->Error().empty()) pCautionDlg1(this, kPrintFailed, job->Error());
     return;
   }
   if (!job->Finish()) pCautionDlg1(this, kPrintFailed, job->Error());

@@ -2,14 +2,20 @@
 // dialogs on the way, the paper, the text on every page, and jobs that end early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -24,6 +30,7 @@
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
+#include "support/FileSizeLimit.h"
 #include "util/Globals.h"
 
 namespace printtest {
@@ -51,6 +58,11 @@ fw::ToolButton* ToolbarButton(ListWin& w, const std::string& name) {
   for (int i = 0; i < w.Toolbar11->Count(); ++i)
     if (w.Toolbar11->Item(i)->Name == name) return w.Toolbar11->Item(i);
   return nullptr;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string PageText(const std::string& pdf, int page) {
@@ -157,6 +169,9 @@ TEST_F(PrintJobTest, PaperChosenInThePrintDialogIsUsed) {
   EXPECT_EQ(Info(pdf, "Page size"), "595 x 420 pts (A5)");
   EXPECT_EQ(Info(pdf, "Pages"), "2");
   EXPECT_NE(PageText(pdf, 2).find("page 1"), std::string::npos);
+  // Layout mode draws the heading band and the rows through pictures, which stay text
+  // on paper rather than turning into images.
+  for (const char* text : {"H0", "1,0"}) EXPECT_NE(PageText(pdf, 1).find(text), std::string::npos) << text;
 }
 
 TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
@@ -180,24 +195,41 @@ TEST_F(PrintJobTest, PageSetupHoldsForLaterPrintsOnlyWhenConfirmed) {
   EXPECT_EQ(Info(pdf, "Page size"), "612 x 792 pts (letter)");
 }
 
-// What a screen reader does with a menu item or a toolbar button: it triggers the item's
-// action, which no click need reach.
-void TriggerAsScreenReader(ListWin& w, const std::string& item) {
-  const QString caption = QString::fromStdString(MenuBar1().Item(item)->Text);
-  auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
-  for (QAction* action : top->menuBar()->findChildren<QAction*>())
-    if (action->text() == caption) {
-      EXPECT_FALSE(action->isEnabled()) << item << " shows enabled";
-      action->trigger();
-      return;
-    }
-  ADD_FAILURE() << "no item " << item;
+// The action a user reaches for a menu item: its menu on the window's bar, the submenu
+// in it if any, then the item, each by its caption. Menus the bar no longer holds may
+// linger unseen with actions of the same captions.
+QAction* MenuAction(ListWin& w, const std::string& name) {
+  std::vector<const fw::MenuItem*> path;
+  for (const fw::MenuItem* item = MenuBar1().Item(name); item && item->Parent(); item = item->Parent())
+    path.insert(path.begin(), item);
+  QList<QAction*> actions = static_cast<QMainWindow*>(fw::qt::WidgetOf(w))->menuBar()->actions();
+  QAction* found = nullptr;
+  for (const fw::MenuItem* step : path) {
+    const QString caption = QString::fromStdString(step->Text);
+    auto at = std::find_if(actions.begin(), actions.end(), [&](QAction* a) { return a->text() == caption; });
+    if (at == actions.end()) return nullptr;
+    found = *at;
+    if (QMenu* menu = found->menu()) actions = menu->actions();
+  }
+  return found;
 }
+
+// What a screen reader does with a menu item or a toolbar button: it triggers the item's
+// action, which no click need reach. An item that shows enabled takes a click too.
+void TriggerAsScreenReader(ListWin& w, const std::string& item, bool showsEnabled = false) {
+  QAction* action = MenuAction(w, item);
+  if (!action) return ADD_FAILURE() << "no item " << item;
+  EXPECT_EQ(action->isEnabled(), showsEnabled) << item;
+  action->trigger();
+}
+
+std::vector<int> Bounds(ListWin& w) { return {w.Left(), w.Top(), w.Width(), w.Height()}; }
 
 // From its first sheet to its last the window is busy with its job, as under a dialog
 // of its own: its close is refused, its menu items show disabled, and no key, shortcut,
 // menu item or toolbar button, whichever way it comes, reaches the rows being printed,
-// even before any progress box shows.
+// even before any progress box shows. The items that enable themselves whatever the
+// window (the toolbar's, collapse and zoom) leave it as it was too.
 TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
   ListWin& w = Doc({100, 100}, std::vector<int>(120, 20));
@@ -209,6 +241,8 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   Choose("OpFind");
   w.Show();
   zelvotest::ProcessEvents();
+  const bool toolbarShown = w.ToolbarShown();
+  const std::vector<int> bounds = Bounds(w);
   int sheets = 0;
   bool closedWhilePrinting = false;
   fw::PrintJob::CancelHook() = [&](int done) {
@@ -219,6 +253,7 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
         EXPECT_FALSE(Enabled(item)) << item;
         TriggerAsScreenReader(w, item);
       }
+      for (const char* item : {"ViewAppear", "WinCollapse", "WinZoom"}) TriggerAsScreenReader(w, item, true);
       if (fw::ToolButton* add = ToolbarButton(w, "一行生成")) add->Push();
       else ADD_FAILURE() << "no toolbar button 一行生成";
       zelvotest::Key(w, "w", zelvotest::Ctrl);
@@ -243,6 +278,9 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   EXPECT_EQ(w.ListBox1->Cell(0, 0), "0,0");
   EXPECT_EQ(w.ListBox1->EditRow(), 0);
   EXPECT_FALSE(w.Modified());
+  EXPECT_EQ(w.ToolbarShown(), toolbarShown);
+  EXPECT_FALSE(w.Minimized());
+  EXPECT_EQ(Bounds(w), bounds);
   ASSERT_EQ(Info(pdf, "Pages"), std::to_string(sheets));
   EXPECT_NE(PageText(pdf, sheets).find("119,1"), std::string::npos);
   // The job done, the window is the user's again.
@@ -322,6 +360,52 @@ TEST_F(PrintJobTest, CancellingAnyStepLeavesNoFile) {
   Choose("FilePrint");
   EXPECT_TRUE(FolderHoldsOnly({"cancelled.pdf"}));
   EXPECT_EQ(std::filesystem::file_size(Pdf("cancelled.pdf")), 3u);
+}
+
+// A disk that fills while the PDF is written leaves the PDF that was there byte for
+// byte and nothing beside it, and the user is told which file was not written and why:
+// whether the disk refuses only the last bytes, or fills with sheets still to come,
+// which the job then does not draw for nothing. The PDF goes to the disk some kilobytes
+// at a time; the longer document passes the first of them well before its last sheet.
+TEST_F(PrintJobTest, APdfTheDiskCannotHoldLeavesTheOldOneAndSaysSo) {
+  gPref[27] = 0, gPref[28] = 0, gPref[29] = 1, gPref[30] = 0;
+  const std::string pdf = Pdf("out.pdf");
+  Doc({100}, {20, 20});
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  ASSERT_EQ(Info(pdf, "Pages"), "1");
+  const std::string old = Bytes(pdf);
+  const struct {
+    const char* name;
+    int rows;
+    bool stopsEarly;
+  } cases[] = {
+      {"the last bytes", 40, false},
+      {"sheets still to come", 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListWin& w = Doc({100, 100}, std::vector<int>(c.rows, 20));
+    const size_t sheets = w.PrintPlan({578, 793}, PrintMode::QualityPriority).size();
+    int printed = 0;
+    fw::PrintJob::CancelHook() = [&](int done) {
+      printed = done;
+      return false;
+    };
+    std::string message, explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, &message, &explanation);
+    {
+      zelvotest::FileSizeLimit full(1024);
+      Choose("FilePrint");
+    }
+    EXPECT_EQ(message, "プリントできませんでした。");
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルに書き込めません (" +
+                               std::string(std::strerror(EFBIG)) + ")。元のファイルは変更されていません。");
+    EXPECT_TRUE(Bytes(pdf) == old) << "the PDF that was there is now " << Bytes(pdf).size() << " bytes";
+    EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
+    EXPECT_EQ(static_cast<size_t>(printed) < sheets, c.stopsEarly) << printed << " of " << sheets;
+  }
 }
 
 TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
