@@ -19,6 +19,7 @@
 #include "platform/Control.h"
 #include "platform/Controls.h"
 #include "platform/Drag.h"
+#include "platform/KeyCodes.h"
 #include "platform/Modal.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
@@ -127,7 +128,17 @@ bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Return and Escape that no control took press a dialog's default and cancel buttons.
+// F10 that no control took opens the menu bar, and closes it again, as it does in this
+// desktop's other programs, unless the user gave the key to a command of the window's
+// own: the user's assignment wins wherever the keyboard is. With a menu down the key
+// comes here from the menu, through the bar.
 void WindowPeer::keyPressEvent(QKeyEvent* event) {
+  constexpr int32_t kNoModifiers = 0;
+  if (mirror_ && owner_ && event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
+      !owner_->Event_OwnsChord(ChordCode(Qt::Key_F10, kNoModifiers))) {
+    mirror_->OpenOrCloseMenus();
+    return;
+  }
   const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool cancel = event->key() == Qt::Key_Escape;
   if (owner_ && owner_->Kind() == WindowKind::Dialog && (confirm || cancel)) {

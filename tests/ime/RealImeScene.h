@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <sys/types.h>
@@ -28,6 +29,8 @@ namespace realime {
 // Where the keyboard is when the keys go down: in the editor of cell (1,1), or in the
 // grid with no cell open.
 enum class Keyboard { InCell, InGrid };
+
+inline void PrintTo(Keyboard at, std::ostream* out) { *out << (at == Keyboard::InCell ? "InCell" : "InGrid"); }
 
 class RealImeScene : public rowcol::DocTest {
  public:

@@ -1,7 +1,9 @@
 // A menu of the menu bar opened and closed with real clicks and keys while a cell is
 // being edited, on a real display with a window manager. Closing a menu, however it is
-// closed, leaves the cell's text history where it was. These tests need the X server,
-// openbox and ibus that tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
+// closed, leaves the cell's text history where it was. With the input method on, F10
+// opens the menus for a user without a mouse while nothing is composed, and converts
+// the reading while something is. These tests need the X server, openbox and ibus that
+// tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
 // Keys and clicks go out through xdotool in a separate process while the event loop
 // keeps running, and every step waits for what the user would see next.
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "document/MenusFixture.h"
+#include "ime/RealImeScene.h"
 #include "platform/qt/Peers.h"
 #include "support/RealDisplay.h"
 
@@ -251,5 +254,98 @@ TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
   EXPECT_NE(grid.ActiveCell(), nullptr) << "the menu bar ended the edit";
   EXPECT_EQ(Press("ctrl+z"), (Seen{"ab", "文字入力を取り消す", "文字入力をやり直す"}));
 }
+
+// The menus reached from the keyboard alone while anthy is on in hiragana mode and
+// composes nothing, the keyboard in an edited cell or in the grid.
+class RealMenuFromKeys : public realime::RealImeScene, public ::testing::WithParamInterface<realime::Keyboard> {
+ protected:
+  // What the user sees of the menus: the open menu's title and its highlighted item.
+  static std::string MenuSeen() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return "";
+    QAction* item = menu->activeAction();
+    return menu->title().toStdString() + "/" + (item ? item->text().toStdString() : std::string());
+  }
+  static std::string OpenTitle() { return MenuSeen().substr(0, MenuSeen().find('/')); }
+
+  // F10, then waits until a menu is down.
+  static bool OpenWithF10() {
+    return Xdotool({"key", "F10"}) && QTest::qWaitFor([] { return !MenuSeen().empty(); }, kStepMs);
+  }
+
+  // Presses a key in the open menu and waits until the menu the user sees changes.
+  static bool Step(const char* key) {
+    const std::string before = MenuSeen();
+    return Xdotool({"key", key}) && QTest::qWaitFor([&] { return MenuSeen() != before; }, kStepMs);
+  }
+
+  // Every cell as the user reads it, row by row.
+  std::vector<std::string> Cells() {
+    std::vector<std::string> cells;
+    for (int r = 0; r < Grid().ListCount(); ++r)
+      for (int c = 0; c < Grid().ColumnCount(); ++c) cells.push_back(Grid().Cell(r, c));
+    return cells;
+  }
+};
+
+TEST_P(RealMenuFromKeys, F10TheArrowsAndReturnChooseAnItem) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
+  EXPECT_EQ(OpenTitle(), "ファイル");
+  // Right from menu to menu, then down the 表 menu: a bounded number of steps.
+  for (int i = 0; i < 8 && OpenTitle() != "表"; ++i) ASSERT_TRUE(Step("Right")) << "Right left " << MenuSeen();
+  for (int i = 0; i < 20 && MenuSeen() != "表/全行削除"; ++i) ASSERT_TRUE(Step("Down")) << "Down left " << MenuSeen();
+  ASSERT_EQ(MenuSeen(), "表/全行削除");
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ListCount() == 0; }, kStepMs))
+      << Grid().ListCount() << " rows are left";
+  EXPECT_EQ(MenuSeen(), "");
+  EXPECT_EQ(Grid().ColumnCount(), 3);
+  EXPECT_EQ(Grid().Heading(1), "メモ");
+}
+
+TEST_P(RealMenuFromKeys, EscapeClosesTheMenuAndLeavesTheDocumentAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  const std::vector<std::string> before = Cells();
+  ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
+  ASSERT_TRUE(Step("Right"));
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(QTest::qWaitFor([] { return MenuSeen().empty(); }, kStepMs)) << "Escape left " << MenuSeen();
+  EXPECT_EQ(Cells(), before);
+  EXPECT_FALSE(W().Modified());
+  if (GetParam() == realime::Keyboard::InCell) {
+    EXPECT_TRUE(EditingAt(1, 1)) << "the menu ended the edit";
+  }
+  // The keyboard is back where it was, with the input method still on.
+  EXPECT_EQ(NextLetterComposes(), "");
+}
+
+// While anthy composes, F10 is its own: it turns the reading into Latin letters, and no
+// menu opens.
+TEST_P(RealMenuFromKeys, F10WhileComposingConvertsTheReadingAndOpensNoMenu) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  const std::vector<std::string> before = Cells();
+  zelvotest::Compositions seen;
+  qApp->installEventFilter(&seen);
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "ka"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Saw("か"); }, kStepMs));
+  ASSERT_TRUE(Xdotool({"key", "F10"}));
+  const bool converted = QTest::qWaitFor([&] { return seen.Saw("ka"); }, kStepMs);
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  qApp->removeEventFilter(&seen);
+  EXPECT_TRUE(converted) << "F10 left the reading " << seen.preedits.back();
+  EXPECT_EQ(MenuSeen(), "") << "F10 opened a menu while anthy composed";
+  // Escape drops the reading: the document is as it was.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(Cells(), before);
+  EXPECT_FALSE(W().Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMenu, RealMenuFromKeys,
+                         ::testing::Values(realime::Keyboard::InCell, realime::Keyboard::InGrid),
+                         [](const ::testing::TestParamInfo<realime::Keyboard>& info) {
+                           return ::testing::PrintToString(info.param);
+                         });
 
 }  // namespace

@@ -140,6 +140,29 @@ void MenuMirror::Sync() {
   }
 }
 
+void MenuMirror::OpenOrCloseMenus() {
+  // Hiding the menu hides a submenu open in it too.
+  if (QAction* open = bar_->activeAction(); open && open->menu() && open->menu()->isVisible()) {
+    open->menu()->hide();
+    return;
+  }
+  // A mirror behind the model rebuilds before its menu shows, not while it shows.
+  Rebuild();
+  for (QAction* title : bar_->actions()) {
+    if (!title->isVisible() || !title->menu()) continue;
+    bar_->setActiveAction(title);
+    QMenu* menu = title->menu();
+    if (!menu->isVisible()) return;
+    // Enabled from the model as it showed: the first item the user can choose.
+    for (QAction* item : menu->actions())
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        menu->setActiveAction(item);
+        break;
+      }
+    return;
+  }
+}
+
 // Escape closes a menu of the bar the way a click elsewhere does: the keyboard goes
 // back to the widget that had it. Qt would leave it with the bar instead, which shows
 // nothing of it and swallows the typing that follows. In a submenu Escape still only

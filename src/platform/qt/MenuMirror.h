@@ -22,6 +22,10 @@ class MenuMirror : public QObject {
   void Rebuild(bool force = false);
   // Copies captions, enabling, checks and visibility from the model.
   void Sync();
+  // Drops the first menu of the bar down with its first item highlighted, as the
+  // keyboard opens a menu: the arrows go on from there. With a menu of the bar down,
+  // closes it instead.
+  void OpenOrCloseMenus();
   // The mirror of the front window, which follows every change of the model at once.
   static MenuMirror* Front();
   static void SyncAll();
