@@ -5,7 +5,7 @@
 //
 // Needs an X server: they run in the input-method session of tests/ime (keys passing
 // through ibus first), or with ZELVO_REAL_X set, e.g.
-//   ZELVO_REAL_X=1 QT_QPA_PLATFORM=xcb xvfb-run -a bin/zelvo_tests --gtest_filter='RealShortcut.*'
+//   ZELVO_REAL_X=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s -r bin/zelvo_tests --gtest_filter='RealShortcut.*'
 // and are skipped otherwise.
 #include <QProcess>
 #include <QTest>
