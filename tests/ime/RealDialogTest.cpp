@@ -276,8 +276,9 @@ TEST_F(RealUnderDialog, ALaunchUnderACloseQuestionOpensOnceItIsAnswered) {
     auto launch = Launch(socket, {later});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch); }, kStepMs));
     result = launch.get();
-    // Time for a window to open, had it been going to.
-    QTest::qWait(500);
+    // The program takes the documents on its turn after its answer: had it been going to
+    // open them under the box, they are open once that turn is done.
+    zelvotest::ProcessEvents();
     openedUnder = isOpen();
     boxInFront = box.isActiveWindow();
     ClickButton(box, "キャンセル");
