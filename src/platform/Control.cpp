@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QWidget>
 
@@ -9,6 +10,36 @@
 #include "platform/qt/Peers.h"
 
 namespace fw {
+
+namespace {
+
+// A dropped widget lives on, hidden with its closed window, until its deletion runs, and
+// meanwhile still gets events: a modal window shown later tells the widget the pointer
+// was last over that the pointer has left it, a timer of its own fires. Their handlers
+// would reach the control, which may be gone by then. Only what its deletion needs gets
+// through.
+class DroppedPeerFilter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DeferredDelete:
+      case QEvent::ChildAdded:
+      case QEvent::ChildRemoved:
+      case QEvent::ParentAboutToChange:
+      case QEvent::ParentChange:
+        return false;
+      default:
+        return true;
+    }
+  }
+};
+
+QObject& DroppedPeers() {
+  static auto* filter = new DroppedPeerFilter;  // outlives every widget it stands before
+  return *filter;
+}
+
+}  // namespace
 
 Control::Control(Window& owner) : owner_(owner) { owner_.AddControl(this); }
 
@@ -28,8 +59,14 @@ void Control::AttachPeer(QWidget* peer) {
 }
 
 void Control::DropPeer() {
-  // Connections made with the widget as their context (lambdas reaching this control).
-  if (peer_) QObject::disconnect(peer_, nullptr, peer_, nullptr);
+  if (peer_) {
+    // Connections made with the widget as their context (lambdas reaching this control).
+    QObject::disconnect(peer_, nullptr, peer_, nullptr);
+    // Its own handlers reach the control directly, through the widgets inside it too (a
+    // scroll area's viewport hands its events to the area).
+    peer_->installEventFilter(&DroppedPeers());
+    for (QWidget* inside : peer_->findChildren<QWidget*>()) inside->installEventFilter(&DroppedPeers());
+  }
   peer_ = nullptr;
 }
 

@@ -65,6 +65,19 @@ inline std::string EditedCell(ListWin& w) {
   return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + ":" + editor->Text();
 }
 
+// The first rows as the user sees them, a cell's text between bars, and the edit: what
+// a test on a real display prints when the grid does not come to show what it awaited.
+inline std::string GridSeen(ListWin& w, int rows = 10) {
+  const ListBoxEx& grid = *w.ListBox1;
+  std::string seen;
+  for (int r = 0; r < grid.ListCount() && r < rows; ++r) {
+    seen += "|";
+    for (int c = 0; c < w.DocColumnCount(); ++c) seen += grid.Cell(r, c) + "|";
+    seen += " ";
+  }
+  return seen + "edited " + EditedCell(w);
+}
+
 // "" when the states agree; otherwise the lines that differ, as "-expected" and "+actual".
 inline std::string DocumentDiff(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
   std::string diff;

@@ -13,7 +13,6 @@
 #include "document/MenusFixture.h"
 #include "history/DocumentState.h"
 #include "history/SnapshotWriter.h"
-#include "support/Sanitizers.h"
 
 namespace rowcol {
 namespace {
@@ -21,9 +20,10 @@ namespace {
 using zelvotest::DocumentDiff;
 using zelvotest::DocumentState;
 
-// Under the sanitizers a tenth of the rows, with a tenth of the disk's room, keeps the
-// same chain and the same refusals.
-constexpr int kRows = zelvotest::FullOrSanitized(100000, 10000);
+// Large enough that a whole-grid snapshot runs over more than one of the chunks it is
+// read back in, and that the pasted blocks of thousands of rows fit; a chain over ten
+// times the rows caught no fault that this one misses.
+constexpr int kRows = 10000;
 constexpr int kColumns = 20;
 constexpr int kOperations = 200;
 
@@ -226,9 +226,9 @@ class UndoChainTest : public DocTest {
     SaveAs(folder + "start.zlv");
     const std::vector<std::string> start = DocumentState(w);
 
-    // The disk takes 40 MB of snapshots more (a tenth with a tenth of the rows), then is full: the first whole-grid
-    // snapshots fit, later ones do not, blocks go on fitting a while longer.
-    size_t room = zelvotest::FullOrSanitized(size_t{40} << 20, size_t{4} << 20);
+    // The disk takes 4 MB of snapshots more, then is full: the first whole-grid snapshots
+    // fit, later ones do not, blocks go on fitting a while longer.
+    size_t room = size_t{4} << 20;
     struct Unhook {
       ~Unhook() { SnapshotWriter::SetRoomHook({}); }
     } unhook;

@@ -98,10 +98,27 @@ class RealDesktop : public rowcol::DocTest {
   }
 };
 
-TEST_F(RealDesktop, EveryModalWindowShowsEveryTime) {
-  ListWin& w = FrontDoc();
+// Every modal window shows every time it is chosen, however the window manager's work
+// falls between its showing and the last one's going: many times over, each run on a
+// display of its own, side by side.
+using RealAboutWindow = RealDesktop;
+using RealCountDialog = RealDesktop;
+using RealSettingsDialogs = RealDesktop;
+
+TEST_F(RealAboutWindow, ShowsEveryTimeItIsChosen) {
+  FrontDoc();
   EXPECT_EQ(OpenAndAnswer("AppleAbout", 50, true), 50);
+}
+
+TEST_F(RealCountDialog, ShowsEveryTimeItIsChosen) {
+  ListWin& w = FrontDoc();
   EXPECT_EQ(OpenAndAnswer("TableGenRow", 50), 50);
+  // Nothing was made: every answer was a cancel.
+  EXPECT_EQ(w.ListBox1->ListCount(), 3);
+}
+
+TEST_F(RealSettingsDialogs, EachShowsEveryTimeItIsChosen) {
+  ListWin& w = FrontDoc();
   SelectColumn(w, 0);
   for (const char* item : {"OpAutoIns", "OpSetCol", "EditPref", "ViewCustomize", "FileExport"})
     EXPECT_EQ(OpenAndAnswer(item, 10), 10) << item;

@@ -191,8 +191,11 @@ INSTANTIATE_TEST_SUITE_P(RealUnderDialog, RealQuitUnderQuestion, ::testing::Valu
 
 // 操作 → 列の値を合計 chosen with the mouse; under its box the user opens a window from
 // another one and clicks back on the first one's title bar, which rebuilds its menus
-// while the menu that chose the item is still at work beneath the box.
-TEST_F(RealUnderDialog, AMenuRebuiltUnderTheDialogOfItsItemIsKeptUntilTheItemIsDone) {
+// while the menu that chose the item is still at work beneath the box. Ten times over,
+// in a suite of its own that runs beside the others.
+using RealMenuUnderItsDialog = RealUnderDialog;
+
+TEST_F(RealMenuUnderItsDialog, AMenuRebuiltUnderTheDialogOfItsItemIsKeptUntilTheItemIsDone) {
   ListWin& a = Placed("a.zlv", 40);
   ListWin& b = Placed("b.zlv", 480);
   constexpr int kTimes = 10;
@@ -273,8 +276,9 @@ TEST_F(RealUnderDialog, ALaunchUnderACloseQuestionOpensOnceItIsAnswered) {
     auto launch = Launch(socket, {later});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(launch); }, kStepMs));
     result = launch.get();
-    // Time for a window to open, had it been going to.
-    QTest::qWait(500);
+    // The program takes the documents on its turn after its answer: had it been going to
+    // open them under the box, they are open once that turn is done.
+    zelvotest::ProcessEvents();
     openedUnder = isOpen();
     boxInFront = box.isActiveWindow();
     ClickButton(box, "キャンセル");

@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/FindWin.h"
 #include "ime/RealImeScene.h"
+#include "history/DocumentState.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "platform/Printing.h"
@@ -59,15 +60,21 @@ TEST_P(RealImeShortcut, ActsWithTheInputMethodOn) {
   }
   ASSERT_NE(c.acted(*this), !c.changesNothing) << "before the key";
 
+  zelvotest::InputTrail trail;
+  // What the user sees, and where the keys went, for a key that did not act as it should.
+  auto seen = [&] {
+    return (W().IsClosed() ? std::string("the window closed") : zelvotest::GridSeen(W())) + "; " +
+           zelvotest::KeyboardState() + "; " + trail.Text();
+  };
   ASSERT_TRUE(Xdotool({"key", c.chord}));
   if (!c.changesNothing) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.acted(*this); }, kStepMs)) << c.chord << " did nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.acted(*this); }, kStepMs)) << c.chord << " did nothing: " << seen();
   }
   if (c.keepsKeyboard) {
-    EXPECT_EQ(NextLetterComposes(), "");
+    EXPECT_EQ(NextLetterComposes(), "") << seen();
   }
   if (c.changesNothing) {
-    EXPECT_TRUE(c.acted(*this)) << c.chord << " changed what it should leave";
+    EXPECT_TRUE(c.acted(*this)) << c.chord << " changed what it should leave: " << seen();
   }
   EXPECT_EQ(Dialogs().Pending(), 0u) << "the item's dialog never came";
 }
@@ -107,6 +114,14 @@ const Case kMenuShortcuts[] = {
     {"FreePasteInCell", "ctrl+alt+v", Keyboard::InCell,
      [](RealImeScene&) { QApplication::clipboard()->setText("p\tq\rr\r"); },
      [](RealImeScene& t) { return t.Grid().Cell(2, 1) == "r" && t.Grid().Cell(1, 2) == "q"; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealMenus, RealImeShortcut, ::testing::ValuesIn(kMenuShortcuts),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The items that open, keep, print, find or leave the document: a suite of their own,
+// which runs beside the others.
+const Case kFileAndWindowShortcuts[] = {
     {"New", "ctrl+n", Keyboard::InGrid, nullptr, [](RealImeScene& t) { return t.Shell().pWcnt == t.windowsBefore + 1; },
      false},
     {"Open", "ctrl+o", Keyboard::InGrid, [](RealImeScene&) { Dialogs().ExpectFile("OpenDialog", ""); }, Asked},
@@ -135,7 +150,7 @@ const Case kMenuShortcuts[] = {
     {"Minimize", "ctrl+m", Keyboard::InCell, nullptr, [](RealImeScene& t) { return t.W().Minimized(); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(RealMenus, RealImeShortcut, ::testing::ValuesIn(kMenuShortcuts),
+INSTANTIATE_TEST_SUITE_P(RealFileAndWindowMenus, RealImeShortcut, ::testing::ValuesIn(kFileAndWindowShortcuts),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // The assigned keys move the edit from cell (1,1) of the three by three grid, and the

@@ -85,18 +85,19 @@ std::string SelectAndCopy(const Selectable& field) {
   for (const auto& s : kSelections) {
     field.reset();
     zelvotest::ProcessEvents();
+    zelvotest::InputTrail trail;
     Xdotool(Keys(s.keys));
     // The selection may pass through the one awaited on its way (shift+Left ×3, then
     // shift+Right), and Ctrl+C goes past the input method: it goes once every key is in.
     if (!QTest::qWaitFor([&] { return field.selected() == s.selected; }, kStepMs) || !zelvotest::KeysHandled() ||
         field.selected() != s.selected) {
-      failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" ";
+      failures += std::string("[") + s.keys + "] selected \"" + field.selected() + "\" (" + trail.Text() + ") ";
       continue;
     }
     fw::Clipboard::SetText("-");
     Xdotool({"key", "ctrl+c"});
     if (!QTest::qWaitFor([&] { return fw::Clipboard::Text() == s.selected; }, kStepMs))
-      failures += std::string("[") + s.keys + " ctrl+c] copied \"" + fw::Clipboard::Text() + "\" ";
+      failures += std::string("[") + s.keys + " ctrl+c] copied \"" + fw::Clipboard::Text() + "\" (" + trail.Text() + ") ";
   }
   return failures;
 }
@@ -154,16 +155,19 @@ TEST_F(RealTextSelection, TheSearchFieldSelectsCopiesAndStillComposes) {
 
   // Japanese typed over a selection made with the keys replaces it.
   OfField(find.EditField1).reset();
+  zelvotest::InputTrail trail;
   Xdotool({"key", "shift+Left", "shift+Left", "shift+Left", "shift+Left"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return find.EditField1.SelText() == "えおかき"; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find.EditField1.SelText() == "えおかき"; }, kStepMs))
+      << "selected " << find.EditField1.SelText() << "; " << trail.Text();
   PreeditSeen converted(QStringLiteral("日本語"));
   find.EditField1.Peer()->installEventFilter(&converted);
   Xdotool({"type", "--delay", "40", "nihongo"});
   Xdotool({"key", "space"});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return converted.seen; }, kStepMs)) << find.EditField1.Text();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return converted.seen; }, kStepMs))
+      << find.EditField1.Text() << "; " << trail.Text();
   Xdotool({"key", "Return"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == "あいう日本語"; }, kStepMs))
-      << find.EditField1.Text();
+      << find.EditField1.Text() << "; " << trail.Text();
   find.EditField1.Peer()->removeEventFilter(&converted);
   find.Close();
 }
@@ -263,7 +267,11 @@ bool PressKeys(const char* keys) {
   return done;
 }
 
-TEST_F(RealTextSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGivesItBack) {
+// Every selection of the table under every kind of typing: a suite of its own, on a
+// display of its own, so that it runs beside the others.
+using RealTypingOverSelection = RealTextSelection;
+
+TEST_F(RealTypingOverSelection, WhatIsTypedOverASelectionInACellReplacesItAndUndoGivesItBack) {
   ListWin& w = NewDoc({"名前", "メモ"}, 3);
   w.Show();
   ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(w)));

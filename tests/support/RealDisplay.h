@@ -1,9 +1,13 @@
 #pragma once
 // What the tests on a real X server share: tools run beside the event loop, a
-// top-level window given the keyboard, and dialogs shown for real.
+// top-level window given the keyboard, and dialogs shown for real. A step that fails
+// says what it saw: on a busy machine a flake then names its own cause.
+#include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -17,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/Window.h"
 #include "platform/WindowModal.h"
 #include "support/ModalAnswerer.h"
@@ -28,21 +34,25 @@ inline constexpr int kRealStepMs = 20000;
 
 // Runs a program without blocking the event loop (keys typed while it blocks get lost)
 // and waits for it to end.
-inline bool RunTool(const QString& program, const QStringList& arguments) {
+inline testing::AssertionResult RunTool(const QString& program, const QStringList& arguments) {
+  const std::string call = (program + " " + arguments.join(' ')).toStdString();
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return false;
-  return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs) &&
-         process.exitStatus() == QProcess::NormalExit;
+  if (!process.waitForStarted(kRealStepMs)) return testing::AssertionFailure() << call << " did not start";
+  if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs))
+    return testing::AssertionFailure() << call << " still ran after " << kRealStepMs << " ms";
+  if (process.exitStatus() != QProcess::NormalExit)
+    return testing::AssertionFailure() << call << " crashed: " << process.readAllStandardError().toStdString();
+  return testing::AssertionSuccess();
 }
 
-inline bool Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
+inline testing::AssertionResult Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
 
 // What a program prints, run without blocking the event loop; empty when it did not run.
 inline QString ToolOutput(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForStarted(5000) ||
+  if (!process.waitForStarted(kRealStepMs) ||
       !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs))
     return {};
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -63,6 +73,31 @@ inline QRect OnX(QWidget* top) {
   return QRect(x, y, width, height);
 }
 
+// A widget as a failure names it: its class, its name if it has one, and its window by
+// the title the user sees.
+inline std::string Named(const QObject* object) {
+  if (!object) return "nothing";
+  std::string name = object->metaObject()->className();
+  if (!object->objectName().isEmpty()) name += " " + object->objectName().toStdString();
+  if (object->isWidgetType()) {
+    const QWidget* top = static_cast<const QWidget*>(object)->window();
+    const std::string title = QString(top->windowTitle()).remove("[*]").toStdString();
+    if (!title.empty()) return (top == object ? "" : name + " in ") + "\"" + title + "\"";
+    if (top != object) name += " in " + Named(top);
+  }
+  return name;
+}
+
+inline std::string Shown(QRect r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+         std::to_string(r.y());
+}
+
+// Where the keyboard is, as the toolkit sees it.
+inline std::string KeyboardState() {
+  return "active window " + Named(QApplication::activeWindow()) + ", keyboard in " + Named(QApplication::focusWidget());
+}
+
 // Whether the window manager has taken on the shown top-level window: mapped, drawn and
 // framed. The window manager says so on the window itself (the frame's extents); the
 // toolkit may not learn of the frame until the window is moved.
@@ -71,27 +106,119 @@ inline bool Framed(QWidget* top) {
          ToolOutput("xprop", {"-id", QString::number(top->winId()), "_NET_FRAME_EXTENTS"}).contains('=');
 }
 
+// How far the window manager has got with a window, for a step that waited in vain.
+inline std::string WindowState(QWidget* top) {
+  return Named(top) + (top->isVisible() ? " shown" : " hidden") +
+         (top->windowHandle() && top->windowHandle()->isExposed() ? ", exposed" : ", not exposed") +
+         (Framed(top) ? ", framed" : ", not framed") + ", " + KeyboardState();
+}
+
 // Waits until the window manager has shown the window as a user sees a window just
 // opened: framed, in front, with the keyboard. It maps and focuses a window in its own
 // time: a step that works in another window before then may see the new window take the
 // activation back.
-inline bool WindowManaged(QWidget* top) {
-  return QTest::qWaitFor([&] { return top->isActiveWindow() && Framed(top); }, kRealStepMs);
+inline testing::AssertionResult WindowManaged(QWidget* top) {
+  if (QTest::qWaitFor([&] { return top->isActiveWindow() && Framed(top); }, kRealStepMs))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "not managed in front: " << WindowState(top);
 }
 
 // Waits until X shows the window where the program last put it. The window manager moves
 // a window when it gets to it (and a window placed before it was framed is placed again
 // once it is): until then a click aimed where the program put the window, or at another
 // window beneath, lands elsewhere.
-inline bool PlacedOnX(QWidget* top) {
-  return QTest::qWaitFor([&] { return OnX(top) == top->geometry(); }, kRealStepMs);
+inline testing::AssertionResult PlacedOnX(QWidget* top) {
+  if (QTest::qWaitFor([&] { return OnX(top) == top->geometry(); }, kRealStepMs)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Named(top) << " is at " << Shown(OnX(top)) << " on X, put at "
+                                     << Shown(top->geometry());
 }
 
 // A click of the first button at a point of the widget, by the X server's own pointer.
-inline bool ClickForReal(QWidget* widget, QPoint at) {
+inline testing::AssertionResult ClickForReal(QWidget* widget, QPoint at) {
   const QPoint global = widget->mapToGlobal(at);
   return Xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
 }
+
+// What reached the program's windows while it lives, in order: keys and buttons with the
+// widget each went to, the menu shortcuts they set off, what the input method committed,
+// and where the focus went; the last of them, enough to show a step. A step that waited
+// in vain prints it: a key or a click lost on a busy machine then shows where it went,
+// or that it never came.
+class InputTrail : public QObject {
+ public:
+  int buttonsUp = 0;
+  InputTrail() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputTrail() override { QCoreApplication::instance()->removeEventFilter(this); }
+  std::string Text() const {
+    if (lines_.empty()) return "no input reached the program";
+    std::string text = dropped_ ? "… " : "";
+    for (const std::string& line : lines_) text += line + (&line == &lines_.back() ? "" : "; ");
+    return text;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Keys and buttons are told as they reach a top-level window, once each, before the
+    // toolkit hands them to a widget or passes them on to its parents.
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (watched->isWindowType()) {
+          auto* key = static_cast<QKeyEvent*>(event);
+          Add(std::string(event->type() == QEvent::KeyPress ? "press " : "release ") + KeyName(*key) +
+              (key->isAutoRepeat() ? " (repeated)" : "") + " for " + Named(QApplication::focusWidget()));
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        if (watched->isWindowType()) {
+          auto* mouse = static_cast<QMouseEvent*>(event);
+          const QPoint at = mouse->globalPosition().toPoint();
+          const char* what = event->type() == QEvent::MouseButtonPress     ? "button down"
+                             : event->type() == QEvent::MouseButtonRelease ? "button up"
+                                                                           : "double click";
+          Add(std::string(what) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " on " +
+              Named(QApplication::widgetAt(at)));
+          if (event->type() == QEvent::MouseButtonRelease) ++buttonsUp;
+        }
+        break;
+      case QEvent::Shortcut:
+        if (auto* action = qobject_cast<QAction*>(watched))
+          Add("shortcut " + action->shortcut().toString().toStdString() + " for " + action->text().toStdString());
+        break;
+      case QEvent::InputMethod:
+        if (watched->isWidgetType() && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+          Add("commit " + static_cast<QInputMethodEvent*>(event)->commitString().toStdString() + " to " + Named(watched));
+        break;
+      case QEvent::FocusIn:
+        if (watched->isWidgetType()) Add("focus to " + Named(watched));
+        break;
+      case QEvent::WindowActivate:
+        if (watched->isWidgetType()) Add("window " + Named(watched) + " active");
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static std::string KeyName(const QKeyEvent& key) {
+    if (key.key() >= Qt::Key_Shift && key.key() <= Qt::Key_AltGr)
+      return QKeySequence(key.key()).toString().toStdString();
+    return QKeySequence(key.keyCombination()).toString().toStdString();
+  }
+  void Add(const std::string& line) {
+    lines_.push_back(line);
+    if (lines_.size() > kKept) {
+      lines_.erase(lines_.begin());
+      dropped_ = true;
+    }
+  }
+  static constexpr size_t kKept = 40;
+  std::vector<std::string> lines_;
+  bool dropped_ = false;
+};
 
 // Every input-method event that reaches a widget, as the widget sees it.
 class Compositions : public QObject {
@@ -110,11 +237,23 @@ class Compositions : public QObject {
   }
 };
 
+// A click of the first button at a point of the widget, once the program has it. The
+// window manager holds a press on a window until it has acted on it (openbox focuses and
+// raises the window), while keys go on: on a busy machine a key sent right behind the
+// click reaches the program first.
+inline testing::AssertionResult ClickReceived(QWidget* widget, QPoint at) {
+  InputTrail trail;
+  testing::AssertionResult clicked = ClickForReal(widget, at);
+  if (!clicked) return clicked;
+  if (QTest::qWaitFor([&] { return trail.buttonsUp > 0; }, kRealStepMs)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the click never reached the program: " << trail.Text();
+}
+
 // Waits until the program has handled every key sent before: a lone right Ctrl, which
 // neither the input method nor a widget acts on, goes out after them and comes in last.
 // The right one: the release of a chord's Ctrl (the left, as xdotool types "ctrl+…")
 // may still be on its way.
-inline bool KeysHandled() {
+inline testing::AssertionResult KeysHandled() {
   struct LoneCtrl : QObject {
     bool seen = false;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -126,26 +265,33 @@ inline bool KeysHandled() {
     }
   } lone;
   QCoreApplication::instance()->installEventFilter(&lone);
-  const bool handled = Xdotool({"key", "Control_R"}) && QTest::qWaitFor([&] { return lone.seen; }, kRealStepMs);
+  testing::AssertionResult sent = Xdotool({"key", "Control_R"});
+  const bool handled = sent && QTest::qWaitFor([&] { return lone.seen; }, kRealStepMs);
   QCoreApplication::instance()->removeEventFilter(&lone);
-  return handled;
+  if (!sent) return sent;
+  if (!handled) return testing::AssertionFailure() << "a lone Ctrl never came back: " << KeyboardState();
+  return testing::AssertionSuccess();
 }
 
 // Waits until the widget has the keyboard in the active window and the input method has
 // followed it there, so that keys sent afterwards reach it.
-inline bool KeyboardIn(QWidget* widget) {
-  return QTest::qWaitFor([&] { return QApplication::focusWidget() == widget && widget->isActiveWindow(); },
-                         kRealStepMs) &&
-         KeysHandled();
+inline testing::AssertionResult KeyboardIn(QWidget* widget) {
+  if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == widget && widget->isActiveWindow(); },
+                       kRealStepMs))
+    return testing::AssertionFailure() << Named(widget) << " never had the keyboard: " << KeyboardState();
+  return KeysHandled();
 }
 
 // Gives a shown top-level widget the keyboard as a click on it would: through the window
 // manager, once it has framed the window. The window manager takes the request after
 // whatever it still had to do (focus a window it maps, hand the keyboard on from one it
 // unmaps), so none of that takes the keyboard away afterwards.
-inline bool FocusTopLevel(QWidget* top) {
-  return QTest::qWaitFor([&] { return Framed(top); }, kRealStepMs) &&
-         Xdotool({"windowactivate", "--sync", QString::number(top->winId())}) && WindowManaged(top);
+inline testing::AssertionResult FocusTopLevel(QWidget* top) {
+  if (!top) return testing::AssertionFailure() << "no window to focus";
+  if (!QTest::qWaitFor([&] { return Framed(top); }, kRealStepMs))
+    return testing::AssertionFailure() << "never framed: " << WindowState(top);
+  testing::AssertionResult activated = Xdotool({"windowactivate", "--sync", QString::number(top->winId())});
+  return activated ? WindowManaged(top) : activated;
 }
 
 // Shows the next modal window on screen for real and runs `user` once it is up; the
