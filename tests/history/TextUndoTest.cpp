@@ -116,7 +116,9 @@ class TextUndoTest : public zelvotest::ShellTest {
     std::vector<std::string> path;
     for (size_t i = 0; i < undone.size(); ++i) {
       path.push_back(undone[i].editing);
-      if (i > 0) EXPECT_FALSE(undone[i] == undone[i - 1]) << "undo " << i << " changed nothing";
+      if (i > 0) {
+        EXPECT_FALSE(undone[i] == undone[i - 1]) << "undo " << i << " changed nothing";
+      }
     }
     EXPECT_EQ(zelvotest::DocumentDiff(start, undone.back().document), "");
     EXPECT_EQ(redone.size() + 1, undone.size());
