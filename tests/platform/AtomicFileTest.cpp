@@ -1,13 +1,12 @@
 #include "platform/AtomicFile.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/ScratchFolder.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -62,18 +61,14 @@ TEST_F(AtomicFileTest, AFailedOrAbandonedWriteLeavesTheOldFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"doc"});
 
   // A file-size limit makes the write itself fail, as a full disk would.
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 8;
-  setrlimit(RLIMIT_FSIZE, &small);
-  fw::AtomicFile file(target);
-  fw::FileResult opened = file.Open();
-  fw::FileResult wrote = file.Write(std::string(100, 'x'));
-  fw::FileResult committed = file.Commit();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  fw::FileResult opened, wrote, committed;
+  {
+    zelvotest::FileSizeLimit full(8);
+    fw::AtomicFile file(target);
+    opened = file.Open();
+    wrote = file.Write(std::string(100, 'x'));
+    committed = file.Commit();
+  }
   EXPECT_TRUE(opened);
   EXPECT_FALSE(wrote);
   EXPECT_FALSE(committed);

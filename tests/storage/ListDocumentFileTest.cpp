@@ -1,5 +1,3 @@
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
 #include "storage/WindowPosition.h"
+#include "support/FileSizeLimit.h"
 
 using namespace storagetest;
 
@@ -49,15 +48,10 @@ TEST_F(ListDocumentFile, AFailedSaveLeavesTheOldFileByteForByte) {
   for (int i = 0; i < 4; ++i) big.AppendCell(std::string(1 << 20, 'x'));  // several chunks
 
   // A file-size limit makes a write fail part-way, as a full disk does.
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 1 << 20;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const fw::FileResult full = SaveListDocument(target, big);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  const fw::FileResult full = [&] {
+    zelvotest::FileSizeLimit limit(1 << 20);
+    return SaveListDocument(target, big);
+  }();
   EXPECT_FALSE(full);
   EXPECT_FALSE(full.message.empty());
   EXPECT_EQ(Contents(target), old);

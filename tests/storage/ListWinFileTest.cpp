@@ -1,15 +1,14 @@
 // Documents saved from a window and opened into one, as the user does it: through the
 // File menu, the Save dialog and the shell's open path, with the files read back byte
 // for byte.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalAnswerer.h"
 #include "util/Convert.h"
 #include "util/Globals.h"
@@ -508,17 +508,11 @@ TEST_F(ListWinFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheChangedDocumen
     std::string message;
     if (c.saveAs) Dialogs().ExpectFile("SaveDialog", Path("missing/new.zlv"));
     Dialogs().ExpectMessage(2, &message);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    if (!c.saveAs) {
-      rlimit small = saved;
-      small.rlim_cur = 1024;  // the new data is larger: a full disk part-way
-      setrlimit(RLIMIT_FSIZE, &small);
+    {
+      std::optional<zelvotest::FileSizeLimit> full;
+      if (!c.saveAs) full.emplace(1024);  // the new data is larger: a full disk part-way
+      app->ChooseMenuItem(c.saveAs ? "FileSaveAs" : "FileSave");
     }
-    app->ChooseMenuItem(c.saveAs ? "FileSaveAs" : "FileSave");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(message, std::string("「") + c.shown + "」は保存されませんでした。");
     EXPECT_EQ(Contents(path), GoldenBytes(0));
