@@ -103,7 +103,10 @@ class HandedDocuments {
     const std::string path = queue_.front();
     queue_.pop_front();
     opening_ = true;
-    app_.Event_OpenDocument(path);
+    {
+      fw::ShownForALaunch launch;
+      app_.Event_OpenDocument(path);
+    }
     opening_ = false;
     Schedule();
   }
@@ -134,6 +137,7 @@ DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
   auto documents = std::make_shared<HandedDocuments>(instance, app);
   const bool listening = instance.Listen([&app, documents](const std::vector<std::string>& handed) {
     if (handed.empty()) {
+      fw::ShownForALaunch launch;
       if (fw::Window* front = app.FrontWindow()) front->Show();
       return;
     }

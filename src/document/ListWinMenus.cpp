@@ -135,9 +135,10 @@ bool ListWin::WinCollapse_Action() {
 }
 
 bool ListWin::WinBringAllFront_Action() {
-  // Every open document window comes forward; this one ends in front, as it was.
+  // Every open document window comes forward, as the program comes to the front: a
+  // minimised one stays where it is. This one ends in front, as it was.
   for (const std::shared_ptr<ListWin>& w : gIwinS)
-    if (w && w.get() != this && !w->IsClosed()) w->Show();
+    if (w && w.get() != this && !w->IsClosed() && !w->Minimized()) w->Show();
   Show();
   return true;
 }

@@ -210,6 +210,12 @@ std::string Application::ResourcesFolder() const {
 
 void Application::WindowShown(Window* w) { WindowActivated(w); }
 
+void Application::WindowShownBehind(Window* w) {
+  if (std::find(zorder_.begin(), zorder_.end(), w) != zorder_.end()) return;
+  auto front = std::find(zorder_.begin(), zorder_.end(), FrontWindow());
+  zorder_.insert(front == zorder_.end() ? front : front + 1, w);
+}
+
 void Application::WindowActivated(Window* w) {
   std::erase(zorder_, w);
   zorder_.insert(zorder_.begin(), w);

@@ -77,6 +77,8 @@ class Application {
 
   // Platform internals: window bookkeeping.
   void WindowShown(Window* w);
+  // Shown without taking the keyboard: it stands behind the window in front.
+  void WindowShownBehind(Window* w);
   void WindowActivated(Window* w);
   void WindowClosed(Window* w);
   void WindowDestroyed(Window* w);

@@ -370,19 +370,59 @@ void Window::EnsureOpened() {
   Event_Open();
 }
 
+namespace {
+int& LaunchShowings() {
+  static int count = 0;
+  return count;
+}
+}  // namespace
+
+ShownForALaunch::ShownForALaunch() { ++LaunchShowings(); }
+ShownForALaunch::~ShownForALaunch() { --LaunchShowings(); }
+bool ShownForALaunch::Now() { return LaunchShowings() > 0; }
+
+namespace {
+// Whether the window shown now leaves the keyboard where it is: a window manager hands
+// the keyboard to a window that asks for it as it is mapped.
+bool LeavesKeyboard(QWidget* peer) {
+  return ShownForALaunch::Now() && QGuiApplication::platformName() == "xcb" && !peer->isModal() &&
+         qt::TypingInAnotherWindow(peer);
+}
+
+// Shows a hidden window without asking the window manager for the keyboard: the toolkit
+// reads its own mark of a window shown without activating as it maps it. Where the
+// window is stacked is the window manager's choice.
+void ShowWithoutKeyboard(QWidget* peer) {
+  if (peer->isVisible()) return;
+  (void)peer->winId();
+  QWindow* handle = peer->windowHandle();
+  handle->setProperty("_q_showWithoutActivating", true);
+  peer->show();
+  handle->setProperty("_q_showWithoutActivating", QVariant());
+}
+}  // namespace
+
 void Window::Show() {
   if (closed_) return;
   EnsureOpened();
   if (closed_) return;  // the Open event may close the window
   visible_ = true;
+  Application* app = Application::Current();
+  if (peer_ && LeavesKeyboard(peer_)) {
+    ShowWithoutKeyboard(peer_);
+    if (app) app->WindowShownBehind(this);
+    return;
+  }
   if (peer_) {
+    // A minimised window comes back too: the user asked for it.
+    if (peer_->isMinimized()) peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
     peer_->show();
     if (QGuiApplication::platformName() != "offscreen") peer_->raise();
     peer_->activateWindow();
     // Shown already, it takes the keyboard back from another window.
     qt::KeysWaitFor(peer_);
   }
-  if (Application* app = Application::Current()) app->WindowShown(this);
+  if (app) app->WindowShown(this);
 }
 
 void Window::Hide() {

@@ -25,6 +25,19 @@ enum class WindowKind {
   Plain,        // fixed size, no menu bar (about box, console)
 };
 
+// While one lives, the windows shown come up for another program's sake (a launch
+// handing over its documents), not at the user's input here. Where a window manager
+// hands the keyboard over, such a window does not take it from another window of the
+// program in which the user types: what is typed goes on where it was typed.
+class ShownForALaunch {
+ public:
+  ShownForALaunch();
+  ~ShownForALaunch();
+  ShownForALaunch(const ShownForALaunch&) = delete;
+  ShownForALaunch& operator=(const ShownForALaunch&) = delete;
+  static bool Now();
+};
+
 class Window {
  public:
   explicit Window(WindowKind kind = WindowKind::Document);
@@ -58,7 +71,8 @@ class Window {
   bool Resizable = true;
   void ApplySizeLimits();
 
-  // Shows the window and brings it to the front; the first Show raises Event_Open.
+  // Shows the window (a minimised one comes back) and brings it to the front; the first
+  // Show raises Event_Open.
   void Show();
   void Hide();
   bool Visible() const { return visible_; }

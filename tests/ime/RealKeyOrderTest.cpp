@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTest>
 
@@ -140,18 +141,40 @@ TEST_F(RealImeGone, AChordAfterKeysItStillOwesActsOnceItHasGone) {
   kill(daemon, SIGKILL);
   ASSERT_TRUE(sent);
   // Keys typed from now on may be lost to the toolkit until it finds the input method
-  // gone; what was typed before has its turn.
+  // gone; what was typed before has its turn, once.
   EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ColumnCount() == 4; }, kStepMs)) << Grid().ColumnCount();
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(Grid().ColumnCount(), 4);
 }
 
-// Keys held behind the input method for a window that closes meanwhile go nowhere, and
-// hold back none of the keys typed after them at another window.
-TEST_F(RealImeKeyOrder, KeysForAWindowClosedMeanwhileHoldNothingBack) {
+// Counts the presses of a key that reach a window's widgets.
+class PressesAt : public QObject {
+ public:
+  PressesAt(QWidget* top, Qt::Key key) : top_(top), key_(key) { qApp->installEventFilter(this); }
+  ~PressesAt() override { qApp->removeEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == top_)
+      ++count;
+    return false;
+  }
+
+ private:
+  QWidget* top_;
+  Qt::Key key_;
+};
+
+// Keys held behind the input method for a window that closes meanwhile go nowhere (not
+// to the window that takes the keyboard after it), and hold back none of the keys typed
+// after them at another window.
+TEST_F(RealImeKeyOrder, KeysForAWindowClosedMeanwhileGoNowhereAndHoldNothingBack) {
   ListWin& other = NewDoc({"名前"}, 2);
   other.Show();
-  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InGrid));
-  ASSERT_NO_FATAL_FAILURE(TypeWhileStopped({{"Down", "ctrl+w", "Down", "Down"}}));
   QWidget* next = fw::qt::WidgetOf(other);
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InGrid));
+  PressesAt downs(next, Qt::Key_Down);
+  ASSERT_NO_FATAL_FAILURE(TypeWhileStopped({{"Down", "ctrl+w", "Down", "Down"}}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !W().Visible(); }, kStepMs)) << "the window never closed";
   ASSERT_TRUE(zelvotest::WindowManaged(next)) << "the other document never took the keyboard";
   ASSERT_TRUE(Xdotool({"key", "ctrl+h"}));
@@ -159,6 +182,7 @@ TEST_F(RealImeKeyOrder, KeysForAWindowClosedMeanwhileHoldNothingBack) {
   // for seconds apiece.
   EXPECT_TRUE(zelvotest::KeysHandled()) << "the keys after the closed window's never came in";
   EXPECT_EQ(other.ListBox1->ListCount(), 3);
+  EXPECT_EQ(downs.count, 0) << "the closed window's keys reached the other document";
 }
 
 // Keys typed right after Ctrl+F, while the find window has yet to take the keyboard, are
@@ -287,6 +311,68 @@ TEST_F(RealImeHung, KeysTypedMeanwhileActInTheirOrderAfterOneTimeLimit) {
   stopped_ = 0;
   EXPECT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
   EXPECT_EQ(NextLetterComposes(), "");
+}
+
+// A letter typed first in a hang lands once: the input method, once it runs again,
+// does not compose the key the program typed itself meanwhile. A key typed after its
+// ping has gone unanswered for a whole time limit still passes it by at once: only an
+// answer brings it back.
+TEST_F(RealImeHung, ALetterTypedFirstLandsOnceAfterAStallLongerThanAPing) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  Grid().ActiveCell()->SetText("1,1");
+  Grid().ActiveCell()->SetSelStart(3);
+  const pid_t daemon = InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  stopped_ = daemon;
+  ASSERT_TRUE(Xdotool({"key", "--delay", "25", "w", "v", "q"}));
+  // The toolkit gives the first key up after 25 s.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvq"; }, 25000 + kStepMs)) << EditedText(*this);
+  // The ping sent then goes unanswered past its own time limit.
+  QTest::qWait(27000);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Xdotool({"key", "x"}));
+  const bool passed = QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvqx"; }, kStepMs);
+  EXPECT_TRUE(passed) << EditedText(*this);
+  EXPECT_LT(clock.elapsed(), 10000) << "a key typed after the unanswered ping waited for the input method";
+  kill(daemon, SIGCONT);
+  stopped_ = 0;
+  ASSERT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "ka"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvqxか"; }, kStepMs)) << EditedText(*this);
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(EditedText(*this), "1,1wvqxか");
+}
+
+// A reading shown when the input method hangs stays where it was typed: committed there
+// once the input method is taken for gone, ahead of the keys typed after it, and never
+// again once it answers.
+TEST_F(RealImeHung, AReadingOpenAtTheHangKeepsItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+  Grid().ActiveCell()->SetText("abc");
+  Grid().ActiveCell()->SetSelStart(3);
+  zelvotest::Compositions seen;
+  qApp->installEventFilter(&seen);
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "ka"}));
+  const bool reading = QTest::qWaitFor([&] { return seen.Saw("か"); }, kStepMs);
+  qApp->removeEventFilter(&seen);
+  ASSERT_TRUE(reading);
+  const pid_t daemon = InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  stopped_ = daemon;
+  ASSERT_TRUE(Xdotool({"key", "--delay", "25", "x", "y", "z"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "abcかxyz"; }, 25000 + kStepMs)) << EditedText(*this);
+  kill(daemon, SIGCONT);
+  stopped_ = 0;
+  ASSERT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "i"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "abcかxyzい"; }, kStepMs)) << EditedText(*this);
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(EditedText(*this), "abcかxyzい");
 }
 
 // A window printing its rows takes no keys: what is typed at it meanwhile goes nowhere,

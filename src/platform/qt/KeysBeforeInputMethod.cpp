@@ -1,5 +1,6 @@
 #include "platform/qt/KeysBeforeInputMethod.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
@@ -9,19 +10,21 @@
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <optional>
-#include <utility>
 
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -31,6 +34,8 @@
 namespace fw::qt {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Whether the active window acts on the chord itself: a shortcut of its menus (whether
 // or not the item is enabled now: the key is the program's either way, as it is with
@@ -56,6 +61,54 @@ bool ActiveWindowBusy() {
   auto* peer = qobject_cast<WindowPeer*>(QApplication::activeWindow());
   return peer && peer->Owner() && peer->Owner()->Busy();
 }
+
+// Whether the window could take the keyboard if the window manager handed it over now:
+// a window, not minimised, not busy with a step of its own (keys typed at it go nowhere
+// anyway), and not under a modal window (every modal window here blocks the whole
+// program; one being shown may not count as modal yet).
+bool CanTakeKeyboard(const QWidget* window) {
+  if (!window->isWindow() || !window->isVisible() || window->isMinimized() ||
+      window->testAttribute(Qt::WA_ShowWithoutActivating) || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+    return false;
+  if (auto* peer = qobject_cast<const WindowPeer*>(window); peer && peer->Owner() && peer->Owner()->Busy()) return false;
+  const QWidget* modal = QApplication::activeModalWidget();
+  return !modal || modal == window || window->isModal();
+}
+
+// An X event the filter keeps: a key pressed or let go, or the keyboard moving from one
+// of the program's windows to another.
+class HeldEvent {
+ public:
+  explicit HeldEvent(const void* message) { std::memcpy(bytes_.data(), message, bytes_.size()); }
+  uint8_t Kind() const { return static_cast<uint8_t>(bytes_[0] & 0x7f); }
+  bool IsKey() const { return Kind() == XCB_KEY_PRESS || Kind() == XCB_KEY_RELEASE; }
+  bool IsPress() const { return Kind() == XCB_KEY_PRESS; }
+  const xcb_key_press_event_t& Key() const { return As<xcb_key_press_event_t>(); }
+  xcb_window_t Window() const { return IsKey() ? Key().event : As<xcb_focus_in_event_t>().event; }
+  const XKeys::Event& Bytes() const { return bytes_; }
+  // Whether the event that came in is this one sent again: the server gives it a
+  // sequence number of its own.
+  bool SentAgainAs(const void* message) const {
+    const HeldEvent in(message);
+    if (!(in.bytes_[0] & 0x80) || in.Kind() != Kind()) return false;
+    if (!IsKey())
+      return in.Window() == Window() && in.bytes_[1] == bytes_[1] &&
+             in.As<xcb_focus_in_event_t>().mode == As<xcb_focus_in_event_t>().mode;
+    const xcb_key_press_event_t &a = in.Key(), &b = Key();
+    return a.detail == b.detail && a.time == b.time && a.state == b.state && a.event == b.event;
+  }
+
+ private:
+  template <typename T>
+  const T& As() const {
+    static_assert(sizeof(T) <= sizeof(XKeys::Event));
+    return *reinterpret_cast<const T*>(bytes_.data());
+  }
+  alignas(8) XKeys::Event bytes_{};
+};
+
+bool IsKeyKind(int kind) { return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE; }
+bool IsFocusKind(int kind) { return kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT; }
 
 bool IsChordPress(const xcb_key_press_event_t& key) {
   return (key.response_type & 0x7f) == XCB_KEY_PRESS &&
@@ -86,8 +139,8 @@ class InputMethodAnswers {
   // The toolkit is about to hand this key to the input method, or not.
   void Handing(std::optional<xcb_key_press_event_t> key) { handing_ = key; }
   // The toolkit waits for an answer on a new call: the key being handed, if any.
-  void Waiting(QObject* call) {
-    if (handing_) calls_.push_back({call, *handing_, std::chrono::steady_clock::now()});
+  void CallMade(QObject* call) {
+    if (handing_) calls_.push_back({call, *handing_, Clock::now()});
   }
   // The answer for this call is in, and with it every answer before it: the key it was
   // for. Nothing when the object is no call owed.
@@ -98,44 +151,50 @@ class InputMethodAnswers {
     calls_.erase(calls_.begin(), it + 1);
     return key;
   }
-  // A key came back from the input method: its answer was in before it.
-  bool Back(const KeyId& key) {
+  // A key came through from the input method to the program: its answer was in before
+  // it, and every answer before that.
+  bool Delivered(const KeyId& key) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return IdOf(c.key) == key; });
     if (it == calls_.end()) return false;
     calls_.erase(calls_.begin(), it + 1);
     return true;
   }
-  // Whether a key handed to the input method is still unanswered.
-  bool Owed() {
-    const auto now = std::chrono::steady_clock::now();
-    // Another child the context made while the key went in waits for nothing. Past
-    // D-Bus's own time limit for an answer (25 s) the toolkit has given the key up
-    // itself and said so on the call; a call still open later than that is a backstop's
-    // business, and the input method that owes it is taken for gone.
+  // Forgets the calls that wait for nothing, and those past D-Bus's own time limit for
+  // an answer (25 s), which the toolkit has given up itself and said so on the call; a
+  // call still open later than that is a backstop's business. Whether any was given up
+  // for its time: the input method that owed it is then taken for gone.
+  bool ForgetSpent() {
+    const auto now = Clock::now();
+    bool lapsed = false;
     std::erase_if(calls_, [&](const Call& c) {
+      // Another child the context made while the key went in waits for nothing.
       const bool call = c.call && qobject_cast<QDBusPendingCallWatcher*>(c.call);
       if (call && now - c.since <= kAnswerLimit) return false;
-      if (call) lapsed_ = true;
+      lapsed = lapsed || call;
       return true;
     });
-    return !calls_.empty();
+    return lapsed;
   }
-  // Whether a call was given up for its time since the last ask.
-  bool Lapsed() { return std::exchange(lapsed_, false); }
+  bool Owed() const { return !calls_.empty(); }
 
  private:
   struct Call {
     QPointer<QObject> call;
     xcb_key_press_event_t key;
-    std::chrono::steady_clock::time_point since;
+    Clock::time_point since;
   };
   static constexpr std::chrono::seconds kAnswerLimit{30};
   std::deque<Call> calls_;
   std::optional<xcb_key_press_event_t> handing_;
-  bool lapsed_ = false;
 };
 
 enum : uint8_t { kUnseen, kDown, kUp };
+
+// When the X server last reported a key going down.
+Clock::time_point& LastPress() {
+  static Clock::time_point at;
+  return at;
+}
 
 // The keys as the X server reports them, by scan code, in the order it reports them.
 std::array<uint8_t, 256>& ServerKeys() {
@@ -143,9 +202,17 @@ std::array<uint8_t, 256>& ServerKeys() {
   return keys;
 }
 
-// Keys reach the program in the order they were typed, whatever the input method does
-// with them, and the program's own chords go past the input method while it composes
-// nothing.
+// The bus name the toolkit's input context talks to: the sandbox's portal where the
+// toolkit uses it (inside Flatpak, or when asked to, as ibus's own clients decide).
+QString InputMethodService() {
+  const bool portal = !qEnvironmentVariableIsEmpty("IBUS_USE_PORTAL") ||
+                      !QStandardPaths::locate(QStandardPaths::RuntimeLocation, QStringLiteral("flatpak-info")).isEmpty();
+  return portal ? QStringLiteral("org.freedesktop.portal.IBus") : QStringLiteral("org.freedesktop.IBus");
+}
+
+// Keys reach the program in the order they were typed, at the window that had the
+// keyboard then, whatever the input method does with them; and the program's own chords
+// go past the input method while it composes nothing.
 //
 // The toolkit hands each key to the input method and the key on once its answer is in;
 // but an answer already in when it looks, as on a busy machine one can be, has the key
@@ -153,37 +220,58 @@ std::array<uint8_t, 256>& ServerKeys() {
 // chord let past the input method would overtake every key still inside it. So a key,
 // a modifier too (a lone Alt is a press and a release with nothing between), waits while
 // the input method owes an answer for a key before it: it is held back, with every key
-// after it, and handed back to the program through the X server once the answers are
-// in, where it goes its way as if it came only then. However late the input method
-// answers, no key overtakes another, and a chord the window owns, typed while nothing
-// is composed, goes past the input method at its turn.
+// after it, and handed to the program again through the X server once the answers are
+// in, where it goes its way as if it came only then.
+//
+// The toolkit gives a key to the window it takes for active when the key goes on, not
+// to the one the key was typed at. So the keyboard's moves from window to window (the X
+// server's focus events) that come in behind a held key are held with it, in their
+// order: a key typed at one window never reaches another that took the keyboard after it
+// was typed.
+//
+// A window that the user's own key or click brings up to take the keyboard (the find
+// window after Ctrl+F, a dialog) has it only once the window manager gets to it. The
+// keys typed meanwhile are meant for it, and a reading begun before would otherwise be
+// composed in one window and handed over to the other as well: they wait for it, a few
+// seconds at most, and the keyboard's moves go ahead of them. The wait ends when any
+// window takes the keyboard; the last window brought up is the one waited for.
 //
 // An input method that does not answer within D-Bus's time limit (25 s) is taken for
-// gone: the toolkit drops the key it asked about, which is handed back to the program
-// instead, and from then on every key goes past the input method, as with it off,
-// until it answers again (a ping over the toolkit's own connection to it). A hang costs
-// the keyboard one time limit, not one for each key typed meanwhile.
-//
-// A window that comes up to take the keyboard (the find window after Ctrl+F, a dialog)
-// has it only once the window manager gets to it. The keys typed meanwhile are meant for
-// it, and a reading begun before would otherwise be composed in one window and handed
-// over to the other as well: they wait for it, a few seconds at most.
+// gone: the toolkit drops the key it asked about, which is handed to the program again
+// instead, a reading it showed is committed where it stands, and from then on every key
+// goes past the input method, as with it off, until it answers a ping. It starts afresh
+// then: what it still had queued from before (the key the program has since typed
+// itself) is reset away. A hang costs the keyboard one time limit, not one for each key
+// typed meanwhile.
 //
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
 // handed a key only while the kept answer is yes. For the press of an own chord the
 // answer is no: the filter sees the press before Qt does, says so, and says yes again
 // once Qt is done with that press. While the input method is gone the answer is no.
+//
+// What holds throughout:
+// - held_ keeps the X server's order; an event waits while another is held before it
+//   or is on its way back (one at a time, inFlight_), the only events that pass a held
+//   key being the keyboard's moves past keys that wait for a window coming up;
+// - a key is handed to the input method only while it answers (inputMethod_), and is
+//   never handed on while it owes an answer for a key before it;
+// - a wait for a window coming up is set only while the user's own input is handled
+//   (inputInHand_), and only for a window that can take the keyboard.
 class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
  public:
   OwnKeysFirst() {
-    // A safety poll, not a wait: an answer coming in, or a ping's, ends a wait first.
+    // A safety poll, not a wait: an answer coming in, a window taking the keyboard or a
+    // ping's answer ends a wait first.
     safetyPoll_.setInterval(1000);
     connect(&safetyPoll_, &QTimer::timeout, this, [this] {
-      if (gone_) Ping();
-      SendHeldBack();
-      if (held_.empty() && !sentBack_ && !gone_) safetyPoll_.stop();
+      if (inputMethod_ == InputMethod::Gone) Ping();
+      SendHeldOn();
+      if (held_.empty() && !inFlight_ && inputMethod_ == InputMethod::Answers) safetyPoll_.stop();
     });
+    // The user's input has been handled once the program waits for more.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+      connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { inputInHand_ = false; });
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -191,22 +279,24 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     // Whatever came before has been handled by now.
     EndPassing();
     answers_.Handing(std::nullopt);
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    const int kind = event->response_type & 0x7f;
-    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
-    if (sentBack_ && (event->response_type & 0x80) && Same(key, *sentBack_)) {
-      sentBack_.reset();
-      SendHeldBackSoon();
-      return TakeInTurn(key);
+    const int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+    if (!IsKeyKind(kind) && !IsFocusKind(kind)) return false;
+    if (inFlight_ && inFlight_->SentAgainAs(message)) {
+      const HeldEvent back = *inFlight_;
+      inFlight_.reset();
+      SendHeldOnSoon();
+      return back.IsKey() && TakeInTurn(back.Key());
     }
-    ServerKeys()[key.detail] = kind == XCB_KEY_PRESS ? kDown : kUp;
-    // Behind a held key: its turn comes after that one's.
-    if (!held_.empty() || sentBack_) {
-      Hold(key);
+    const HeldEvent event(message);
+    if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
+    if (event.IsPress()) LastPress() = Clock::now();
+    // Behind a held event: its turn comes after that one's.
+    if (!held_.empty() || inFlight_) {
+      held_.push_back(event);
+      StartPoll();
       return true;
     }
-    return TakeInTurn(key);
+    return event.IsKey() && TakeInTurn(event.Key());
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -214,39 +304,68 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
+        inputInHand_ = true;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (answers_.Back({key->nativeScanCode(), event->type() != QEvent::KeyRelease, key->timestamp()}))
-          SendHeldBackSoon();
+        if (answers_.Delivered({key->nativeScanCode(), event->type() != QEvent::KeyRelease, key->timestamp()}))
+          SendHeldOnSoon();
         break;
       }
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        inputInHand_ = true;
+        break;
+      case QEvent::Timer:
+      case QEvent::SockAct:
+      case QEvent::SockClose:
+        // Another source of events than the user's input.
+        inputInHand_ = false;
+        break;
       case QEvent::ChildAdded:
         // A call object of the toolkit's input context: it waits for an answer (it is
         // still being made).
-        if (watched->inherits("QPlatformInputContext")) answers_.Waiting(static_cast<QChildEvent*>(event)->child());
+        if (watched->inherits("QPlatformInputContext")) answers_.CallMade(static_cast<QChildEvent*>(event)->child());
         break;
       case QEvent::Show:
         if (watched->isWidgetType()) WaitFor(static_cast<QWidget*>(watched));
         break;
       case QEvent::WindowActivate:
+        if (opening_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+          opening_ = nullptr;
+          SendHeldOnSoon();
+        }
+        break;
       case QEvent::Hide:
-        if (watched == opening_) SendHeldBackSoon();
+        if (watched == opening_) {
+          opening_ = nullptr;
+          SendHeldOnSoon();
+        }
+        break;
+      case QEvent::InputMethod:
+        if (watched->isWidgetType()) {
+          reading_ = static_cast<QInputMethodEvent*>(event)->preeditString();
+          readingIn_ = watched;
+        }
         break;
       case QEvent::MetaCall:
+        // Queued from elsewhere: another source of events than the user's input.
+        inputInHand_ = false;
         // The answer reaches the call: the key goes on now, held keys may follow. The
         // toolkit drops a key whose call failed (the time limit passed, the input method
-        // went): it is handed back to the program, its turn first.
+        // went): it is handed to the program again, its turn first.
         if (const auto key = answers_.Answered(watched)) {
           if (auto* call = qobject_cast<QDBusPendingCallWatcher*>(watched); call && call->isError()) {
-            held_.push_front(*key);
+            held_.push_front(HeldEvent(&*key));
             Gone();
           }
-          SendHeldBackSoon();
+          SendHeldOnSoon();
         }
         break;
       default:
         break;
     }
-    if ((passing_ || gone_) && event->type() == QEvent::InputMethodQuery) {
+    if ((passing_ || inputMethod_ == InputMethod::Gone) && event->type() == QEvent::InputMethodQuery) {
       auto* query = static_cast<QInputMethodQueryEvent*>(event);
       // Qt asks for the hints too where the input method cannot hide text.
       if ((query->queries() & Qt::ImEnabled) && !(query->queries() & ~(Qt::ImEnabled | Qt::ImHints))) {
@@ -258,45 +377,69 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     return QObject::eventFilter(watched, event);
   }
 
- public:
-  // Keys typed from now on wait until this window has the keyboard, a while at most.
+  // The window is brought up to take the keyboard: keys typed from now on wait for it,
+  // when the user's own input brought it up. The last window asked for wins.
   void WaitFor(QWidget* window) {
-    if (!window || !window->isWindow() || !window->isVisible() || window->isActiveWindow() ||
-        window->testAttribute(Qt::WA_ShowWithoutActivating) || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
-      return;
+    if (!window || !window->isWindow() || !inputInHand_) return;
     // Menus, tool tips and the like never take the keyboard.
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) return;
+    opening_ = nullptr;
+    if (!CanTakeKeyboard(window) || window->isActiveWindow()) return;
     opening_ = window;
-    openedAt_ = std::chrono::steady_clock::now();
+    openedAt_ = Clock::now();
   }
 
  private:
-  // Whether a window coming up has yet to take the keyboard. A window manager that does
-  // not hand it over (or takes long) leaves the keys where they were typed.
-  bool Opening() {
-    if (!opening_) return false;
-    if (opening_->isVisible() && !opening_->isActiveWindow() &&
-        std::chrono::steady_clock::now() - openedAt_ < kOpeningLimit)
-      return true;
-    opening_ = nullptr;
-    return false;
+  // Why an event may not go on now.
+  enum class Wait {
+    None,
+    // An event before it is held, or on its way back through the X server.
+    Turn,
+    // The input method owes an answer for a key before it.
+    Answer,
+    // A window the user's input brought up has yet to take the keyboard. A window
+    // manager that does not hand it over (or takes long) leaves the keys where they
+    // were typed.
+    Opening,
+  };
+
+  Wait WhyWaits(const HeldEvent& event, bool firstInLine) const {
+    if (!firstInLine) return Wait::Turn;
+    // The keyboard's moves wait for nothing but their turn: a key the input method
+    // still owes an answer for goes to the window it was typed at whatever moves since.
+    if (!event.IsKey()) return Wait::None;
+    if (answers_.Owed()) return Wait::Answer;
+    if (AwaitingWindow()) return Wait::Opening;
+    return Wait::None;
+  }
+
+  bool AwaitingWindow() const {
+    return opening_ && CanTakeKeyboard(opening_) && !opening_->isActiveWindow() &&
+           Clock::now() - openedAt_ < kOpeningLimit;
   }
   static constexpr std::chrono::seconds kOpeningLimit{5};
 
-  // The key's turn has come: it goes to the program now, or waits.
+  // Takes stock before an event's fate is decided: calls given up, and a wait that
+  // ended by itself.
+  void TakeStock() {
+    if (answers_.ForgetSpent()) Gone();
+    if (opening_ && !AwaitingWindow()) opening_ = nullptr;
+  }
+
+  // The key's turn has come: it goes to the program now, or waits first in line.
   bool TakeInTurn(const xcb_key_press_event_t& key) {
     const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
     if (press && ActiveWindowBusy()) return true;
-    if (answers_.Owed() || Opening()) {
-      // First in line: a key has its turn only once every key before it has had its own.
-      held_.push_front(key);
+    TakeStock();
+    const HeldEvent event(&key);
+    if (WhyWaits(event, true) != Wait::None) {
+      held_.push_front(event);
       StartPoll();
       return true;
     }
-    if (answers_.Lapsed()) Gone();
     // Past the input method while it is gone, as with it off.
-    if (gone_) {
+    if (inputMethod_ == InputMethod::Gone) {
       Ping();
       return false;
     }
@@ -310,49 +453,54 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  void Hold(const xcb_key_press_event_t& key) {
-    held_.push_back(key);
-    StartPoll();
-  }
-
   void StartPoll() {
     if (!safetyPoll_.isActive()) safetyPoll_.start();
   }
 
-  // Hands the first held key back to the program once the input method has answered for
-  // every key before it. The key is back before the next goes, and a key that comes
-  // meanwhile waits behind it.
-  void SendHeldBack() {
-    if (sentBack_) {
+  // Hands the first held event to the program again once nothing makes it wait; while
+  // the keys in front wait for a window coming up, the keyboard's moves go ahead of them.
+  // The event is back before the next goes, and an event that comes meanwhile waits
+  // behind it.
+  void SendHeldOn() {
+    if (inFlight_) {
       // Never seen to happen: the server hands the program's own window its events.
-      // Were one lost, the keys after it would still go.
-      if (std::chrono::steady_clock::now() - sentAt_ < kSentBackLimit) return;
-      sentBack_.reset();
+      // Were one lost, the events after it would still go.
+      if (Clock::now() - sentAt_ < kInFlightLimit) return;
+      inFlight_.reset();
     }
-    while (!held_.empty() && !sentBack_) {
-      if (answers_.Owed() || Opening()) return;
-      const xcb_key_press_event_t key = held_.front();
-      held_.pop_front();
-      // A key for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().SendBack(key)) sentBack_ = key, sentAt_ = std::chrono::steady_clock::now();
+    TakeStock();
+    while (!held_.empty() && !inFlight_) {
+      auto next = held_.begin();
+      const Wait why = WhyWaits(*next, true);
+      if (why == Wait::Opening) next = std::find_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return !e.IsKey(); });
+      else if (why != Wait::None) return;
+      if (next == held_.end()) return;
+      const HeldEvent event = *next;
+      held_.erase(next);
+      // An event for a window gone meanwhile goes nowhere, as it would have gone.
+      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_ = event, sentAt_ = Clock::now();
     }
   }
 
-  void SendHeldBackSoon() {
-    if (!held_.empty()) QTimer::singleShot(0, this, [this] { SendHeldBack(); });
+  void SendHeldOnSoon() {
+    if (!held_.empty()) QTimer::singleShot(0, this, [this] { SendHeldOn(); });
   }
-  static constexpr std::chrono::seconds kSentBackLimit{10};
+  static constexpr std::chrono::seconds kInFlightLimit{10};
 
-  static bool Same(const xcb_key_press_event_t& a, const xcb_key_press_event_t& b) {
-    return (a.response_type & 0x7f) == (b.response_type & 0x7f) && a.detail == b.detail && a.time == b.time &&
-           a.state == b.state && a.event == b.event;
-  }
-
-  // The input method has not answered within the time limit: keys go past it until it
-  // answers a ping.
+  // The input method has not answered within the time limit: the reading it showed
+  // stays where it stands, and keys go past it until it answers a ping.
   void Gone() {
-    if (gone_) return;
-    gone_ = true;
+    if (inputMethod_ == InputMethod::Gone) return;
+    inputMethod_ = InputMethod::Gone;
+    // Committed now, ahead of the keys that pass it by; the input method is told to drop
+    // it, behind the key it still holds.
+    if (QObject* focus = QGuiApplication::focusObject(); focus && focus == readingIn_ && !reading_.isEmpty()) {
+      QInputMethodEvent commit;
+      commit.setCommitString(reading_);
+      QCoreApplication::sendEvent(focus, &commit);
+    }
+    reading_.clear();
+    QGuiApplication::inputMethod()->reset();
     QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     StartPoll();
     Ping();
@@ -366,22 +514,28 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     QDBusConnection bus(QStringLiteral("QIBusProxy"));
     if (!bus.isConnected()) return;
     ping_ = new QDBusPendingCallWatcher(
-        bus.asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.IBus"),
-                                                     QStringLiteral("/org/freedesktop/IBus"),
+        bus.asyncCall(QDBusMessage::createMethodCall(InputMethodService(), QStringLiteral("/org/freedesktop/IBus"),
                                                      QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))),
         this);
     connect(ping_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
       call->deleteLater();
       ping_ = nullptr;
-      // Any answer but silence or a lost connection says it runs.
-      const QDBusError::ErrorType error = call->isError() ? call->error().type() : QDBusError::NoError;
-      if (gone_ && error != QDBusError::NoReply && error != QDBusError::Timeout && error != QDBusError::Disconnected)
-        Back();
+      // Only an answer says it runs: an error (no answer in time, no such service, no
+      // access) may come from anything between.
+      if (inputMethod_ == InputMethod::Gone && !call->isError()) Returns();
     });
   }
 
-  void Back() {
-    gone_ = false;
+  // The input method answers again. Whatever it kept from before it hung (the key the
+  // program typed itself once it gave up, a reading committed meanwhile) is dropped
+  // before it is handed the next key, and so is a reading it showed on waking.
+  void Returns() {
+    inputMethod_ = InputMethod::Answers;
+    QGuiApplication::inputMethod()->reset();
+    if (QObject* focus = QGuiApplication::focusObject(); focus && focus == readingIn_ && !reading_.isEmpty()) {
+      QInputMethodEvent none;
+      QCoreApplication::sendEvent(focus, &none);
+    }
     QGuiApplication::inputMethod()->update(Qt::ImEnabled);
   }
 
@@ -398,17 +552,24 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     QGuiApplication::inputMethod()->update(Qt::ImEnabled);
   }
 
+  enum class InputMethod { Answers, Gone };
+  InputMethod inputMethod_ = InputMethod::Answers;
+  // One own chord goes past the input method.
   bool passing_ = false;
-  bool gone_ = false;
+  // The user's key or click is being handled: a window shown now is the user's doing.
+  bool inputInHand_ = false;
   QPointer<QWidget> opening_;
-  std::chrono::steady_clock::time_point openedAt_;
+  Clock::time_point openedAt_;
   QPointer<QDBusPendingCallWatcher> ping_;
+  // The reading the widget with the keyboard shows, as the input method last told it.
+  QString reading_;
+  QPointer<QObject> readingIn_;
   InputMethodAnswers answers_;
-  // Keys held back in the order the server sent them, and the one handed back to the
-  // program that has not come back yet.
-  std::deque<xcb_key_press_event_t> held_;
-  std::optional<xcb_key_press_event_t> sentBack_;
-  std::chrono::steady_clock::time_point sentAt_;
+  // Events held back in the order the server sent them, and the one handed to the
+  // program again that has not come back yet.
+  std::deque<HeldEvent> held_;
+  std::optional<HeldEvent> inFlight_;
+  Clock::time_point sentAt_;
   QTimer safetyPoll_;
 };
 
@@ -423,6 +584,13 @@ bool LetGoAtServer(uint32_t scanCode) { return scanCode < 256 && ServerKeys()[sc
 
 void KeysWaitFor(QWidget* window) {
   if (OwnKeysFirst* filter = Installed()) filter->WaitFor(window);
+}
+
+bool TypingInAnotherWindow(const QWidget* window) {
+  constexpr std::chrono::seconds kLately{2};
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() != window && focus->window()->isActiveWindow() &&
+         Clock::now() - LastPress() < kLately;
 }
 
 void PutOwnKeysBeforeInputMethod() {

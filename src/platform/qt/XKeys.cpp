@@ -43,18 +43,18 @@ XKeys::Key XKeys::Of(xcb_keycode_t code, uint16_t state) {
   return out;
 }
 
-bool XKeys::SendBack(const xcb_key_press_event_t& event) {
+bool XKeys::Resend(const Event& event, xcb_window_t window) {
   xcb_connection_t* connection = Connection();
   if (!connection || !send_ || !flush_) return false;
   // Sent to a window the program has since destroyed, it would never come back.
   bool ours = false;
-  for (QWindow* window : QGuiApplication::allWindows())
-    if (window->handle() && window->winId() == event.event) ours = true;
+  for (QWindow* top : QGuiApplication::allWindows())
+    if (top->handle() && top->winId() == window) ours = true;
   if (!ours) return false;
-  xcb_key_press_event_t copy = event;
-  copy.response_type &= 0x7f;
+  Event copy = event;
+  copy[0] = static_cast<char>(copy[0] & 0x7f);
   // No event mask: the server hands it to the client that made the window, this one.
-  send_(connection, 0, event.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&copy));
+  send_(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, copy.data());
   flush_(connection);
   return true;
 }

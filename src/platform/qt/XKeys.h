@@ -5,6 +5,8 @@
 #include <QFlags>
 #include <Qt>
 
+#include <array>
+
 #include <xcb/xcb.h>
 
 namespace fw::qt {
@@ -24,11 +26,14 @@ class XKeys {
   // the key itself, each time: the keyboard's layout may have changed since the last one.
   Key Of(xcb_keycode_t code, uint16_t state);
 
-  // Hands a key event the program received back to it through the X server, behind
-  // whatever the server has sent it since; it comes back marked as sent (the top bit of
-  // its type). False when it could not go: no X server, or the window it was for is
-  // no longer the program's.
-  bool SendBack(const xcb_key_press_event_t& event);
+  // A core X event as the server sends it: 32 bytes, whatever its kind.
+  using Event = std::array<char, 32>;
+
+  // Hands an event the program received (a key, a change of the keyboard's window) to
+  // it again through the X server, behind whatever the server has sent it since; it
+  // comes back marked as sent (the top bit of its type). False when it could not go: no
+  // X server, or the window it was for is no longer the program's.
+  bool Resend(const Event& event, xcb_window_t window);
 
  private:
   XKeys();

@@ -1,0 +1,231 @@
+// Keys typed while windows come and go: a window that the user's own key or click brings
+// up takes the keys typed after it, once the window manager hands it the keyboard; a
+// window that comes up by other means (a launch, a timer) or cannot take the keyboard
+// (minimised) holds none back, and a key goes to the window it was typed at. These tests
+// need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares; openbox
+// stopped stands in for a window manager slow to map or never mapping a window.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <future>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include <signal.h>
+
+#include "app/Startup.h"
+#include "ime/RealImeScene.h"
+#include "platform/SingleInstance.h"
+#include "platform/qt/Peers.h"
+#include "support/RealDisplay.h"
+
+namespace {
+
+constexpr int kStepMs = zelvotest::kRealStepMs;
+using realime::Keyboard;
+using zelvotest::Xdotool;
+
+pid_t WindowManager() {
+  const char* pid = std::getenv("IME_RUN_WM_PID");
+  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
+
+std::string Editing(ListWin& w) {
+  ListBoxEx& grid = *w.ListBox1;
+  if (!grid.ActiveCell()) return "no cell open";
+  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + " \"" +
+         grid.ActiveCell()->Text() + "\"";
+}
+
+class RealKeysAndWindows : public realime::RealImeScene {
+ protected:
+  void TearDown() override {
+    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    RealImeScene::TearDown();
+  }
+
+  // The window manager stops handling anything: it maps, frames and focuses no window
+  // until let go.
+  void StopWindowManager() {
+    const pid_t wm = WindowManager();
+    ASSERT_GT(wm, 0);
+    ASSERT_EQ(kill(wm, SIGSTOP), 0);
+    stopped_ = wm;
+  }
+  void LetWindowManagerGo() {
+    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    stopped_ = 0;
+  }
+
+  // The keyboard in cell (1,1) holding "1,1", the caret at its end, and the input
+  // method in its Latin mode: what is typed lands in the cell letter by letter.
+  void LatinInCell() {
+    ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+    ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
+    Grid().ActiveCell()->SetText("1,1");
+    Grid().ActiveCell()->SetSelStart(3);
+    ASSERT_TRUE(zelvotest::KeysHandled());
+  }
+
+  pid_t stopped_ = 0;
+};
+
+// A find window that the window manager never maps holds the keys typed after Ctrl+F a
+// few seconds at most; then they go where they were typed.
+TEST_F(RealKeysAndWindows, KeysTypedForAWindowTheManagerNeverShowsLandWhereTheyWereTyped) {
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  findShown_ = true;
+  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Xdotool({"key", "--delay", "30", "ctrl+f", "x", "y", "z"}));
+  // The wait for the find window is over within seconds, not a minute.
+  const bool landed = QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == "1,1xyz"; },
+                                      12000);
+  EXPECT_TRUE(landed) << "after " << clock.elapsed() << " ms: editing " << Editing(W()) << ", the find field \""
+                      << FindWin().EditField1.Text() << "\"";
+  EXPECT_EQ(FindWin().EditField1.Text(), "");
+}
+
+// Letters typed in one document while a launch opens another, with the window manager
+// slow to map it, stay in the document they were typed at, in order, without a stall.
+TEST_F(RealKeysAndWindows, LettersTypedWhileALaunchOpensADocumentStayWhereTheyWereTyped) {
+  // The other document, saved and closed, for the launch to open.
+  ListWin& other = NewDoc({"名前"}, 1);
+  const std::string path = Saved("other.zlv");
+  SaveAs(path);
+  ASSERT_TRUE(other.TryClose());
+  const std::string socket = Saved("z.socket");
+  fw::SingleInstance running(socket);
+  const DocumentOpener openOwn = ListenForLaunches(running, Shell());
+  ASSERT_TRUE(openOwn);
+  openOwn({});
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  const int windows = Shell().pWcnt;
+  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+  // Another launch of the program, in a thread standing for its process, a moment into
+  // the typing.
+  std::future<fw::HandOffResult> launch = std::async(std::launch::async, [socket, path] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return fw::SingleInstance(socket).HandOff({path});
+  });
+  // A letter every tenth of a second, each in the cell before the next goes.
+  const QString letters = "abcdefghijklmnopqrstuvwxyzabcd";
+  qint64 stalled = 0;
+  for (const QChar letter : letters) {
+    const std::string before = Editing(W());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Xdotool({"key", QString(letter)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(W()) != before; }, kStepMs))
+        << "the letter " << QString(letter).toStdString() << " never reached the cell: " << zelvotest::KeyboardState();
+    stalled = std::max(stalled, clock.elapsed());
+    QTest::qWait(100);
+  }
+  ASSERT_EQ(launch.get(), fw::HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
+  ListWin& launched = Doc(Shell().pWcnt - 1);
+  // Mapped once the window manager runs again, the launched window leaves the keyboard
+  // where the user types.
+  LetWindowManagerGo();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
+  for (const QChar letter : QString("efgh")) ASSERT_TRUE(Xdotool({"key", QString(letter)}));
+  const std::string expected = "1,1" + letters.toStdString() + "efgh";
+  const bool all = QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == expected; },
+                                   kStepMs);
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_TRUE(all) << "editing " << Editing(W()) << "; the launched document: " << Editing(launched) << "; "
+                   << zelvotest::KeyboardState();
+  EXPECT_EQ(launched.ListBox1->Cell(0, 0), "0,0");
+  EXPECT_EQ(launched.ListBox1->ActiveCell(), nullptr);
+  EXPECT_FALSE(launched.Modified());
+  // No letter waited for the launched window.
+  EXPECT_LT(stalled, 3000) << "a letter took " << stalled << " ms to reach the cell";
+}
+
+// Showing a minimised document from the ウィンドウ menu: choosing the document brings it
+// back with the keyboard; すべてを手前に移動 leaves it minimised and the keyboard where it
+// was. Either way the key typed right after acts at once, in the window that has it.
+struct MinimisedCase {
+  const char* name;
+  bool itsOwnItem;
+};
+
+void PrintTo(const MinimisedCase& c, std::ostream* out) { *out << c.name; }
+
+class RealMinimisedDocument : public RealKeysAndWindows, public ::testing::WithParamInterface<MinimisedCase> {
+ protected:
+  // Clicks the ウィンドウ menu's item with this text in the window's menu bar.
+  static testing::AssertionResult ChooseFromWindowMenu(QWidget* top, const QString& item) {
+    auto* bar = top->findChild<QMenuBar*>();
+    if (!bar) return testing::AssertionFailure() << "no menu bar";
+    QAction* title = nullptr;
+    for (QAction* action : bar->actions())
+      if (!title && action->isVisible() && action->text() == QString::fromUtf8("ウィンドウ")) title = action;
+    if (!title) return testing::AssertionFailure() << "no ウィンドウ menu";
+    zelvotest::InputTrail trail;
+    if (!zelvotest::ClickForReal(bar, bar->actionGeometry(title).center()))
+      return testing::AssertionFailure() << "no click";
+    if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kStepMs))
+      return testing::AssertionFailure() << "the ウィンドウ menu did not open: " << trail.Text();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : menu->actions())
+      if (action->text() == item)
+        return zelvotest::ClickForReal(menu, menu->actionGeometry(action).center());
+    return testing::AssertionFailure() << "no item " << item.toStdString();
+  }
+};
+
+TEST_P(RealMinimisedDocument, TheKeyTypedRightAfterActsAtOnce) {
+  const MinimisedCase& c = GetParam();
+  // The document to minimise, with a cell open.
+  ListWin& other = NewDoc({"名前", "メモ"}, 2);
+  other.Show();
+  QWidget* otherTop = fw::qt::WidgetOf(other);
+  ASSERT_TRUE(zelvotest::FocusTopLevel(otherTop));
+  ListBoxEx& otherGrid = *other.ListBox1;
+  ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(otherGrid).Peer(),
+                                      QPoint(otherGrid.ColumnLeft(0) + 10, otherGrid.RowTop(1) + 6)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return otherGrid.ActiveCell() != nullptr; }, kStepMs));
+  other.Minimize();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return other.Minimized() && !otherTop->isActiveWindow(); }, kStepMs));
+  ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+
+  // Wide enough for the menu bar to show the ウィンドウ menu's title.
+  QWidget* top = fw::qt::WidgetOf(W());
+  W().SetSize(760, W().Height());
+  ASSERT_TRUE(zelvotest::PlacedOnX(top));
+  ASSERT_TRUE(ChooseFromWindowMenu(top, QString::fromStdString(c.itsOwnItem ? other.Title() : "すべてを手前に移動")));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Xdotool({"key", "Tab"}));
+  // Tab moves the edit one cell right: from (1,0) in the other document, from (1,1) here.
+  ListWin& keyboard = c.itsOwnItem ? other : W();
+  const int next = c.itsOwnItem ? 1 : 2;
+  const bool moved = QTest::qWaitFor([&] { return keyboard.ListBox1->EditColumn() == next; }, kStepMs);
+  const qint64 acted = clock.elapsed();
+  EXPECT_TRUE(moved) << "editing " << Editing(keyboard) << ", " << zelvotest::KeyboardState();
+  EXPECT_EQ(other.Minimized(), !c.itsOwnItem);
+  if (c.itsOwnItem) {
+    EXPECT_TRUE(zelvotest::WindowManaged(otherTop));
+  }
+  // Nothing waits for a window that cannot take the keyboard; the document chosen takes
+  // it as soon as the window manager has brought it back.
+  EXPECT_LT(acted, 3000) << "Tab acted after " << acted << " ms";
+  EXPECT_EQ(Grid().EditColumn(), c.itsOwnItem ? 1 : 2) << "this document: " << Editing(W());
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMinimisedDocument, RealMinimisedDocument,
+                         ::testing::Values(MinimisedCase{"AllToTheFront", false}, MinimisedCase{"ItsOwnItem", true}),
+                         [](const ::testing::TestParamInfo<MinimisedCase>& info) { return info.param.name; });
+
+}  // namespace
