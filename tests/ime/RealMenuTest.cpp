@@ -1,9 +1,10 @@
 // A menu of the menu bar opened and closed with real clicks and keys while a cell is
 // being edited, on a real display with a window manager. Closing a menu, however it is
 // closed, leaves the cell's text history where it was. With the input method on, F10
-// opens the menus for a user without a mouse while nothing is composed, and converts
-// the reading while something is. These tests need the X server, openbox and ibus that
-// tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
+// opens the menus for a user without a mouse while nothing is composed, whatever move of
+// the cell the user gave it, and converts the reading while something is. These tests
+// need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares (it sets
+// ZELVO_REAL_IME).
 // Keys and clicks go out through xdotool in a separate process while the event loop
 // keeps running, and every step waits for what the user would see next.
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include "document/MenusFixture.h"
 #include "ime/RealImeScene.h"
+#include "platform/KeyCodes.h"
 #include "platform/qt/Peers.h"
 #include "support/RealDisplay.h"
 
@@ -88,6 +90,11 @@ struct InputSeen : QObject {
   }
 };
 
+// A fault that leaves a menu open must not take the keys of the next test.
+void CloseMenuLeftOpen() {
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->hide();
+}
+
 class RealMenu : public rowcol::DocTest {
  protected:
   void SetUp() override {
@@ -95,6 +102,7 @@ class RealMenu : public rowcol::DocTest {
     DocTest::SetUp();
   }
   void TearDown() override {
+    CloseMenuLeftOpen();
     if (std::getenv("ZELVO_REAL_IME")) RunTool("ibus", {"engine", "anthy"});
     DocTest::TearDown();
   }
@@ -259,6 +267,11 @@ TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
 // composes nothing, the keyboard in an edited cell or in the grid.
 class RealMenuFromKeys : public realime::RealImeScene, public ::testing::WithParamInterface<realime::Keyboard> {
  protected:
+  void TearDown() override {
+    CloseMenuLeftOpen();
+    RealImeScene::TearDown();
+  }
+
   // What the user sees of the menus: the open menu's title and its highlighted item.
   static std::string MenuSeen() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -288,6 +301,8 @@ class RealMenuFromKeys : public realime::RealImeScene, public ::testing::WithPar
   }
 };
 
+// The steps of MenuKeysTest's F10OpensTheFirstMenuAndTheArrowsAndReturnChooseAnItem:
+// what this adds is anthy being on, which sees every key first.
 TEST_P(RealMenuFromKeys, F10TheArrowsAndReturnChooseAnItem) {
   ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
   ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
@@ -317,6 +332,23 @@ TEST_P(RealMenuFromKeys, EscapeClosesTheMenuAndLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(EditingAt(1, 1)) << "the menu ended the edit";
   }
   // The keyboard is back where it was, with the input method still on.
+  EXPECT_EQ(NextLetterComposes(), "");
+}
+
+// The menus' keys come first: F10 opens the menus even where the user gave it to a move
+// of the cell.
+TEST_P(RealMenuFromKeys, AnF10AssignedToAMoveStillOpensTheMenus) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  gKeyCode[0] = fw::ChordCode(Qt::Key_F10, 0);  // 先頭のセルへ移動
+  ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
+  EXPECT_EQ(MenuSeen(), "ファイル/新規");
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(QTest::qWaitFor([] { return MenuSeen().empty(); }, kStepMs)) << "Escape left " << MenuSeen();
+  if (GetParam() == realime::Keyboard::InCell) {
+    EXPECT_TRUE(EditingAt(1, 1)) << "F10 moved the edit";
+  } else {
+    EXPECT_EQ(Grid().ActiveCell(), nullptr) << "F10 opened a cell";
+  }
   EXPECT_EQ(NextLetterComposes(), "");
 }
 
