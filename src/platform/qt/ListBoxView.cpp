@@ -325,10 +325,9 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
       // Losing the focus to another window or a menu keeps the edit open, and so does a
       // press on the grid itself: its press handler decides (a contextual click keeps it).
-      // The menu bar is a menu too: a lone Alt hands it the focus.
       auto reason = static_cast<QFocusEvent*>(event)->reason();
       const bool pressOnGrid = reason == Qt::MouseFocusReason && QApplication::focusWidget() == this;
-      const bool toMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+      const bool toMenu = reason == Qt::PopupFocusReason;
       if (reason != Qt::ActiveWindowFocusReason && !toMenu && !pressOnGrid)
         owner_.CloseEditor();
     }
