@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QProxyStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +33,19 @@ class ShortcutGate : public QObject {
 };
 
 namespace {
+// The menus open from the keyboard with F10. Alt pressed alone leaves the keyboard where
+// it was: the toolkit would hand it to the menu bar, which shows nothing of it and
+// swallows what is typed next, and a stray Alt is easily pressed (on a Japanese
+// keyboard it sits beside 無変換). The menus' captions carry no Alt+letter keys.
+class MenusOpenFromF10 : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 void ResetAutoEnable(MenuItem& item) {
   for (const auto& child : item.Children()) {
     if (!child->AutoEnable) child->Enabled = false;
@@ -42,8 +56,10 @@ void ResetAutoEnable(MenuItem& item) {
 
 Application::Application() {
   gCurrent = this;
-  // Dialogs, menus and every control not given a font of its own.
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // Drawn as the style the toolkit chose draws; once for the process.
+    if (!dynamic_cast<MenusOpenFromF10*>(QApplication::style())) QApplication::setStyle(new MenusOpenFromF10);
+    // Dialogs, menus and every control not given a font of its own.
     QFont font = QApplication::font();
     qt::SmoothText(font);
     QApplication::setFont(font);

@@ -124,8 +124,9 @@ class TextFieldFilter : public QObject {
     TextField& field = *field_;
     if (event->type() == QEvent::KeyPress) {
       auto* e = static_cast<QKeyEvent*>(event);
-      std::string key = qt::FrameworkKey(e);
-      if (!key.empty() && field.KeyDown && field.KeyDown(key)) return true;
+      // Keys that type nothing (F6, Insert) go to KeyDown too: its window may have
+      // given one of them a command.
+      if (!qt::ModifierOnly(*e) && field.KeyDown && field.KeyDown(qt::FrameworkKey(e))) return true;
       // Return and escape in a one-line field belong to the dialog's buttons.
       if (field_ && !field.Multiline() &&
           (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)) {

@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,7 +21,6 @@
 #include "platform/Control.h"
 #include "platform/Controls.h"
 #include "platform/Drag.h"
-#include "platform/KeyCodes.h"
 #include "platform/Modal.h"
 #include "platform/Toolbar.h"
 #include "platform/WindowModal.h"
@@ -47,6 +48,14 @@ void WindowPeer::InstallMenuMirror() {
   if (mirror_) return;
   mirror_ = new MenuMirror(menuBar(), this);
   mirror_->Rebuild(true);
+  // F10 opens the menus as their items' shortcuts run them: ahead of whatever control
+  // has the keyboard, and so ahead of a move of the cell the user gave it. While a menu
+  // is down the menu has the keys, and F10 comes to keyPressEvent instead.
+  auto* openMenus = new QAction(this);
+  openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+  openMenus->setShortcutContext(Qt::WindowShortcut);
+  addAction(openMenus);
+  connect(openMenus, &QAction::triggered, mirror_, &MenuMirror::OpenOrCloseMenus);
 }
 
 void WindowPeer::closeEvent(QCloseEvent* event) {
@@ -128,14 +137,10 @@ bool WindowPeer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Return and Escape that no control took press a dialog's default and cancel buttons.
-// F10 that no control took opens the menu bar, and closes it again, as it does in this
-// desktop's other programs, unless the user gave the key to a command of the window's
-// own: the user's assignment wins wherever the keyboard is. With a menu down the key
-// comes here from the menu, through the bar.
+// F10 closes the menus again, as it does in this desktop's other programs: with a menu
+// down the key comes here from the menu, through the bar.
 void WindowPeer::keyPressEvent(QKeyEvent* event) {
-  constexpr int32_t kNoModifiers = 0;
-  if (mirror_ && owner_ && event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
-      !owner_->Event_OwnsChord(ChordCode(Qt::Key_F10, kNoModifiers))) {
+  if (mirror_ && event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
     mirror_->OpenOrCloseMenus();
     return;
   }

@@ -134,8 +134,8 @@ class Window {
   virtual void Event_KeyDown(const std::string& key) { (void)key; }
   // Whether the window acts on this key chord (in the form of KeyCodes.h) itself, beyond
   // its menus' shortcuts: such a chord with Ctrl, Alt or Super comes to the window ahead
-  // of the input method while it composes nothing, and F10 so claimed no longer opens
-  // the menu bar.
+  // of the input method while it composes nothing. The menus' own keys (their items'
+  // shortcuts, F10) still reach the menus first.
   virtual bool Event_OwnsChord(int32_t chord) { (void)chord; return false; }
   // A drop on the window's background, or on a control that accepts no drops.
   virtual void Event_DropObject(DragItem& item) { (void)item; }

@@ -7,12 +7,14 @@
 
 #include <QTest>
 
+#include "app/MenuBar1.h"
 #include "app/ShellFixture.h"
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
 #include "history/ListWinUndo.h"
 #include "platform/Controls.h"
+#include "platform/KeyCodes.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/qt/Peers.h"
@@ -173,6 +175,68 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
   EXPECT_EQ(w.Focus().PosCellRow(), -1);
   Key(w, "Home", Ctrl);
   EXPECT_EQ((std::array{w.Focus().PosCellRow(), w.Focus().PosCellCol()}), (std::array{0, 0}));
+}
+
+// Keys that type nothing (F6, Insert) act as the user assigned them wherever the grid
+// has the keyboard, as the default chords do: in a cell, with a block, with no cell open
+// and on a checkbox cell. Unassigned, they change nothing there.
+TEST_F(ListWinWindowTest, KeysThatTypeNothingActAsAssignedWhereverTheGridHasTheKeyboard) {
+  enum class Where { Cell, Block, NoCell, CheckBox };
+  const struct {
+    const char* name;
+    Where where;
+  } places[] = {
+      {"in a cell", Where::Cell},
+      {"with a block", Where::Block},
+      {"with no cell open", Where::NoCell},
+      {"on a checkbox cell", Where::CheckBox},
+  };
+  // What the user sees of the document and of where the keyboard acts.
+  auto seen = [this](ListWin& w) {
+    const ListBoxEx& grid = *w.ListBox1;
+    std::vector<std::string> parts;
+    for (int r = 0; r < grid.ListCount(); ++r)
+      for (int c = 0; c < grid.ColumnCount(); ++c)
+        parts.push_back(grid.myCellKind[c] == 1 ? (grid.CellCheck(r, c) ? "☑" : "☐") : grid.Cell(r, c));
+    const Block block = w.Block().Shown() ? BlockOf(w) : Block{-1, -1, -1, -1};
+    for (int32_t v : block) parts.push_back(std::to_string(v));
+    parts.push_back("cell " + std::to_string(w.Focus().PosCellRow()) + "," + std::to_string(w.Focus().PosCellCol()));
+    parts.push_back(grid.ActiveCell() ? "editing " + grid.ActiveCell()->Text() : "no editor");
+    app->RefreshMenus();
+    parts.push_back(MenuBar1().Item("EditUndo")->Text);
+    parts.push_back(w.Modified() ? "modified" : "unmodified");
+    return parts;
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    gKeyCode = kDefaultKeys;
+    ListWin& w = NewDoc({0, 1, 0}, 4);  // the middle column holds checkboxes
+    ListBoxEx& grid = *w.ListBox1;
+    for (int r = 0; r < 4; ++r) grid.SetCell(r, 0, "r" + std::to_string(r));
+    switch (place.where) {
+      case Where::Cell: ClickCell(w, 2, 0); break;
+      case Where::Block: ClickCell(w, 1, 0); ClickCell(w, 2, 2, Shift); break;
+      case Where::NoCell: zelvotest::Click(grid, 20, grid.DefaultRowHeight() * 4 + 20); break;
+      case Where::CheckBox: ClickCell(w, 2, 0); Key(w, "Tab"); break;
+    }
+    ASSERT_EQ(grid.ActiveCell() != nullptr, place.where == Where::Cell);
+    ASSERT_EQ(w.Focus().CheckBox(), place.where == Where::CheckBox);
+    ASSERT_EQ(w.Block().Shown(), place.where == Where::Block);
+
+    const std::vector<std::string> before = seen(w);
+    for (const char* key : {"F6", "Insert", "F1", "F12"}) Key(w, key);
+    EXPECT_EQ(seen(w), before) << "a key nobody assigned changed something";
+
+    gKeyCode[0] = fw::ChordCode(Qt::Key_F6, 0);      // 先頭のセルへ移動
+    gKeyCode[3] = fw::ChordCode(Qt::Key_Insert, 0);  // 最後のセルへ移動
+    Key(w, "F6");
+    EXPECT_EQ(grid.EditRow(), 0);
+    EXPECT_EQ(grid.EditColumn(), 0);
+    Key(w, "Insert");
+    EXPECT_EQ(grid.EditRow(), 3);
+    EXPECT_EQ(grid.EditColumn(), 2);
+    EXPECT_FALSE(w.Modified());
+  }
 }
 
 TEST_F(ListWinWindowTest, ShiftClickMakesABlockAndTheGridMenuSelectsRowsAndColumns) {

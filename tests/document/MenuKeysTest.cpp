@@ -1,7 +1,7 @@
 // The menus from the keyboard alone: F10 drops the first menu of the menu bar down, the
 // arrows move through the menus, Return chooses and Escape closes, in a document window
 // wherever its keyboard is and in the window that holds the menus while no document is
-// open. A user who gave F10 to a move of the edited cell keeps it.
+// open, even where the user also gave F10 to a move of the cell.
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -131,22 +131,43 @@ TEST_F(MenuKeysTest, F10OpensTheMenusOfTheWindowThatHoldsThemWithoutADocument) {
   EXPECT_EQ(app->pWEcnt, 1);
 }
 
-// F10 given to 右のセルへ移動 moves the edit; wherever the keyboard is, it opens no menu.
-TEST_F(MenuKeysTest, AnF10TheUserAssignedMovesInsteadOfOpeningTheMenus) {
-  gKeyCode[7] = fw::ChordCode(Qt::Key_F10, 0);
-  ListWin& w = NewDoc({"名前", "メモ", "備考"}, 2);
-  ListBoxEx& grid = *w.ListBox1;
-  ClickCell(w, 1, 0);
-  zelvotest::Key(w, "F10");
-  EXPECT_EQ(OpenMenu(), nullptr) << Title(OpenMenu());
-  EXPECT_EQ(grid.EditRow(), 1);
-  EXPECT_EQ(grid.EditColumn(), 1);
+// The menus' keys come first: F10, and a chord that is an item's shortcut, act on the
+// menus even when the user gave them to a move of the cell, wherever the keyboard is.
+TEST_F(MenuKeysTest, AKeyOfTheMenusActsOnThemEvenWhenAssignedToAMove) {
+  const struct {
+    const char* name;
+    const char* key;  // as the test presses it
+    int modifiers;
+    int32_t chord;
+    bool opensMenus;  // else it runs 一列生成
+  } cases[] = {
+      {"F10", "F10", zelvotest::NoMod, fw::ChordCode(Qt::Key_F10, 0), true},
+      {"Ctrl+J", "j", zelvotest::Ctrl, fw::ChordCode(Qt::Key_J, fw::kQtCtrl), false},
+  };
+  for (const auto& c : cases) {
+    for (Where where : {Where::InCell, Where::InGrid}) {
+      SCOPED_TRACE(std::string(c.name) + (where == Where::InCell ? " in a cell" : " in the grid"));
+      gKeyCode[0] = c.chord;  // 先頭のセルへ移動, which moves from anywhere
+      ListWin& w = NewDoc({"名前", "メモ"}, 3);
+      ListBoxEx& grid = *w.ListBox1;
+      if (where == Where::InCell) ClickCell(w, 1, 1);
+      else ClickBelowTheRows(w);
 
-  ClickBelowTheRows(w);
-  ASSERT_EQ(grid.ActiveCell(), nullptr);
-  zelvotest::Key(w, "F10");
-  EXPECT_EQ(OpenMenu(), nullptr) << Title(OpenMenu());
-  EXPECT_FALSE(w.Modified());
+      zelvotest::Key(w, c.key, c.modifiers);
+      if (c.opensMenus) {
+        EXPECT_EQ(Title(OpenMenu()), "ファイル");
+        if (OpenMenu()) {
+          ASSERT_NO_FATAL_FAILURE(PressInMenu(Qt::Key_Escape));
+        }
+        EXPECT_FALSE(w.Modified());
+      } else {
+        EXPECT_EQ(OpenMenu(), nullptr) << Title(OpenMenu());
+        EXPECT_EQ(grid.ColumnCount(), 3) << "一列生成 did not run";
+      }
+      EXPECT_NE(w.Focus().PosCellRow(), 0) << "the key moved the cell";
+      EXPECT_FALSE(grid.ActiveCell() && grid.EditRow() == 0) << "the key opened the first cell";
+    }
+  }
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // A menu of the menu bar opened and closed with real clicks and keys while a cell is
 // being edited, on a real display with a window manager. Closing a menu, however it is
-// closed, leaves the cell's text history where it was. With the input method on, F10
-// opens the menus for a user without a mouse while nothing is composed, and converts
-// the reading while something is. These tests need the X server, openbox and ibus that
-// tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
+// closed, leaves the cell's text history where it was, and Alt pressed alone leaves the
+// keyboard in the cell. With the input method on, F10 opens the menus for a user without
+// a mouse while nothing is composed, whatever move of the cell the user gave it, and
+// converts the reading while something is. These tests need the X server, openbox and
+// ibus that tests/ime/run-ime-tests.sh prepares (it sets ZELVO_REAL_IME).
 // Keys and clicks go out through xdotool in a separate process while the event loop
 // keeps running, and every step waits for what the user would see next.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,6 +21,7 @@
 
 #include "document/MenusFixture.h"
 #include "ime/RealImeScene.h"
+#include "platform/KeyCodes.h"
 #include "platform/qt/Peers.h"
 #include "support/RealDisplay.h"
 
@@ -57,36 +58,10 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// Names the input events that reach the program, with their receivers, in order.
-struct InputSeen : QObject {
-  std::string told;
-  bool eventFilter(QObject* to, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride: {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        told += std::to_string(e->type()) + "(" + std::to_string(key->key()) + "," +
-                std::to_string(key->modifiers().toInt()) + ")";
-        break;
-      }
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove:
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-      case QEvent::ActivationChange:
-      case QEvent::Shortcut:
-      case QEvent::InputMethod:
-        told += std::to_string(e->type());
-        break;
-      default:
-        return false;
-    }
-    told += std::string("@") + to->metaObject()->className() + " ";
-    return false;
-  }
-};
+// A fault that leaves a menu open must not take the keys of the next test.
+void CloseMenuLeftOpen() {
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->hide();
+}
 
 class RealMenu : public rowcol::DocTest {
  protected:
@@ -95,13 +70,14 @@ class RealMenu : public rowcol::DocTest {
     DocTest::SetUp();
   }
   void TearDown() override {
+    CloseMenuLeftOpen();
     if (std::getenv("ZELVO_REAL_IME")) RunTool("ibus", {"engine", "anthy"});
     DocTest::TearDown();
   }
 
-  // A new document of `columns` columns and one row, made as a user makes one, its
+  // A new document of `columns` columns and `rows` rows, made as a user makes one, its
   // window on screen with the keyboard, and the first cell clicked open.
-  void OpenFirstCell(int columns) {
+  void OpenFirstCell(int columns, int rows = 1) {
     Choose("FileNew");
     w_ = &Doc(app->pWcnt - 1);
     w_->Show();
@@ -109,7 +85,7 @@ class RealMenu : public rowcol::DocTest {
     ASSERT_NE(top_, nullptr);
     ASSERT_TRUE(zelvotest::FocusTopLevel(top_));
     for (int c = 0; c < columns; ++c) Choose("TableAddCol");
-    Choose("TableAddRow");
+    for (int r = 0; r < rows; ++r) Choose("TableAddRow");
     // Latin keys pass through the input method's context as they do on a desktop.
     ASSERT_TRUE(RunTool("ibus", {"engine", "xkb:us::eng"}));
     ListBoxEx& grid = *w_->ListBox1;
@@ -233,32 +209,66 @@ TEST_F(RealMenuKeys, EscapeGivesTheKeyboardBackToTheEditedCell) {
   EXPECT_EQ(grid.Cell(0, 0), "xy");
 }
 
-TEST_F(RealMenuKeys, AltAloneLeavesTheEditAndItsStepsOpen) {
-  ASSERT_NO_FATAL_FAILURE(OpenFirstCell(1));
+// Alt pressed and let go on its own, as a stray Alt beside 無変換 is, leaves the keyboard
+// in the edited cell, with the input method off and on: the letters typed next land in
+// the cell, Return acts in the grid and opens no menu, and every step of the edit is
+// still there.
+struct AltCase {
+  const char* name;
+  bool anthy;
+  // The cell once "xyz" is typed (and with anthy, committed), and one step back.
+  const char* typed;
+  const char* stepBack;
+};
+
+void PrintTo(const AltCase& c, std::ostream* out) { *out << c.name; }
+
+class RealAltAlone : public RealMenu, public ::testing::WithParamInterface<AltCase> {};
+
+TEST_P(RealAltAlone, LeavesTheKeyboardInTheEditedCell) {
+  const AltCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenFirstCell(1, 2));
   ListBoxEx& grid = *w_->ListBox1;
-  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "abc"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == "abc"; }, kStepMs)) << Now();
-  // Alt on its own hands the keyboard to the menu bar, and Escape takes it back.
-  auto* bar = top_->findChild<QMenuBar*>();
-  ASSERT_NE(bar, nullptr);
-  // The toolkit forgets a lone Alt when any other input comes before its release: what
-  // came is told if the bar does not take the keyboard.
-  InputSeen seen;
-  qApp->installEventFilter(&seen);
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "r1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == "r1"; }, kStepMs)) << Now();
+  if (c.anthy) {
+    RunTool("ibus", {"engine", "anthy"});  // its exit status says nothing in some versions
+    ASSERT_TRUE(zelvotest::KeysHandled());
+  }
+  zelvotest::InputTrail trail;
   ASSERT_TRUE(Xdotool({"key", "alt"}));
-  const bool took = QTest::qWaitFor([&] { return bar->hasFocus(); }, kStepMs);
-  qApp->removeEventFilter(&seen);
-  ASSERT_TRUE(took) << "input between: " << seen.told;
-  ASSERT_TRUE(Xdotool({"key", "Escape"}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }, kStepMs)) << "the menu bar kept the keyboard";
-  EXPECT_NE(grid.ActiveCell(), nullptr) << "the menu bar ended the edit";
-  EXPECT_EQ(Press("ctrl+z"), (Seen{"ab", "文字入力を取り消す", "文字入力をやり直す"}));
+  // Alt is let go, and the program has seen it, before the letters go.
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "xyz"}));
+  if (c.anthy) {
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Now().cell == c.typed; }, kStepMs)) << Now() << ": " << trail.Text();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+
+  EXPECT_EQ(Press("ctrl+z").cell, c.stepBack);
+  EXPECT_EQ(Press("ctrl+shift+z").cell, c.typed);
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() && grid.EditRow() == 1; }, kStepMs))
+      << "Return did not move the edit: " << trail.Text();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Return opened a menu";
+  EXPECT_EQ(grid.Cell(0, 0), c.typed);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealMenu, RealAltAlone,
+                         ::testing::Values(AltCase{"InputMethodOff", false, "r1xyz", "r1xy"},
+                                           AltCase{"Anthy", true, "r1xyz", "r1"}),
+                         [](const ::testing::TestParamInfo<AltCase>& info) { return info.param.name; });
 
 // The menus reached from the keyboard alone while anthy is on in hiragana mode and
 // composes nothing, the keyboard in an edited cell or in the grid.
 class RealMenuFromKeys : public realime::RealImeScene, public ::testing::WithParamInterface<realime::Keyboard> {
  protected:
+  void TearDown() override {
+    CloseMenuLeftOpen();
+    RealImeScene::TearDown();
+  }
+
   // What the user sees of the menus: the open menu's title and its highlighted item.
   static std::string MenuSeen() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -288,6 +298,8 @@ class RealMenuFromKeys : public realime::RealImeScene, public ::testing::WithPar
   }
 };
 
+// The steps of MenuKeysTest's F10OpensTheFirstMenuAndTheArrowsAndReturnChooseAnItem:
+// what this adds is anthy being on, which sees every key first.
 TEST_P(RealMenuFromKeys, F10TheArrowsAndReturnChooseAnItem) {
   ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
   ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
@@ -317,6 +329,23 @@ TEST_P(RealMenuFromKeys, EscapeClosesTheMenuAndLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(EditingAt(1, 1)) << "the menu ended the edit";
   }
   // The keyboard is back where it was, with the input method still on.
+  EXPECT_EQ(NextLetterComposes(), "");
+}
+
+// The menus' keys come first: F10 opens the menus even where the user gave it to a move
+// of the cell.
+TEST_P(RealMenuFromKeys, AnF10AssignedToAMoveStillOpensTheMenus) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  gKeyCode[0] = fw::ChordCode(Qt::Key_F10, 0);  // 先頭のセルへ移動
+  ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
+  EXPECT_EQ(MenuSeen(), "ファイル/新規");
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(QTest::qWaitFor([] { return MenuSeen().empty(); }, kStepMs)) << "Escape left " << MenuSeen();
+  if (GetParam() == realime::Keyboard::InCell) {
+    EXPECT_TRUE(EditingAt(1, 1)) << "F10 moved the edit";
+  } else {
+    EXPECT_EQ(Grid().ActiveCell(), nullptr) << "F10 opened a cell";
+  }
   EXPECT_EQ(NextLetterComposes(), "");
 }
 

@@ -175,9 +175,6 @@ const Case kAssignedKeys[] = {
     {"ReassignedRight", "ctrl+comma", Keyboard::InCell,
      [](RealImeScene&) { gKeyCode[7] = fw::ChordCode(Qt::Key_Comma, fw::kQtCtrl); },
      [](RealImeScene& t) { return t.EditingAt(1, 2); }},
-    // A key the user gave a move that otherwise opens the menu bar: the move wins.
-    {"ReassignedF10", "F10", Keyboard::InCell, [](RealImeScene&) { gKeyCode[7] = fw::ChordCode(Qt::Key_F10, 0); },
-     [](RealImeScene& t) { return t.EditingAt(1, 2) && !QApplication::activePopupWidget(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(RealKeys, RealImeShortcut, ::testing::ValuesIn(kAssignedKeys),

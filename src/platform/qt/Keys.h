@@ -1,9 +1,21 @@
 #pragma once
-// The key of a Qt key event as the framework's KeyDown events carry it.
+// The key of a Qt key event as the framework's KeyDown events carry it, and which
+// key events are keystrokes at all.
 #include <QKeyEvent>
 #include <string>
 
 namespace fw::qt {
+
+// A modifier pressed on its own is no keystroke: it types nothing and moves nowhere.
+inline bool ModifierOnly(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt:
+    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
 
 inline std::string FrameworkKey(const QKeyEvent* e) {
   switch (e->key()) {

@@ -41,17 +41,6 @@ int ToChars(const QString& s, int units) {
   return chars;
 }
 
-// A modifier pressed on its own is no keystroke: it types nothing and moves nowhere.
-bool ModifierOnly(const QKeyEvent& key) {
-  switch (key.key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta: case Qt::Key_Alt:
-    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
-      return true;
-    default:
-      return false;
-  }
-}
-
 class LineCellEditor : public CellEditor {
  public:
   explicit LineCellEditor(QLineEdit* line) : line_(line) {}
@@ -259,7 +248,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void ListBoxView::leaveEvent(QEvent*) { owner_.Event_MouseExit(); }
 
 void ListBoxView::keyPressEvent(QKeyEvent* event) {
-  if (!ModifierOnly(*event) && owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
+  if (!qt::ModifierOnly(*event) && owner_.Event_KeyDown(qt::FrameworkKey(event))) return;
   QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -316,7 +305,7 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && owner_.EditRow() >= 0) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (ModifierOnly(*key)) return QAbstractScrollArea::eventFilter(watched, event);
+      if (qt::ModifierOnly(*key)) return QAbstractScrollArea::eventFilter(watched, event);
       if (owner_.Event_CellKeyDown(owner_.EditRow(), owner_.EditColumn(), qt::FrameworkKey(key)))
         return true;
       // Undo and redo chords belong to the Edit menu even when it has nothing to do.
@@ -336,10 +325,9 @@ bool ListBoxView::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut && !syncing_ && owner_.EditRow() >= 0) {
       // Losing the focus to another window or a menu keeps the edit open, and so does a
       // press on the grid itself: its press handler decides (a contextual click keeps it).
-      // The menu bar is a menu too: a lone Alt hands it the focus.
       auto reason = static_cast<QFocusEvent*>(event)->reason();
       const bool pressOnGrid = reason == Qt::MouseFocusReason && QApplication::focusWidget() == this;
-      const bool toMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+      const bool toMenu = reason == Qt::PopupFocusReason;
       if (reason != Qt::ActiveWindowFocusReason && !toMenu && !pressOnGrid)
         owner_.CloseEditor();
     }
