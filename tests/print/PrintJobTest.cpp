@@ -215,12 +215,18 @@ QAction* MenuAction(ListWin& w, const std::string& name) {
 }
 
 // What a screen reader does with a menu item or a toolbar button: it triggers the item's
-// action, which no click need reach. An item that shows enabled takes a click too.
-void TriggerAsScreenReader(ListWin& w, const std::string& item, bool showsEnabled = false) {
+// action, which no click need reach, even when the item shows disabled, as a busy
+// window's items do.
+void TriggerAsScreenReader(ListWin& w, const std::string& item) {
   QAction* action = MenuAction(w, item);
   if (!action) return ADD_FAILURE() << "no item " << item;
-  EXPECT_EQ(action->isEnabled(), showsEnabled) << item;
+  EXPECT_FALSE(action->isEnabled()) << item;
   action->trigger();
+}
+
+bool ShowsEnabled(ListWin& w, const std::string& item) {
+  QAction* action = MenuAction(w, item);
+  return action && action->isEnabled();
 }
 
 std::vector<int> Bounds(ListWin& w) { return {w.Left(), w.Top(), w.Width(), w.Height()}; }
@@ -228,8 +234,9 @@ std::vector<int> Bounds(ListWin& w) { return {w.Left(), w.Top(), w.Width(), w.He
 // From its first sheet to its last the window is busy with its job, as under a dialog
 // of its own: its close is refused, its menu items show disabled, and no key, shortcut,
 // menu item or toolbar button, whichever way it comes, reaches the rows being printed,
-// even before any progress box shows. The items that enable themselves whatever the
-// window (the toolbar's, collapse and zoom) leave it as it was too.
+// even before any progress box shows. The items that otherwise enable themselves
+// whatever the window (the toolbar's, collapse and zoom) show disabled too, leave it as
+// it was, and show enabled again once the job is done.
 TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
   ListWin& w = Doc({100, 100}, std::vector<int>(120, 20));
@@ -249,11 +256,11 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
     sheets = done;
     if (done == 1) {
       EXPECT_FALSE(w.TryClose());  // the close box
-      for (const char* item : {"FileClose", "TableDelAllRow", "TableDelAll", "TableGenRow", "OpSortA"}) {
+      for (const char* item : {"FileClose", "TableDelAllRow", "TableDelAll", "TableGenRow", "OpSortA",
+                               "ViewAppear", "WinCollapse", "WinZoom"}) {
         EXPECT_FALSE(Enabled(item)) << item;
         TriggerAsScreenReader(w, item);
       }
-      for (const char* item : {"ViewAppear", "WinCollapse", "WinZoom"}) TriggerAsScreenReader(w, item, true);
       if (fw::ToolButton* add = ToolbarButton(w, "一行生成")) add->Push();
       else ADD_FAILURE() << "no toolbar button 一行生成";
       zelvotest::Key(w, "w", zelvotest::Ctrl);
@@ -284,6 +291,7 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   ASSERT_EQ(Info(pdf, "Pages"), std::to_string(sheets));
   EXPECT_NE(PageText(pdf, sheets).find("119,1"), std::string::npos);
   // The job done, the window is the user's again.
+  for (const char* item : {"ViewAppear", "WinCollapse", "WinZoom"}) EXPECT_TRUE(ShowsEnabled(w, item)) << item;
   w.Show();
   zelvotest::ProcessEvents();
   zelvotest::Key(w, "h", zelvotest::Ctrl);
