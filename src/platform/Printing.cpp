@@ -270,6 +270,10 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
     d.fileName = chosen.DisplayName();
     // The PDF is written beside its place and put there only once it is whole.
     d.file = std::make_unique<AtomicFile>(chosen);
+    // A job that was killed, or whose folder kept its temporary file, left that beside
+    // the PDF; the next job to the same file clears it away. Each began as a PDF does.
+    d.file->RemoveStaleTemporaries("%PDF-");
+    d.file->NoteUntilDone();
     d.replacing = d.file->Target().Exists();
     if (FileResult r = d.file->Open(); !r) {
       job->error_ = d.FileFailure(r);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -25,12 +26,14 @@
 
 #include "app/FindWin.h"
 #include "app/MenuBar1.h"
+#include "platform/AtomicFile.h"
 #include "platform/Toolbar.h"
 #include "platform/qt/Peers.h"
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
 #include "support/FileSizeLimit.h"
+#include "support/NoPermissionOverride.h"
 #include "util/Globals.h"
 
 namespace printtest {
@@ -414,6 +417,71 @@ TEST_F(PrintJobTest, APdfTheDiskCannotHoldLeavesTheOldOneAndSaysSo) {
     EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
     EXPECT_EQ(static_cast<size_t>(printed) < sheets, c.stopsEarly) << printed << " of " << sheets;
   }
+}
+
+// A folder that turns read-only while the PDF is written keeps the PDF that was there,
+// and the job's temporary file too, which the job can no longer remove. Once the folder
+// may be written again, the next start or the next print to that file removes it.
+TEST_F(PrintJobTest, ATemporaryFileThatAReadOnlyFolderKeptGoesAtTheNextStartOrPrint) {
+  gPref[30] = 0;
+  const std::string pdf = Pdf("out.pdf");
+  Doc({100}, {20});
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  const std::string old = Bytes(pdf);
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "the next start" : "the next print");
+    Doc({100}, {20, 20});
+    fw::PrintJob::CancelHook() = [&](int) {
+      chmod(Folder().c_str(), 0555);
+      return false;
+    };
+    std::string explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, nullptr, &explanation);
+    {
+      zelvotest::NoPermissionOverride bound;
+      Choose("FilePrint");
+    }
+    chmod(Folder().c_str(), 0700);
+    fw::PrintJob::CancelHook() = nullptr;
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルを置き換えられません (" +
+                               std::string(std::strerror(EACCES)) + ")。元のファイルは変更されていません。");
+    EXPECT_TRUE(Bytes(pdf) == old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2) << "no temporary file stayed";
+    if (restart) {
+      zelvotest::Dialogs().ExpectMsgBox();  // no quit has written the preferences yet
+      Restart();
+    } else {
+      ExpectPrintDialog(pdf);
+      Choose("FilePrint");
+      EXPECT_FALSE(Bytes(pdf) == old);
+    }
+    EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
+  }
+}
+
+// What killed jobs left beside the PDF, the start of one or nothing yet, goes with the
+// next job to the same file; the file of a job still going on and the user's own files
+// of like names stay.
+TEST_F(PrintJobTest, TheNextPrintRemovesWhatKilledJobsLeftBesideThePdf) {
+  gPref[30] = 0;
+  Doc({100}, {20});
+  const std::string pdf = Pdf("out.pdf");
+  WriteFile(".out.pdf.Ab3dE6gH9j", "%PDF-1.4\n%");
+  WriteFile(".out.pdf.0000000000", "");
+  std::vector<std::string> kept = {"out.pdf", ".out.pdf.notes12345", ".out.pdf.short"};
+  WriteFile(kept[1], "notes");
+  WriteFile(kept[2], "%PDF-1.4\n");
+  fw::AtomicFile going{fw::FolderItem(pdf)};
+  ASSERT_TRUE(going.Open());
+  ASSERT_TRUE(going.Write("%PDF-1.4\n"));
+  kept.push_back(fw::FolderItem(going.TemporaryPath()).Name());
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  EXPECT_EQ(Info(pdf, "Pages"), "1");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_TRUE(FolderHoldsOnly(kept));
 }
 
 TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
