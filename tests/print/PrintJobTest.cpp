@@ -484,6 +484,40 @@ TEST_F(PrintJobTest, TheNextPrintRemovesWhatKilledJobsLeftBesideThePdf) {
   EXPECT_TRUE(FolderHoldsOnly(kept));
 }
 
+// A folder removed while the job runs takes the PDF that was there with it, and the
+// message does not say that file is as it was; nor when another file has its name now.
+TEST_F(PrintJobTest, TheMessageSaysTheOldPdfIsUnchangedOnlyWhenItIs) {
+  gPref[30] = 0;
+  const std::string folder = Folder() + "/sub";
+  const std::string pdf = folder + "/out.pdf";
+  const struct {
+    const char* name;
+    bool madeAnew;
+    const char* said;
+  } cases[] = {
+      {"the folder removed", false, "元のファイルは見つかりません。"},
+      {"the folder made anew with another file", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(pdf), "old"));
+    Doc({100}, {20});
+    fw::PrintJob::CancelHook() = [&](int) {
+      std::filesystem::remove_all(folder);
+      if (c.madeAnew) std::filesystem::create_directory(folder), std::ofstream(pdf) << "another";
+      return false;
+    };
+    std::string explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, nullptr, &explanation);
+    Choose("FilePrint");
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルを置き換えられません (" +
+                               std::string(std::strerror(ENOENT)) + ")。" + c.said);
+    std::filesystem::remove_all(folder);
+  }
+}
+
 TEST_F(PrintJobTest, OptionsDialogHoldsForOneJobAndItsCancelPrintsNothing) {
   gPref[27] = 0, gPref[28] = 0, gPref[29] = 0, gPref[30] = 1;
   ListWin& w = Doc({100}, {20});
