@@ -92,7 +92,7 @@ def main():
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_DATA_HOME=os.path.join(work, "data"),
-               XDG_RUNTIME_DIR=runtime)
+               XDG_STATE_HOME=os.path.join(work, "state"), XDG_RUNTIME_DIR=runtime)
     zelvo = subprocess.Popen([exe, path], env=env)
     try:
         def started():

@@ -10,9 +10,11 @@
 #include "app/MenuBar1.h"
 #include "document/ListWin.h"
 #include "history/UndoLeftovers.h"
+#include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
 #include "platform/Settle.h"
 #include "platform/SingleInstance.h"
+#include "platform/SpecialFolder.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "util/Caution.h"
@@ -126,6 +128,10 @@ class HandedDocuments {
 std::unique_ptr<class App> StartApplication() {
   FileTypes::Initialize();
   RemoveEndedRunsUndoFolders();
+  // Temporary files that a killed print, or a folder that turned read-only under a
+  // failed one, left beside their files.
+  fw::KeepLeftoverNotesIn(fw::SpecialFolder::State().Child("Zelvo").Child("leftovers"));
+  fw::RemoveNotedLeftovers();
   auto app = std::make_unique<class App>();
   app->SetMenuBar(BuildMenuBar1());
   ApplicationAddMenuHandlers();

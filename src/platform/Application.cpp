@@ -46,10 +46,23 @@ class MenusOpenFromF10 : public QProxyStyle {
   }
 };
 
+// Each pass starts afresh: an item with AutoEnable on shows enabled again once the
+// window that was busy in the pass before is not.
 void ResetAutoEnable(MenuItem& item) {
   for (const auto& child : item.Children()) {
-    if (!child->AutoEnable) child->Enabled = false;
+    child->Enabled = child->AutoEnable;
     ResetAutoEnable(*child);
+  }
+}
+
+// Turns off the items that only the busy window would run, as the application has no
+// handler of its own for them (see Dispatch): chosen now, they would do nothing. Those
+// that otherwise enable themselves whatever the window go off too.
+void DisableBusyWindowsItems(MenuItem& item, const Window& busy, const MenuHandlers& appHandlers) {
+  for (const auto& child : item.Children()) {
+    if (busy.HasMenuHandler(child->Name, child->Index) && !appHandlers.Has(child->Name, child->Index))
+      child->Enabled = false;
+    DisableBusyWindowsItems(*child, busy, appHandlers);
   }
 }
 }  // namespace
@@ -113,9 +126,11 @@ void Application::RefreshMenus() {
   if (!menuBar_) return;
   ResetAutoEnable(menuBar_->Root());
   // A window in the middle of a step of its own shows its items disabled, as it would
-  // under a modal dialog.
-  if (Window* front = FrontWindow(); front && !front->Busy()) front->Event_EnableMenuItems();
+  // under a modal dialog: a screen reader reaches every item that shows enabled.
+  Window* front = FrontWindow();
+  if (front && !front->Busy()) front->Event_EnableMenuItems();
   Event_EnableMenuItems();
+  if (front && front->Busy()) DisableBusyWindowsItems(menuBar_->Root(), *front, menuHandlers_);
   MenuMirror::SyncAll();
 }
 

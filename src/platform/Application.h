@@ -40,10 +40,10 @@ class Application {
   void AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
   void AddMenuArrayHandler(const std::string& itemName, std::function<bool(int index)> handler);
 
-  // The enabling pass: items with AutoEnable off go disabled, then the front window's
-  // (unless it is busy with a step of its own: its items stay disabled) and the
-  // application's EnableMenuItems run. Done before a menu shows and before a shortcut
-  // fires.
+  // The enabling pass: items with AutoEnable on go enabled and the others disabled, then
+  // the front window's (unless it is busy with a step of its own) and the application's
+  // EnableMenuItems run; a busy window's items, which only it would run, show disabled,
+  // those with AutoEnable on too. Done before a menu shows and before a shortcut fires.
   void RefreshMenus();
   // Chooses an item as the user would (after an enabling pass); false when the item is
   // missing, disabled or nobody handled it. A front window busy with a step of its own

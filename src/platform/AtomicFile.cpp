@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,6 +105,88 @@ bool IsSuffix(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// A temporary file's name of this writer's making, whatever its target.
+bool IsTemporaryName(std::string_view name) {
+  return name.size() > kSuffixLength + 2 && name.front() == '.' && name[name.size() - kSuffixLength - 1] == '.' &&
+         IsSuffix(name.substr(name.size() - kSuffixLength));
+}
+
+FolderItem& NotesFolder() {
+  static FolderItem folder;
+  return folder;
+}
+
+// A note is named after the file it notes, which no other file shares while it lives,
+// and holds the file's path, its folders' links resolved.
+std::string NoteName(const FileStamp& file) { return std::to_string(file.device) + "." + std::to_string(file.inode); }
+
+// Written whole with one write into a file of its own: a note that a crash cut short
+// names no file of the writer's, and is dropped at the next start.
+std::string WriteNote(const std::string& tempPath, const FileStamp& temp) {
+  const FolderItem& notes = NotesFolder();
+  if (!notes.IsValid() || !temp.IsValid()) return "";
+  if (mkdir(notes.AbsolutePath().c_str(), 0700) != 0 && errno == ENOENT) {
+    mkdir(notes.Parent().AbsolutePath().c_str(), 0700);
+    mkdir(notes.AbsolutePath().c_str(), 0700);
+  }
+  const size_t slash = tempPath.rfind('/');
+  char* folder = realpath(tempPath.substr(0, slash).c_str(), nullptr);
+  const std::string path = folder ? std::string(folder) + tempPath.substr(slash) : tempPath;
+  std::free(folder);
+  const std::string notePath = notes.AbsolutePath() + "/" + NoteName(temp);
+  const int fd = open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return "";
+  const bool whole = write(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && fsync(fd) == 0;
+  close(fd);
+  if (whole) return notePath;
+  unlink(notePath.c_str());
+  return "";
+}
+
+// Opens the folder at an absolute path one name at a time, following no link.
+int OpenFolderFollowingNoLink(const std::string& path) {
+  int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  size_t at = 1;
+  while (fd >= 0 && at < path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(at, end - at);
+    at = end + 1;
+    if (name.empty() || name == ".") continue;
+    const int next = name == ".." ? (errno = ENOENT, -1)
+                                  : openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int code = errno;
+    close(fd);
+    fd = next;
+    errno = code;
+  }
+  return fd;
+}
+
+enum class NotedFile { Gone, Removed, Kept };
+
+// The note's file goes when it is still a leftover. It is gone for good when its path no
+// longer leads to it without a link: its folder went, or a link or another file now
+// stands in its place.
+NotedFile RemoveNoted(const std::string& path, const FileStamp& noted) {
+  const size_t slash = path.rfind('/');
+  if (path.empty() || path.front() != '/' || !IsTemporaryName(std::string_view(path).substr(slash + 1)))
+    return NotedFile::Gone;
+  const std::string name = path.substr(slash + 1);
+  const int folder = OpenFolderFollowingNoLink(path.substr(0, slash));
+  const auto goneFor = [](int code) { return code == ENOENT || code == ENOTDIR || code == ELOOP; };
+  if (folder < 0) return goneFor(errno) ? NotedFile::Gone : NotedFile::Kept;
+  NotedFile result = NotedFile::Gone;
+  struct stat st;
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!goneFor(errno)) result = NotedFile::Kept;
+  } else if (st.st_dev == noted.device && st.st_ino == noted.inode) {
+    result = RemoveIfStale(folder, name.c_str(), "") ? NotedFile::Removed : NotedFile::Kept;
+  }
+  close(folder);
+  return result;
+}
+
 FileResult ReadOnlyFileSystem() {
   return FileResult::Failure(EROFS, "保存先は読み出し専用のファイルシステムにあります");
 }
@@ -167,6 +252,7 @@ FileResult AtomicFile::Open() {
     if (code == EROFS) return Remember(ReadOnlyFileSystem());
     return Remember(FileResult::Failure(code, "一時ファイルを作成できません"));
   }
+  if (noteWhileWriting_) notePath_ = WriteNote(tempPath_, temp_);
   if (replacing) {
     fchmod(fd_, old.st_mode & 07777);
     // Keeping the owner needs privilege; without it the file becomes the writer's.
@@ -227,16 +313,27 @@ FileResult AtomicFile::Commit() {
   closeFile();
   committed_ = true;
   tempPath_.clear();
+  DropNote();
   if (sync_) SyncFolder(target_.Parent());
   return result;
 }
 
 void AtomicFile::Abandon() {
-  // Unlinked while still locked, so no cleaner of leftovers meets it half gone.
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
+  // Unlinked while still locked, so no cleaner of leftovers meets it half gone. One its
+  // folder keeps (turned read-only meanwhile) is noted for the next start.
+  if (!tempPath_.empty()) {
+    if (unlink(tempPath_.c_str()) == 0 || errno == ENOENT) DropNote();
+    else if (notePath_.empty()) WriteNote(tempPath_, temp_);
+  }
+  notePath_.clear();
   tempPath_.clear();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+}
+
+void AtomicFile::DropNote() {
+  if (!notePath_.empty()) unlink(notePath_.c_str());
+  notePath_.clear();
 }
 
 // Created with the usual mode so the umask applies to a new file, then locked. A save
@@ -252,7 +349,8 @@ bool AtomicFile::MakeTemporary(const std::string& base) {
     }
     while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (StampOfPath(tempPath_) == StampOfFile(fd_)) return true;
+    temp_ = StampOfFile(fd_);
+    if (StampOfPath(tempPath_) == temp_) return true;
     close(fd_);
     fd_ = -1;
   }
@@ -288,6 +386,29 @@ FileResult AtomicFile::WriteFile(const FolderItem& target, std::string_view byte
   if (auto r = file.Open(); !r) return r;
   if (auto r = file.Write(bytes); !r) return r;
   return file.Commit();
+}
+
+void KeepLeftoverNotesIn(const FolderItem& folder) { NotesFolder() = folder; }
+
+int RemoveNotedLeftovers() {
+  const FolderItem& notes = NotesFolder();
+  if (!notes.IsValid()) return 0;
+  int removed = 0;
+  for (const FolderItem& note : notes.Items()) {
+    FileStamp noted;
+    char end = 0;
+    const std::string name = note.Name();
+    const bool named = std::sscanf(name.c_str(), "%" SCNu64 ".%" SCNu64 "%c", &noted.device, &noted.inode, &end) == 2;
+    std::string path(PATH_MAX, '\0');
+    const int fd = open(note.AbsolutePath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const ssize_t n = fd < 0 ? -1 : read(fd, path.data(), path.size());
+    if (fd >= 0) close(fd);
+    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    const NotedFile file = named ? RemoveNoted(path, noted) : NotedFile::Gone;
+    if (file == NotedFile::Removed) ++removed;
+    if (file != NotedFile::Kept) unlink(note.AbsolutePath().c_str());
+  }
+  return removed;
 }
 
 bool MayFollowLink(const LinkPlace& place, std::uint32_t user) {

@@ -10,7 +10,8 @@
 //
 // The temporary file is locked from its making until it has the target's name, so a
 // later write to the same target can tell the leftovers of a killed one from the file
-// of a write still going on.
+// of a write still going on. One that may outlive its writer is noted (see
+// KeepLeftoverNotesIn) for the next start to remove.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +48,10 @@ class AtomicFile {
   // For a scratch file of no use after a crash (a session's undo snapshots): the commit
   // still replaces the target whole, but does not wait for the disk. Call before Open.
   void SkipSync() { sync_ = false; }
+  // For a write that takes long (a print job): its temporary file is noted from its
+  // making until it has the target's name or is gone, so that the start after a kill
+  // finds it. Call before Open.
+  void NoteUntilDone() { noteWhileWriting_ = true; }
 
   // The file that will be replaced, symbolic links resolved.
   const FolderItem& Target() const { return target_; }
@@ -66,9 +71,13 @@ class AtomicFile {
  private:
   FileResult Remember(FileResult result);
   bool MakeTemporary(const std::string& base);
+  void DropNote();
 
   FolderItem target_;
   std::string tempPath_;
+  FileStamp temp_;        // which file the temporary is
+  std::string notePath_;  // its note, while it has one
+  bool noteWhileWriting_ = false;
   int fd_ = -1;
   bool committed_ = false;
   static constexpr uint64_t kWriteBehind = uint64_t{8} << 20;
@@ -77,6 +86,17 @@ class AtomicFile {
   FileResult failure_;
   FileStamp written_stamp_;
 };
+
+// Temporary files that may outlive their writer are noted in `folder`, a small file
+// each: one whose removal failed (its folder had turned read-only, say) and, while it is
+// written, one of a write that a kill may end (AtomicFile::NoteUntilDone). An invalid
+// folder, as before any call, notes nothing.
+void KeepLeftoverNotesIn(const FolderItem& folder);
+// Removes the noted temporary files that are leftovers now: each one still the very file
+// noted, under a name of the writer's, a regular file of the user's that no live writer
+// holds, reached without following any symbolic link. The notes of files gone go too;
+// those of files kept stay for a later try. Returns how many files went.
+int RemoveNotedLeftovers();
 
 // Where a symbolic link lies: the mode and owner of its folder, and its own owner.
 struct LinkPlace {

@@ -24,6 +24,10 @@ class MenuHandlers {
     auto it = plain_.find(itemName);
     return it != plain_.end() && it->second();
   }
+  // Whether Handle would find a handler for the item.
+  bool Has(const std::string& itemName, int index) const {
+    return (index >= 0 && arrays_.contains(itemName)) || plain_.contains(itemName);
+  }
 
  private:
   std::unordered_map<std::string, std::function<bool()>> plain_;

@@ -14,15 +14,18 @@
 #include <QPushButton>
 #include <QString>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 #include "platform/Window.h"
 #include "platform/qt/Peers.h"
@@ -219,7 +222,7 @@ struct PrintJob::Impl {
   // After the device it draws on, so that it ends first.
   QPainter painter;
   std::string fileName;  // as the user knows the file
-  bool replacing = false;
+  FileStamp old;         // the file the PDF is to replace, as the job found it
   // The window's child: guarded, as it goes with the window should that go first.
   QPointer<QProgressDialog> progress;
   // From the first sheet to the last, the job waits for the user beneath the event loop.
@@ -231,8 +234,17 @@ struct PrintJob::Impl {
 
   // Why the PDF did not take its place, in the words a failed save uses.
   std::string FileFailure(const FileResult& why) const {
-    return "「" + fileName + "」は書き出されませんでした。" + why.message + "。" +
-           (replacing ? "元のファイルは変更されていません。" : "");
+    return "「" + fileName + "」は書き出されませんでした。" + why.message + "。" + OldFileNow();
+  }
+  // The job never touches the file it was to replace, but the user may have removed it
+  // meanwhile, its folder with it, or another program put a file of its own there.
+  std::string OldFileNow() const {
+    if (!old.IsValid()) return "";
+    const std::string path = file->Target().AbsolutePath();
+    if (StampOfPath(path) == old) return "元のファイルは変更されていません。";
+    if (access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR))
+      return "元のファイルは見つかりません。";
+    return "";
   }
 
   void End() {
@@ -270,7 +282,11 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
     d.fileName = chosen.DisplayName();
     // The PDF is written beside its place and put there only once it is whole.
     d.file = std::make_unique<AtomicFile>(chosen);
-    d.replacing = d.file->Target().Exists();
+    // A job that was killed, or whose folder kept its temporary file, left that beside
+    // the PDF; the next job to the same file clears it away. Each began as a PDF does.
+    d.file->RemoveStaleTemporaries("%PDF-");
+    d.file->NoteUntilDone();
+    d.old = StampOfPath(d.file->Target().AbsolutePath());
     if (FileResult r = d.file->Open(); !r) {
       job->error_ = d.FileFailure(r);
       d.ended = true;

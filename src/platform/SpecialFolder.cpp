@@ -26,7 +26,7 @@ std::string HomePath() {
   return "/";
 }
 
-// The configuration and data folders may not exist yet on a fresh account; they are
+// The configuration, data and state folders may not exist yet on a fresh account; they are
 // made private, as the base-directory rules ask.
 FolderItem Ensured(const std::string& path) {
   FolderItem folder(path);
@@ -63,6 +63,11 @@ FolderItem Preferences() {
 FolderItem ApplicationSupport() {
   std::string base = AbsoluteEnv("XDG_DATA_HOME");
   return Ensured(base.empty() ? HomePath() + "/.local/share" : base);
+}
+
+FolderItem State() {
+  std::string base = AbsoluteEnv("XDG_STATE_HOME");
+  return Ensured(base.empty() ? HomePath() + "/.local/state" : base);
 }
 
 FolderItem Temporary() {

@@ -10,6 +10,7 @@ namespace SpecialFolder {
 
 FolderItem Preferences();         // $XDG_CONFIG_HOME, else ~/.config
 FolderItem ApplicationSupport();  // $XDG_DATA_HOME, else ~/.local/share
+FolderItem State();               // $XDG_STATE_HOME, else ~/.local/state
 FolderItem Temporary();           // $TMPDIR, else /tmp
 FolderItem Home();
 FolderItem Documents();

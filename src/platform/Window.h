@@ -106,6 +106,7 @@ class Window {
   void AddMenuArrayHandler(const std::string& itemName, std::function<bool(int index)> handler);
   // Returns true when this window handled the item.
   bool HandleMenuItem(const std::string& itemName, int index);
+  bool HasMenuHandler(const std::string& itemName, int index) const { return menuHandlers_.Has(itemName, index); }
 
   // Controls register themselves here when constructed.
   void AddControl(Control* control);

@@ -1,12 +1,17 @@
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include "platform/ScratchFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/NoPermissionOverride.h"
 
 namespace {
 
@@ -83,6 +88,77 @@ TEST_F(AtomicFileTest, AFailedOrAbandonedWriteLeavesTheOldFile) {
     EXPECT_FALSE(r.message.empty());
   }
   EXPECT_TRUE(dir.Directory());
+}
+
+// A process that is killed in the middle of a noted write, as a print job may be: its
+// temporary file stays, held by nobody. Returns the file's path.
+std::string KilledWriter(const fw::FolderItem& target) {
+  int ends[2];
+  if (pipe(ends) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    fw::AtomicFile file(target);
+    file.NoteUntilDone();
+    const std::string path = file.Open() && file.Write("%PDF-1.4\n") ? file.TemporaryPath() : "";
+    (void)!write(ends[1], path.data(), path.size());
+    raise(SIGKILL);
+  }
+  close(ends[1]);
+  std::string path(PATH_MAX, '\0');
+  const ssize_t n = child < 0 ? -1 : read(ends[0], path.data(), path.size());
+  close(ends[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return path;
+}
+
+// The temporary files that outlived their writers go at the next start: a killed
+// writer's, and one that a folder turned read-only kept from a write that failed, once
+// the folder may be written again. What a live writer holds stays, and so does a file
+// that the noted path now reaches only through a symbolic link.
+TEST_F(AtomicFileTest, TheNextStartRemovesTheTemporariesThatOutlivedTheirWriters) {
+  const fw::FolderItem notes = dir.Child("notes");
+  fw::KeepLeftoverNotesIn(notes);
+  const fw::FolderItem target = MakeFile("out.pdf", "old");
+  const std::string killed = KilledWriter(target);
+  ASSERT_FALSE(killed.empty());
+
+  fw::FolderItem linked = dir.Child("linked");
+  ASSERT_TRUE(linked.CreateAsFolder());
+  const std::string killedThere = KilledWriter(linked.Child("out.pdf"));
+  ASSERT_FALSE(killedThere.empty());
+  ASSERT_TRUE(linked.Rename("real"));
+  ASSERT_EQ(symlink("real", dir.Child("linked").AbsolutePath().c_str()), 0);
+
+  fw::FolderItem readOnly = dir.Child("readonly");
+  ASSERT_TRUE(readOnly.CreateAsFolder());
+  std::string kept;
+  {
+    fw::AtomicFile failed(readOnly.Child("doc"));
+    ASSERT_TRUE(failed.Open());
+    kept = failed.TemporaryPath();
+    ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0555), 0);
+    zelvotest::NoPermissionOverride bound;
+    failed.Abandon();
+  }
+  ASSERT_TRUE(fw::FolderItem(kept).Exists()) << "the folder let the temporary file go";
+  ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0755), 0);
+
+  fw::AtomicFile going(target);
+  going.NoteUntilDone();
+  ASSERT_TRUE(going.Open());
+
+  EXPECT_EQ(fw::RemoveNotedLeftovers(), 2);
+  EXPECT_FALSE(fw::FolderItem(killed).Exists());
+  EXPECT_FALSE(fw::FolderItem(kept).Exists());
+  EXPECT_TRUE(dir.Child("real").Child(fw::FolderItem(killedThere).Name()).Exists());
+  EXPECT_TRUE(fw::FolderItem(going.TemporaryPath()).Exists());
+  EXPECT_EQ(Contents(target), "old");
+  ASSERT_TRUE(going.Commit());
+  // Each note went with its file, or once its path led there no more.
+  EXPECT_TRUE(notes.Items().empty()) << notes.Items().size() << " notes stay";
+  fw::KeepLeftoverNotesIn(fw::FolderItem());
 }
 
 TEST(LinkRuleTest, ALinkInASharedFolderIsFollowedOnlyForItsOwnerOrTheFoldersOwner) {

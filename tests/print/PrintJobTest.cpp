@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -25,12 +26,14 @@
 
 #include "app/FindWin.h"
 #include "app/MenuBar1.h"
+#include "platform/AtomicFile.h"
 #include "platform/Toolbar.h"
 #include "platform/qt/Peers.h"
 #include "platform/Printing.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
 #include "support/FileSizeLimit.h"
+#include "support/NoPermissionOverride.h"
 #include "util/Globals.h"
 
 namespace printtest {
@@ -215,12 +218,18 @@ QAction* MenuAction(ListWin& w, const std::string& name) {
 }
 
 // What a screen reader does with a menu item or a toolbar button: it triggers the item's
-// action, which no click need reach. An item that shows enabled takes a click too.
-void TriggerAsScreenReader(ListWin& w, const std::string& item, bool showsEnabled = false) {
+// action, which no click need reach, even when the item shows disabled, as a busy
+// window's items do.
+void TriggerAsScreenReader(ListWin& w, const std::string& item) {
   QAction* action = MenuAction(w, item);
   if (!action) return ADD_FAILURE() << "no item " << item;
-  EXPECT_EQ(action->isEnabled(), showsEnabled) << item;
+  EXPECT_FALSE(action->isEnabled()) << item;
   action->trigger();
+}
+
+bool ShowsEnabled(ListWin& w, const std::string& item) {
+  QAction* action = MenuAction(w, item);
+  return action && action->isEnabled();
 }
 
 std::vector<int> Bounds(ListWin& w) { return {w.Left(), w.Top(), w.Width(), w.Height()}; }
@@ -228,8 +237,9 @@ std::vector<int> Bounds(ListWin& w) { return {w.Left(), w.Top(), w.Width(), w.He
 // From its first sheet to its last the window is busy with its job, as under a dialog
 // of its own: its close is refused, its menu items show disabled, and no key, shortcut,
 // menu item or toolbar button, whichever way it comes, reaches the rows being printed,
-// even before any progress box shows. The items that enable themselves whatever the
-// window (the toolbar's, collapse and zoom) leave it as it was too.
+// even before any progress box shows. The items that otherwise enable themselves
+// whatever the window (the toolbar's, collapse and zoom) show disabled too, leave it as
+// it was, and show enabled again once the job is done.
 TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   gPref[27] = 111, gPref[28] = 1, gPref[29] = 1, gPref[30] = 0;
   ListWin& w = Doc({100, 100}, std::vector<int>(120, 20));
@@ -249,11 +259,11 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
     sheets = done;
     if (done == 1) {
       EXPECT_FALSE(w.TryClose());  // the close box
-      for (const char* item : {"FileClose", "TableDelAllRow", "TableDelAll", "TableGenRow", "OpSortA"}) {
+      for (const char* item : {"FileClose", "TableDelAllRow", "TableDelAll", "TableGenRow", "OpSortA",
+                               "ViewAppear", "WinCollapse", "WinZoom"}) {
         EXPECT_FALSE(Enabled(item)) << item;
         TriggerAsScreenReader(w, item);
       }
-      for (const char* item : {"ViewAppear", "WinCollapse", "WinZoom"}) TriggerAsScreenReader(w, item, true);
       if (fw::ToolButton* add = ToolbarButton(w, "一行生成")) add->Push();
       else ADD_FAILURE() << "no toolbar button 一行生成";
       zelvotest::Key(w, "w", zelvotest::Ctrl);
@@ -284,6 +294,7 @@ TEST_F(PrintJobTest, TheWindowStaysAsItWasUntilItsJobEnds) {
   ASSERT_EQ(Info(pdf, "Pages"), std::to_string(sheets));
   EXPECT_NE(PageText(pdf, sheets).find("119,1"), std::string::npos);
   // The job done, the window is the user's again.
+  for (const char* item : {"ViewAppear", "WinCollapse", "WinZoom"}) EXPECT_TRUE(ShowsEnabled(w, item)) << item;
   w.Show();
   zelvotest::ProcessEvents();
   zelvotest::Key(w, "h", zelvotest::Ctrl);
@@ -405,6 +416,105 @@ TEST_F(PrintJobTest, APdfTheDiskCannotHoldLeavesTheOldOneAndSaysSo) {
     EXPECT_TRUE(Bytes(pdf) == old) << "the PDF that was there is now " << Bytes(pdf).size() << " bytes";
     EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
     EXPECT_EQ(static_cast<size_t>(printed) < sheets, c.stopsEarly) << printed << " of " << sheets;
+  }
+}
+
+// A folder that turns read-only while the PDF is written keeps the PDF that was there,
+// and the job's temporary file too, which the job can no longer remove. Once the folder
+// may be written again, the next start or the next print to that file removes it.
+TEST_F(PrintJobTest, ATemporaryFileThatAReadOnlyFolderKeptGoesAtTheNextStartOrPrint) {
+  gPref[30] = 0;
+  const std::string pdf = Pdf("out.pdf");
+  Doc({100}, {20});
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  const std::string old = Bytes(pdf);
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "the next start" : "the next print");
+    Doc({100}, {20, 20});
+    fw::PrintJob::CancelHook() = [&](int) {
+      chmod(Folder().c_str(), 0555);
+      return false;
+    };
+    std::string explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, nullptr, &explanation);
+    {
+      zelvotest::NoPermissionOverride bound;
+      Choose("FilePrint");
+    }
+    chmod(Folder().c_str(), 0700);
+    fw::PrintJob::CancelHook() = nullptr;
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルを置き換えられません (" +
+                               std::string(std::strerror(EACCES)) + ")。元のファイルは変更されていません。");
+    EXPECT_TRUE(Bytes(pdf) == old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2) << "no temporary file stayed";
+    if (restart) {
+      zelvotest::Dialogs().ExpectMsgBox();  // no quit has written the preferences yet
+      Restart();
+    } else {
+      ExpectPrintDialog(pdf);
+      Choose("FilePrint");
+      EXPECT_FALSE(Bytes(pdf) == old);
+    }
+    EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
+  }
+}
+
+// What killed jobs left beside the PDF, the start of one or nothing yet, goes with the
+// next job to the same file; the file of a job still going on and the user's own files
+// of like names stay.
+TEST_F(PrintJobTest, TheNextPrintRemovesWhatKilledJobsLeftBesideThePdf) {
+  gPref[30] = 0;
+  Doc({100}, {20});
+  const std::string pdf = Pdf("out.pdf");
+  WriteFile(".out.pdf.Ab3dE6gH9j", "%PDF-1.4\n%");
+  WriteFile(".out.pdf.0000000000", "");
+  std::vector<std::string> kept = {"out.pdf", ".out.pdf.notes12345", ".out.pdf.short"};
+  WriteFile(kept[1], "notes");
+  WriteFile(kept[2], "%PDF-1.4\n");
+  fw::AtomicFile going{fw::FolderItem(pdf)};
+  ASSERT_TRUE(going.Open());
+  ASSERT_TRUE(going.Write("%PDF-1.4\n"));
+  kept.push_back(fw::FolderItem(going.TemporaryPath()).Name());
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  EXPECT_EQ(Info(pdf, "Pages"), "1");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_TRUE(FolderHoldsOnly(kept));
+}
+
+// A folder removed while the job runs takes the PDF that was there with it, and the
+// message does not say that file is as it was; nor when another file has its name now.
+TEST_F(PrintJobTest, TheMessageSaysTheOldPdfIsUnchangedOnlyWhenItIs) {
+  gPref[30] = 0;
+  const std::string folder = Folder() + "/sub";
+  const std::string pdf = folder + "/out.pdf";
+  const struct {
+    const char* name;
+    bool madeAnew;
+    const char* said;
+  } cases[] = {
+      {"the folder removed", false, "元のファイルは見つかりません。"},
+      {"the folder made anew with another file", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(pdf), "old"));
+    Doc({100}, {20});
+    fw::PrintJob::CancelHook() = [&](int) {
+      std::filesystem::remove_all(folder);
+      if (c.madeAnew) std::filesystem::create_directory(folder), std::ofstream(pdf) << "another";
+      return false;
+    };
+    std::string explanation;
+    ExpectPrintDialog(pdf);
+    zelvotest::Dialogs().ExpectMessage(2, nullptr, &explanation);
+    Choose("FilePrint");
+    EXPECT_EQ(explanation, "「out.pdf」は書き出されませんでした。ファイルを置き換えられません (" +
+                               std::string(std::strerror(ENOENT)) + ")。" + c.said);
+    std::filesystem::remove_all(folder);
   }
 }
 

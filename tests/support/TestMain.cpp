@@ -22,12 +22,13 @@ std::string MakePrivateHome() {
   char* dir = mkdtemp(pattern.data());
   if (!dir) std::abort();
   std::string home = dir;
-  for (const char* sub : {"/config", "/data", "/tmp", "/home"}) {
+  for (const char* sub : {"/config", "/data", "/state", "/tmp", "/home"}) {
     std::string path = home + sub;
     mkdir(path.c_str(), 0700);
   }
   setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
   setenv("TMPDIR", (home + "/tmp").c_str(), 1);
   setenv("HOME", (home + "/home").c_str(), 1);
   setenv("ZELVO_TEST_ROOT", home.c_str(), 1);
