@@ -388,6 +388,13 @@ FileResult AtomicFile::WriteFile(const FolderItem& target, std::string_view byte
   return file.Commit();
 }
 
+std::string OldFileAfterFailure(const FileStamp& before, const std::string& path) {
+  if (!before.IsValid()) return "";
+  if (StampOfPath(path) == before) return "元のファイルは変更されていません。";
+  if (access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR)) return "元のファイルは見つかりません。";
+  return "";
+}
+
 void KeepLeftoverNotesIn(const FolderItem& folder) { NotesFolder() = folder; }
 
 int RemoveNotedLeftovers() {

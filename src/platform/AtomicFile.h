@@ -87,6 +87,12 @@ class AtomicFile {
   FileStamp written_stamp_;
 };
 
+// What became of the file a failed write was to replace, in a sentence for the user:
+// `before` is the file as the write found it. A failed write never touches it, but the
+// user may have removed it meanwhile, its folder with it, or another program put a file
+// of its own there. Empty when there was none, or when another file stands there now.
+std::string OldFileAfterFailure(const FileStamp& before, const std::string& path);
+
 // Temporary files that may outlive their writer are noted in `folder`, a small file
 // each: one whose removal failed (its folder had turned read-only, say) and, while it is
 // written, one of a write that a kill may end (AtomicFile::NoteUntilDone). An invalid

@@ -234,17 +234,8 @@ struct PrintJob::Impl {
 
   // Why the PDF did not take its place, in the words a failed save uses.
   std::string FileFailure(const FileResult& why) const {
-    return "「" + fileName + "」は書き出されませんでした。" + why.message + "。" + OldFileNow();
-  }
-  // The job never touches the file it was to replace, but the user may have removed it
-  // meanwhile, its folder with it, or another program put a file of its own there.
-  std::string OldFileNow() const {
-    if (!old.IsValid()) return "";
-    const std::string path = file->Target().AbsolutePath();
-    if (StampOfPath(path) == old) return "元のファイルは変更されていません。";
-    if (access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR))
-      return "元のファイルは見つかりません。";
-    return "";
+    return "「" + fileName + "」は書き出されませんでした。" + why.message + "。" +
+           OldFileAfterFailure(old, file->Target().AbsolutePath());
   }
 
   void End() {

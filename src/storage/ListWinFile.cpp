@@ -10,6 +10,7 @@
 #include "controls/CanvasHeader.h"
 #include "controls/ListBoxEx.h"
 #include "document/ListWin.h"
+#include "platform/AtomicFile.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/System.h"
@@ -124,11 +125,12 @@ bool ListWin::SaveContent(fw::FolderItem target, bool overwrite) {
   auto height = [&grid](size_t row) { return grid.RowHeightAt(static_cast<int>(row)); };
   const size_t rows = hasColumns ? static_cast<size_t>(grid.ListCount()) : 0;
   fw::FileStamp written;
+  const fw::FileStamp before = fw::StampOfPath(target.AbsolutePath());
   const fw::FileResult saved =
       SaveListDocument(target, DocumentHeadOf(*this, hasColumns), rows, cells, height, &written);
   if (!saved) {
     pCautionDlg1(this, "「" + Title() + "」は保存されませんでした。",
-                 saved.message + "。元のファイルは変更されていません。");
+                 saved.message + "。" + fw::OldFileAfterFailure(before, target.AbsolutePath()));
     return false;
   }
   pDocStamp = written;

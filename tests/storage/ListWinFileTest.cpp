@@ -494,8 +494,9 @@ TEST_F(ListWinFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheChangedDocumen
     const char* name;
     bool saveAs;
     const char* shown;  // the file that was to be written
-  } cases[] = {{"disk full during a save", false, "old.zlv"},
-               {"save as into a missing folder", true, "new.zlv"}};
+    bool oldFileTold;   // there was one in its place, and it still is
+  } cases[] = {{"disk full during a save", false, "old.zlv", true},
+               {"save as into a missing folder", true, "new.zlv", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = WriteFile("old.zlv", GoldenBytes(0));
@@ -505,9 +506,9 @@ TEST_F(ListWinFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheChangedDocumen
     w->wChanged(true);
     const std::vector<RecentEntry> recent = app->pRecentDict;
 
-    std::string message;
+    std::string message, explanation;
     if (c.saveAs) Dialogs().ExpectFile("SaveDialog", Path("missing/new.zlv"));
-    Dialogs().ExpectMessage(2, &message);
+    Dialogs().ExpectMessage(2, &message, &explanation);
     {
       std::optional<zelvotest::FileSizeLimit> full;
       if (!c.saveAs) full.emplace(1024);  // the new data is larger: a full disk part-way
@@ -515,6 +516,8 @@ TEST_F(ListWinFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheChangedDocumen
     }
 
     EXPECT_EQ(message, std::string("「") + c.shown + "」は保存されませんでした。");
+    // Said only where it is true: no file stood at the new name.
+    EXPECT_EQ(explanation.find("元のファイルは変更されていません。") != std::string::npos, c.oldFileTold) << explanation;
     EXPECT_EQ(Contents(path), GoldenBytes(0));
     EXPECT_EQ(FolderEntries(), 1u);
     EXPECT_TRUE(w->Modified());
