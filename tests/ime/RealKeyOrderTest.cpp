@@ -230,9 +230,10 @@ TEST_P(RealImeTypedAhead, AReadingTypedAsTheFindWindowOpensLandsOnceInIt) {
   kill(late, SIGCONT);
   stopped_ = 0;
   ASSERT_TRUE(sent);
+  // The find window is the user's to bring up, with Ctrl+F in its turn.
+  ASSERT_TRUE(zelvotest::KeysHandled());
   class FindWin& find = FindWin();
   EXPECT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == "か"; }, kStepMs));
-  ASSERT_TRUE(zelvotest::KeysHandled());
   int cells = 0;
   for (int r = 0; r < Grid().ListCount(); ++r)
     for (int col = 0; col < Grid().ColumnCount(); ++col) cells += Grid().Cell(r, col).find("か") != std::string::npos;

@@ -152,6 +152,40 @@ TEST_F(RealKeysAndWindows, LettersTypedWhileALaunchOpensADocumentStayWhereTheyWe
   EXPECT_LT(stalled, 3000) << "a letter took " << stalled << " ms to reach the cell";
 }
 
+// Keys held behind an input method that answers late go to the window they were typed
+// at, though the user has clicked another window meanwhile; the keys typed after the
+// click go to that one.
+TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWereTyped) {
+  ListWin& other = NewDoc({"名前", "メモ"}, 2);
+  other.SetBounds(560, 120, 380, 260);
+  other.Show();
+  QWidget* otherTop = fw::qt::WidgetOf(other);
+  ASSERT_TRUE(zelvotest::FocusTopLevel(otherTop) && zelvotest::PlacedOnX(otherTop));
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  const pid_t daemon = realime::InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  stopped_ = daemon;
+  ASSERT_TRUE(Xdotool({"key", "--delay", "30", "x", "y"}));
+  ListBoxEx& otherGrid = *other.ListBox1;
+  ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(otherGrid).Peer(),
+                                      QPoint(otherGrid.ColumnLeft(1) + 10, otherGrid.RowTop(1) + 6)));
+  // The window manager hands the keyboard to the window clicked, whose cell opens.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return zelvotest::ToolOutput("xdotool", {"getwindowfocus"}).trimmed() == QString::number(otherTop->winId()); },
+      kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return otherGrid.ActiveCell() != nullptr; }, kStepMs));
+  otherGrid.ActiveCell()->SetSelStart(3);
+  ASSERT_TRUE(Xdotool({"key", "z"}));
+  QTest::qWait(1000);
+  kill(daemon, SIGCONT);
+  stopped_ = 0;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherGrid.ActiveCell() && otherGrid.ActiveCell()->Text() == "1,1z"; }, kStepMs))
+      << "the other document: " << Editing(other) << "; this one: " << Editing(W());
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : Grid().Cell(1, 1), "1,1xy");
+}
+
 // Showing a minimised document from the ウィンドウ menu: choosing the document brings it
 // back with the keyboard; すべてを手前に移動 leaves it minimised and the keyboard where it
 // was. Either way the key typed right after acts at once, in the window that has it.

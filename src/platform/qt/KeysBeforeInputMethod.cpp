@@ -76,7 +76,8 @@ bool CanTakeKeyboard(const QWidget* window) {
 }
 
 // An X event the filter keeps: a key pressed or let go, or the keyboard moving from one
-// of the program's windows to another.
+// of the program's windows to another (the server's focus events, and the toolkit's own
+// request to make a window active, which it takes back as the window's activation).
 class HeldEvent {
  public:
   explicit HeldEvent(const void* message) { std::memcpy(bytes_.data(), message, bytes_.size()); }
@@ -84,18 +85,16 @@ class HeldEvent {
   bool IsKey() const { return Kind() == XCB_KEY_PRESS || Kind() == XCB_KEY_RELEASE; }
   bool IsPress() const { return Kind() == XCB_KEY_PRESS; }
   const xcb_key_press_event_t& Key() const { return As<xcb_key_press_event_t>(); }
+  // The window a key was typed at, or the one the keyboard moves to or from: in each of
+  // these events it follows the event's type and sequence number.
   xcb_window_t Window() const { return IsKey() ? Key().event : As<xcb_focus_in_event_t>().event; }
   const XKeys::Event& Bytes() const { return bytes_; }
-  // Whether the event that came in is this one sent again: the server gives it a
-  // sequence number of its own.
+  // Whether the event that came in is this one sent again: the server marks it sent and
+  // gives it a sequence number of its own.
   bool SentAgainAs(const void* message) const {
     const HeldEvent in(message);
-    if (!(in.bytes_[0] & 0x80) || in.Kind() != Kind()) return false;
-    if (!IsKey())
-      return in.Window() == Window() && in.bytes_[1] == bytes_[1] &&
-             in.As<xcb_focus_in_event_t>().mode == As<xcb_focus_in_event_t>().mode;
-    const xcb_key_press_event_t &a = in.Key(), &b = Key();
-    return a.detail == b.detail && a.time == b.time && a.state == b.state && a.event == b.event;
+    return (in.bytes_[0] & 0x80) && in.Kind() == Kind() && in.bytes_[1] == bytes_[1] &&
+           std::equal(bytes_.begin() + 4, bytes_.end(), in.bytes_.begin() + 4);
   }
 
  private:
@@ -108,7 +107,16 @@ class HeldEvent {
 };
 
 bool IsKeyKind(int kind) { return kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE; }
-bool IsFocusKind(int kind) { return kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT; }
+
+// Whether the event moves the keyboard from window to window, as the toolkit takes it.
+bool MovesKeyboard(const void* message) {
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const int kind = event->response_type & 0x7f;
+  if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) return true;
+  static const uint32_t activeWindow = XKeys::Instance().Atom("_NET_ACTIVE_WINDOW");
+  return kind == XCB_CLIENT_MESSAGE && activeWindow &&
+         static_cast<const xcb_client_message_event_t*>(message)->type == activeWindow;
+}
 
 bool IsChordPress(const xcb_key_press_event_t& key) {
   return (key.response_type & 0x7f) == XCB_KEY_PRESS &&
@@ -280,7 +288,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     EndPassing();
     answers_.Handing(std::nullopt);
     const int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
-    if (!IsKeyKind(kind) && !IsFocusKind(kind)) return false;
+    if (!IsKeyKind(kind) && !MovesKeyboard(message)) return false;
     if (inFlight_ && inFlight_->SentAgainAs(message)) {
       const HeldEvent back = *inFlight_;
       inFlight_.reset();

@@ -7,6 +7,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace fw::qt {
@@ -29,6 +30,19 @@ XKeys::XKeys() {
   reply_ = reinterpret_cast<Reply>(xcb.resolve("xcb_get_keyboard_mapping_reply"));
   send_ = reinterpret_cast<Send>(xcb.resolve("xcb_send_event"));
   flush_ = reinterpret_cast<Flush>(xcb.resolve("xcb_flush"));
+  internAtom_ = reinterpret_cast<InternAtom>(xcb.resolve("xcb_intern_atom"));
+  internAtomReply_ = reinterpret_cast<InternAtomReply>(xcb.resolve("xcb_intern_atom_reply"));
+}
+
+uint32_t XKeys::Atom(const char* name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !internAtom_ || !internAtomReply_) return 0;
+  xcb_intern_atom_reply_t* reply =
+      internAtomReply_(connection, internAtom_(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  if (!reply) return 0;
+  const uint32_t atom = reply->atom;
+  std::free(reply);
+  return atom;
 }
 
 XKeys::Key XKeys::Of(xcb_keycode_t code, uint16_t state) {

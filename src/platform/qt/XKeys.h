@@ -26,6 +26,9 @@ class XKeys {
   // the key itself, each time: the keyboard's layout may have changed since the last one.
   Key Of(xcb_keycode_t code, uint16_t state);
 
+  // The X server's atom of this name; 0 when the server cannot be asked.
+  uint32_t Atom(const char* name);
+
   // A core X event as the server sends it: 32 bytes, whatever its kind.
   using Event = std::array<char, 32>;
 
@@ -44,10 +47,15 @@ class XKeys {
   using Reply = xcb_get_keyboard_mapping_reply_t* (*)(xcb_connection_t*, xcb_get_keyboard_mapping_cookie_t,
                                                        xcb_generic_error_t**);
   using Send = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+  using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+  using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
+                                                        xcb_generic_error_t**);
   using Flush = int (*)(xcb_connection_t*);
   Request request_ = nullptr;
   Reply reply_ = nullptr;
   Send send_ = nullptr;
+  InternAtom internAtom_ = nullptr;
+  InternAtomReply internAtomReply_ = nullptr;
   Flush flush_ = nullptr;
 };
 
