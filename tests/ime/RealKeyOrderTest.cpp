@@ -263,19 +263,6 @@ INSTANTIATE_TEST_SUITE_P(RealImeTypedAhead, RealImeTypedAhead, ::testing::Values
 // meanwhile: the keys go on in their order, as with the input method off, and none is
 // lost. Once it answers again, the input method has the keys again. Its own suite: the
 // session's input method hangs for most of it.
-class RealImeHung : public RealImeKeyOrder {
- protected:
-  void TearDown() override {
-    if (stopped_ > 0) kill(stopped_, SIGCONT);
-    RealImeKeyOrder::TearDown();
-  }
-  pid_t stopped_ = 0;
-};
-
-std::string EditedOrStored(RealImeScene& t) {
-  return t.Grid().ActiveCell() ? t.Grid().ActiveCell()->Text() : t.Grid().Cell(1, 1);
-}
-
 // Whether the widget with the keyboard takes input-method input, as the toolkit asks it.
 bool TakesInputMethod() {
   QWidget* focus = QApplication::focusWidget();
@@ -283,6 +270,46 @@ bool TakesInputMethod() {
   QInputMethodQueryEvent query(Qt::ImEnabled);
   QApplication::sendEvent(focus, &query);
   return query.value(Qt::ImEnabled).toBool();
+}
+
+class RealImeHung : public RealImeKeyOrder {
+ protected:
+  void TearDown() override {
+    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    RealImeKeyOrder::TearDown();
+  }
+
+  // The edited cell holds `text`, the caret at its end.
+  void EditedCellHolds(const char* text) {
+    Grid().ActiveCell()->SetText(text);
+    Grid().ActiveCell()->SetSelStart(static_cast<int>(QString::fromUtf8(text).size()));
+  }
+
+  void StopInputMethod() {
+    const pid_t daemon = InputMethodDaemon();
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    stopped_ = daemon;
+  }
+
+  // Lets the input method go, waits until it is handed keys again, and types a reading
+  // and Return with it on: the cell then holds `after`, and nothing more comes.
+  void LetGoAndCompose(const char* reading, const std::string& after) {
+    kill(stopped_, SIGCONT);
+    stopped_ = 0;
+    ASSERT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
+    ASSERT_TRUE(Xdotool({"type", "--delay", "40", reading}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == after; }, kStepMs)) << EditedText(*this);
+    ASSERT_TRUE(zelvotest::KeysHandled());
+    EXPECT_EQ(EditedText(*this), after);
+  }
+
+  pid_t stopped_ = 0;
+};
+
+std::string EditedOrStored(RealImeScene& t) {
+  return t.Grid().ActiveCell() ? t.Grid().ActiveCell()->Text() : t.Grid().Cell(1, 1);
 }
 
 TEST_F(RealImeHung, KeysTypedMeanwhileActInTheirOrderAfterOneTimeLimit) {
@@ -320,12 +347,8 @@ TEST_F(RealImeHung, KeysTypedMeanwhileActInTheirOrderAfterOneTimeLimit) {
 // answer brings it back.
 TEST_F(RealImeHung, ALetterTypedFirstLandsOnceAfterAStallLongerThanAPing) {
   ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
-  Grid().ActiveCell()->SetText("1,1");
-  Grid().ActiveCell()->SetSelStart(3);
-  const pid_t daemon = InputMethodDaemon();
-  ASSERT_GT(daemon, 0);
-  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-  stopped_ = daemon;
+  EditedCellHolds("1,1");
+  ASSERT_NO_FATAL_FAILURE(StopInputMethod());
   ASSERT_TRUE(Xdotool({"key", "--delay", "25", "w", "v", "q"}));
   // The toolkit gives the first key up after 25 s.
   ASSERT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvq"; }, 25000 + kStepMs)) << EditedText(*this);
@@ -337,14 +360,7 @@ TEST_F(RealImeHung, ALetterTypedFirstLandsOnceAfterAStallLongerThanAPing) {
   const bool passed = QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvqx"; }, kStepMs);
   EXPECT_TRUE(passed) << EditedText(*this);
   EXPECT_LT(clock.elapsed(), 10000) << "a key typed after the unanswered ping waited for the input method";
-  kill(daemon, SIGCONT);
-  stopped_ = 0;
-  ASSERT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
-  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "ka"}));
-  ASSERT_TRUE(Xdotool({"key", "Return"}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "1,1wvqxか"; }, kStepMs)) << EditedText(*this);
-  ASSERT_TRUE(zelvotest::KeysHandled());
-  EXPECT_EQ(EditedText(*this), "1,1wvqxか");
+  LetGoAndCompose("ka", "1,1wvqxか");
 }
 
 // A reading shown when the input method hangs stays where it was typed: committed there
@@ -352,28 +368,17 @@ TEST_F(RealImeHung, ALetterTypedFirstLandsOnceAfterAStallLongerThanAPing) {
 // again once it answers.
 TEST_F(RealImeHung, AReadingOpenAtTheHangKeepsItsPlace) {
   ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
-  Grid().ActiveCell()->SetText("abc");
-  Grid().ActiveCell()->SetSelStart(3);
+  EditedCellHolds("abc");
   zelvotest::Compositions seen;
   qApp->installEventFilter(&seen);
   ASSERT_TRUE(Xdotool({"type", "--delay", "40", "ka"}));
   const bool reading = QTest::qWaitFor([&] { return seen.Saw("か"); }, kStepMs);
   qApp->removeEventFilter(&seen);
   ASSERT_TRUE(reading);
-  const pid_t daemon = InputMethodDaemon();
-  ASSERT_GT(daemon, 0);
-  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-  stopped_ = daemon;
+  ASSERT_NO_FATAL_FAILURE(StopInputMethod());
   ASSERT_TRUE(Xdotool({"key", "--delay", "25", "x", "y", "z"}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "abcかxyz"; }, 25000 + kStepMs)) << EditedText(*this);
-  kill(daemon, SIGCONT);
-  stopped_ = 0;
-  ASSERT_TRUE(QTest::qWaitFor(TakesInputMethod, kStepMs)) << "the input method never came back";
-  ASSERT_TRUE(Xdotool({"type", "--delay", "40", "i"}));
-  ASSERT_TRUE(Xdotool({"key", "Return"}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return EditedText(*this) == "abcかxyzい"; }, kStepMs)) << EditedText(*this);
-  ASSERT_TRUE(zelvotest::KeysHandled());
-  EXPECT_EQ(EditedText(*this), "abcかxyzい");
+  LetGoAndCompose("i", "abcかxyzい");
 }
 
 // A window printing its rows takes no keys: what is typed at it meanwhile goes nowhere,
