@@ -15,12 +15,13 @@ namespace fw::qt {
 // first: it composes with them.
 //
 // Every key reaches the program in the order it was typed, and goes to the window that
-// had the keyboard when it was typed, however late the input method (ibus, whose
-// answers the toolkit waits for one call at a time) answers. An input method that does
-// not answer within D-Bus's time limit is passed by, as if it were off, until it answers
-// a ping again; the ping goes over the toolkit's own connection to it, found by the name
-// the toolkit gives that connection. A key typed at a window busy with a step of its own
-// goes nowhere, the input method included. Safe to call many times.
+// had the keyboard when it was typed, however late the input method answers. This holds
+// with ibus, which the toolkit asks about each key over D-Bus (the filter follows those
+// calls); another input method module keeps whatever order it keeps. An input method
+// that does not answer within D-Bus's time limit is passed by, as if it were off, until
+// it answers a ping again; the ping goes over the toolkit's own connection to it, found
+// by the name the toolkit gives that connection. A key typed at a window busy with a
+// step of its own goes nowhere, the input method included. Safe to call many times.
 void PutOwnKeysBeforeInputMethod();
 
 // The window is being brought up to take the keyboard (a window shown comes to this by
