@@ -108,6 +108,10 @@ class HandedDocuments {
     {
       fw::ShownForALaunch launch;
       app_.Event_OpenDocument(path);
+      // A document that opened behind the one the user types in leaves that one checked
+      // in the Window menu.
+      if (auto* front = dynamic_cast<ListWin*>(app_.FrontWindow()); front && !front->IsClosed())
+        app_.MenuCheckDoc(front->pNo);
     }
     opening_ = false;
     Schedule();

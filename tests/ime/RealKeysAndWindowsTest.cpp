@@ -148,6 +148,7 @@ TEST_F(RealKeysAndWindows, LettersTypedWhileALaunchOpensADocumentStayWhereTheyWe
   EXPECT_EQ(launched.ListBox1->Cell(0, 0), "0,0");
   EXPECT_EQ(launched.ListBox1->ActiveCell(), nullptr);
   EXPECT_FALSE(launched.Modified());
+  EXPECT_EQ(Shell().MenuCurrentDoc(), &W()) << "the Window menu checks another document than the one in front";
   // No letter waited for the launched window.
   EXPECT_LT(stalled, 3000) << "a letter took " << stalled << " ms to reach the cell";
 }
