@@ -40,16 +40,19 @@ void ListWin::SaveFileRscs(bool afterSave) {
 }
 
 namespace {
-// Only the window manager knows its frame for sure, once it has framed the window: a
-// title bar the first guess left off the screen is brought onto it then, and a window
-// as large as the screen leaves room for the frame.
-void KeepFrameOnScreen(ListWin& w) {
-  const bool toolbar = w.ToolbarShown();
-  const WindowBounds shown{w.Left(), w.Top(), w.Width(), w.Height(), toolbar};
-  const WindowBounds placed = PlaceOnScreens(shown, fw::ScreensAvailable(), w.FrameAroundContent(toolbar));
-  if (placed.width != shown.width || placed.height != shown.height)
+// Only the window manager knows its frame for sure, once it has framed the window: the
+// stored bounds are placed again then, so a title bar the first guess left off the
+// screen is brought onto it and a window as large as the screen leaves room for the
+// frame. Placed from what was stored, not from where the window is: a window manager
+// that took the window on before the first guess reached it has moved it by its own
+// lights.
+void KeepFrameOnScreen(ListWin& w, WindowBounds stored) {
+  stored.toolbarVisible = w.ToolbarShown();
+  const WindowBounds placed =
+      PlaceOnScreens(stored, fw::ScreensAvailable(), w.FrameAroundContent(stored.toolbarVisible));
+  if (placed.width != w.Width() || placed.height != w.Height())
     w.SetBounds(placed.left, placed.top, placed.width, placed.height);
-  else if (placed.left != shown.left || placed.top != shown.top)
+  else if (placed.left != w.Left() || placed.top != w.Top())
     w.SetPosition(placed.left, placed.top);
 }
 }  // namespace
@@ -63,7 +66,7 @@ void ListWin::LoadFileRscs() {
   const WindowBounds placed =
       PlaceOnScreens(*bounds, fw::ScreensAvailable(), FrameAroundContent(bounds->toolbarVisible));
   SetBounds(placed.left, placed.top, placed.width, placed.height);
-  WhenFramed([this] { KeepFrameOnScreen(*this); });
+  WhenFramed([this, stored = *bounds] { KeepFrameOnScreen(*this, stored); });
   pToolBarAppear = bounds->toolbarVisible;
   pWinTop = Top();
   if (gPref[21] != 1) return;

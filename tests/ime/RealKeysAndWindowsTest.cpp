@@ -4,6 +4,8 @@
 // (minimised) holds none back, and a key goes to the window it was typed at. These tests
 // need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares; openbox
 // stopped stands in for a window manager slow to map or never mapping a window.
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include "app/Startup.h"
 #include "ime/RealImeScene.h"
@@ -185,6 +188,61 @@ TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWer
       << "the other document: " << Editing(other) << "; this one: " << Editing(W());
   ASSERT_TRUE(zelvotest::KeysHandled());
   EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : Grid().Cell(1, 1), "1,1xy");
+}
+
+// The program's thread held up for a moment right after a window loses the keyboard,
+// as a loaded machine holds it up: the toolkit then takes the program as left unless
+// the window that takes the keyboard says so in the same breath.
+class HeldUpAfterFocusLeaves : public QAbstractNativeEventFilter {
+ public:
+  HeldUpAfterFocusLeaves() { QAbstractEventDispatcher::instance()->installNativeEventFilter(this); }
+  ~HeldUpAfterFocusLeaves() override { QAbstractEventDispatcher::instance()->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type == "xcb_generic_event_t" && (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_FOCUS_OUT)
+      QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    return false;
+  }
+};
+
+// A menu clicked open while the input method still owes an answer for a key stays open
+// once it answers, however long the program takes over the keyboard's move to the menu.
+TEST_F(RealKeysAndWindows, AMenuClickedOpenWhileKeysAreHeldStaysOpen) {
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  // Two keys down; the input method stops before they are let go. It owes an answer
+  // for the first release, and the second waits behind it: the keyboard's moves to the
+  // menu wait behind that.
+  ASSERT_TRUE(Xdotool({"keydown", "x", "keydown", "y"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == "1,1xy"; }, kStepMs))
+      << Editing(W());
+  const pid_t daemon = realime::InputMethodDaemon();
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  stopped_ = daemon;
+  ASSERT_TRUE(Xdotool({"keyup", "x", "keyup", "y"}));
+  auto* top = fw::qt::WidgetOf(W());
+  auto* bar = top->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* edit = nullptr;
+  for (QAction* title : bar->actions())
+    if (title->text() == QString::fromUtf8("編集")) edit = title;
+  ASSERT_NE(edit, nullptr);
+  HeldUpAfterFocusLeaves heldUp;
+  zelvotest::InputTrail trail;
+  ASSERT_TRUE(zelvotest::ClickReceived(bar, bar->actionGeometry(edit).center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == edit->menu(); }, kStepMs))
+      << trail.Text();
+  QTest::qWait(500);
+  kill(daemon, SIGCONT);
+  stopped_ = 0;
+  // Time for the answer, and more than the toolkit waits for a window to take the
+  // keyboard after another lost it.
+  QTest::qWait(1500);
+  ASSERT_EQ(QApplication::activePopupWidget(), edit->menu()) << "the menu closed by itself: " << trail.Text();
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(QApplication::activePopupWidget(), edit->menu()) << trail.Text();
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kStepMs));
+  EXPECT_EQ(Editing(W()), "1,1 \"1,1xy\"");
 }
 
 // Showing a minimised document from the ウィンドウ menu: choosing the document brings it

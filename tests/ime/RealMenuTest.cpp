@@ -118,11 +118,14 @@ class RealMenu : public rowcol::DocTest {
     return {};
   }
 
-  // Opens the Edit menu with a click on its title; the open menu, or null.
-  QMenu* OpenEditMenu() {
+  // Opens the Edit menu with a click on its title; the open menu, or null with what the
+  // program saw in `seen`.
+  QMenu* OpenEditMenu(std::string* seen = nullptr) {
+    zelvotest::InputTrail trail;
     const QPoint title = EditTitle();
     if (title.isNull() || !Click(title)) return nullptr;
     (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kStepMs);
+    if (seen) *seen = trail.Text();
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
   }
 
@@ -165,8 +168,9 @@ TEST_P(RealMenuClose, LeavesTheTypingsStepsWhereTheyWere) {
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   ASSERT_EQ(Press("ctrl+z").cell, "ab");
 
-  QMenu* menu = OpenEditMenu();
-  ASSERT_NE(menu, nullptr) << "the Edit menu did not open";
+  std::string seen;
+  QMenu* menu = OpenEditMenu(&seen);
+  ASSERT_NE(menu, nullptr) << "the Edit menu did not open: " << seen;
   ASSERT_TRUE(CloseEditMenu(*menu, c.close)) << "the Edit menu did not close";
   ASSERT_TRUE(QTest::qWaitFor([&] { return Now().cell == c.after; }, kStepMs)) << Now();
   EXPECT_NE(grid.ActiveCell(), nullptr) << "closing the menu ended the edit";
@@ -196,8 +200,9 @@ using RealMenuKeys = RealMenu;
 TEST_F(RealMenuKeys, EscapeGivesTheKeyboardBackToTheEditedCell) {
   ASSERT_NO_FATAL_FAILURE(OpenFirstCell(2));
   ListBoxEx& grid = *w_->ListBox1;
-  QMenu* menu = OpenEditMenu();
-  ASSERT_NE(menu, nullptr) << "the Edit menu did not open";
+  std::string seen;
+  QMenu* menu = OpenEditMenu(&seen);
+  ASSERT_NE(menu, nullptr) << "the Edit menu did not open: " << seen;
   ASSERT_TRUE(CloseEditMenu(*menu, Close::Escape)) << "the Edit menu did not close";
 
   // The keys go on into the cell, and Escape is not still down: Tab alone moves the edit

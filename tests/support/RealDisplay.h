@@ -196,6 +196,12 @@ class InputTrail : public QObject {
       case QEvent::WindowActivate:
         if (watched->isWidgetType()) Add("window " + Named(watched) + " active");
         break;
+      case QEvent::Show:
+      case QEvent::Hide:
+        // A menu that opens and closes between two looks is seen here only.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+          Add(Named(watched) + (event->type() == QEvent::Show ? " shown" : " hidden"));
+        break;
       default:
         break;
     }

@@ -260,8 +260,9 @@ QString InputMethodService() {
 //
 // What holds throughout:
 // - held_ keeps the X server's order; an event waits while another is held before it
-//   or is on its way back (one at a time, inFlight_), the only events that pass a held
-//   key being the keyboard's moves past keys that wait for a window coming up;
+//   or is on its way back (inFlight_: a key alone, the keyboard's moves together), the
+//   only events that pass a held key being the keyboard's moves past keys that wait for
+//   a window coming up;
 // - a key is handed to the input method only while it answers (inputMethod_), and is
 //   never handed on while it owes an answer for a key before it;
 // - a wait for a window coming up is set only while the user's own input is handled
@@ -275,7 +276,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     connect(&safetyPoll_, &QTimer::timeout, this, [this] {
       if (inputMethod_ == InputMethod::Gone) Ping();
       SendHeldOn();
-      if (held_.empty() && !inFlight_ && inputMethod_ == InputMethod::Answers) safetyPoll_.stop();
+      if (held_.empty() && inFlight_.empty() && inputMethod_ == InputMethod::Answers) safetyPoll_.stop();
     });
     // The user's input has been handled once the program waits for more.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -289,9 +290,9 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     answers_.Handing(std::nullopt);
     const int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
     if (!IsKeyKind(kind) && !MovesKeyboard(message)) return false;
-    if (inFlight_ && inFlight_->SentAgainAs(message)) {
-      const HeldEvent back = *inFlight_;
-      inFlight_.reset();
+    if (!inFlight_.empty() && inFlight_.front().SentAgainAs(message)) {
+      const HeldEvent back = inFlight_.front();
+      inFlight_.pop_front();
       SendHeldOnSoon();
       return back.IsKey() && TakeInTurn(back.Key());
     }
@@ -299,7 +300,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
     if (event.IsPress()) LastPress() = Clock::now();
     // Behind a held event: its turn comes after that one's.
-    if (!held_.empty() || inFlight_) {
+    if (!held_.empty() || !inFlight_.empty()) {
       held_.push_back(event);
       StartPoll();
       return true;
@@ -467,26 +468,29 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
 
   // Hands the first held event to the program again once nothing makes it wait; while
   // the keys in front wait for a window coming up, the keyboard's moves go ahead of them.
-  // The event is back before the next goes, and an event that comes meanwhile waits
-  // behind it.
+  // A key is back before the next event goes: where it went decides where the next one
+  // goes. The keyboard's moves that follow one another go together, as the server sent
+  // them: the toolkit takes a window losing the keyboard with none taking it soon after
+  // as the program losing it, and closes the menu the user just opened. An event that
+  // comes meanwhile waits behind those on their way.
   void SendHeldOn() {
-    if (inFlight_) {
-      // Never seen to happen: the server hands the program's own window its events.
-      // Were one lost, the events after it would still go.
-      if (Clock::now() - sentAt_ < kInFlightLimit) return;
-      inFlight_.reset();
-    }
+    // Never seen to happen: the server hands the program's own window its events. Were
+    // one lost, the events after it would still go.
+    if (!inFlight_.empty() && Clock::now() - sentAt_ >= kInFlightLimit) inFlight_.clear();
     TakeStock();
-    while (!held_.empty() && !inFlight_) {
+    struct FlushOnLeaving {
+      ~FlushOnLeaving() { XKeys::Instance().Flush(); }
+    } flush;
+    while (!held_.empty() && (inFlight_.empty() || !inFlight_.back().IsKey())) {
       auto next = held_.begin();
       const Wait why = WhyWaits(*next, true);
       if (why == Wait::Opening) next = std::find_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return !e.IsKey(); });
       else if (why != Wait::None) return;
-      if (next == held_.end()) return;
+      if (next == held_.end() || (next->IsKey() && !inFlight_.empty())) return;
       const HeldEvent event = *next;
       held_.erase(next);
       // An event for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_ = event, sentAt_ = Clock::now();
+      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_.push_back(event), sentAt_ = Clock::now();
     }
   }
 
@@ -573,10 +577,10 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   QString reading_;
   QPointer<QObject> readingIn_;
   InputMethodAnswers answers_;
-  // Events held back in the order the server sent them, and the one handed to the
-  // program again that has not come back yet.
+  // Events held back in the order the server sent them, and those handed to the program
+  // again that have not come back yet, in the order they were sent.
   std::deque<HeldEvent> held_;
-  std::optional<HeldEvent> inFlight_;
+  std::deque<HeldEvent> inFlight_;
   Clock::time_point sentAt_;
   QTimer safetyPoll_;
 };

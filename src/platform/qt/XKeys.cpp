@@ -29,7 +29,7 @@ XKeys::XKeys() {
   request_ = reinterpret_cast<Request>(xcb.resolve("xcb_get_keyboard_mapping"));
   reply_ = reinterpret_cast<Reply>(xcb.resolve("xcb_get_keyboard_mapping_reply"));
   send_ = reinterpret_cast<Send>(xcb.resolve("xcb_send_event"));
-  flush_ = reinterpret_cast<Flush>(xcb.resolve("xcb_flush"));
+  flush_ = reinterpret_cast<FlushFn>(xcb.resolve("xcb_flush"));
   internAtom_ = reinterpret_cast<InternAtom>(xcb.resolve("xcb_intern_atom"));
   internAtomReply_ = reinterpret_cast<InternAtomReply>(xcb.resolve("xcb_intern_atom_reply"));
 }
@@ -69,8 +69,11 @@ bool XKeys::Resend(const Event& event, xcb_window_t window) {
   copy[0] = static_cast<char>(copy[0] & 0x7f);
   // No event mask: the server hands it to the client that made the window, this one.
   send_(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, copy.data());
-  flush_(connection);
   return true;
+}
+
+void XKeys::Flush() {
+  if (xcb_connection_t* connection = Connection(); connection && flush_) flush_(connection);
 }
 
 // The symbol of the key at the level its modifiers choose, in the group the state

@@ -35,8 +35,10 @@ class XKeys {
   // Hands an event the program received (a key, a change of the keyboard's window) to
   // it again through the X server, behind whatever the server has sent it since; it
   // comes back marked as sent (the top bit of its type). False when it could not go: no
-  // X server, or the window it was for is no longer the program's.
+  // X server, or the window it was for is no longer the program's. Events resent before
+  // one Flush reach the server at once and come back one after the other.
   bool Resend(const Event& event, xcb_window_t window);
+  void Flush();
 
  private:
   XKeys();
@@ -50,13 +52,13 @@ class XKeys {
   using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
   using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
                                                         xcb_generic_error_t**);
-  using Flush = int (*)(xcb_connection_t*);
+  using FlushFn = int (*)(xcb_connection_t*);
   Request request_ = nullptr;
   Reply reply_ = nullptr;
   Send send_ = nullptr;
   InternAtom internAtom_ = nullptr;
   InternAtomReply internAtomReply_ = nullptr;
-  Flush flush_ = nullptr;
+  FlushFn flush_ = nullptr;
 };
 
 }  // namespace fw::qt
