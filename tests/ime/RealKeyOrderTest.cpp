@@ -258,11 +258,6 @@ const LateCase kLate[] = {
 INSTANTIATE_TEST_SUITE_P(RealImeTypedAhead, RealImeTypedAhead, ::testing::ValuesIn(kLate),
                          [](const ::testing::TestParamInfo<LateCase>& info) { return info.param.name; });
 
-// An input method that hangs for good (ibus-daemon stopped and never let go) costs the
-// keyboard one time limit of the toolkit's (25 s), not one for each key typed
-// meanwhile: the keys go on in their order, as with the input method off, and none is
-// lost. Once it answers again, the input method has the keys again. Its own suite: the
-// session's input method hangs for most of it.
 // Whether the widget with the keyboard takes input-method input, as the toolkit asks it.
 bool TakesInputMethod() {
   QWidget* focus = QApplication::focusWidget();
@@ -272,6 +267,11 @@ bool TakesInputMethod() {
   return query.value(Qt::ImEnabled).toBool();
 }
 
+// An input method that hangs for good (ibus-daemon stopped and never let go) costs the
+// keyboard one time limit of the toolkit's (25 s), not one for each key typed
+// meanwhile: the keys go on in their order, as with the input method off, and none is
+// lost. Once it answers again, the input method has the keys again. Its own suite: the
+// session's input method hangs for most of it.
 class RealImeHung : public RealImeKeyOrder {
  protected:
   void TearDown() override {

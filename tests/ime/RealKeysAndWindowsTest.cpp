@@ -64,7 +64,15 @@ class RealKeysAndWindows : public realime::RealImeScene {
     ASSERT_EQ(kill(wm, SIGSTOP), 0);
     stopped_ = wm;
   }
-  void LetWindowManagerGo() {
+  // ibus stops answering until let go.
+  void StopInputMethod() {
+    const pid_t daemon = realime::InputMethodDaemon();
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    stopped_ = daemon;
+  }
+  // Lets what was stopped, the window manager or ibus, go.
+  void LetStoppedGo() {
     if (stopped_ > 0) kill(stopped_, SIGCONT);
     stopped_ = 0;
   }
@@ -139,7 +147,7 @@ TEST_F(RealKeysAndWindows, LettersTypedWhileALaunchOpensADocumentStayWhereTheyWe
   ListWin& launched = Doc(Shell().pWcnt - 1);
   // Mapped once the window manager runs again, the launched window leaves the keyboard
   // where the user types.
-  LetWindowManagerGo();
+  LetStoppedGo();
   ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
   for (const QChar letter : QString("efgh")) ASSERT_TRUE(Xdotool({"key", QString(letter)}));
   const std::string expected = "1,1" + letters.toStdString() + "efgh";
@@ -166,10 +174,7 @@ TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWer
   QWidget* otherTop = fw::qt::WidgetOf(other);
   ASSERT_TRUE(zelvotest::FocusTopLevel(otherTop) && zelvotest::PlacedOnX(otherTop));
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  const pid_t daemon = realime::InputMethodDaemon();
-  ASSERT_GT(daemon, 0);
-  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-  stopped_ = daemon;
+  ASSERT_NO_FATAL_FAILURE(StopInputMethod());
   ASSERT_TRUE(Xdotool({"key", "--delay", "30", "x", "y"}));
   ListBoxEx& otherGrid = *other.ListBox1;
   ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(otherGrid).Peer(),
@@ -182,8 +187,7 @@ TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWer
   otherGrid.ActiveCell()->SetSelStart(3);
   ASSERT_TRUE(Xdotool({"key", "z"}));
   QTest::qWait(1000);
-  kill(daemon, SIGCONT);
-  stopped_ = 0;
+  LetStoppedGo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherGrid.ActiveCell() && otherGrid.ActiveCell()->Text() == "1,1z"; }, kStepMs))
       << "the other document: " << Editing(other) << "; this one: " << Editing(W());
   ASSERT_TRUE(zelvotest::KeysHandled());
@@ -214,10 +218,7 @@ TEST_F(RealKeysAndWindows, AMenuClickedOpenWhileKeysAreHeldStaysOpen) {
   ASSERT_TRUE(Xdotool({"keydown", "x", "keydown", "y"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == "1,1xy"; }, kStepMs))
       << Editing(W());
-  const pid_t daemon = realime::InputMethodDaemon();
-  ASSERT_GT(daemon, 0);
-  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-  stopped_ = daemon;
+  ASSERT_NO_FATAL_FAILURE(StopInputMethod());
   ASSERT_TRUE(Xdotool({"keyup", "x", "keyup", "y"}));
   auto* top = fw::qt::WidgetOf(W());
   auto* bar = top->findChild<QMenuBar*>();
@@ -232,8 +233,7 @@ TEST_F(RealKeysAndWindows, AMenuClickedOpenWhileKeysAreHeldStaysOpen) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == edit->menu(); }, kStepMs))
       << trail.Text();
   QTest::qWait(500);
-  kill(daemon, SIGCONT);
-  stopped_ = 0;
+  LetStoppedGo();
   // Time for the answer, and more than the toolkit waits for a window to take the
   // keyboard after another lost it.
   QTest::qWait(1500);
