@@ -2,9 +2,12 @@
 #include <QApplication>
 
 #include "app/Startup.h"
+#include "platform/Launch.h"
 #include "platform/Translations.h"
 
 int main(int argc, char** argv) {
+  // The toolkit takes it from the environment as it starts.
+  fw::Launch::TakeStartupId();
   QApplication qtApp(argc, argv);
   // A box with no title of its own is titled with the program's name as users know it,
   // not the executable's.

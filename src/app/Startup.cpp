@@ -12,6 +12,7 @@
 #include "history/UndoLeftovers.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
+#include "platform/Launch.h"
 #include "platform/Settle.h"
 #include "platform/SingleInstance.h"
 #include "platform/SpecialFolder.h"
@@ -63,15 +64,18 @@ class HandedDocuments {
     lookAgain_.Action = [this] { Schedule(); };
   }
 
-  void Add(const std::vector<std::string>& documents) {
-    queue_.insert(queue_.end(), documents.begin(), documents.end());
+  // The launch goes with each of its documents, and ends its start-up sequence once
+  // the last of them has opened.
+  void Add(const std::vector<std::string>& documents, const std::shared_ptr<fw::Launch>& launch) {
+    for (const std::string& path : documents) queue_.push_back({path, launch});
     Schedule();
   }
 
   // Nothing opens before the program is open: a launch handed over while it starts
   // (under its first-run message, say) comes after the program's own launch.
   void Start(const std::vector<std::string>& own) {
-    queue_.insert(queue_.begin(), own.begin(), own.end());
+    const auto launch = std::make_shared<fw::Launch>();
+    for (auto it = own.rbegin(); it != own.rend(); ++it) queue_.push_front({*it, launch});
     started_ = true;
     Schedule();
   }
@@ -102,13 +106,13 @@ class HandedDocuments {
       });
       return;
     }
-    const std::string path = queue_.front();
+    Handed next = std::move(queue_.front());
     queue_.pop_front();
     opening_ = true;
     {
-      fw::ShownForALaunch launch;
-      app_.Event_OpenDocument(path);
-      // A document that opened behind the one the user types in leaves that one checked
+      fw::ShownForALaunch launch(std::move(next.launch));
+      app_.Event_OpenDocument(next.path);
+      // A document that stands behind the one the user types in leaves that one checked
       // in the Window menu.
       if (auto* front = dynamic_cast<ListWin*>(app_.FrontWindow()); front && !front->IsClosed())
         app_.MenuCheckDoc(front->pNo);
@@ -119,7 +123,11 @@ class HandedDocuments {
 
   fw::SingleInstance& instance_;
   class App& app_;
-  std::deque<std::string> queue_;
+  struct Handed {
+    std::string path;
+    std::shared_ptr<fw::Launch> launch;
+  };
+  std::deque<Handed> queue_;
   bool started_ = false;
   bool scheduled_ = false;  // the next open waits for its turn
   bool opening_ = false;
@@ -145,13 +153,14 @@ std::unique_ptr<class App> StartApplication() {
 
 DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
   auto documents = std::make_shared<HandedDocuments>(instance, app);
-  const bool listening = instance.Listen([&app, documents](const std::vector<std::string>& handed) {
-    if (handed.empty()) {
-      fw::ShownForALaunch launch;
+  const bool listening = instance.Listen([&app, documents](const fw::SingleInstance::HandedOver& handed) {
+    auto launch = std::make_shared<fw::Launch>(handed.startupId);
+    if (handed.documents.empty()) {
+      fw::ShownForALaunch shown(launch);
       if (fw::Window* front = app.FrontWindow()) front->Show();
       return;
     }
-    documents->Add(handed);
+    documents->Add(handed.documents, launch);
   });
   if (!listening) return {};
   // A launch made while the program quits is told to ask again: the documents open here
@@ -172,7 +181,7 @@ int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
 
-  switch (instance.HandOff(documents)) {
+  switch (instance.HandOff(documents, fw::Launch::OwnStartupId())) {
     case fw::HandOffResult::Taken:
       return 0;
     case fw::HandOffResult::Refused:

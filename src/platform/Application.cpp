@@ -242,9 +242,12 @@ std::string Application::ResourcesFolder() const {
 void Application::WindowShown(Window* w) { WindowActivated(w); }
 
 void Application::WindowShownBehind(Window* w) {
-  if (std::find(zorder_.begin(), zorder_.end(), w) != zorder_.end()) return;
+  std::erase(zorder_, w);
   auto front = std::find(zorder_.begin(), zorder_.end(), FrontWindow());
   zorder_.insert(front == zorder_.end() ? front : front + 1, w);
+  // Taken for active as it was shown, before the user typed past it.
+  if (active_ == w)
+    if (Window* typedIn = FrontWindow(); typedIn && typedIn != w) WindowActivated(typedIn);
 }
 
 void Application::WindowActivated(Window* w) {

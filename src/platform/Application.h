@@ -77,7 +77,8 @@ class Application {
 
   // Platform internals: window bookkeeping.
   void WindowShown(Window* w);
-  // Shown without taking the keyboard: it stands behind the window in front.
+  // Shown for a launch the user typed past: it stands just behind the window in front,
+  // which keeps the keyboard.
   void WindowShownBehind(Window* w);
   void WindowActivated(Window* w);
   void WindowClosed(Window* w);

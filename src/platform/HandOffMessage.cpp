@@ -7,7 +7,9 @@ namespace fw {
 
 namespace {
 
-constexpr char kMagic[] = "zelvo-open-3";
+constexpr char kMagic[] = "zelvo-open-4";
+// The fields before the documents: the magic, the counts and the start-up id.
+constexpr size_t kHeadFields = 4;
 // The digits of a message's count of documents and of the messages that follow it.
 constexpr size_t kCountDigits = 4;
 constexpr size_t kMaxFollowing = 9999;
@@ -23,7 +25,8 @@ bool ReadNumber(const std::string& digits, size_t& number) {
 
 }  // namespace
 
-std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following) {
+std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following,
+                          const std::string& startupId) {
   // NUL ends every field: it is the one byte no path can hold. The count after the
   // magic tells a whole message from one whose sender died halfway.
   std::string message = kMagic;
@@ -32,6 +35,8 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
   message += '\0';
   message += std::to_string(following);
   message += '\0';
+  if (startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos) message += startupId;
+  message += '\0';
   for (const auto& d : documents) {
     message += d;
     message += '\0';
@@ -39,7 +44,8 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
   return message;
 }
 
-bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following) {
+bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following,
+                   std::string* startupId) {
   documents.clear();
   if (message.size() > kMaxHandOffBytes) return false;
   std::vector<std::string> fields;
@@ -47,19 +53,21 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   while (start < message.size()) {
     size_t end = message.find('\0', start);
     if (end == std::string::npos) return false;  // cut short
-    if (fields.size() > kMaxHandOffDocuments + 3) return false;
+    if (fields.size() > kMaxHandOffDocuments + kHeadFields) return false;
     fields.push_back(message.substr(start, end - start));
     start = end + 1;
   }
   size_t count = 0, after = 0;
-  if (fields.size() < 3 || fields[0] != kMagic || !ReadNumber(fields[1], count) || !ReadNumber(fields[2], after))
+  if (fields.size() < kHeadFields || fields[0] != kMagic || !ReadNumber(fields[1], count) ||
+      !ReadNumber(fields[2], after) || fields[3].size() > kMaxStartupIdBytes)
     return false;
-  if (count != fields.size() - 3 || count > kMaxHandOffDocuments) return false;
+  if (count != fields.size() - kHeadFields || count > kMaxHandOffDocuments) return false;
   // The running program has another current folder: a relative name would be read
   // against it and name some other file.
-  if (!std::all_of(fields.begin() + 3, fields.end(), Absolute)) return false;
-  documents.assign(fields.begin() + 3, fields.end());
+  if (!std::all_of(fields.begin() + kHeadFields, fields.end(), Absolute)) return false;
+  documents.assign(fields.begin() + kHeadFields, fields.end());
   if (following) *following = after;
+  if (startupId) *startupId = fields[3];
   return true;
 }
 
@@ -98,12 +106,14 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
         return Fail();
       // Each message counts one less to come than the one before it.
       if (!first_ && following + 1 != following_) return Fail();
-      needed_ = 3 + documents;
+      needed_ = kHeadFields + documents;
     }
     if (needed_ == 0 || fields_ < needed_) return part_.size() > kMaxHandOffBytes ? Fail() : state_;
     std::vector<std::string> documents;
     size_t following = 0;
-    if (!DecodeHandOff(part_.substr(0, scanned_), documents, &following)) return Fail();
+    std::string startupId;
+    if (!DecodeHandOff(part_.substr(0, scanned_), documents, &following, &startupId)) return Fail();
+    if (first_) startupId_ = startupId;
     documents_.insert(documents_.end(), documents.begin(), documents.end());
     first_ = false;
     following_ = following;
@@ -117,11 +127,12 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
 }
 
 bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
-                  size_t maxBytes, size_t maxTotalBytes) {
+                  size_t maxBytes, size_t maxTotalBytes, const std::string& startupId) {
   handOffs.clear();
+  const std::string id = startupId.size() <= kMaxStartupIdBytes ? startupId : "";
   // What every message spends besides its paths: the magic, at most four digits of each
-  // count, and their ends.
-  const size_t frame = sizeof kMagic + 2 * (kCountDigits + 1);
+  // count, the start-up id, and their ends.
+  const size_t frame = sizeof kMagic + 2 * (kCountDigits + 1) + id.size() + 1;
   if (frame > maxBytes || frame > maxTotalBytes) return false;
   // The documents of each message, then the messages of each hand-off.
   std::vector<std::vector<std::string>> parts(1);
@@ -148,7 +159,7 @@ bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::ve
   firsts.push_back(parts.size());
   for (size_t h = 0; h + 1 < firsts.size(); ++h) {
     std::vector<std::string>& messages = handOffs.emplace_back();
-    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1));
+    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1, id));
   }
   return true;
 }

@@ -27,12 +27,20 @@ inline constexpr char kHandOffLater[] = "zelvo-later";
 inline constexpr size_t kHandOffAnswerSize = sizeof kHandOffTaken;
 static_assert(sizeof kHandOffLater == kHandOffAnswerSize);
 
+// The most bytes of the start-up id a launch carries (the launcher's, so that the
+// running program can end its start-up sequence and tell the window manager when the
+// user launched).
+inline constexpr size_t kMaxStartupIdBytes = 200;
+
 // The message a launch sends, and its reading; exposed for tests. Each message says how
-// many more of the same hand-off follow it. A message that is not ours, is cut short,
+// many more of the same hand-off follow it, and carries the launch's start-up id ("" for
+// none); a longer id than kMaxStartupIdBytes is not sent. A message that is not ours, is cut short,
 // is longer than kMaxHandOffBytes, names more than kMaxHandOffDocuments or a relative
 // path reads as nothing.
-std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following = 0);
-bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following = nullptr);
+std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following = 0,
+                          const std::string& startupId = "");
+bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following = nullptr,
+                   std::string* startupId = nullptr);
 
 // Reads one hand-off from the bytes of a connection as they arrive: its messages one
 // after another, until the one that no other follows.
@@ -47,6 +55,8 @@ class HandOffReader {
   bool Begun() const { return total_ > 0; }
   // Every document of the hand-off, in order; whole once the state is.
   const std::vector<std::string>& Documents() const { return documents_; }
+  // The start-up id its first message carried.
+  const std::string& StartupId() const { return startupId_; }
 
  private:
   State Fail();
@@ -57,14 +67,17 @@ class HandOffReader {
   size_t needed_ = 0;      // the fields the message has, once its head was read
   size_t total_ = 0;       // bytes of the hand-off so far
   size_t following_ = 0;   // the messages still to come, once the first was read
+  std::string startupId_;
   bool first_ = true;
   std::vector<std::string> documents_;
 };
 
 // The hand-offs that carry the documents in order, each the messages of one connection:
 // every message at most maxBytes long and naming at most kMaxHandOffDocuments, every
-// hand-off at most maxTotalBytes. False when one document alone does not fit.
+// hand-off at most maxTotalBytes, each message carrying the start-up id. False when one
+// document alone does not fit.
 bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
-                  size_t maxBytes = kMaxHandOffBytes, size_t maxTotalBytes = kMaxHandOffTotalBytes);
+                  size_t maxBytes = kMaxHandOffBytes, size_t maxTotalBytes = kMaxHandOffTotalBytes,
+                  const std::string& startupId = "");
 
 }  // namespace fw

@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 #include "platform/qt/KeysBeforeInputMethod.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/XLaunch.h"
 
 namespace fw {
 
@@ -303,6 +304,8 @@ namespace Keyboard {
 
 void Track() {
   qt::PutOwnKeysBeforeInputMethod();
+  // After the key filter, so that it sees each key before that may hold it back.
+  qt::WatchUserInput();
   static QPointer<QObject> tracker;
   if (tracker || !QCoreApplication::instance()) return;
   tracker = new InputTracker;

@@ -356,9 +356,9 @@ class SingleInstancePeer : public QObject {
   // anything is opened, so an open that takes long or shows a dialog keeps no sender
   // waiting on it.
   void Take(HandOffConnection* c) {
-    std::vector<std::string> documents = c->reader.Documents();
+    SingleInstance::HandedOver launch{c->reader.Documents(), c->reader.StartupId()};
     Answer(c, kHandOffTaken);
-    QTimer::singleShot(0, this, [this, documents = std::move(documents)] { owner_.Deliver(documents); });
+    QTimer::singleShot(0, this, [this, launch = std::move(launch)] { owner_.Deliver(launch); });
   }
 
   void Answer(HandOffConnection* c, const char* answer) {
@@ -452,7 +452,7 @@ SingleInstance::~SingleInstance() {
   lock_.Release();
 }
 
-HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents) {
+HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents, const std::string& startupId) {
   std::vector<std::string> absolute;
   for (const auto& d : documents) absolute.push_back(FolderItem(d).AbsolutePath());
   notHandedOver_ = absolute;
@@ -460,7 +460,8 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents)
   if (path_.empty()) return HandOffResult::NoneRunning;
   // No single argument is near the limit of a message, so the split always succeeds.
   std::vector<std::vector<std::string>> handOffs;
-  if (!SplitHandOff(absolute, handOffs)) return HandOffResult::Refused;
+  if (!SplitHandOff(absolute, handOffs, kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId))
+    return HandOffResult::Refused;
   auto since = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
@@ -543,8 +544,8 @@ void SingleInstance::StopListening() {
   if (peer_) peer_->StopListening();
 }
 
-void SingleInstance::Deliver(const std::vector<std::string>& documents) {
-  if (receiver_) receiver_(documents);
+void SingleInstance::Deliver(const HandedOver& launch) {
+  if (receiver_) receiver_(launch);
 }
 
 }  // namespace fw

@@ -28,7 +28,13 @@ enum class HandOffResult {
 
 class SingleInstance {
  public:
-  using Receiver = std::function<void(const std::vector<std::string>& documents)>;
+  // One launch's hand-off; it reads as its documents where only they matter.
+  struct HandedOver {
+    std::vector<std::string> documents;
+    std::string startupId;  // the launcher's, "" when it gave none
+    operator const std::vector<std::string>&() const { return documents; }
+  };
+  using Receiver = std::function<void(const HandedOver& launch)>;
 
   // socketPath "" picks the per-user default.
   explicit SingleInstance(const std::string& socketPath = "");
@@ -46,7 +52,8 @@ class SingleInstance {
   // one that holds the lock and lets the launch go unanswered, or stops listening, is
   // ending: the launch waits for the lock as for one starting, and runs once it has
   // ended.
-  HandOffResult HandOff(const std::vector<std::string>& documents);
+  // The launch's start-up id goes with them.
+  HandOffResult HandOff(const std::vector<std::string>& documents, const std::string& startupId = "");
 
   // After a refused hand-off, the documents the running program did not take: all of
   // them, unless the launch named so many that they went over in several hand-offs and
@@ -89,7 +96,7 @@ class SingleInstance {
   const std::string& Problem() const { return problem_; }
 
   // Platform internals.
-  void Deliver(const std::vector<std::string>& documents);
+  void Deliver(const HandedOver& launch);
   bool AnswersLater() const { return busy_ && busy_(); }
 
  private:

@@ -29,6 +29,7 @@
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/Settled.h"
+#include "platform/qt/XLaunch.h"
 
 namespace fw {
 
@@ -165,6 +166,13 @@ QWidget* ContentOf(const Window& window) { return window.Peer() ? window.Peer()-
 // ---- busy windows -----------------------------------------------------------
 
 namespace {
+// Windows shown for a launch that the window manager has yet to map: the user's input
+// meanwhile may put them behind.
+std::vector<Window*>& Mapping() {
+  static std::vector<Window*> windows;
+  return windows;
+}
+
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::ShortcutOverride:
@@ -274,6 +282,11 @@ void Window::PeerExposed() {
     const int topArea = TopAreaHeight();
     if (inner != QRect(left_, top_ - topArea, width_, height_ + topArea)) SetBounds(left_, top_, width_, height_);
   }
+  if (launchShowing_.mappingSince) {
+    launchShowing_.mappingSince = 0;
+    std::erase(Mapping(), this);
+  }
+  if (launchShowing_.standWhenFramed) StandBehind();
   if (std::function<void()> then = std::move(whenFramed_)) {
     whenFramed_ = nullptr;
     then();
@@ -310,6 +323,7 @@ Window::Window(WindowKind kind) : kind_(kind) {
 }
 
 Window::~Window() {
+  std::erase(Mapping(), this);
   if (busySteps_ > 0) BusyInputGate::WindowIdle();
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
@@ -376,27 +390,8 @@ void Window::EnsureOpened() {
 }
 
 namespace {
-int& LaunchShowings() {
-  static int count = 0;
-  return count;
-}
-}  // namespace
-
-ShownForALaunch::ShownForALaunch() { ++LaunchShowings(); }
-ShownForALaunch::~ShownForALaunch() { --LaunchShowings(); }
-bool ShownForALaunch::Now() { return LaunchShowings() > 0; }
-
-namespace {
-// Whether the window shown now leaves the keyboard where it is: a window manager hands
-// the keyboard to a window that asks for it as it is mapped.
-bool LeavesKeyboard(QWidget* peer) {
-  return ShownForALaunch::Now() && QGuiApplication::platformName() == "xcb" && !peer->isModal() &&
-         qt::TypingInAnotherWindow(peer);
-}
-
 // Shows a hidden window without asking the window manager for the keyboard: the toolkit
-// reads its own mark of a window shown without activating as it maps it. Where the
-// window is stacked is the window manager's choice.
+// reads its own mark of a window shown without activating as it maps it.
 void ShowWithoutKeyboard(QWidget* peer) {
   if (peer->isVisible()) return;
   (void)peer->winId();
@@ -405,6 +400,13 @@ void ShowWithoutKeyboard(QWidget* peer) {
   peer->show();
   handle->setProperty("_q_showWithoutActivating", QVariant());
 }
+
+// The window of the program the user types in, when it is another than `window`.
+QWidget* TypedIn(const QWidget* window) {
+  QWidget* active = QApplication::activeWindow();
+  return active && active != window ? active : nullptr;
+}
+
 }  // namespace
 
 void Window::Show() {
@@ -413,10 +415,28 @@ void Window::Show() {
   if (closed_) return;  // the Open event may close the window
   visible_ = true;
   Application* app = Application::Current();
-  if (peer_ && LeavesKeyboard(peer_)) {
-    ShowWithoutKeyboard(peer_);
-    if (app) app->WindowShownBehind(this);
-    return;
+  if (const std::shared_ptr<Launch>& launch = ShownForALaunch::Current();
+      peer_ && launch && QGuiApplication::platformName() == "xcb") {
+    (void)peer_->winId();
+    qt::SetStartupId(peer_, launch->StartupId());
+    // The user typed or clicked in another window after launching: the new one must not
+    // take the keyboard, nor cover what they type in.
+    if (QWidget* typing = TypedIn(peer_); typing && qt::After(qt::LastUserInput(), launch->Time())) {
+      ShowBehind(qt::XWindowOf(typing));
+      return;
+    }
+    if (!peer_->isVisible() || peer_->isMinimized()) {
+      launchShowing_.mappingSince = launch->Time();
+      if (std::find(Mapping().begin(), Mapping().end(), this) == Mapping().end()) Mapping().push_back(this);
+      static const bool watching = [] {
+        qt::OnUserInput([](uint32_t time, uint32_t window) {
+          for (Window* w : std::vector<Window*>(Mapping()))
+            if (qt::XWindowOf(w->peer_) != window) w->InputBeforeMapped(time);
+        });
+        return true;
+      }();
+      (void)watching;
+    }
   }
   if (peer_) {
     // A minimised window comes back too: the user asked for it.
@@ -430,6 +450,46 @@ void Window::Show() {
   if (app) app->WindowShown(this);
 }
 
+void Window::ShowBehind(uint32_t typedIn) {
+  launchShowing_.below = typedIn;
+  if (peer_->isMinimized()) {
+    // Restored, it is given the keyboard by the window manager, which hands it back to
+    // the window typed in at once, before the next key.
+    peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
+    if (QWidget* typing = TypedIn(peer_)) typing->activateWindow();
+    launchShowing_.standWhenFramed = true;
+  } else if (!peer_->isVisible()) {
+    ShowWithoutKeyboard(peer_);
+    launchShowing_.standWhenFramed = true;
+  } else {
+    StandBehind();
+  }
+  if (Application* app = Application::Current()) app->WindowShownBehind(this);
+}
+
+void Window::InputBeforeMapped(uint32_t time) {
+  if (!peer_ || !qt::After(time, launchShowing_.mappingSince)) return;
+  std::erase(Mapping(), this);
+  launchShowing_.mappingSince = 0;
+  QWidget* typing = TypedIn(peer_);
+  if (!typing) return;
+  qt::KeepFromKeyboard(peer_);
+  launchShowing_.below = qt::XWindowOf(typing);
+  launchShowing_.standWhenFramed = true;
+  if (Application* app = Application::Current()) app->WindowShownBehind(this);
+}
+
+// What the window manager does with a window that does not take the keyboard varies:
+// some put it on top. It goes just below the window typed in, where it covers nothing
+// the user works in, and the desktop shows that it wants to be seen.
+void Window::StandBehind() {
+  launchShowing_.standWhenFramed = false;
+  if (!peer_ || peer_->isActiveWindow()) return;
+  QWidget* typing = TypedIn(peer_);
+  qt::StandBelow(peer_, typing ? qt::XWindowOf(typing) : launchShowing_.below);
+  QApplication::alert(peer_);
+}
+
 void Window::Hide() {
   visible_ = false;
   if (peer_) peer_->hide();
@@ -440,6 +500,7 @@ void Window::Close() {
   if (closed_) return;
   closed_ = true;
   whenFramed_ = nullptr;
+  std::erase(Mapping(), this);
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();

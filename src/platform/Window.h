@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Launch.h"
 #include "platform/MenuHandlers.h"
 #include "platform/System.h"
 
@@ -23,19 +24,6 @@ enum class WindowKind {
   Dialog,       // fixed size, shown modally or as a sheet, no menu bar
   Floating,     // a tool window that stays above documents (find)
   Plain,        // fixed size, no menu bar (about box, console)
-};
-
-// While one lives, the windows shown come up for another program's sake (a launch
-// handing over its documents), not at the user's input here. Where a window manager
-// hands the keyboard over, such a window does not take it from another window of the
-// program in which the user types: what is typed goes on where it was typed.
-class ShownForALaunch {
- public:
-  ShownForALaunch();
-  ~ShownForALaunch();
-  ShownForALaunch(const ShownForALaunch&) = delete;
-  ShownForALaunch& operator=(const ShownForALaunch&) = delete;
-  static bool Now();
 };
 
 class Window {
@@ -166,6 +154,13 @@ class Window {
   void ControlsFollow(int dx, int dy);
   // What the menu bar and a shown toolbar take above the content.
   int TopAreaHeight() const;
+  // Shown for a launch the user typed past: it stays below the window `typedIn` (an id
+  // of the display server's) and asks for attention.
+  void ShowBehind(uint32_t typedIn);
+  void StandBehind();
+  // The user typed or clicked elsewhere at `time`, before the window manager mapped this
+  // window shown for a launch.
+  void InputBeforeMapped(uint32_t time);
 
   WindowKind kind_;
   WindowPeer* peer_ = nullptr;
@@ -180,6 +175,13 @@ class Window {
   int busySteps_ = 0;
   FrameMargins managerFrame_;
   std::function<void()> whenFramed_;
+  // A window shown for a launch: its time while the window manager has yet to map it
+  // (0 once it has), and, once the user typed past it, the window to stand below.
+  struct LaunchShowing {
+    uint32_t mappingSince = 0;
+    uint32_t below = 0;
+    bool standWhenFramed = false;
+  } launchShowing_;
   MenuHandlers menuHandlers_;
 };
 

@@ -198,12 +198,6 @@ class InputMethodAnswers {
 
 enum : uint8_t { kUnseen, kDown, kUp };
 
-// When the X server last reported a key going down.
-Clock::time_point& LastPress() {
-  static Clock::time_point at;
-  return at;
-}
-
 // The keys as the X server reports them, by scan code, in the order it reports them.
 std::array<uint8_t, 256>& ServerKeys() {
   static std::array<uint8_t, 256> keys{};
@@ -298,7 +292,6 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     }
     const HeldEvent event(message);
     if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
-    if (event.IsPress()) LastPress() = Clock::now();
     // Behind a held event: its turn comes after that one's.
     if (!held_.empty() || !inFlight_.empty()) {
       held_.push_back(event);
@@ -596,13 +589,6 @@ bool LetGoAtServer(uint32_t scanCode) { return scanCode < 256 && ServerKeys()[sc
 
 void KeysWaitFor(QWidget* window) {
   if (OwnKeysFirst* filter = Installed()) filter->WaitFor(window);
-}
-
-bool TypingInAnotherWindow(const QWidget* window) {
-  constexpr std::chrono::seconds kLately{2};
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && focus->window() != window && focus->window()->isActiveWindow() &&
-         Clock::now() - LastPress() < kLately;
 }
 
 void PutOwnKeysBeforeInputMethod() {

@@ -32,10 +32,6 @@ void PutOwnKeysBeforeInputMethod();
 // holds no key back.
 void KeysWaitFor(QWidget* window);
 
-// Whether the user types in another window of the program: it has the keyboard, with a
-// widget in it to type in, and a key went down within the last moments.
-bool TypingInAnotherWindow(const QWidget* window);
-
 // Whether the X server has let go of the key with this scan code since its last press,
 // whatever Qt has delivered of it so far: while the key's own press is handled, its
 // release may still be with the input method or held back behind it. False for a key

@@ -1,0 +1,54 @@
+#pragma once
+// A launch of the program's documents, made where the user launched them: this
+// program's own start, or a later `zelvo` that handed its documents over. The desktop
+// decides where a window comes up by the time of the user's action that asked for it,
+// not by the latest key typed here: a window a launch shows takes the keyboard only
+// when the user launched it after their last key or click in the program. One the user
+// typed past stands just below the window they type in and asks for attention, so that
+// what is typed goes on where it was typed, in sight.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class Launch {
+ public:
+  // Made as the launch comes in: its time is the one in the start-up id where the
+  // launcher gave one (DESKTOP_STARTUP_ID), else the display server's time now.
+  explicit Launch(std::string startupId = "");
+  // Ends the launcher's start-up sequence (its busy feedback) once the launch's
+  // documents are shown, or at once when none opens.
+  ~Launch();
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+
+  const std::string& StartupId() const { return startupId_; }
+  // On the display server's clock; 0 where there is none.
+  uint32_t Time() const { return time_; }
+
+  // The start-up id this process was launched with, taken before the toolkit takes it
+  // from the environment; call first thing in main. "" when none.
+  static void TakeStartupId();
+  static const std::string& OwnStartupId();
+
+ private:
+  std::string startupId_;
+  uint32_t time_ = 0;
+};
+
+// While one lives, the windows shown come up for that launch.
+class ShownForALaunch {
+ public:
+  explicit ShownForALaunch(std::shared_ptr<Launch> launch);
+  ~ShownForALaunch();
+  ShownForALaunch(const ShownForALaunch&) = delete;
+  ShownForALaunch& operator=(const ShownForALaunch&) = delete;
+  // The launch windows shown now come up for; null for the user's own doing here.
+  static const std::shared_ptr<Launch>& Current();
+
+ private:
+  std::shared_ptr<Launch> previous_;
+};
+
+}  // namespace fw
