@@ -425,7 +425,7 @@ void Window::Show() {
       ShowBehind(qt::XWindowOf(typing));
       return;
     }
-    if (!peer_->isVisible() || peer_->isMinimized()) {
+    if (!peer_->isVisible()) {
       launchShowing_.mappingSince = launch->Time();
       if (std::find(Mapping().begin(), Mapping().end(), this) == Mapping().end()) Mapping().push_back(this);
       static const bool watching = [] {
@@ -443,7 +443,9 @@ void Window::Show() {
     if (peer_->isMinimized()) peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
     peer_->show();
     if (QGuiApplication::platformName() != "offscreen") peer_->raise();
-    peer_->activateWindow();
+    // A window mapped for a launch asks for the keyboard by its time alone: a request
+    // sent now would reach the window manager after the user typed past the launch.
+    if (!launchShowing_.mappingSince) peer_->activateWindow();
     // Shown already, it takes the keyboard back from another window.
     qt::KeysWaitFor(peer_);
   }
@@ -453,10 +455,10 @@ void Window::Show() {
 void Window::ShowBehind(uint32_t typedIn) {
   launchShowing_.below = typedIn;
   if (peer_->isMinimized()) {
-    // Restored, it is given the keyboard by the window manager, which hands it back to
-    // the window typed in at once, before the next key.
+    // A window manager gives a window it restores the keyboard, whatever the time: the
+    // window declines it until it stands below.
+    peer_->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
-    if (QWidget* typing = TypedIn(peer_)) typing->activateWindow();
     launchShowing_.standWhenFramed = true;
   } else if (!peer_->isVisible()) {
     ShowWithoutKeyboard(peer_);
@@ -484,7 +486,10 @@ void Window::InputBeforeMapped(uint32_t time) {
 // the user works in, and the desktop shows that it wants to be seen.
 void Window::StandBehind() {
   launchShowing_.standWhenFramed = false;
-  if (!peer_ || peer_->isActiveWindow()) return;
+  if (!peer_) return;
+  if (QWindow* handle = peer_->windowHandle(); handle && (handle->flags() & Qt::WindowDoesNotAcceptFocus))
+    handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+  if (peer_->isActiveWindow()) return;
   QWidget* typing = TypedIn(peer_);
   qt::StandBelow(peer_, typing ? qt::XWindowOf(typing) : launchShowing_.below);
   QApplication::alert(peer_);

@@ -1,7 +1,7 @@
 // Keys typed while windows come and go: a window that the user's own key or click brings
 // up takes the keys typed after it, once the window manager hands it the keyboard; a
-// window that comes up by other means (a launch, a timer) or cannot take the keyboard
-// (minimised) holds none back, and a key goes to the window it was typed at. These tests
+// window that comes up by other means (a timer) or cannot take the keyboard (minimised)
+// holds none back, and a key goes to the window it was typed at. These tests
 // need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares; openbox
 // stopped stands in for a window manager slow to map or never mapping a window.
 #include <QAbstractEventDispatcher>
@@ -105,63 +105,6 @@ TEST_F(RealKeysAndWindows, KeysTypedForAWindowTheManagerNeverShowsLandWhereTheyW
   EXPECT_TRUE(landed) << "after " << clock.elapsed() << " ms: editing " << Editing(W()) << ", the find field \""
                       << FindWin().EditField1.Text() << "\"";
   EXPECT_EQ(FindWin().EditField1.Text(), "");
-}
-
-// Letters typed in one document while a launch opens another, with the window manager
-// slow to map it, stay in the document they were typed at, in order, without a stall.
-TEST_F(RealKeysAndWindows, LettersTypedWhileALaunchOpensADocumentStayWhereTheyWereTyped) {
-  // The other document, saved and closed, for the launch to open.
-  ListWin& other = NewDoc({"名前"}, 1);
-  const std::string path = Saved("other.zlv");
-  SaveAs(path);
-  ASSERT_TRUE(other.TryClose());
-  const std::string socket = Saved("z.socket");
-  fw::SingleInstance running(socket);
-  const DocumentOpener openOwn = ListenForLaunches(running, Shell());
-  ASSERT_TRUE(openOwn);
-  openOwn({});
-  ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  const int windows = Shell().pWcnt;
-  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
-  // Another launch of the program, in a thread standing for its process, a moment into
-  // the typing.
-  std::future<fw::HandOffResult> launch = std::async(std::launch::async, [socket, path] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    return fw::SingleInstance(socket).HandOff({path});
-  });
-  // A letter every tenth of a second, each in the cell before the next goes.
-  const QString letters = "abcdefghijklmnopqrstuvwxyzabcd";
-  qint64 stalled = 0;
-  for (const QChar letter : letters) {
-    const std::string before = Editing(W());
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(Xdotool({"key", QString(letter)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(W()) != before; }, kStepMs))
-        << "the letter " << QString(letter).toStdString() << " never reached the cell: " << zelvotest::KeyboardState();
-    stalled = std::max(stalled, clock.elapsed());
-    QTest::qWait(100);
-  }
-  ASSERT_EQ(launch.get(), fw::HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  ListWin& launched = Doc(Shell().pWcnt - 1);
-  // Mapped once the window manager runs again, the launched window leaves the keyboard
-  // where the user types.
-  LetStoppedGo();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
-  for (const QChar letter : QString("efgh")) ASSERT_TRUE(Xdotool({"key", QString(letter)}));
-  const std::string expected = "1,1" + letters.toStdString() + "efgh";
-  const bool all = QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == expected; },
-                                   kStepMs);
-  ASSERT_TRUE(zelvotest::KeysHandled());
-  EXPECT_TRUE(all) << "editing " << Editing(W()) << "; the launched document: " << Editing(launched) << "; "
-                   << zelvotest::KeyboardState();
-  EXPECT_EQ(launched.ListBox1->Cell(0, 0), "0,0");
-  EXPECT_EQ(launched.ListBox1->ActiveCell(), nullptr);
-  EXPECT_FALSE(launched.Modified());
-  EXPECT_EQ(Shell().MenuCurrentDoc(), &W()) << "the Window menu checks another document than the one in front";
-  // No letter waited for the launched window.
-  EXPECT_LT(stalled, 3000) << "a letter took " << stalled << " ms to reach the cell";
 }
 
 // Keys held behind an input method that answers late go to the window they were typed

@@ -39,8 +39,9 @@ using fw::HandOffResult;
 
 // A later launch hands its documents over from a process of its own; here a thread
 // stands for it while this one's event loop serves the running program.
-HandOffResult Launch(const std::string& path, std::vector<std::string> documents) {
-  auto launch = std::async(std::launch::async, [path, documents] { return fw::SingleInstance(path).HandOff(documents); });
+HandOffResult Launch(const std::string& path, std::vector<std::string> documents, std::string startupId = "") {
+  auto launch = std::async(std::launch::async,
+                           [path, documents, startupId] { return fw::SingleInstance(path).HandOff(documents, startupId); });
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
   return launch.get();
@@ -59,6 +60,22 @@ TEST(SingleInstanceTest, ALaterLaunchHandsItsDocumentsToTheRunningOne) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 5000));
   EXPECT_EQ(received[0], documents);
   EXPECT_TRUE(received[1].empty());
+}
+
+// The launcher's start-up id goes with the documents, however many messages they take,
+// so that the running program can end the launcher's start-up sequence.
+TEST(SingleInstanceTest, TheLaunchsStartupIdReachesTheRunningOne) {
+  const std::string path = SocketPath("startup-id.socket");
+  fw::SingleInstance running(path);
+  std::vector<fw::SingleInstance::HandedOver> received;
+  ASSERT_TRUE(running.Listen([&](const fw::SingleInstance::HandedOver& launch) { received.push_back(launch); }));
+  const std::vector<std::string> many(2500, "/tmp/a.zlv");
+  const std::string id = "launcher-42-host-zelvo-0_TIME123456";
+  for (const auto& documents : {std::vector<std::string>{"/a.zlv"}, many, std::vector<std::string>{}})
+    ASSERT_EQ(Launch(path, documents, id), HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
+  for (const auto& launch : received) EXPECT_EQ(launch.startupId, id);
+  EXPECT_EQ(received[1].documents, many);
 }
 
 TEST(SingleInstanceTest, ALaunchWaitsForTheOneStillStartingAndNeverTakesItsPlace) {
