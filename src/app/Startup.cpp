@@ -74,7 +74,7 @@ class HandedDocuments {
   // Nothing opens before the program is open: a launch handed over while it starts
   // (under its first-run message, say) comes after the program's own launch.
   void Start(const std::vector<std::string>& own) {
-    const auto launch = std::make_shared<fw::Launch>();
+    const auto launch = std::make_shared<fw::Launch>(fw::Launch::OwnStartupId());
     for (auto it = own.rbegin(); it != own.rend(); ++it) queue_.push_front({*it, launch});
     started_ = true;
     Schedule();
