@@ -401,10 +401,15 @@ void ShowWithoutKeyboard(QWidget* peer) {
   handle->setProperty("_q_showWithoutActivating", QVariant());
 }
 
-// The window of the program the user types in, when it is another than `window`.
+// The window of the program the user types in, when it is another than `window`: the
+// active one, or, in the moment between a dialog closing and the window manager handing
+// the keyboard back, the document in front.
 QWidget* TypedIn(const QWidget* window) {
-  QWidget* active = QApplication::activeWindow();
-  return active && active != window ? active : nullptr;
+  QWidget* typing = QApplication::activeWindow();
+  if (!typing)
+    if (Application* app = Application::Current(); app && app->FrontWindow() && app->FrontWindow()->Peer())
+      typing = app->FrontWindow()->Peer();
+  return typing && typing != window && typing->isVisible() ? typing : nullptr;
 }
 
 }  // namespace
