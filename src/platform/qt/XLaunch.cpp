@@ -37,6 +37,8 @@ struct Xcb {
   decltype(&xcb_send_event) sendEvent = nullptr;
   decltype(&xcb_wait_for_event) waitForEvent = nullptr;
   decltype(&xcb_flush) flush = nullptr;
+  decltype(&xcb_query_extension) queryExtension = nullptr;
+  decltype(&xcb_query_extension_reply) queryExtensionReply = nullptr;
 
   Xcb() {
     QLibrary xcb("xcb", 1);
@@ -57,11 +59,13 @@ struct Xcb {
     get(sendEvent, "xcb_send_event");
     get(waitForEvent, "xcb_wait_for_event");
     get(flush, "xcb_flush");
+    get(queryExtension, "xcb_query_extension");
+    get(queryExtensionReply, "xcb_query_extension_reply");
   }
   bool Loaded() const {
     return connect && disconnect && hasError && setup && roots && generateId && createWindow && changeProperty &&
            getProperty && getPropertyReply && propertyValue && internAtom && internAtomReply && sendEvent &&
-           waitForEvent && flush;
+           waitForEvent && flush && queryExtension && queryExtensionReply;
   }
 };
 
@@ -107,6 +111,9 @@ std::function<void(uint32_t, uint32_t)>& InputHook() {
 // may hold it back.
 class InputTimes : public QAbstractNativeEventFilter {
  public:
+  // The input extension's events come as generic events under its major opcode.
+  explicit InputTimes(uint8_t inputExtension) : inputExtension_(inputExtension) {}
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -124,6 +131,8 @@ class InputTimes : public QAbstractNativeEventFilter {
         break;
       }
       case XCB_GE_GENERIC: {
+        if (!inputExtension_ || reinterpret_cast<const xcb_ge_generic_event_t*>(event)->extension != inputExtension_)
+          break;
         // The pointer's buttons come through the input extension: its device events
         // carry their type at byte 8, the server's time at byte 12 and their window at
         // byte 24.
@@ -148,6 +157,7 @@ class InputTimes : public QAbstractNativeEventFilter {
     if (time && (!LatestInput() || After(time, LatestInput()))) LatestInput() = time;
     if (InputHook()) InputHook()(time, window);
   }
+  uint8_t inputExtension_;
 };
 
 }  // namespace
@@ -155,7 +165,16 @@ class InputTimes : public QAbstractNativeEventFilter {
 void WatchUserInput() {
   static InputTimes* filter = nullptr;
   if (filter || !QCoreApplication::instance()) return;
-  filter = new InputTimes;
+  uint8_t inputExtension = 0;
+  if (xcb_connection_t* c = Connection()) {
+    const char name[] = "XInputExtension";
+    if (xcb_query_extension_reply_t* reply =
+            Lib()->queryExtensionReply(c, Lib()->queryExtension(c, sizeof name - 1, name), nullptr)) {
+      if (reply->present) inputExtension = reply->major_opcode;
+      std::free(reply);
+    }
+  }
+  filter = new InputTimes(inputExtension);
   QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
