@@ -318,11 +318,15 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     answers_.Handing(std::nullopt);
     const int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
     if (!IsKeyKind(kind) && !MovesKeyboard(message)) return false;
-    if (!inFlight_.empty() && inFlight_.front().SentAgainAs(message)) {
-      const HeldEvent back = inFlight_.front();
-      inFlight_.pop_front();
+    // They come back in the order they went: any sent before it that has not come back
+    // never will.
+    if (auto back = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                 [&](const OnItsWay& sent) { return sent.event.SentAgainAs(message); });
+        back != inFlight_.end()) {
+      const HeldEvent event = back->event;
+      inFlight_.erase(inFlight_.begin(), back + 1);
       SendHeldOnSoon();
-      return back.IsKey() && TakeInTurn(back.Key());
+      return event.IsKey() && TakeInTurn(event.Key());
     }
     const HeldEvent event(message);
     if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
@@ -510,13 +514,14 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   // opened. An event that comes meanwhile waits behind those on their way.
   void SendHeldOn() {
     // Never seen to happen: the server hands the program's own window its events. Were
-    // one lost, the events after it would still go.
-    if (!inFlight_.empty() && Clock::now() - sentAt_ >= kInFlightLimit) inFlight_.clear();
+    // one lost, it alone would be given up once late, and the events after it would
+    // still go, each taken for itself when it comes back.
+    while (!inFlight_.empty() && Clock::now() - inFlight_.front().sentAt >= kInFlightLimit) inFlight_.pop_front();
     TakeStock();
     struct FlushOnLeaving {
       ~FlushOnLeaving() { XKeys::Instance().Flush(); }
     } flush;
-    while (!held_.empty() && (inFlight_.empty() || !inFlight_.back().IsKey())) {
+    while (!held_.empty() && (inFlight_.empty() || !inFlight_.back().event.IsKey())) {
       auto next = held_.begin();
       const Wait why = WhyWaits(*next);
       if (why == Wait::Opening) {
@@ -529,7 +534,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       const HeldEvent event = *next;
       held_.erase(next);
       // An event for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_.push_back(event), sentAt_ = Clock::now();
+      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_.push_back({event, Clock::now()});
     }
   }
 
@@ -628,8 +633,11 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   // Events held back in the order the server sent them, and those handed to the program
   // again that have not come back yet, in the order they were sent.
   std::deque<HeldEvent> held_;
-  std::deque<HeldEvent> inFlight_;
-  Clock::time_point sentAt_;
+  struct OnItsWay {
+    HeldEvent event;
+    Clock::time_point sentAt;
+  };
+  std::deque<OnItsWay> inFlight_;
   QTimer safetyPoll_;
 };
 
