@@ -179,7 +179,8 @@ TEST_F(ListWinWindowTest, KeysWithoutACellOrWithoutRowsDoNothing) {
 
 // Keys that type nothing (F6, Insert) act as the user assigned them wherever the grid
 // has the keyboard, as the default chords do: in a cell, with a block, with no cell open
-// and on a checkbox cell. Unassigned, they change nothing there.
+// and on a checkbox cell. Unassigned, they change nothing there, nor do the context-menu
+// keys and a dead key, which reach the grid too.
 TEST_F(ListWinWindowTest, KeysThatTypeNothingActAsAssignedWhereverTheGridHasTheKeyboard) {
   enum class Where { Cell, Block, NoCell, CheckBox };
   const struct {
@@ -224,8 +225,15 @@ TEST_F(ListWinWindowTest, KeysThatTypeNothingActAsAssignedWhereverTheGridHasTheK
     ASSERT_EQ(w.Block().Shown(), place.where == Where::Block);
 
     const std::vector<std::string> before = seen(w);
-    for (const char* key : {"F6", "Insert", "F1", "F12"}) Key(w, key);
-    EXPECT_EQ(seen(w), before) << "a key nobody assigned changed something";
+    const struct {
+      const char* key;
+      int modifiers;
+    } unassigned[] = {{"F6", NoMod},   {"Insert", NoMod}, {"F1", NoMod},         {"F12", NoMod},
+                      {"Menu", NoMod}, {"F10", Shift},    {"Dead_Grave", NoMod}};
+    for (const auto& u : unassigned) {
+      Key(w, u.key, u.modifiers);
+      EXPECT_EQ(seen(w), before) << (u.modifiers ? "Shift+" : "") << u.key << ", unassigned, changed something";
+    }
 
     gKeyCode[0] = fw::ChordCode(Qt::Key_F6, 0);      // 先頭のセルへ移動
     gKeyCode[3] = fw::ChordCode(Qt::Key_Insert, 0);  // 最後のセルへ移動

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <future>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -25,9 +25,7 @@
 #include <signal.h>
 #include <xcb/xcb.h>
 
-#include "app/Startup.h"
 #include "ime/RealImeScene.h"
-#include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
 #include "support/RealDisplay.h"
 
@@ -40,6 +38,13 @@ using zelvotest::Xdotool;
 pid_t WindowManager() {
   const char* pid = std::getenv("IME_RUN_WM_PID");
   return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
+
+// Cell (1,1) as the user reads it: in its editor while open, else as stored.
+std::string Cell11(ListWin& w) {
+  ListBoxEx& grid = *w.ListBox1;
+  return grid.ActiveCell() && grid.EditRow() == 1 && grid.EditColumn() == 1 ? grid.ActiveCell()->Text()
+                                                                            : grid.Cell(1, 1);
 }
 
 std::string Editing(ListWin& w) {
@@ -87,7 +92,70 @@ class RealKeysAndWindows : public realime::RealImeScene {
     ASSERT_TRUE(zelvotest::KeysHandled());
   }
 
+  // Another document beside this one's place, its cell (1,1) open holding "1,1", the
+  // caret at its end. Made before the scene, whose document then takes the keyboard.
+  void OtherWithCellOpen() {
+    ListWin& other = NewDoc({"名前", "メモ", "備考"}, 3);
+    other.SetBounds(560, 120, 380, 260);
+    other.Show();
+    QWidget* top = fw::qt::WidgetOf(other);
+    ASSERT_TRUE(zelvotest::FocusTopLevel(top) && zelvotest::PlacedOnX(top));
+    ListBoxEx& grid = *other.ListBox1;
+    ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(grid).Peer(),
+                                        QPoint(grid.ColumnLeft(1) + 10, grid.RowTop(1) + 6)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.ActiveCell() != nullptr; }, kStepMs)) << Editing(other);
+    grid.ActiveCell()->SetSelStart(3);
+    other_ = &other;
+  }
+
+  // Ctrl+F typed with the window manager stopped: the find window is up in the program
+  // but never gets the keyboard, so keys typed from now on wait for it.
+  void FindWindowStuck() {
+    findShown_ = true;
+    ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+    ASSERT_TRUE(Xdotool({"key", "ctrl+f"}));
+    // Looked for, not asked for: asking would bring the find window up without the user.
+    auto up = [] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().remove("[*]") == QString::fromUtf8("検索")) return true;
+      return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(up, kStepMs)) << zelvotest::KeyboardState();
+  }
+
+  // Another program hands the keyboard to the window (XSetInputFocus, as a window manager
+  // whose focus follows the mouse does), with no word from the window manager.
+  static testing::AssertionResult KeyboardMovedTo(QWidget* top) {
+    return Xdotool({"windowfocus", "--sync", QString::number(top->winId())});
+  }
+
+  // Clicks the ウィンドウ menu's item with this text in the window's menu bar. Past the
+  // window manager, its title is clicked with Shift held, a click the window manager
+  // does not take first: stopped, it would keep a plain click on a window to itself.
+  static testing::AssertionResult ChooseFromWindowMenu(QWidget* top, const QString& item,
+                                                       bool pastWindowManager = false) {
+    auto* bar = top->findChild<QMenuBar*>();
+    if (!bar) return testing::AssertionFailure() << "no menu bar";
+    QAction* title = nullptr;
+    for (QAction* action : bar->actions())
+      if (!title && action->isVisible() && action->text() == QString::fromUtf8("ウィンドウ")) title = action;
+    if (!title) return testing::AssertionFailure() << "no ウィンドウ menu";
+    zelvotest::InputTrail trail;
+    const QPoint at = bar->mapToGlobal(bar->actionGeometry(title).center());
+    QStringList click{"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};
+    if (pastWindowManager) click = QStringList{"keydown", "shift"} + click + QStringList{"keyup", "shift"};
+    if (!Xdotool(click)) return testing::AssertionFailure() << "no click";
+    if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kStepMs))
+      return testing::AssertionFailure() << "the ウィンドウ menu did not open: " << trail.Text();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QAction* action : menu->actions())
+      if (action->text() == item)
+        return zelvotest::ClickForReal(menu, menu->actionGeometry(action).center());
+    return testing::AssertionFailure() << "no item " << item.toStdString();
+  }
+
   pid_t stopped_ = 0;
+  ListWin* other_ = nullptr;
 };
 
 // A find window that the window manager never maps holds the keys typed after Ctrl+F a
@@ -105,6 +173,68 @@ TEST_F(RealKeysAndWindows, KeysTypedForAWindowTheManagerNeverShowsLandWhereTheyW
   EXPECT_TRUE(landed) << "after " << clock.elapsed() << " ms: editing " << Editing(W()) << ", the find field \""
                       << FindWin().EditField1.Text() << "\"";
   EXPECT_EQ(FindWin().EditField1.Text(), "");
+}
+
+// Keys typed while the find window comes up reach the window they were typed at, though
+// the keyboard moves on to another document before they go on: the document it moved to
+// stays as it was.
+TEST_F(RealKeysAndWindows, KeysHeldForTheFindWindowStayOutOfADocumentTheKeyboardMovesToMeanwhile) {
+  ASSERT_NO_FATAL_FAILURE(OtherWithCellOpen());
+  ListWin& other = *other_;
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  findShown_ = true;
+  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+  realime::ServerPresses presses;
+  qApp->installNativeEventFilter(&presses);
+  const bool typed = Xdotool({"key", "--delay", "30", "ctrl+f", "x", "y", "z"}) &&
+                     QTest::qWaitFor([&] { return presses.count >= 5; }, kStepMs);
+  qApp->removeNativeEventFilter(&presses);
+  ASSERT_TRUE(typed) << "the X server reported " << presses.count << " of 5 presses";
+  ASSERT_TRUE(KeyboardMovedTo(fw::qt::WidgetOf(other)));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  EXPECT_EQ(Cell11(other), "1,1") << "the other document: " << Editing(other);
+  EXPECT_FALSE(other.Modified());
+  // The find window never had the keyboard: the letters went on in the document they were
+  // typed at.
+  EXPECT_EQ(Cell11(W()), "1,1xyz") << "the find field \"" << FindWin().EditField1.Text() << "\"";
+  EXPECT_EQ(FindWin().EditField1.Text(), "");
+}
+
+// The wait for a window coming up is over once another window takes the keyboard, or
+// once the user asks for the window that has it: the next key acts at once (a wait that
+// ran its course would hold it for seconds).
+TEST_F(RealKeysAndWindows, AnotherDocumentTakingTheKeyboardEndsTheWaitForTheFindWindow) {
+  ASSERT_NO_FATAL_FAILURE(OtherWithCellOpen());
+  ListWin& other = *other_;
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  ASSERT_NO_FATAL_FAILURE(FindWindowStuck());
+  ASSERT_TRUE(KeyboardMovedTo(fw::qt::WidgetOf(other)));
+  ASSERT_TRUE(Xdotool({"key", "Tab"}));
+  QElapsedTimer clock;
+  clock.start();
+  const bool moved = QTest::qWaitFor([&] { return other.ListBox1->EditColumn() == 2; }, kStepMs);
+  const qint64 acted = clock.elapsed();
+  ASSERT_TRUE(moved) << "the other document: " << Editing(other) << "; " << zelvotest::KeyboardState();
+  EXPECT_LT(acted, 1000) << "Tab acted after " << acted << " ms";
+  EXPECT_EQ(Cell11(W()), "1,1");
+}
+
+TEST_F(RealKeysAndWindows, ChoosingTheDocumentThatHasTheKeyboardEndsTheWaitForTheFindWindow) {
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  // Wide enough for the menu bar to show the ウィンドウ menu's title.
+  QWidget* top = fw::qt::WidgetOf(W());
+  W().SetSize(760, W().Height());
+  ASSERT_TRUE(zelvotest::PlacedOnX(top));
+  ASSERT_NO_FATAL_FAILURE(FindWindowStuck());
+  ASSERT_TRUE(ChooseFromWindowMenu(top, QString::fromStdString(W().Title()), true));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kStepMs));
+  ASSERT_TRUE(Xdotool({"key", "Tab"}));
+  QElapsedTimer clock;
+  clock.start();
+  const bool moved = QTest::qWaitFor([&] { return Grid().EditColumn() == 2; }, kStepMs);
+  const qint64 acted = clock.elapsed();
+  ASSERT_TRUE(moved) << "editing " << Editing(W()) << "; " << zelvotest::KeyboardState();
+  EXPECT_LT(acted, 1000) << "Tab acted after " << acted << " ms";
 }
 
 // Keys held behind an input method that answers late go to the window they were typed
@@ -198,28 +328,7 @@ struct MinimisedCase {
 
 void PrintTo(const MinimisedCase& c, std::ostream* out) { *out << c.name; }
 
-class RealMinimisedDocument : public RealKeysAndWindows, public ::testing::WithParamInterface<MinimisedCase> {
- protected:
-  // Clicks the ウィンドウ menu's item with this text in the window's menu bar.
-  static testing::AssertionResult ChooseFromWindowMenu(QWidget* top, const QString& item) {
-    auto* bar = top->findChild<QMenuBar*>();
-    if (!bar) return testing::AssertionFailure() << "no menu bar";
-    QAction* title = nullptr;
-    for (QAction* action : bar->actions())
-      if (!title && action->isVisible() && action->text() == QString::fromUtf8("ウィンドウ")) title = action;
-    if (!title) return testing::AssertionFailure() << "no ウィンドウ menu";
-    zelvotest::InputTrail trail;
-    if (!zelvotest::ClickForReal(bar, bar->actionGeometry(title).center()))
-      return testing::AssertionFailure() << "no click";
-    if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kStepMs))
-      return testing::AssertionFailure() << "the ウィンドウ menu did not open: " << trail.Text();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    for (QAction* action : menu->actions())
-      if (action->text() == item)
-        return zelvotest::ClickForReal(menu, menu->actionGeometry(action).center());
-    return testing::AssertionFailure() << "no item " << item.toStdString();
-  }
-};
+class RealMinimisedDocument : public RealKeysAndWindows, public ::testing::WithParamInterface<MinimisedCase> {};
 
 TEST_P(RealMinimisedDocument, TheKeyTypedRightAfterActsAtOnce) {
   const MinimisedCase& c = GetParam();

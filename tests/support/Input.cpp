@@ -55,7 +55,7 @@ Qt::Key KeyOf(const std::string& key) {
       {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
       {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
       {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Backspace", Qt::Key_Backspace},
-      {"Delete", Qt::Key_Delete}, {"Space", Qt::Key_Space}};
+      {"Delete", Qt::Key_Delete}, {"Space", Qt::Key_Space}, {"Dead_Grave", Qt::Key_Dead_Grave}};
   for (const auto& entry : table)
     if (key == entry.name) return entry.key;
   QKeySequence seq(QString::fromStdString(key));
@@ -72,6 +72,8 @@ void SendKey(QWidget* target, const std::string& key, int modifiers) {
   // QTest goes through the shortcut map first, as keys from the window system do.
   if (key.size() == 1 && k == Qt::Key_unknown)
     QTest::keyClick(target, key[0], Mods(modifiers));
+  else if (k >= Qt::Key_Dead_Grave && k <= Qt::Key_Dead_Longsolidusoverlay)
+    QTest::sendKeyEvent(QTest::Click, target, k, QString(), Mods(modifiers));  // types nothing of its own
   else
     QTest::keyClick(target, k, Mods(modifiers));
 }

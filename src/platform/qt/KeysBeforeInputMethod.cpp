@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,19 @@ bool CanTakeKeyboard(const QWidget* window) {
   return !modal || modal == window || window->isModal();
 }
 
+// Whether the X window is the top-level's own, or that of a native child of it, as the
+// toolkit knows them: the focus events name the window itself, not the window
+// manager's frame around it.
+bool OfWindow(xcb_window_t id, const QWidget* top) {
+  const QWindow* handle = top ? top->windowHandle() : nullptr;
+  if (!handle) return false;
+  for (const QWindow* window : QGuiApplication::allWindows())
+    if (window->handle() && window->winId() == id)
+      for (const QWindow* up = window; up; up = up->parent())
+        if (up == handle) return true;
+  return false;
+}
+
 // An X event the filter keeps: a key pressed or let go, or the keyboard moving from one
 // of the program's windows to another (the server's focus events, and the toolkit's own
 // request to make a window active, which it takes back as the window's activation).
@@ -88,6 +102,16 @@ class HeldEvent {
   // The window a key was typed at, or the one the keyboard moves to or from: in each of
   // these events it follows the event's type and sequence number.
   xcb_window_t Window() const { return IsKey() ? Key().event : As<xcb_focus_in_event_t>().event; }
+  bool IsFocusOut() const { return Kind() == XCB_FOCUS_OUT; }
+  // Whether the event is a window taking the keyboard. A focus event sent only because
+  // the pointer is over the window it names is no such thing, nor is one for a grab of
+  // the keyboard (a menu's popup) or its end.
+  bool Activates() const {
+    if (Kind() == XCB_CLIENT_MESSAGE) return true;
+    const auto& focus = As<xcb_focus_in_event_t>();
+    return Kind() == XCB_FOCUS_IN && focus.detail != XCB_NOTIFY_DETAIL_POINTER &&
+           focus.mode != XCB_NOTIFY_MODE_GRAB && focus.mode != XCB_NOTIFY_MODE_UNGRAB;
+  }
   const XKeys::Event& Bytes() const { return bytes_; }
   // Whether the event that came in is this one sent again: the server marks it sent and
   // gives it a sequence number of its own.
@@ -235,8 +259,12 @@ QString InputMethodService() {
 // window after Ctrl+F, a dialog) has it only once the window manager gets to it. The
 // keys typed meanwhile are meant for it, and a reading begun before would otherwise be
 // composed in one window and handed over to the other as well: they wait for it, a few
-// seconds at most, and the keyboard's moves go ahead of them. The wait ends when any
-// window takes the keyboard; the last window brought up is the one waited for.
+// seconds at most, and the keyboard's move to it goes ahead of them. A move to any other
+// window keeps its turn behind them: what the user typed at one window stays out of a
+// third that the keyboard went to meanwhile (a window manager whose focus follows the
+// mouse, another program handing the keyboard on). The wait ends when another window
+// takes the keyboard, as the server reports it, or when the user asks for the window
+// that has it; the last window brought up is the one waited for.
 //
 // An input method that does not answer within D-Bus's time limit (25 s) is taken for
 // gone: the toolkit drops the key it asked about, which is handed to the program again
@@ -255,8 +283,8 @@ QString InputMethodService() {
 // What holds throughout:
 // - held_ keeps the X server's order; an event waits while another is held before it
 //   or is on its way back (inFlight_: a key alone, the keyboard's moves together), the
-//   only events that pass a held key being the keyboard's moves past keys that wait for
-//   a window coming up;
+//   only events that pass a held key being the keyboard's moves to a window coming up,
+//   past keys that wait for it;
 // - a key is handed to the input method only while it answers (inputMethod_), and is
 //   never handed on while it owes an answer for a key before it;
 // - a wait for a window coming up is set only while the user's own input is handled
@@ -284,14 +312,26 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     answers_.Handing(std::nullopt);
     const int kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
     if (!IsKeyKind(kind) && !MovesKeyboard(message)) return false;
-    if (!inFlight_.empty() && inFlight_.front().SentAgainAs(message)) {
-      const HeldEvent back = inFlight_.front();
-      inFlight_.pop_front();
+    // They come back in the order they went: any sent before it that has not come back
+    // never will.
+    if (auto back = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                 [&](const OnItsWay& sent) { return sent.event.SentAgainAs(message); });
+        back != inFlight_.end()) {
+      const HeldEvent event = back->event;
+      inFlight_.erase(inFlight_.begin(), back + 1);
       SendHeldOnSoon();
-      return back.IsKey() && TakeInTurn(back.Key());
+      return event.IsKey() && TakeInTurn(event.Key());
     }
     const HeldEvent event(message);
     if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
+    // Another window takes the keyboard (not the one waited for, nor the one that has it
+    // already): the wait is over, though the move keeps its turn behind the keys held
+    // before it.
+    if (opening_ && event.Activates() && !OfWindow(event.Window(), opening_) &&
+        !OfWindow(event.Window(), QApplication::activeWindow())) {
+      opening_ = nullptr;
+      SendHeldOnSoon();
+    }
     // Behind a held event: its turn comes after that one's.
     if (!held_.empty() || !inFlight_.empty()) {
       held_.push_back(event);
@@ -386,6 +426,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     // Menus, tool tips and the like never take the keyboard.
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) return;
+    // An earlier wait is over: the keys held for it go on.
+    if (opening_) SendHeldOnSoon();
     opening_ = nullptr;
     if (!CanTakeKeyboard(window) || window->isActiveWindow()) return;
     opening_ = window;
@@ -393,11 +435,9 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
  private:
-  // Why an event may not go on now.
+  // Why an event whose turn has come may not go on now.
   enum class Wait {
     None,
-    // An event before it is held, or on its way back through the X server.
-    Turn,
     // The input method owes an answer for a key before it.
     Answer,
     // A window the user's input brought up has yet to take the keyboard. A window
@@ -406,8 +446,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     Opening,
   };
 
-  Wait WhyWaits(const HeldEvent& event, bool firstInLine) const {
-    if (!firstInLine) return Wait::Turn;
+  Wait WhyWaits(const HeldEvent& event) const {
     // The keyboard's moves wait for nothing but their turn: a key the input method
     // still owes an answer for goes to the window it was typed at whatever moves since.
     if (!event.IsKey()) return Wait::None;
@@ -435,7 +474,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     if (press && ActiveWindowBusy()) return true;
     TakeStock();
     const HeldEvent event(&key);
-    if (WhyWaits(event, true) != Wait::None) {
+    if (WhyWaits(event) != Wait::None) {
       held_.push_front(event);
       StartPoll();
       return true;
@@ -460,31 +499,45 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   }
 
   // Hands the first held event to the program again once nothing makes it wait; while
-  // the keys in front wait for a window coming up, the keyboard's moves go ahead of them.
-  // A key is back before the next event goes: where it went decides where the next one
-  // goes. The keyboard's moves that follow one another go together, as the server sent
-  // them: the toolkit takes a window losing the keyboard with none taking it soon after
-  // as the program losing it, and closes the menu the user just opened. An event that
-  // comes meanwhile waits behind those on their way.
+  // the keys in front wait for a window coming up, the keyboard's move to that window
+  // goes ahead of them. A key is back before the next event goes: where it went decides
+  // where the next one goes. The keyboard's moves that follow one another go together,
+  // as the server sent them: the toolkit takes a window losing the keyboard with none
+  // taking it soon after as the program losing it, and closes the menu the user just
+  // opened. An event that comes meanwhile waits behind those on their way.
   void SendHeldOn() {
     // Never seen to happen: the server hands the program's own window its events. Were
-    // one lost, the events after it would still go.
-    if (!inFlight_.empty() && Clock::now() - sentAt_ >= kInFlightLimit) inFlight_.clear();
+    // one lost, it alone would be given up once late, and the events after it would
+    // still go, each taken for itself when it comes back.
+    while (!inFlight_.empty() && Clock::now() - inFlight_.front().sentAt >= kInFlightLimit) inFlight_.pop_front();
     TakeStock();
     struct FlushOnLeaving {
       ~FlushOnLeaving() { XKeys::Instance().Flush(); }
     } flush;
-    while (!held_.empty() && (inFlight_.empty() || !inFlight_.back().IsKey())) {
+    while (!held_.empty() && (inFlight_.empty() || !inFlight_.back().event.IsKey())) {
       auto next = held_.begin();
-      const Wait why = WhyWaits(*next, true);
-      if (why == Wait::Opening) next = std::find_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return !e.IsKey(); });
-      else if (why != Wait::None) return;
+      const Wait why = WhyWaits(*next);
+      if (why == Wait::Opening) {
+        next = std::find_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return !e.IsKey(); });
+        if (next != held_.end() && !MovesToOpening(next)) return;
+      } else if (why != Wait::None) {
+        return;
+      }
       if (next == held_.end() || (next->IsKey() && !inFlight_.empty())) return;
       const HeldEvent event = *next;
       held_.erase(next);
       // An event for a window gone meanwhile goes nowhere, as it would have gone.
-      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_.push_back(event), sentAt_ = Clock::now();
+      if (XKeys::Instance().Resend(event.Bytes(), event.Window())) inFlight_.push_back({event, Clock::now()});
     }
+  }
+
+  // Whether the keyboard's moves held from here on, up to the next key, take it to the
+  // window coming up: the window it leaves goes with them. Any other move keeps its
+  // turn behind the keys, which go to the window they were typed at.
+  bool MovesToOpening(std::deque<HeldEvent>::const_iterator move) const {
+    for (; move != held_.end() && !move->IsKey(); ++move)
+      if (!move->IsFocusOut()) return move->Activates() && OfWindow(move->Window(), opening_);
+    return false;
   }
 
   void SendHeldOnSoon() {
@@ -573,8 +626,11 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   // Events held back in the order the server sent them, and those handed to the program
   // again that have not come back yet, in the order they were sent.
   std::deque<HeldEvent> held_;
-  std::deque<HeldEvent> inFlight_;
-  Clock::time_point sentAt_;
+  struct OnItsWay {
+    HeldEvent event;
+    Clock::time_point sentAt;
+  };
+  std::deque<OnItsWay> inFlight_;
   QTimer safetyPoll_;
 };
 

@@ -22,8 +22,9 @@ class XKeys {
 
   // The key Qt would report for an X key press, for the keys a chord is made of: no key
   // (0) for one this reading does not name (a modifier alone, the Menu key, a letter
-  // beyond Latin-1, among others), or when the X server cannot be asked. The server is asked for the symbols on
-  // the key itself, each time: the keyboard's layout may have changed since the last one.
+  // beyond Latin-1, among others), or when the X server cannot be asked. The server is
+  // asked for the symbols on the key itself, each time: the keyboard's layout may have
+  // changed since the last one.
   Key Of(xcb_keycode_t code, uint16_t state);
 
   // The X server's atom of this name; 0 when the server cannot be asked.
