@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -139,6 +140,7 @@ std::string NoteName(const FileStamp& file) { return std::to_string(file.device)
 struct Note {
   std::string path;
   int tries = 0;
+  std::int64_t modified = 0;  // nanoseconds since the epoch
 };
 
 // Nothing when the note is gone; a note that cannot be read names no file.
@@ -147,9 +149,11 @@ std::optional<Note> ReadNote(const std::string& notePath) {
   if (fd < 0 && errno == ENOENT) return std::nullopt;
   std::string bytes(PATH_MAX + 16, '\0');
   const ssize_t n = fd < 0 ? -1 : read(fd, bytes.data(), bytes.size());
+  Note note;
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0) note.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
   if (fd >= 0) close(fd);
   bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  Note note;
   const size_t end = bytes.find('\0');
   note.path = bytes.substr(0, end);
   if (end != std::string::npos) note.tries = std::atoi(bytes.c_str() + end + 1);
@@ -228,16 +232,22 @@ NotedFile RemoveNoted(const std::string& path, const FileStamp& noted) {
 // file system that no longer answers say, is then given up and its file left.
 constexpr int kStartsThatTry = 3;
 
+// A start's sweep: what it calls for each note, and when it began. A note written since
+// is of this run's own writes, which see to it themselves.
+struct StartSweep {
+  LeftoverNoteHook hook;
+  std::int64_t began = INT64_MAX;
+};
+
 // Tries the note's file and drops the note once the file is gone, or when the note no
-// longer names one. A start's try (`start`) is counted in the note before the file's
-// folder is reached, so that a try which never returns counts too; the hook is called
-// there.
-NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const LeftoverNoteHook* start) {
+// longer names one. A start's try is counted in the note before the file's folder is
+// reached, so that a try which never returns counts too; the hook is called there.
+NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const StartSweep* start) {
   Note note;
   {
     const std::lock_guard<std::mutex> held(NotesLock());
     const std::optional<Note> read = ReadNote(notePath);
-    if (!read) return NotedFile::Gone;
+    if (!read || (start && read->modified >= start->began)) return NotedFile::Kept;
     note = *read;
     if (start && note.tries >= kStartsThatTry) {
       unlink(notePath.c_str());
@@ -252,7 +262,7 @@ NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const Lef
       }
     }
   }
-  if (start && *start) (*start)(notePath);
+  if (start && start->hook) start->hook(notePath);
   const NotedFile file = RemoveNoted(note.path, noted);
   if (file != NotedFile::Kept) {
     // A write may have noted a new file of the same name meanwhile.
@@ -263,7 +273,7 @@ NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const Lef
 }
 
 // One start's try at every noted file, on whatever thread: plain paths only.
-int SweepNotes(const std::string& notes, const LeftoverNoteHook& hook) {
+int SweepNotes(const std::string& notes, const StartSweep& sweep) {
   DIR* entries = opendir(notes.c_str());
   if (!entries) return 0;
   int removed = 0;
@@ -277,7 +287,7 @@ int SweepNotes(const std::string& notes, const LeftoverNoteHook& hook) {
       unlink((notes + "/" + name).c_str());
       continue;
     }
-    if (TryNote(notes + "/" + name, noted, &hook) == NotedFile::Removed) ++removed;
+    if (TryNote(notes + "/" + name, noted, &sweep) == NotedFile::Removed) ++removed;
   }
   closedir(entries);
   return removed;
@@ -502,14 +512,17 @@ void KeepLeftoverNotesIn(const FolderItem& folder) { NotesFolder() = folder; }
 
 int RemoveNotedLeftovers() {
   if (!NotesFolder().IsValid()) return 0;
-  return SweepNotes(NotesFolder().AbsolutePath(), TheLeftoverNoteHook());
+  return SweepNotes(NotesFolder().AbsolutePath(), {TheLeftoverNoteHook()});
 }
 
 void StartRemovingNotedLeftovers() {
   if (!NotesFolder().IsValid()) return;
   // Left to run on as the program ends: it holds nothing but its own copies, and a try
   // that never returns must not keep the program from ending.
-  std::thread(SweepNotes, NotesFolder().AbsolutePath(), TheLeftoverNoteHook()).detach();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const StartSweep sweep{TheLeftoverNoteHook(), now.tv_sec * 1000000000LL + now.tv_nsec};
+  std::thread(SweepNotes, NotesFolder().AbsolutePath(), sweep).detach();
 }
 
 void SetLeftoverNoteHook(LeftoverNoteHook hook) { TheLeftoverNoteHook() = std::move(hook); }

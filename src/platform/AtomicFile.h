@@ -104,8 +104,9 @@ void KeepLeftoverNotesIn(const FolderItem& folder);
 // those of files kept stay for a later try, as many as three: then the note is given
 // up and its file left. Returns how many files went.
 int RemoveNotedLeftovers();
-// The same on a thread of its own, for a start: a noted file's folder may not answer,
-// and the program neither waits for it nor for the sweep as it ends.
+// The same on a thread of its own, for a start, with the notes written before it: a
+// noted file's folder may not answer, and the program neither waits for it nor for the
+// sweep as it ends.
 void StartRemovingNotedLeftovers();
 
 // Called by every sweep for each note it tries, before the note's file is reached:
