@@ -140,14 +140,16 @@ class HandedDocuments {
 std::unique_ptr<class App> StartApplication() {
   FileTypes::Initialize();
   RemoveEndedRunsUndoFolders();
-  // Temporary files that a killed print, or a folder that turned read-only under a
-  // failed one, left beside their files.
   fw::KeepLeftoverNotesIn(fw::SpecialFolder::State().Child("Zelvo").Child("leftovers"));
-  fw::RemoveNotedLeftovers();
   auto app = std::make_unique<class App>();
   app->SetMenuBar(BuildMenuBar1());
   ApplicationAddMenuHandlers();
   app->CreateDefaultWindow();
+  // Temporary files that a killed print or save, or a folder that turned read-only
+  // under a failed one, left beside their files. Aside, once the window is up: a noted
+  // folder on a file system that does not answer must not keep this start, nor the
+  // launches waiting for it, from going on.
+  fw::StartRemovingNotedLeftovers();
   return app;
 }
 

@@ -8,11 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fw {
@@ -74,26 +79,18 @@ std::string RandomSuffix() {
   return out;
 }
 
-// Removes the temporary file `name` in the folder when it is a leftover: a regular
-// file of the user's that no writer holds and whose bytes begin as `head` does.
-bool RemoveIfStale(int folder, const char* name, std::string_view head) {
+// Removes the temporary file `name` in the folder when no writer holds it: a regular
+// file of the user's, still the file the name led to when it was locked.
+bool RemoveIfUnheld(int folder, const char* name) {
   const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  bool stale = false;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-      flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    const size_t length = std::min(head.size(), static_cast<size_t>(st.st_size));
-    std::string start(length, '\0');
-    stale = pread(fd, start.data(), length, 0) == static_cast<ssize_t>(length) &&
-            head.substr(0, length) == start;
-    // The name must still be this file when it goes.
-    struct stat now;
-    stale = stale && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-            now.st_dev == st.st_dev && now.st_ino == st.st_ino && unlinkat(folder, name, 0) == 0;
-  }
+  bool removed = false;
+  struct stat st, now;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    removed = fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+              now.st_ino == st.st_ino && unlinkat(folder, name, 0) == 0;
   close(fd);
-  return stale;
+  return removed;
 }
 
 // Every temporary file of a target begins so; RandomSuffix ends it.
@@ -116,9 +113,52 @@ FolderItem& NotesFolder() {
   return folder;
 }
 
+LeftoverNoteHook& TheLeftoverNoteHook() {
+  static LeftoverNoteHook hook;
+  return hook;
+}
+
+// The start's sweep reads and rewrites notes on a thread of its own while a write notes
+// its temporary: each note is read or written whole under this lock, which is never
+// held while a noted file's folder is reached (that may not answer). Made once and
+// kept, so a sweep still running as the program ends finds it; a fork waits for it, so
+// that a child that writes does not inherit it held.
+std::mutex& NotesLock() {
+  static std::mutex* lock = [] {
+    auto* made = new std::mutex;
+    pthread_atfork([] { NotesLock().lock(); }, [] { NotesLock().unlock(); }, [] { NotesLock().unlock(); });
+    return made;
+  }();
+  return *lock;
+}
+
 // A note is named after the file it notes, which no other file shares while it lives,
-// and holds the file's path, its folders' links resolved.
+// and holds the file's path, its folders' links resolved. Once a start has tried to
+// remove the file, a NUL and the count of starts that tried follow the path.
 std::string NoteName(const FileStamp& file) { return std::to_string(file.device) + "." + std::to_string(file.inode); }
+
+struct Note {
+  std::string path;
+  int tries = 0;
+  std::int64_t modified = 0;  // nanoseconds since the epoch
+};
+
+// Nothing when the note is gone; a note that cannot be read names no file.
+std::optional<Note> ReadNote(const std::string& notePath) {
+  const int fd = open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  std::string bytes(PATH_MAX + 16, '\0');
+  const ssize_t n = fd < 0 ? -1 : read(fd, bytes.data(), bytes.size());
+  Note note;
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0) note.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  if (fd >= 0) close(fd);
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t end = bytes.find('\0');
+  note.path = bytes.substr(0, end);
+  if (end != std::string::npos) note.tries = std::atoi(bytes.c_str() + end + 1);
+  return note;
+}
 
 // Written whole with one write into a file of its own: a note that a crash cut short
 // names no file of the writer's, and is dropped at the next start.
@@ -134,6 +174,7 @@ std::string WriteNote(const std::string& tempPath, const FileStamp& temp) {
   const std::string path = folder ? std::string(folder) + tempPath.substr(slash) : tempPath;
   std::free(folder);
   const std::string notePath = notes.AbsolutePath() + "/" + NoteName(temp);
+  const std::lock_guard<std::mutex> held(NotesLock());
   const int fd = open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return "";
   const bool whole = write(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && fsync(fd) == 0;
@@ -181,10 +222,75 @@ NotedFile RemoveNoted(const std::string& path, const FileStamp& noted) {
   if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (!goneFor(errno)) result = NotedFile::Kept;
   } else if (st.st_dev == noted.device && st.st_ino == noted.inode) {
-    result = RemoveIfStale(folder, name.c_str(), "") ? NotedFile::Removed : NotedFile::Kept;
+    result = RemoveIfUnheld(folder, name.c_str()) ? NotedFile::Removed : NotedFile::Kept;
   }
   close(folder);
   return result;
+}
+
+// A start tries a noted file this many times: a folder that keeps failing, one on a
+// file system that no longer answers say, is then given up and its file left.
+constexpr int kStartsThatTry = 3;
+
+// A start's sweep: what it calls for each note, and when it began. A note written since
+// is of this run's own writes, which see to it themselves.
+struct StartSweep {
+  LeftoverNoteHook hook;
+  std::int64_t began = INT64_MAX;
+};
+
+// Tries the note's file and drops the note once the file is gone, or when the note no
+// longer names one. A start's try is counted in the note before the file's folder is
+// reached, so that a try which never returns counts too; the hook is called there.
+NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const StartSweep* start) {
+  Note note;
+  {
+    const std::lock_guard<std::mutex> held(NotesLock());
+    const std::optional<Note> read = ReadNote(notePath);
+    if (!read || (start && read->modified >= start->began)) return NotedFile::Kept;
+    note = *read;
+    if (start && note.tries >= kStartsThatTry) {
+      unlink(notePath.c_str());
+      return NotedFile::Kept;
+    }
+    if (start && !note.path.empty()) {
+      const std::string tries = '\0' + std::to_string(note.tries + 1);
+      const int fd = open(notePath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        (void)!pwrite(fd, tries.data(), tries.size(), static_cast<off_t>(note.path.size()));
+        close(fd);
+      }
+    }
+  }
+  if (start && start->hook) start->hook(notePath);
+  const NotedFile file = RemoveNoted(note.path, noted);
+  if (file != NotedFile::Kept) {
+    // A write may have noted a new file of the same name meanwhile.
+    const std::lock_guard<std::mutex> held(NotesLock());
+    if (const std::optional<Note> now = ReadNote(notePath); now && now->path == note.path) unlink(notePath.c_str());
+  }
+  return file;
+}
+
+// One start's try at every noted file, on whatever thread: plain paths only.
+int SweepNotes(const std::string& notes, const StartSweep& sweep) {
+  DIR* entries = opendir(notes.c_str());
+  if (!entries) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FileStamp noted;
+    char end = 0;
+    const bool named = std::sscanf(name.c_str(), "%" SCNu64 ".%" SCNu64 "%c", &noted.device, &noted.inode, &end) == 2;
+    if (!named) {
+      unlink((notes + "/" + name).c_str());
+      continue;
+    }
+    if (TryNote(notes + "/" + name, noted, &sweep) == NotedFile::Removed) ++removed;
+  }
+  closedir(entries);
+  return removed;
 }
 
 FileResult ReadOnlyFileSystem() {
@@ -358,8 +464,9 @@ bool AtomicFile::MakeTemporary(const std::string& base) {
   return false;
 }
 
-int AtomicFile::RemoveStaleTemporaries(std::string_view head) {
-  if (!target_.IsValid() || target_.Name().empty() || fd_ >= 0 || !failure_) return 0;
+int AtomicFile::RemoveNotedTemporaries() {
+  if (!target_.IsValid() || target_.Name().empty() || fd_ >= 0 || !failure_ || !NotesFolder().IsValid()) return 0;
+  const std::string notes = NotesFolder().AbsolutePath();
   const std::string base = TemporaryBase(target_);
   const std::string prefix = base.substr(base.rfind('/') + 1);
   const int folder = open(target_.Parent().AbsolutePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -369,13 +476,19 @@ int AtomicFile::RemoveStaleTemporaries(std::string_view head) {
     close(folder);
     return 0;
   }
+  // Only the notes of the files found here are read, one each, by the file's name.
   int removed = 0;
   while (const dirent* entry = readdir(entries)) {
     const std::string_view name = entry->d_name;
+    struct stat st;
     if (name.size() != prefix.size() + kSuffixLength || name.substr(0, prefix.size()) != prefix ||
-        !IsSuffix(name.substr(prefix.size())))
+        !IsSuffix(name.substr(prefix.size())) || fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
       continue;
-    if (RemoveIfStale(folder, entry->d_name, head)) ++removed;
+    FileStamp noted;
+    noted.device = st.st_dev;
+    noted.inode = st.st_ino;
+    if (TryNote(notes + "/" + NoteName(noted), noted, nullptr) == NotedFile::Removed) ++removed;
   }
   closedir(entries);
   return removed;
@@ -398,25 +511,21 @@ std::string OldFileAfterFailure(const FileStamp& before, const std::string& path
 void KeepLeftoverNotesIn(const FolderItem& folder) { NotesFolder() = folder; }
 
 int RemoveNotedLeftovers() {
-  const FolderItem& notes = NotesFolder();
-  if (!notes.IsValid()) return 0;
-  int removed = 0;
-  for (const FolderItem& note : notes.Items()) {
-    FileStamp noted;
-    char end = 0;
-    const std::string name = note.Name();
-    const bool named = std::sscanf(name.c_str(), "%" SCNu64 ".%" SCNu64 "%c", &noted.device, &noted.inode, &end) == 2;
-    std::string path(PATH_MAX, '\0');
-    const int fd = open(note.AbsolutePath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const ssize_t n = fd < 0 ? -1 : read(fd, path.data(), path.size());
-    if (fd >= 0) close(fd);
-    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    const NotedFile file = named ? RemoveNoted(path, noted) : NotedFile::Gone;
-    if (file == NotedFile::Removed) ++removed;
-    if (file != NotedFile::Kept) unlink(note.AbsolutePath().c_str());
-  }
-  return removed;
+  if (!NotesFolder().IsValid()) return 0;
+  return SweepNotes(NotesFolder().AbsolutePath(), {TheLeftoverNoteHook()});
 }
+
+void StartRemovingNotedLeftovers() {
+  if (!NotesFolder().IsValid()) return;
+  // Left to run on as the program ends: it holds nothing but its own copies, and a try
+  // that never returns must not keep the program from ending.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const StartSweep sweep{TheLeftoverNoteHook(), now.tv_sec * 1000000000LL + now.tv_nsec};
+  std::thread(SweepNotes, NotesFolder().AbsolutePath(), sweep).detach();
+}
+
+void SetLeftoverNoteHook(LeftoverNoteHook hook) { TheLeftoverNoteHook() = std::move(hook); }
 
 bool MayFollowLink(const LinkPlace& place, std::uint32_t user) {
   const bool shared = (place.folderMode & S_ISVTX) && (place.folderMode & S_IWOTH);

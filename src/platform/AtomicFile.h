@@ -48,9 +48,9 @@ class AtomicFile {
   // For a scratch file of no use after a crash (a session's undo snapshots): the commit
   // still replaces the target whole, but does not wait for the disk. Call before Open.
   void SkipSync() { sync_ = false; }
-  // For a write that takes long (a print job): its temporary file is noted from its
-  // making until it has the target's name or is gone, so that the start after a kill
-  // finds it. Call before Open.
+  // For a write that a kill may end (a print job, a document's save): its temporary
+  // file is noted from its making until it has the target's name or is gone, so that
+  // the start after a kill, or the next write to the target, finds it. Call before Open.
   void NoteUntilDone() { noteWhileWriting_ = true; }
 
   // The file that will be replaced, symbolic links resolved.
@@ -59,11 +59,11 @@ class AtomicFile {
   // The file as the commit left it under the target's name; invalid before.
   const FileStamp& Written() const { return written_stamp_; }
 
-  // Removes what writes to the same target left when they were killed: files of this
-  // writer's naming beside it that belong to the user, that no live writer holds, and
-  // whose bytes begin as `head` does (a killed write may have left fewer, or none).
-  // Returns how many went. Call before Open.
-  int RemoveStaleTemporaries(std::string_view head);
+  // Removes what writes to the same target left when they were killed: the noted
+  // temporary files beside it (see NoteUntilDone) that no live writer holds. A file
+  // of like name that no note names is the user's and stays. Returns how many went.
+  // Call before Open.
+  int RemoveNotedTemporaries();
 
   // Open, one write, commit.
   static FileResult WriteFile(const FolderItem& target, std::string_view bytes);
@@ -101,8 +101,18 @@ void KeepLeftoverNotesIn(const FolderItem& folder);
 // Removes the noted temporary files that are leftovers now: each one still the very file
 // noted, under a name of the writer's, a regular file of the user's that no live writer
 // holds, reached without following any symbolic link. The notes of files gone go too;
-// those of files kept stay for a later try. Returns how many files went.
+// those of files kept stay for a later try, as many as three: then the note is given
+// up and its file left. Returns how many files went.
 int RemoveNotedLeftovers();
+// The same on a thread of its own, for a start, with the notes written before it: a
+// noted file's folder may not answer, and the program neither waits for it nor for the
+// sweep as it ends.
+void StartRemovingNotedLeftovers();
+
+// Called by every sweep for each note it tries, before the note's file is reached:
+// tests stall a sweep here. An empty hook does nothing.
+using LeftoverNoteHook = std::function<void(const std::string& notePath)>;
+void SetLeftoverNoteHook(LeftoverNoteHook hook);
 
 // Where a symbolic link lies: the mode and owner of its folder, and its own owner.
 struct LinkPlace {

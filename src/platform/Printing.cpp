@@ -274,8 +274,8 @@ std::unique_ptr<PrintJob> PrintJob::Open(PrinterSetup& setup, Window* parent) {
     // The PDF is written beside its place and put there only once it is whole.
     d.file = std::make_unique<AtomicFile>(chosen);
     // A job that was killed, or whose folder kept its temporary file, left that beside
-    // the PDF; the next job to the same file clears it away. Each began as a PDF does.
-    d.file->RemoveStaleTemporaries("%PDF-");
+    // the PDF; the next job to the same file clears it away.
+    d.file->RemoveNotedTemporaries();
     d.file->NoteUntilDone();
     d.old = StampOfPath(d.file->Target().AbsolutePath());
     if (FileResult r = d.file->Open(); !r) {

@@ -173,9 +173,9 @@ fw::FileResult SaveListDocument(const fw::FolderItem& file, const ListDocument& 
                                 fw::FileStamp* written) {
   fw::AtomicFile out(file);
   // A save that was killed left its temporary file beside the document, as large as
-  // the document; the next save clears them away. Each began as every data part does.
-  const char length = static_cast<char>(kListDocumentHead.size());
-  out.RemoveStaleTemporaries(std::string(1, length) + std::string(kListDocumentHead));
+  // the document: noted, the next save or start clears it away.
+  out.RemoveNotedTemporaries();
+  out.NoteUntilDone();
   fw::FileResult result = out.Open();
   if (!result) return result;
   WriteListDocument(doc, rows, cells, heights, [&out, &result](std::string_view chunk) {

@@ -1,16 +1,13 @@
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <climits>
-#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include "platform/ScratchFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/Leftovers.h"
 #include "support/NoPermissionOverride.h"
 
 namespace {
@@ -90,43 +87,34 @@ TEST_F(AtomicFileTest, AFailedOrAbandonedWriteLeavesTheOldFile) {
   EXPECT_TRUE(dir.Directory());
 }
 
-// A process that is killed in the middle of a noted write, as a print job may be: its
-// temporary file stays, held by nobody. Returns the file's path.
-std::string KilledWriter(const fw::FolderItem& target) {
-  int ends[2];
-  if (pipe(ends) != 0) return "";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    fw::AtomicFile file(target);
-    file.NoteUntilDone();
-    const std::string path = file.Open() && file.Write("%PDF-1.4\n") ? file.TemporaryPath() : "";
-    (void)!write(ends[1], path.data(), path.size());
-    raise(SIGKILL);
+// Notes of temporary files kept in the test's own folder.
+class NotedLeftoversTest : public AtomicFileTest {
+ protected:
+  void SetUp() override {
+    AtomicFileTest::SetUp();
+    notes = dir.Child("notes");
+    fw::KeepLeftoverNotesIn(notes);
   }
-  close(ends[1]);
-  std::string path(PATH_MAX, '\0');
-  const ssize_t n = child < 0 ? -1 : read(ends[0], path.data(), path.size());
-  close(ends[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  path.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return path;
-}
+  void TearDown() override {
+    fw::KeepLeftoverNotesIn(fw::FolderItem());
+    fw::SetLeftoverNoteHook(nullptr);
+    AtomicFileTest::TearDown();
+  }
+  fw::FolderItem notes;
+};
 
 // The temporary files that outlived their writers go at the next start: a killed
 // writer's, and one that a folder turned read-only kept from a write that failed, once
 // the folder may be written again. What a live writer holds stays, and so does a file
 // that the noted path now reaches only through a symbolic link.
-TEST_F(AtomicFileTest, TheNextStartRemovesTheTemporariesThatOutlivedTheirWriters) {
-  const fw::FolderItem notes = dir.Child("notes");
-  fw::KeepLeftoverNotesIn(notes);
+TEST_F(NotedLeftoversTest, TheNextStartRemovesTheTemporariesThatOutlivedTheirWriters) {
   const fw::FolderItem target = MakeFile("out.pdf", "old");
-  const std::string killed = KilledWriter(target);
+  const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
   ASSERT_FALSE(killed.empty());
 
   fw::FolderItem linked = dir.Child("linked");
   ASSERT_TRUE(linked.CreateAsFolder());
-  const std::string killedThere = KilledWriter(linked.Child("out.pdf"));
+  const std::string killedThere = zelvotest::KilledWriter(linked.Child("out.pdf"), "%PDF-1.4\n");
   ASSERT_FALSE(killedThere.empty());
   ASSERT_TRUE(linked.Rename("real"));
   ASSERT_EQ(symlink("real", dir.Child("linked").AbsolutePath().c_str()), 0);
@@ -158,7 +146,45 @@ TEST_F(AtomicFileTest, TheNextStartRemovesTheTemporariesThatOutlivedTheirWriters
   ASSERT_TRUE(going.Commit());
   // Each note went with its file, or once its path led there no more.
   EXPECT_TRUE(notes.Items().empty()) << notes.Items().size() << " notes stay";
-  fw::KeepLeftoverNotesIn(fw::FolderItem());
+}
+
+// The user removed what a killed write left and another file came back at its name,
+// made while the leftover still stood: neither a start nor the next write to the target
+// takes the new file for the one noted, and the note of the file gone goes.
+TEST_F(NotedLeftoversTest, ANoteWhoseFileIsNowAnotherFileRemovesNothing) {
+  const fw::FolderItem target = MakeFile("out.pdf", "old");
+  const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+  ASSERT_FALSE(killed.empty());
+  const fw::FolderItem mine = MakeFile("mine", "%PDF-1.4\nthe user's");
+  ASSERT_EQ(rename(mine.AbsolutePath().c_str(), killed.c_str()), 0);
+
+  fw::AtomicFile next(target);
+  EXPECT_EQ(next.RemoveNotedTemporaries(), 0);
+  EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+  EXPECT_EQ(Contents(fw::FolderItem(killed)), "%PDF-1.4\nthe user's");
+  EXPECT_TRUE(notes.Items().empty());
+}
+
+// A noted file whose folder keeps refusing is tried at three starts; the fourth gives up
+// its note without reaching the folder, and the file stays where it does no harm.
+TEST_F(NotedLeftoversTest, ANoteWhoseFolderKeepsFailingIsGivenUpAfterThreeStarts) {
+  fw::FolderItem readOnly = dir.Child("readonly");
+  ASSERT_TRUE(readOnly.CreateAsFolder());
+  const std::string kept = zelvotest::KilledWriter(readOnly.Child("out.pdf"), "%PDF-1.4\n");
+  ASSERT_FALSE(kept.empty());
+  int tries = 0;
+  fw::SetLeftoverNoteHook([&](const std::string&) { ++tries; });
+  ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0555), 0);
+  {
+    zelvotest::NoPermissionOverride bound;
+    for (int start = 1; start <= 4; ++start) {
+      EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+      EXPECT_EQ(notes.Items().size(), start < 4 ? 1u : 0u) << "after start " << start;
+    }
+  }
+  ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0755), 0);
+  EXPECT_EQ(tries, 3);
+  EXPECT_TRUE(fw::FolderItem(kept).Exists());
 }
 
 TEST(LinkRuleTest, ALinkInASharedFolderIsFollowedOnlyForItsOwnerOrTheFoldersOwner) {

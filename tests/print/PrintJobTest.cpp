@@ -30,9 +30,11 @@
 #include "platform/Toolbar.h"
 #include "platform/qt/Peers.h"
 #include "platform/Printing.h"
+#include "platform/SpecialFolder.h"
 #include "print/PrintFixture.h"
 #include "print/PrintOptDlg.h"
 #include "support/FileSizeLimit.h"
+#include "support/Leftovers.h"
 #include "support/NoPermissionOverride.h"
 #include "util/Globals.h"
 
@@ -457,31 +459,66 @@ TEST_F(PrintJobTest, ATemporaryFileThatAReadOnlyFolderKeptGoesAtTheNextStartOrPr
       Choose("FilePrint");
       EXPECT_FALSE(Bytes(pdf) == old);
     }
-    EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
+    // The start's sweep runs aside.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FolderHoldsOnly({"out.pdf"}); }, 10000));
   }
 }
 
 // What killed jobs left beside the PDF, the start of one or nothing yet, goes with the
-// next job to the same file; the file of a job still going on and the user's own files
-// of like names stay.
-TEST_F(PrintJobTest, TheNextPrintRemovesWhatKilledJobsLeftBesideThePdf) {
+// next job to the same file. The file of a job still going on stays, and so do the
+// user's own files of like names, byte for byte, whatever they hold: a copy of the PDF,
+// nothing at all.
+TEST_F(PrintJobTest, TheNextPrintRemovesWhatKilledJobsLeftBesideThePdfAndNothingElse) {
   gPref[30] = 0;
   Doc({100}, {20});
   const std::string pdf = Pdf("out.pdf");
-  WriteFile(".out.pdf.Ab3dE6gH9j", "%PDF-1.4\n%");
-  WriteFile(".out.pdf.0000000000", "");
-  std::vector<std::string> kept = {"out.pdf", ".out.pdf.notes12345", ".out.pdf.short"};
-  WriteFile(kept[1], "notes");
-  WriteFile(kept[2], "%PDF-1.4\n");
+  ExpectPrintDialog(pdf);
+  Choose("FilePrint");
+  const std::string printed = Bytes(pdf);
+  const std::string killed[] = {zelvotest::KilledWriter(fw::FolderItem(pdf), "%PDF-1.4\n%"),
+                                zelvotest::KilledWriter(fw::FolderItem(pdf), "")};
+  const std::vector<zelvotest::UsersFile> users = zelvotest::LookAlikes("out.pdf", printed);
+  std::vector<std::string> kept = {"out.pdf"};
+  for (const auto& user : users) {
+    WriteFile(user.name, user.bytes);
+    kept.push_back(user.name);
+  }
   fw::AtomicFile going{fw::FolderItem(pdf)};
+  going.NoteUntilDone();
   ASSERT_TRUE(going.Open());
   ASSERT_TRUE(going.Write("%PDF-1.4\n"));
   kept.push_back(fw::FolderItem(going.TemporaryPath()).Name());
+  for (const std::string& path : killed) ASSERT_TRUE(std::filesystem::exists(path)) << path;
+
   ExpectPrintDialog(pdf);
   Choose("FilePrint");
   EXPECT_EQ(Info(pdf, "Pages"), "1");
   std::sort(kept.begin(), kept.end());
   EXPECT_TRUE(FolderHoldsOnly(kept));
+  for (const auto& user : users)
+    EXPECT_TRUE(std::filesystem::exists(Pdf(user.name)) && Bytes(Pdf(user.name)) == user.bytes) << user.name;
+}
+
+// While the PDF is written its temporary file is noted, so that the start after a kill
+// of the job finds it.
+TEST_F(PrintJobTest, ThePdfsTemporaryFileIsNotedWhileItIsWritten) {
+  gPref[30] = 0;
+  Doc({100}, std::vector<int>(200, 20));
+  const fw::FolderItem notes = fw::SpecialFolder::State().Child("Zelvo").Child("leftovers");
+  std::string temporary, noted;
+  fw::PrintJob::CancelHook() = [&](int) {
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+      if (entry.path().filename().string().rfind(".out.pdf.", 0) == 0) {
+        temporary = std::filesystem::canonical(entry.path());
+        noted = zelvotest::NotedPath(notes, temporary);
+      }
+    return false;
+  };
+  ExpectPrintDialog(Pdf("out.pdf"));
+  Choose("FilePrint");
+  ASSERT_FALSE(temporary.empty()) << "no temporary file while the job ran";
+  EXPECT_EQ(noted, temporary);
+  EXPECT_TRUE(FolderHoldsOnly({"out.pdf"}));
 }
 
 // A folder removed while the job runs takes the PDF that was there with it, and the

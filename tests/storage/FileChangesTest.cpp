@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "storage/ListDocumentReader.h"
+#include "support/Leftovers.h"
 #include "transfer/ListWinExport.h"
 
 namespace {
@@ -319,34 +320,30 @@ TEST_F(SharedFolderTest, TheUsersOwnLinkToADocumentKeepsWorking) {
   Close(again);
 }
 
-// Leftovers of saves that were killed: temporary files beside the document, of its
-// name and a random end, holding the start of a document or nothing yet.
-TEST_F(FileChangesTest, TheNextSaveRemovesWhatKilledSavesLeftBesideTheDocument) {
+// Leftovers of saves that were killed: noted temporary files beside the document,
+// holding the start of a document or nothing yet. The user's own files of like names
+// stay byte for byte, whatever they hold: a copy of the document, nothing at all.
+TEST_F(FileChangesTest, TheNextSaveRemovesWhatKilledSavesLeftBesideTheDocumentAndNothingElse) {
   ListWin& w = SavedDoc("doc.zlv");
-  const std::string killedWriting = Path(".doc.zlv.Ab3dE6gH9j");
-  const std::string killedAtOnce = Path(".doc.zlv.0000000000");
   const std::string document = Contents(Path("doc.zlv"));
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(killedWriting), document.substr(0, 100)));
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(killedAtOnce), ""));
-  const std::vector<std::string> kept = {
-      Path(".doc.zlv.notes12345"),     // the user's own file of a like name
-      Path(".doc.zlv.short"),          // not this writer's naming
-      Path(".other.zlv.Ab3dE6gH9j"),  // another document's
-  };
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(kept[0]), "notes"));
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(kept[1]), document));
-  ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(kept[2]), document));
+  const std::string killed[] = {zelvotest::KilledWriter(fw::FolderItem(Path("doc.zlv")), document.substr(0, 100)),
+                                zelvotest::KilledWriter(fw::FolderItem(Path("doc.zlv")), "")};
+  std::vector<zelvotest::UsersFile> users = zelvotest::LookAlikes("doc.zlv", document);
+  users.push_back({".other.zlv.Ab3dE6gH9j", document});  // another document's
+  for (const auto& user : users) ASSERT_TRUE(fw::AtomicFile::WriteFile(fw::FolderItem(Path(user.name)), user.bytes));
   // A save of the same document still going on elsewhere.
   fw::AtomicFile going(fw::FolderItem(Path("doc.zlv")));
+  going.NoteUntilDone();
   ASSERT_TRUE(going.Open());
   ASSERT_TRUE(going.Write(document.substr(0, 50)));
+  for (const std::string& path : killed) ASSERT_TRUE(fw::FolderItem(path).Exists()) << path;
 
   AddRow(w);
   Choose("FileSave");
   EXPECT_EQ(Rows(Path("doc.zlv")), 3);
-  EXPECT_FALSE(fw::FolderItem(killedWriting).Exists());
-  EXPECT_FALSE(fw::FolderItem(killedAtOnce).Exists());
-  for (const std::string& path : kept) EXPECT_TRUE(fw::FolderItem(path).Exists()) << path;
+  for (const std::string& path : killed) EXPECT_FALSE(fw::FolderItem(path).Exists()) << path;
+  for (const auto& user : users)
+    EXPECT_TRUE(fw::FolderItem(Path(user.name)).Exists() && Contents(Path(user.name)) == user.bytes) << user.name;
   EXPECT_TRUE(fw::FolderItem(going.TemporaryPath()).Exists());
   Close(w);
 }

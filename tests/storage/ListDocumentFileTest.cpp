@@ -1,6 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/ScratchFolder.h"
@@ -9,6 +14,7 @@
 #include "storage/ListDocumentWriter.h"
 #include "storage/WindowPosition.h"
 #include "support/FileSizeLimit.h"
+#include "support/Leftovers.h"
 
 using namespace storagetest;
 
@@ -71,6 +77,45 @@ TEST_F(ListDocumentFile, AFailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_FALSE(denied);
   EXPECT_FALSE(denied.message.empty());
   EXPECT_EQ(Contents(refused), before);
+}
+
+// A save killed half-way leaves its temporary file beside the document, noted while it
+// was written: the next save of the document takes it away, and so does the next start.
+TEST_F(ListDocumentFile, WhatAKilledSaveLeftGoesWithTheNextSaveOrStart) {
+  const fw::FolderItem notes = dir.Child("notes");
+  fw::KeepLeftoverNotesIn(notes);
+  const fw::FolderItem target = MakeFile("list.zlv", SmallDocumentBytes());
+  const ListDocument doc = SmallDocument();
+  const struct {
+    const char* name;
+    std::function<void()> next;
+  } cases[] = {
+      {"the next save", [&] { EXPECT_TRUE(SaveListDocument(target, doc)); }},
+      {"the next start", [] { EXPECT_EQ(fw::RemoveNotedLeftovers(), 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zelvotest::KilledWhile([&](const zelvotest::Die& die) {
+      SaveListDocument(
+          target, doc, doc.RowCount(),
+          [&](size_t row, std::string_view* cells) {
+            if (row == 1) die("");
+            for (size_t col = 0; col < doc.ColumnCount(); ++col) cells[col] = doc.Cell(row * doc.ColumnCount() + col);
+          },
+          [&](size_t row) { return doc.rowHeights[row]; });
+    });
+    std::vector<std::string> left;
+    for (const fw::FolderItem& item : dir.Items())
+      if (item.Name().rfind(".list.zlv.", 0) == 0) left.push_back(item.AbsolutePath());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(zelvotest::NotedPath(notes, left[0]), std::filesystem::canonical(left[0]).string());
+
+    c.next();
+    EXPECT_FALSE(fw::FolderItem(left[0]).Exists());
+    EXPECT_EQ(Contents(target), SmallDocumentBytes());
+    EXPECT_TRUE(notes.Items().empty());
+  }
+  fw::KeepLeftoverNotesIn(fw::FolderItem());
 }
 
 TEST_F(ListDocumentFile, WindowPositionIsKeptBesideTheData) {
