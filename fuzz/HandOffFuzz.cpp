@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> documents;
   size_t following = 0;
   std::string startupId;
-  if (!fw::DecodeHandOff(bytes, documents, &following, &startupId)) return 0;
+  uint32_t launchTime = 0;
+  if (!fw::DecodeHandOff(bytes, documents, &following, &startupId, &launchTime)) return 0;
   fuzz::Check(bytes.size() <= fw::kMaxHandOffBytes, "a message longer than the receiver takes was read");
   fuzz::Check(documents.size() <= fw::kMaxHandOffDocuments, "more documents than a launch hands over");
   for (const std::string& path : documents)
@@ -48,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> back;
   size_t followingBack = 0;
   std::string idBack;
-  fuzz::Check(fw::DecodeHandOff(fw::EncodeHandOff(documents, following, startupId), back, &followingBack, &idBack) &&
-                  back == documents && followingBack == following && idBack == startupId,
+  uint32_t timeBack = 0;
+  fuzz::Check(fw::DecodeHandOff(fw::EncodeHandOff(documents, following, startupId, launchTime), back, &followingBack,
+                                &idBack, &timeBack) &&
+                  back == documents && followingBack == following && idBack == startupId && timeBack == launchTime,
               "the documents read back changed");
 
   // The input's length picks small limits, so that short inputs split into many
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      std::pair{small, fw::kMaxHandOffTotalBytes},
                                      std::pair{small, small + size % 200}}) {
     std::vector<std::vector<std::string>> handOffs;
-    if (!fw::SplitHandOff(documents, handOffs, limit, total, startupId)) {
+    if (!fw::SplitHandOff(documents, handOffs, limit, total, startupId, launchTime)) {
       // Whatever was read as one message fits the receiver's own limits.
       fuzz::Check(limit != fw::kMaxHandOffBytes, "documents read from one message could not be split");
       continue;

@@ -156,7 +156,7 @@ std::unique_ptr<class App> StartApplication() {
 DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
   auto documents = std::make_shared<HandedDocuments>(instance, app);
   const bool listening = instance.Listen([&app, documents](const fw::SingleInstance::HandedOver& handed) {
-    auto launch = std::make_shared<fw::Launch>(handed.startupId);
+    auto launch = std::make_shared<fw::Launch>(handed.startupId, handed.launchTime);
     if (handed.documents.empty()) {
       fw::ShownForALaunch shown(launch);
       if (fw::Window* front = app.FrontWindow()) front->Show();
@@ -183,7 +183,10 @@ int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i) documents.push_back(fw::FolderItem(argv[i]).AbsolutePath());
 
-  switch (instance.HandOff(documents, fw::Launch::OwnStartupId())) {
+  // When this launch began, for the running program to place its documents by: letters
+  // the user typed there since came after it, though the hand-off comes in later.
+  const uint32_t began = fw::Launch::Now();
+  switch (instance.HandOff(documents, fw::Launch::OwnStartupId(), began)) {
     case fw::HandOffResult::Taken:
       return 0;
     case fw::HandOffResult::Refused:

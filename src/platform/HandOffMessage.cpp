@@ -8,8 +8,10 @@ namespace fw {
 namespace {
 
 constexpr char kMagic[] = "zelvo-open-4";
-// The fields before the documents: the magic, the counts and the start-up id.
-constexpr size_t kHeadFields = 4;
+// The fields before the documents: the magic, the counts, the start-up id and the
+// launch's time.
+constexpr size_t kHeadFields = 5;
+constexpr size_t kTimeDigits = 10;
 // The digits of a message's count of documents and of the messages that follow it.
 constexpr size_t kCountDigits = 4;
 constexpr size_t kMaxFollowing = 9999;
@@ -26,7 +28,7 @@ bool ReadNumber(const std::string& digits, size_t& number) {
 }  // namespace
 
 std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following,
-                          const std::string& startupId) {
+                          const std::string& startupId, uint32_t launchTime) {
   // NUL ends every field: it is the one byte no path can hold. The count after the
   // magic tells a whole message from one whose sender died halfway.
   std::string message = kMagic;
@@ -37,6 +39,8 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
   message += '\0';
   if (startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos) message += startupId;
   message += '\0';
+  message += std::to_string(launchTime);
+  message += '\0';
   for (const auto& d : documents) {
     message += d;
     message += '\0';
@@ -45,7 +49,7 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
 }
 
 bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following,
-                   std::string* startupId) {
+                   std::string* startupId, uint32_t* launchTime) {
   documents.clear();
   if (message.size() > kMaxHandOffBytes) return false;
   std::vector<std::string> fields;
@@ -59,7 +63,9 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   }
   size_t count = 0, after = 0;
   if (fields.size() < kHeadFields || fields[0] != kMagic || !ReadNumber(fields[1], count) ||
-      !ReadNumber(fields[2], after) || fields[3].size() > kMaxStartupIdBytes)
+      !ReadNumber(fields[2], after) || fields[3].size() > kMaxStartupIdBytes || fields[4].empty() ||
+      fields[4].size() > kTimeDigits || fields[4].find_first_not_of("0123456789") != std::string::npos ||
+      std::stoull(fields[4]) > UINT32_MAX)
     return false;
   if (count != fields.size() - kHeadFields || count > kMaxHandOffDocuments) return false;
   // The running program has another current folder: a relative name would be read
@@ -68,6 +74,7 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   documents.assign(fields.begin() + kHeadFields, fields.end());
   if (following) *following = after;
   if (startupId) *startupId = fields[3];
+  if (launchTime) *launchTime = static_cast<uint32_t>(std::stoull(fields[4]));
   return true;
 }
 
@@ -112,8 +119,12 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
     std::vector<std::string> documents;
     size_t following = 0;
     std::string startupId;
-    if (!DecodeHandOff(part_.substr(0, scanned_), documents, &following, &startupId)) return Fail();
-    if (first_) startupId_ = startupId;
+    uint32_t launchTime = 0;
+    if (!DecodeHandOff(part_.substr(0, scanned_), documents, &following, &startupId, &launchTime)) return Fail();
+    if (first_) {
+      startupId_ = startupId;
+      launchTime_ = launchTime;
+    }
     documents_.insert(documents_.end(), documents.begin(), documents.end());
     first_ = false;
     following_ = following;
@@ -127,12 +138,12 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
 }
 
 bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
-                  size_t maxBytes, size_t maxTotalBytes, const std::string& startupId) {
+                  size_t maxBytes, size_t maxTotalBytes, const std::string& startupId, uint32_t launchTime) {
   handOffs.clear();
   const std::string id = startupId.size() <= kMaxStartupIdBytes ? startupId : "";
   // What every message spends besides its paths: the magic, at most four digits of each
-  // count, the start-up id, and their ends.
-  const size_t frame = sizeof kMagic + 2 * (kCountDigits + 1) + id.size() + 1;
+  // count, the start-up id, the time's digits, and their ends.
+  const size_t frame = sizeof kMagic + 2 * (kCountDigits + 1) + id.size() + 1 + kTimeDigits + 1;
   if (frame > maxBytes || frame > maxTotalBytes) return false;
   // The documents of each message, then the messages of each hand-off.
   std::vector<std::vector<std::string>> parts(1);
@@ -159,7 +170,7 @@ bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::ve
   firsts.push_back(parts.size());
   for (size_t h = 0; h + 1 < firsts.size(); ++h) {
     std::vector<std::string>& messages = handOffs.emplace_back();
-    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1, id));
+    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1, id, launchTime));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // size, on one connection per hand-off; and the reading of those bytes as they arrive.
 // Plain data, no sockets: the running program, the launch and the fuzz target share it.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,14 @@ inline constexpr size_t kMaxStartupIdBytes = 200;
 
 // The message a launch sends, and its reading; exposed for tests. Each message says how
 // many more of the same hand-off follow it, and carries the launch's start-up id ("" for
-// none); a longer id than kMaxStartupIdBytes is not sent. A message that is not ours, is cut short,
+// none; a longer id than kMaxStartupIdBytes is not sent) and the display server's time
+// as the launch began (0 where there is none). A message that is not ours, is cut short,
 // is longer than kMaxHandOffBytes, names more than kMaxHandOffDocuments or a relative
 // path reads as nothing.
 std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following = 0,
-                          const std::string& startupId = "");
+                          const std::string& startupId = "", uint32_t launchTime = 0);
 bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following = nullptr,
-                   std::string* startupId = nullptr);
+                   std::string* startupId = nullptr, uint32_t* launchTime = nullptr);
 
 // Reads one hand-off from the bytes of a connection as they arrive: its messages one
 // after another, until the one that no other follows.
@@ -57,6 +59,7 @@ class HandOffReader {
   const std::vector<std::string>& Documents() const { return documents_; }
   // The start-up id its first message carried.
   const std::string& StartupId() const { return startupId_; }
+  uint32_t LaunchTime() const { return launchTime_; }
 
  private:
   State Fail();
@@ -68,6 +71,7 @@ class HandOffReader {
   size_t total_ = 0;       // bytes of the hand-off so far
   size_t following_ = 0;   // the messages still to come, once the first was read
   std::string startupId_;
+  uint32_t launchTime_ = 0;
   bool first_ = true;
   std::vector<std::string> documents_;
 };
@@ -78,6 +82,6 @@ class HandOffReader {
 // document alone does not fit.
 bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
                   size_t maxBytes = kMaxHandOffBytes, size_t maxTotalBytes = kMaxHandOffTotalBytes,
-                  const std::string& startupId = "");
+                  const std::string& startupId = "", uint32_t launchTime = 0);
 
 }  // namespace fw

@@ -31,10 +31,13 @@ std::shared_ptr<Launch>& Shown() {
 
 }  // namespace
 
-Launch::Launch(std::string startupId) : startupId_(Sound(startupId.c_str())) {
+Launch::Launch(std::string startupId, uint32_t began) : startupId_(Sound(startupId.c_str())) {
   time_ = qt::TimeOfStartupId(startupId_);
+  if (!time_) time_ = began;
   if (!time_) time_ = qt::ServerTime();
 }
+
+uint32_t Launch::Now() { return qt::ServerTime(); }
 
 Launch::~Launch() { qt::EndStartup(startupId_); }
 

@@ -14,9 +14,10 @@ namespace fw {
 
 class Launch {
  public:
-  // Made as the launch comes in: its time is the one in the start-up id where the
-  // launcher gave one (DESKTOP_STARTUP_ID), else the display server's time now.
-  explicit Launch(std::string startupId = "");
+  // Its time is the one in the start-up id where the launcher gave one
+  // (DESKTOP_STARTUP_ID), else `began` (the display server's time as the launching
+  // process started), else the display server's time now, as it comes in.
+  explicit Launch(std::string startupId = "", uint32_t began = 0);
   // Ends the launcher's start-up sequence (its busy feedback) once the launch's
   // documents are shown, or at once when none opens.
   ~Launch();
@@ -31,6 +32,8 @@ class Launch {
   // from the environment; call first thing in main. "" when none.
   static void TakeStartupId();
   static const std::string& OwnStartupId();
+  // The display server's time now; 0 where there is none.
+  static uint32_t Now();
 
  private:
   std::string startupId_;

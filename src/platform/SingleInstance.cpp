@@ -356,7 +356,7 @@ class SingleInstancePeer : public QObject {
   // anything is opened, so an open that takes long or shows a dialog keeps no sender
   // waiting on it.
   void Take(HandOffConnection* c) {
-    SingleInstance::HandedOver launch{c->reader.Documents(), c->reader.StartupId()};
+    SingleInstance::HandedOver launch{c->reader.Documents(), c->reader.StartupId(), c->reader.LaunchTime()};
     Answer(c, kHandOffTaken);
     QTimer::singleShot(0, this, [this, launch = std::move(launch)] { owner_.Deliver(launch); });
   }
@@ -452,7 +452,8 @@ SingleInstance::~SingleInstance() {
   lock_.Release();
 }
 
-HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents, const std::string& startupId) {
+HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents, const std::string& startupId,
+                                      uint32_t launchTime) {
   std::vector<std::string> absolute;
   for (const auto& d : documents) absolute.push_back(FolderItem(d).AbsolutePath());
   notHandedOver_ = absolute;
@@ -460,7 +461,7 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
   if (path_.empty()) return HandOffResult::NoneRunning;
   // No single argument is near the limit of a message, so the split always succeeds.
   std::vector<std::vector<std::string>> handOffs;
-  if (!SplitHandOff(absolute, handOffs, kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId))
+  if (!SplitHandOff(absolute, handOffs, kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId, launchTime))
     return HandOffResult::Refused;
   auto since = Clock::now();
   for (;;) {

@@ -32,6 +32,7 @@ class SingleInstance {
   struct HandedOver {
     std::vector<std::string> documents;
     std::string startupId;  // the launcher's, "" when it gave none
+    uint32_t launchTime = 0;  // on the display server's clock as the launch began, 0 for none
     operator const std::vector<std::string>&() const { return documents; }
   };
   using Receiver = std::function<void(const HandedOver& launch)>;
@@ -52,8 +53,9 @@ class SingleInstance {
   // one that holds the lock and lets the launch go unanswered, or stops listening, is
   // ending: the launch waits for the lock as for one starting, and runs once it has
   // ended.
-  // The launch's start-up id goes with them.
-  HandOffResult HandOff(const std::vector<std::string>& documents, const std::string& startupId = "");
+  // The launch's start-up id and the time it began go with them.
+  HandOffResult HandOff(const std::vector<std::string>& documents, const std::string& startupId = "",
+                        uint32_t launchTime = 0);
 
   // After a refused hand-off, the documents the running program did not take: all of
   // them, unless the launch named so many that they went over in several hand-offs and

@@ -39,9 +39,11 @@ using fw::HandOffResult;
 
 // A later launch hands its documents over from a process of its own; here a thread
 // stands for it while this one's event loop serves the running program.
-HandOffResult Launch(const std::string& path, std::vector<std::string> documents, std::string startupId = "") {
-  auto launch = std::async(std::launch::async,
-                           [path, documents, startupId] { return fw::SingleInstance(path).HandOff(documents, startupId); });
+HandOffResult Launch(const std::string& path, std::vector<std::string> documents, std::string startupId = "",
+                     uint32_t began = 0) {
+  auto launch = std::async(std::launch::async, [path, documents, startupId, began] {
+    return fw::SingleInstance(path).HandOff(documents, startupId, began);
+  });
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
   return launch.get();
@@ -62,8 +64,9 @@ TEST(SingleInstanceTest, ALaterLaunchHandsItsDocumentsToTheRunningOne) {
   EXPECT_TRUE(received[1].empty());
 }
 
-// The launcher's start-up id goes with the documents, however many messages they take,
-// so that the running program can end the launcher's start-up sequence.
+// The launcher's start-up id and the launch's time go with the documents, however many
+// messages they take: the running program ends the launcher's start-up sequence and
+// places the documents by when the user launched them.
 TEST(SingleInstanceTest, TheLaunchsStartupIdReachesTheRunningOne) {
   const std::string path = SocketPath("startup-id.socket");
   fw::SingleInstance running(path);
@@ -72,9 +75,12 @@ TEST(SingleInstanceTest, TheLaunchsStartupIdReachesTheRunningOne) {
   const std::vector<std::string> many(2500, "/tmp/a.zlv");
   const std::string id = "launcher-42-host-zelvo-0_TIME123456";
   for (const auto& documents : {std::vector<std::string>{"/a.zlv"}, many, std::vector<std::string>{}})
-    ASSERT_EQ(Launch(path, documents, id), HandOffResult::Taken);
+    ASSERT_EQ(Launch(path, documents, id, 4000000000u), HandOffResult::Taken);
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
-  for (const auto& launch : received) EXPECT_EQ(launch.startupId, id);
+  for (const auto& launch : received) {
+    EXPECT_EQ(launch.startupId, id);
+    EXPECT_EQ(launch.launchTime, 4000000000u);
+  }
   EXPECT_EQ(received[1].documents, many);
 }
 
