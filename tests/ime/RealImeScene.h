@@ -64,6 +64,16 @@ class RealImeScene : public rowcol::DocTest {
     DocTest::TearDown();
   }
 
+  // The keyboard in cell (1,1) holding "1,1", the caret at its end, and the input
+  // method in its Latin mode: what is typed lands in the cell letter by letter.
+  void LatinInCell() {
+    ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
+    ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
+    Grid().ActiveCell()->SetText("1,1");
+    Grid().ActiveCell()->SetSelStart(3);
+    ASSERT_TRUE(zelvotest::KeysHandled());
+  }
+
   // A document of three columns and three rows on screen with the keyboard where the case
   // puts it, and anthy chosen for the widget that has it.
   void SetScene(Keyboard at) {
@@ -119,6 +129,21 @@ class RealImeScene : public rowcol::DocTest {
  public:
   bool findShown_ = false;
 };
+
+// Where the document's keyboard is, for a step that waited in vain: the edited cell and
+// its text.
+inline std::string Editing(ListWin& w) {
+  ListBoxEx& grid = *w.ListBox1;
+  if (!grid.ActiveCell()) return "no cell open";
+  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + " \"" +
+         grid.ActiveCell()->Text() + "\"";
+}
+
+// The window manager's process, as the prepared session names it.
+inline pid_t WindowManager() {
+  const char* pid = std::getenv("IME_RUN_WM_PID");
+  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
 
 // The input method's process, as the prepared session's address file names it.
 inline pid_t InputMethodDaemon() {

@@ -36,6 +36,7 @@ using realime::InputMethodDaemon;
 using realime::Keyboard;
 using realime::RealImeScene;
 using realime::ServerPresses;
+using realime::WindowManager;
 using zelvotest::Xdotool;
 
 // Keys typed at 25 ms gaps while the input method does not answer (ibus-daemon stopped)
@@ -198,11 +199,6 @@ struct LateCase {
 };
 
 void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
-
-pid_t WindowManager() {
-  const char* pid = std::getenv("IME_RUN_WM_PID");
-  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
 
 class RealImeTypedAhead : public RealImeScene, public ::testing::WithParamInterface<LateCase> {
  protected:

@@ -32,26 +32,16 @@
 namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
+using realime::Editing;
 using realime::Keyboard;
+using realime::WindowManager;
 using zelvotest::Xdotool;
-
-pid_t WindowManager() {
-  const char* pid = std::getenv("IME_RUN_WM_PID");
-  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
 
 // Cell (1,1) as the user reads it: in its editor while open, else as stored.
 std::string Cell11(ListWin& w) {
   ListBoxEx& grid = *w.ListBox1;
   return grid.ActiveCell() && grid.EditRow() == 1 && grid.EditColumn() == 1 ? grid.ActiveCell()->Text()
                                                                             : grid.Cell(1, 1);
-}
-
-std::string Editing(ListWin& w) {
-  ListBoxEx& grid = *w.ListBox1;
-  if (!grid.ActiveCell()) return "no cell open";
-  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + " \"" +
-         grid.ActiveCell()->Text() + "\"";
 }
 
 class RealKeysAndWindows : public realime::RealImeScene {
@@ -80,16 +70,6 @@ class RealKeysAndWindows : public realime::RealImeScene {
   void LetStoppedGo() {
     if (stopped_ > 0) kill(stopped_, SIGCONT);
     stopped_ = 0;
-  }
-
-  // The keyboard in cell (1,1) holding "1,1", the caret at its end, and the input
-  // method in its Latin mode: what is typed lands in the cell letter by letter.
-  void LatinInCell() {
-    ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
-    ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
-    Grid().ActiveCell()->SetText("1,1");
-    Grid().ActiveCell()->SetSelStart(3);
-    ASSERT_TRUE(zelvotest::KeysHandled());
   }
 
   // Another document beside this one's place, its cell (1,1) open holding "1,1", the

@@ -28,15 +28,10 @@
 namespace {
 
 constexpr int kStepMs = zelvotest::kRealStepMs;
+using realime::Editing;
 using realime::Keyboard;
+using realime::WindowManager;
 using zelvotest::Xdotool;
-
-std::string Editing(ListWin& w) {
-  ListBoxEx& grid = *w.ListBox1;
-  if (!grid.ActiveCell()) return "no cell open";
-  return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + " \"" +
-         grid.ActiveCell()->Text() + "\"";
-}
 
 // The window manager's stacking order of its windows, bottom first.
 QStringList Stacking() {
@@ -117,11 +112,6 @@ class StartupMessages {
   std::vector<std::string> heard_;
 };
 
-pid_t WindowManager() {
-  const char* pid = std::getenv("IME_RUN_WM_PID");
-  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
-
 class RealLaunch : public realime::RealImeScene {
  protected:
   void TearDown() override {
@@ -171,16 +161,6 @@ class RealLaunch : public realime::RealImeScene {
       std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
       return fw::SingleInstance(socket).HandOff(documents, startupId);
     });
-  }
-
-  // The keyboard in cell (1,1) holding "1,1", the caret at its end, the input method in
-  // its Latin mode: what is typed lands in the cell letter by letter.
-  void LatinInCell() {
-    ASSERT_NO_FATAL_FAILURE(SetScene(Keyboard::InCell));
-    ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
-    Grid().ActiveCell()->SetText("1,1");
-    Grid().ActiveCell()->SetSelStart(3);
-    ASSERT_TRUE(zelvotest::KeysHandled());
   }
 
   // Types the letters one at a time, each in the cell before the next goes.
