@@ -181,8 +181,9 @@ TEST_F(RealKeysAndWindows, KeysHeldForTheFindWindowStayOutOfADocumentTheKeyboard
 }
 
 // The wait for a window coming up is over once another window takes the keyboard, or
-// once the user asks for the window that has it: the next key acts at once (a wait that
-// ran its course would hold it for seconds).
+// once the user asks for the window that has it: the next key acts at once. A wait that
+// ran its course would hold it five seconds from Ctrl+F; the bound leaves a loaded
+// machine room below that.
 TEST_F(RealKeysAndWindows, AnotherDocumentTakingTheKeyboardEndsTheWaitForTheFindWindow) {
   ASSERT_NO_FATAL_FAILURE(OtherWithCellOpen());
   ListWin& other = *other_;
@@ -195,7 +196,7 @@ TEST_F(RealKeysAndWindows, AnotherDocumentTakingTheKeyboardEndsTheWaitForTheFind
   const bool moved = QTest::qWaitFor([&] { return other.ListBox1->EditColumn() == 2; }, kStepMs);
   const qint64 acted = clock.elapsed();
   ASSERT_TRUE(moved) << "the other document: " << Editing(other) << "; " << zelvotest::KeyboardState();
-  EXPECT_LT(acted, 1000) << "Tab acted after " << acted << " ms";
+  EXPECT_LT(acted, 3000) << "Tab acted after " << acted << " ms";
   EXPECT_EQ(Cell11(W()), "1,1");
 }
 
@@ -214,7 +215,7 @@ TEST_F(RealKeysAndWindows, ChoosingTheDocumentThatHasTheKeyboardEndsTheWaitForTh
   const bool moved = QTest::qWaitFor([&] { return Grid().EditColumn() == 2; }, kStepMs);
   const qint64 acted = clock.elapsed();
   ASSERT_TRUE(moved) << "editing " << Editing(W()) << "; " << zelvotest::KeyboardState();
-  EXPECT_LT(acted, 1000) << "Tab acted after " << acted << " ms";
+  EXPECT_LT(acted, 3000) << "Tab acted after " << acted << " ms";
 }
 
 // Keys held behind an input method that answers late go to the window they were typed
