@@ -3,6 +3,7 @@
 #include "app/App.h"
 
 Window1::Window1() : fw::Window(fw::WindowKind::Document) {
+  StepsAsideForDocuments = true;
   SetBounds(100, 100, 400, 90);
   SetTitle("Zelvo");
 }

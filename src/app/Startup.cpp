@@ -84,9 +84,14 @@ class HandedDocuments {
   void Schedule() {
     if (!started_ || scheduled_ || opening_ || queue_.empty()) return;
     scheduled_ = true;
-    instance_.AfterLaunchesRead([this] {
-      scheduled_ = false;
-      OpenNext();
+    // What the user typed before the document opens counts in where it comes up, though
+    // the program had no turn to read it yet.
+    instance_.AfterLaunchesRead([this, alive = std::weak_ptr<bool>(alive_)] {
+      fw::Launch::AfterInputSoFar([this, alive] {
+        if (!alive.lock()) return;
+        scheduled_ = false;
+        OpenNext();
+      });
     });
   }
 
@@ -158,8 +163,10 @@ DocumentOpener ListenForLaunches(fw::SingleInstance& instance, class App& app) {
   const bool listening = instance.Listen([&app, documents](const fw::SingleInstance::HandedOver& handed) {
     auto launch = std::make_shared<fw::Launch>(handed.startupId, handed.launchTime);
     if (handed.documents.empty()) {
-      fw::ShownForALaunch shown(launch);
-      if (fw::Window* front = app.FrontWindow()) front->Show();
+      fw::Launch::AfterInputSoFar([&app, launch] {
+        fw::ShownForALaunch shown(launch);
+        if (fw::Window* front = app.FrontWindow()) front->Show();
+      });
       return;
     }
     documents->Add(handed.documents, launch);
@@ -185,7 +192,7 @@ int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
 
   // When this launch began, for the running program to place its documents by: letters
   // the user typed there since came after it, though the hand-off comes in later.
-  const uint32_t began = fw::Launch::Now();
+  const uint32_t began = fw::Launch::Began();
   switch (instance.HandOff(documents, fw::Launch::OwnStartupId(), began)) {
     case fw::HandOffResult::Taken:
       return 0;

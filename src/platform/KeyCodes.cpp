@@ -15,7 +15,7 @@
 #include "platform/Window.h"
 #include "platform/qt/KeysBeforeInputMethod.h"
 #include "platform/qt/Peers.h"
-#include "platform/qt/XLaunch.h"
+#include "platform/qt/UserInput.h"
 
 namespace fw {
 

@@ -7,6 +7,7 @@
 // typed past stands just below the window they type in and asks for attention, so that
 // what is typed goes on where it was typed, in sight.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,8 @@ namespace fw {
 class Launch {
  public:
   // Its time is the one in the start-up id where the launcher gave one
-  // (DESKTOP_STARTUP_ID), else `began` (the display server's time as the launching
-  // process started), else the display server's time now, as it comes in.
+  // (DESKTOP_STARTUP_ID), else `began` (when the launching process started, on the
+  // display server's clock), else the display server's time now, as it comes in.
   explicit Launch(std::string startupId = "", uint32_t began = 0);
   // Ends the launcher's start-up sequence (its busy feedback) once the launch's
   // documents are shown, or at once when none opens.
@@ -32,8 +33,14 @@ class Launch {
   // from the environment; call first thing in main. "" when none.
   static void TakeStartupId();
   static const std::string& OwnStartupId();
-  // The display server's time now; 0 where there is none.
-  static uint32_t Now();
+  // When this process began, as the kernel recorded it, on the display server's clock:
+  // the moment of the user's launch, however long the program took to start. 0 where
+  // there is no display server.
+  static uint32_t Began();
+  // Runs `then` from the event loop once the program has taken in every key and click
+  // the display server sent it so far, though some may still wait for their turn: a
+  // launch is placed by all the user typed before it came in.
+  static void AfterInputSoFar(std::function<void()> then);
 
  private:
   std::string startupId_;

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -29,7 +30,7 @@
 #include "platform/qt/MenuMirror.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/Settled.h"
-#include "platform/qt/XLaunch.h"
+#include "platform/qt/LaunchedWindow.h"
 
 namespace fw {
 
@@ -166,13 +167,6 @@ QWidget* ContentOf(const Window& window) { return window.Peer() ? window.Peer()-
 // ---- busy windows -----------------------------------------------------------
 
 namespace {
-// Windows shown for a launch that the window manager has yet to map: the user's input
-// meanwhile may put them behind.
-std::vector<Window*>& Mapping() {
-  static std::vector<Window*> windows;
-  return windows;
-}
-
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::ShortcutOverride:
@@ -282,11 +276,7 @@ void Window::PeerExposed() {
     const int topArea = TopAreaHeight();
     if (inner != QRect(left_, top_ - topArea, width_, height_ + topArea)) SetBounds(left_, top_, width_, height_);
   }
-  if (launchShowing_.mappingSince) {
-    launchShowing_.mappingSince = 0;
-    std::erase(Mapping(), this);
-  }
-  if (launchShowing_.standWhenFramed) StandBehind();
+  if (std::exchange(activateWhenExposed_, false) && visible_ && peer_->isVisible()) peer_->activateWindow();
   if (std::function<void()> then = std::move(whenFramed_)) {
     whenFramed_ = nullptr;
     then();
@@ -323,7 +313,6 @@ Window::Window(WindowKind kind) : kind_(kind) {
 }
 
 Window::~Window() {
-  std::erase(Mapping(), this);
   if (busySteps_ > 0) BusyInputGate::WindowIdle();
   if (Application* app = Application::Current()) app->WindowDestroyed(this);
   for (Control* c : controls_) c->DropPeer();
@@ -389,119 +378,46 @@ void Window::EnsureOpened() {
   Event_Open();
 }
 
-namespace {
-// Shows a hidden window without asking the window manager for the keyboard: the toolkit
-// reads its own mark of a window shown without activating as it maps it.
-void ShowWithoutKeyboard(QWidget* peer) {
-  if (peer->isVisible()) return;
-  (void)peer->winId();
-  QWindow* handle = peer->windowHandle();
-  handle->setProperty("_q_showWithoutActivating", true);
-  peer->show();
-  handle->setProperty("_q_showWithoutActivating", QVariant());
-}
-
-// The window of the program the user types in, when it is another than `window`: the
-// active one, or, in the moment between a dialog closing and the window manager handing
-// the keyboard back, the document in front.
-QWidget* TypedIn(const QWidget* window) {
-  QWidget* typing = QApplication::activeWindow();
-  if (!typing)
-    if (Application* app = Application::Current(); app && app->FrontWindow() && app->FrontWindow()->Peer())
-      typing = app->FrontWindow()->Peer();
-  return typing && typing != window && typing->isVisible() ? typing : nullptr;
-}
-
-}  // namespace
-
 void Window::Show() {
   if (closed_) return;
   EnsureOpened();
   if (closed_) return;  // the Open event may close the window
   visible_ = true;
   Application* app = Application::Current();
-  if (const std::shared_ptr<Launch>& launch = ShownForALaunch::Current();
-      peer_ && launch && QGuiApplication::platformName() == "xcb") {
-    (void)peer_->winId();
-    qt::SetStartupId(peer_, launch->StartupId());
-    // The user typed or clicked in another window after launching: the new one must not
-    // take the keyboard, nor cover what they type in.
-    if (QWidget* typing = TypedIn(peer_); typing && qt::After(qt::LastUserInput(), launch->Time())) {
-      ShowBehind(qt::XWindowOf(typing));
+  // A window not yet on screen that a launch shows gets the keyboard from the window
+  // manager, by the launch's time: a request sent now would reach it after the user
+  // typed past the launch.
+  bool askKeyboard = true;
+  if (const std::shared_ptr<Launch>& launch = ShownForALaunch::Current(); peer_ && launch) {
+    const auto place = qt::ShowLaunched(peer_, *launch, [this] {
+      if (Application* current = Application::Current()) current->WindowShownBehind(this);
+    });
+    if (place == qt::LaunchPlace::Behind) {
+      if (app) app->WindowShownBehind(this);
       return;
     }
-    if (!peer_->isVisible()) {
-      launchShowing_.mappingSince = launch->Time();
-      if (std::find(Mapping().begin(), Mapping().end(), this) == Mapping().end()) Mapping().push_back(this);
-      static const bool watching = [] {
-        qt::OnUserInput([](uint32_t time, uint32_t window) {
-          for (Window* w : std::vector<Window*>(Mapping()))
-            if (qt::XWindowOf(w->peer_) != window) w->InputBeforeMapped(time);
-        });
-        return true;
-      }();
-      (void)watching;
-    }
+    askKeyboard = !place || peer_->isVisible();
   }
   if (peer_) {
     // A minimised window comes back too: the user asked for it.
     if (peer_->isMinimized()) peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
+    const bool onScreen = peer_->windowHandle() && peer_->windowHandle()->isExposed();
     peer_->show();
     if (QGuiApplication::platformName() != "offscreen") peer_->raise();
-    // A window mapped for a launch asks for the keyboard by its time alone: a request
-    // sent now would reach the window manager after the user typed past the launch.
-    if (!launchShowing_.mappingSince) peer_->activateWindow();
+    // The toolkit would ask for a window not yet mapped once it is, though the window
+    // was hidden again meanwhile, and then take its own request for the keyboard coming
+    // to that hidden window: the keys would go to nothing on screen.
+    if (askKeyboard && (onScreen || QGuiApplication::platformName() != "xcb")) peer_->activateWindow();
+    else activateWhenExposed_ = askKeyboard;
     // Shown already, it takes the keyboard back from another window.
     qt::KeysWaitFor(peer_);
   }
   if (app) app->WindowShown(this);
 }
 
-void Window::ShowBehind(uint32_t typedIn) {
-  launchShowing_.below = typedIn;
-  if (peer_->isMinimized()) {
-    // A window manager gives a window it restores the keyboard, whatever the time: the
-    // window declines it until it stands below.
-    peer_->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-    peer_->setWindowState(peer_->windowState() & ~Qt::WindowMinimized);
-    launchShowing_.standWhenFramed = true;
-  } else if (!peer_->isVisible()) {
-    ShowWithoutKeyboard(peer_);
-    launchShowing_.standWhenFramed = true;
-  } else {
-    StandBehind();
-  }
-  if (Application* app = Application::Current()) app->WindowShownBehind(this);
-}
-
-void Window::InputBeforeMapped(uint32_t time) {
-  if (!peer_ || !qt::After(time, launchShowing_.mappingSince)) return;
-  std::erase(Mapping(), this);
-  launchShowing_.mappingSince = 0;
-  QWidget* typing = TypedIn(peer_);
-  if (!typing) return;
-  qt::KeepFromKeyboard(peer_);
-  launchShowing_.below = qt::XWindowOf(typing);
-  launchShowing_.standWhenFramed = true;
-  if (Application* app = Application::Current()) app->WindowShownBehind(this);
-}
-
-// What the window manager does with a window that does not take the keyboard varies:
-// some put it on top. It goes just below the window typed in, where it covers nothing
-// the user works in, and the desktop shows that it wants to be seen.
-void Window::StandBehind() {
-  launchShowing_.standWhenFramed = false;
-  if (!peer_) return;
-  if (QWindow* handle = peer_->windowHandle(); handle && (handle->flags() & Qt::WindowDoesNotAcceptFocus))
-    handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-  if (peer_->isActiveWindow()) return;
-  QWidget* typing = TypedIn(peer_);
-  qt::StandBelow(peer_, typing ? qt::XWindowOf(typing) : launchShowing_.below);
-  QApplication::alert(peer_);
-}
-
 void Window::Hide() {
   visible_ = false;
+  activateWhenExposed_ = false;
   if (peer_) peer_->hide();
   if (Application* app = Application::Current()) app->WindowClosed(this);
 }
@@ -510,7 +426,7 @@ void Window::Close() {
   if (closed_) return;
   closed_ = true;
   whenFramed_ = nullptr;
-  std::erase(Mapping(), this);
+  activateWhenExposed_ = false;
   Event_Close();
   visible_ = false;
   for (Control* c : controls_) c->DropPeer();

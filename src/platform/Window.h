@@ -57,6 +57,9 @@ class Window {
   // A document-kind window the user may not resize (nor minimise or zoom); set it
   // before the first Show.
   bool Resizable = true;
+  // A window that gives way to any document shown (the holder of the menus while none
+  // is open): a launched document is never placed behind it.
+  bool StepsAsideForDocuments = false;
   void ApplySizeLimits();
 
   // Shows the window (a minimised one comes back) and brings it to the front; the first
@@ -154,14 +157,6 @@ class Window {
   void ControlsFollow(int dx, int dy);
   // What the menu bar and a shown toolbar take above the content.
   int TopAreaHeight() const;
-  // Shown for a launch the user typed past: it stays below the window `typedIn` (an id
-  // of the display server's) and asks for attention.
-  void ShowBehind(uint32_t typedIn);
-  void StandBehind();
-  // The user typed or clicked elsewhere at `time`, before the window manager mapped this
-  // window shown for a launch.
-  void InputBeforeMapped(uint32_t time);
-
   WindowKind kind_;
   WindowPeer* peer_ = nullptr;
   std::string title_;
@@ -175,13 +170,9 @@ class Window {
   int busySteps_ = 0;
   FrameMargins managerFrame_;
   std::function<void()> whenFramed_;
-  // A window shown for a launch: its time while the window manager has yet to map it
-  // (0 once it has), and, once the user typed past it, the window to stand below.
-  struct LaunchShowing {
-    uint32_t mappingSince = 0;
-    uint32_t below = 0;
-    bool standWhenFramed = false;
-  } launchShowing_;
+  // Shown with the keyboard asked for before it is on screen: the window manager is
+  // asked once it maps the window, and only if it is still shown then.
+  bool activateWhenExposed_ = false;
   MenuHandlers menuHandlers_;
 };
 

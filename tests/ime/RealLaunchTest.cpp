@@ -22,7 +22,7 @@
 #include "ime/RealImeScene.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
-#include "platform/qt/XLaunch.h"
+#include "platform/qt/UserInput.h"
 #include "support/RealDisplay.h"
 
 namespace {

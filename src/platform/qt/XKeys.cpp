@@ -2,48 +2,22 @@
 
 #include <QChar>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
-namespace fw::qt {
+#include "platform/qt/Xcb.h"
 
-namespace {
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-}  // namespace
+namespace fw::qt {
 
 XKeys& XKeys::Instance() {
   static XKeys keys;
   return keys;
 }
 
-XKeys::XKeys() {
-  QLibrary xcb("xcb", 1);
-  request_ = reinterpret_cast<Request>(xcb.resolve("xcb_get_keyboard_mapping"));
-  reply_ = reinterpret_cast<Reply>(xcb.resolve("xcb_get_keyboard_mapping_reply"));
-  send_ = reinterpret_cast<Send>(xcb.resolve("xcb_send_event"));
-  flush_ = reinterpret_cast<FlushFn>(xcb.resolve("xcb_flush"));
-  internAtom_ = reinterpret_cast<InternAtom>(xcb.resolve("xcb_intern_atom"));
-  internAtomReply_ = reinterpret_cast<InternAtomReply>(xcb.resolve("xcb_intern_atom_reply"));
-}
-
-uint32_t XKeys::Atom(const char* name) {
-  xcb_connection_t* connection = Connection();
-  if (!connection || !internAtom_ || !internAtomReply_) return 0;
-  xcb_intern_atom_reply_t* reply =
-      internAtomReply_(connection, internAtom_(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  if (!reply) return 0;
-  const uint32_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
+uint32_t XKeys::Atom(const char* name) { return AtomOf(ToolkitConnection(), name); }
 
 XKeys::Key XKeys::Of(xcb_keycode_t code, uint16_t state) {
   Key out;
@@ -58,8 +32,8 @@ XKeys::Key XKeys::Of(xcb_keycode_t code, uint16_t state) {
 }
 
 bool XKeys::Resend(const Event& event, xcb_window_t window) {
-  xcb_connection_t* connection = Connection();
-  if (!connection || !send_ || !flush_) return false;
+  xcb_connection_t* connection = ToolkitConnection();
+  if (!connection) return false;
   // Sent to a window the program has since destroyed, it would never come back.
   bool ours = false;
   for (QWindow* top : QGuiApplication::allWindows())
@@ -68,20 +42,21 @@ bool XKeys::Resend(const Event& event, xcb_window_t window) {
   Event copy = event;
   copy[0] = static_cast<char>(copy[0] & 0x7f);
   // No event mask: the server hands it to the client that made the window, this one.
-  send_(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, copy.data());
+  Xcb()->sendEvent(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, copy.data());
   return true;
 }
 
 void XKeys::Flush() {
-  if (xcb_connection_t* connection = Connection(); connection && flush_) flush_(connection);
+  if (xcb_connection_t* connection = ToolkitConnection()) Xcb()->flush(connection);
 }
 
 // The symbol of the key at the level its modifiers choose, in the group the state
 // names: the symbols come in pairs, unshifted and shifted, one pair a group.
 uint32_t XKeys::Symbol(xcb_keycode_t code, uint16_t state) const {
-  xcb_connection_t* connection = Connection();
-  if (!connection || !request_ || !reply_) return 0;
-  xcb_get_keyboard_mapping_reply_t* mapping = reply_(connection, request_(connection, code, 1), nullptr);
+  xcb_connection_t* connection = ToolkitConnection();
+  if (!connection) return 0;
+  xcb_get_keyboard_mapping_reply_t* mapping =
+      Xcb()->keyboardMappingReply(connection, Xcb()->keyboardMapping(connection, code, 1), nullptr);
   if (!mapping) return 0;
   const auto* symbols = reinterpret_cast<const uint32_t*>(mapping + 1);
   const int count = mapping->keysyms_per_keycode;

@@ -1,7 +1,6 @@
 #pragma once
 // Private to the platform layer: X key events as the X server reports them, read and sent
-// again. The program does not link the X library: the one Qt already uses lends its
-// calls.
+// again, through the calls of the X library Qt already uses (Xcb.h).
 #include <QFlags>
 #include <Qt>
 
@@ -42,24 +41,9 @@ class XKeys {
   void Flush();
 
  private:
-  XKeys();
+  XKeys() = default;
   uint32_t Symbol(xcb_keycode_t code, uint16_t state) const;
   static int QtKey(uint32_t symbol, Qt::KeyboardModifiers& modifiers);
-
-  using Request = xcb_get_keyboard_mapping_cookie_t (*)(xcb_connection_t*, xcb_keycode_t, uint8_t);
-  using Reply = xcb_get_keyboard_mapping_reply_t* (*)(xcb_connection_t*, xcb_get_keyboard_mapping_cookie_t,
-                                                       xcb_generic_error_t**);
-  using Send = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
-  using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
-  using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
-                                                        xcb_generic_error_t**);
-  using FlushFn = int (*)(xcb_connection_t*);
-  Request request_ = nullptr;
-  Reply reply_ = nullptr;
-  Send send_ = nullptr;
-  InternAtom internAtom_ = nullptr;
-  InternAtomReply internAtomReply_ = nullptr;
-  FlushFn flush_ = nullptr;
 };
 
 }  // namespace fw::qt

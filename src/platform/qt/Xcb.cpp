@@ -1,0 +1,87 @@
+#include "platform/qt/Xcb.h"
+
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+namespace fw::qt {
+
+namespace {
+
+struct Loaded : XcbCalls {
+  Loaded() {
+    QLibrary xcb("xcb", 1);
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(xcb.resolve(name));
+      complete = complete && fn;
+    };
+    get(connect, "xcb_connect");
+    get(disconnect, "xcb_disconnect");
+    get(hasError, "xcb_connection_has_error");
+    get(setup, "xcb_get_setup");
+    get(roots, "xcb_setup_roots_iterator");
+    get(generateId, "xcb_generate_id");
+    get(createWindow, "xcb_create_window");
+    get(changeProperty, "xcb_change_property");
+    get(getProperty, "xcb_get_property");
+    get(getPropertyReply, "xcb_get_property_reply");
+    get(propertyValue, "xcb_get_property_value");
+    get(internAtom, "xcb_intern_atom");
+    get(internAtomReply, "xcb_intern_atom_reply");
+    get(sendEvent, "xcb_send_event");
+    get(waitForEvent, "xcb_wait_for_event");
+    get(flush, "xcb_flush");
+    get(queryExtension, "xcb_query_extension");
+    get(queryExtensionReply, "xcb_query_extension_reply");
+    get(keyboardMapping, "xcb_get_keyboard_mapping");
+    get(keyboardMappingReply, "xcb_get_keyboard_mapping_reply");
+  }
+  bool complete = true;
+};
+
+}  // namespace
+
+const XcbCalls* Xcb() {
+  static const Loaded calls;
+  return calls.complete ? &calls : nullptr;
+}
+
+xcb_connection_t* ToolkitConnection() {
+  if (!Xcb() || QGuiApplication::platformName() != "xcb") return nullptr;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::string ToolkitDisplay() {
+  if (!ToolkitConnection()) return "";
+  // The toolkit opens the display through the X library too, which keeps its name.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  using DisplayString = char* (*)(Display*);
+  static const auto displayString = reinterpret_cast<DisplayString>(QLibrary::resolve("X11", 6, "XDisplayString"));
+  const char* name = x11->display() && displayString ? displayString(x11->display()) : nullptr;
+  return name ? name : "";
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) { return Xcb()->roots(Xcb()->setup(connection)).data->root; }
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, const char* name) {
+  if (!connection) return XCB_ATOM_NONE;
+  xcb_intern_atom_reply_t* reply = Xcb()->internAtomReply(
+      connection, Xcb()->internAtom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+xcb_window_t XWindowOf(QWidget* window) {
+  if (!window || !ToolkitConnection() || !window->window()->windowHandle()) return 0;
+  return static_cast<xcb_window_t>(window->window()->winId());
+}
+
+}  // namespace fw::qt
