@@ -389,7 +389,7 @@ void Window::Show() {
   // typed past the launch.
   bool askKeyboard = true;
   if (const std::shared_ptr<Launch>& launch = ShownForALaunch::Current(); peer_ && launch) {
-    const auto place = qt::ShowLaunched(peer_, *launch, [this] {
+    const auto place = qt::ShowLaunched(peer_, launch, [this] {
       if (Application* current = Application::Current()) current->WindowShownBehind(this);
     });
     if (place == qt::LaunchPlace::Behind) {

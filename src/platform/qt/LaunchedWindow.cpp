@@ -22,10 +22,9 @@ namespace fw::qt {
 LaunchPlace PlaceLaunch(uint32_t launchTime, uint32_t lastInput, uint32_t now) {
   if (!lastInput || !launchTime) return LaunchPlace::Front;
   if (!now) return After(lastInput, launchTime) ? LaunchPlace::Behind : LaunchPlace::Front;
-  // Both lie in the past: whichever is younger came later. A time ahead of the clock
-  // (a launcher's own guess) is taken for now.
-  auto age = [now](uint32_t time) { return After(time, now) ? 0u : now - time; };
-  return age(lastInput) < age(launchTime) ? LaunchPlace::Behind : LaunchPlace::Front;
+  // Both lie in the past, up to a whole span of the clock: whichever is younger came
+  // later.
+  return now - lastInput < now - launchTime ? LaunchPlace::Behind : LaunchPlace::Front;
 }
 
 namespace {
@@ -113,6 +112,9 @@ class Placing : public QObject {
     return new Placing(window);
   }
 
+  // The launch is done once the window is on screen.
+  void HoldUntilMapped(std::shared_ptr<Launch> launch) { launch_ = std::move(launch); }
+
   // Shown in front, not yet mapped: input elsewhere after the launch puts it behind.
   void AwaitMapping(uint32_t launchTime, std::function<void()> putBehind) {
     mapping_ = true;
@@ -154,6 +156,7 @@ class Placing : public QObject {
     if (event->type() == QEvent::Expose && window_ && watched == parent() && static_cast<QWindow*>(watched)->isExposed()) {
       mapping_ = false;
       if (standWhenMapped_) Stand();
+      launch_.reset();
     }
     return false;
   }
@@ -175,6 +178,7 @@ class Placing : public QObject {
   }
 
   QPointer<QWidget> window_;
+  std::shared_ptr<Launch> launch_;
   bool mapping_ = false;
   uint32_t launchTime_ = 0;
   std::function<void()> putBehind_;
@@ -198,17 +202,19 @@ void WatchInputBeforeMapped() {
 
 }  // namespace
 
-std::optional<LaunchPlace> ShowLaunched(QWidget* window, const Launch& launch, std::function<void()> putBehind) {
+std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch,
+                                        std::function<void()> putBehind) {
   if (!ToolkitConnection()) return std::nullopt;
   (void)window->winId();
-  SetStartupId(window, launch.StartupId());
+  SetStartupId(window, launch->StartupId());
   Placing* placing = Placing::Of(window);
-  if (TypedIn(window) && PlaceLaunch(launch.Time(), LastUserInput(), ServerTime()) == LaunchPlace::Behind) {
+  if (!window->windowHandle()->isExposed()) placing->HoldUntilMapped(launch);
+  if (TypedIn(window) && PlaceLaunch(launch->Time(), LastUserInput(), ServerTime()) == LaunchPlace::Behind) {
     placing->ShowBehind();
     return LaunchPlace::Behind;
   }
   if (!window->isVisible()) {
-    placing->AwaitMapping(launch.Time(), std::move(putBehind));
+    placing->AwaitMapping(launch->Time(), std::move(putBehind));
     WatchInputBeforeMapped();
   }
   return LaunchPlace::Front;

@@ -3,6 +3,7 @@
 // Launch.h), by one rule of the launch's time and the user's last key or click here.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -23,12 +24,14 @@ enum class LaunchPlace { Front, Behind };
 LaunchPlace PlaceLaunch(uint32_t launchTime, uint32_t lastInput, uint32_t now);
 
 // Shows the top-level window for the launch where PlaceLaunch puts it, and gives it the
-// launch's start-up id. Behind: shown here, just below the window typed in, asking for
+// launch's start-up id; a window not yet on screen keeps the launch (whose end tells the
+// launcher it is done) until the window manager has mapped it. Behind: shown here, just below the window typed in, asking for
 // attention; that window keeps the keyboard. Front: the caller shows it as usual, but a
 // window not yet on screen asks for no keyboard: the window manager gives it by the
 // launch's time; and should the user type or click in another window of the program
 // before the window manager maps it, it comes up behind after all and `putBehind` runs.
 // Nothing where the program does not run on an X server.
-std::optional<LaunchPlace> ShowLaunched(QWidget* window, const Launch& launch, std::function<void()> putBehind);
+std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch,
+                                        std::function<void()> putBehind);
 
 }  // namespace fw::qt
