@@ -1,0 +1,153 @@
+// The program started as a user starts it, a process of its own on the real display: the
+// document it opens takes keys and shortcuts at once, however long the user waits before
+// the first one, at the first start as at every later one (the preferences stored). A
+// window that shows for a moment while the program starts (the one holding the menus
+// while no document is open) must not keep the keyboard once it is gone. These tests
+// need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares.
+#include <QTest>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileStamp.h"
+#include "platform/FolderItem.h"
+#include "platform/SpecialFolder.h"
+#include "storage/ListDocumentReader.h"
+#include "storage/ListDocumentWriter.h"
+#include "support/ProgramProcess.h"
+#include "support/RealDisplay.h"
+
+namespace {
+
+using zelvotest::ProgramProcess;
+using zelvotest::Xdotool;
+
+enum class FirstKey { Quit, Find, MoveCell };
+
+struct StartCase {
+  const char* name;
+  int idleSeconds;
+  FirstKey key;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+// Two text columns, two rows.
+ListDocument TwoByTwo() {
+  ListDocument doc;
+  doc.pref[7] = 18;
+  doc.pref[12] = 12;
+  doc.pref[31] = 250;
+  doc.pref[50] = 12;
+  doc.prefS[0] = "Osaka";
+  doc.columns = {{100 * 65536, "名前", 0}, {100 * 65536, "メモ", 0}};
+  for (const char* text : {"1", "京都", "2", "大阪"}) doc.AppendCell(text);
+  doc.rowHeights = {18, 18};
+  return doc;
+}
+
+class StartsFixture : public testing::TestWithParam<StartCase> {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
+    folder_ = fw::MakeTemporaryFolder("start-test-");
+    ASSERT_TRUE(folder_.Directory());
+    document_ = folder_.AbsolutePath() + "/a.zlv";
+    ASSERT_TRUE(SaveListDocument(fw::FolderItem(document_), TwoByTwo()));
+    program_ = std::make_unique<ProgramProcess>(folder_.AbsolutePath() + "/home");
+  }
+  void TearDown() override {
+    program_.reset();
+    if (folder_.IsValid()) fw::DeleteTree(folder_);
+  }
+
+  // Starts the program with the document and waits until the window manager has given
+  // the document the keyboard, as a user sees it.
+  void StartWithDocument() {
+    ASSERT_TRUE(program_->Start({QString::fromStdString(document_)}));
+    window_ = zelvotest::ShownWindowTitled("a.zlv");
+    ASSERT_NE(window_, 0u) << "the document never showed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::ActiveWindow() == window_; }, zelvotest::kRealStepMs))
+        << "the window manager never gave the document the keyboard";
+  }
+
+  // A start before this one stored the preferences as it quit, as every start but the
+  // first finds them.
+  void StartedBefore() {
+    ASSERT_NO_FATAL_FAILURE(StartWithDocument());
+    ASSERT_TRUE(Xdotool({"key", "ctrl+q"}));
+    ASSERT_TRUE(program_->Ended()) << "the start before did not quit";
+    ASSERT_TRUE(fw::FolderItem(folder_.AbsolutePath() + "/home/config/Zelvo初期設定/pref").Exists());
+  }
+
+  // The first key after the wait acts, whatever it is.
+  void FirstKeyActs(const StartCase& c) {
+    // Letters go into the cell as typed, not through a reading.
+    ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
+    QTest::qWait(c.idleSeconds * 1000);
+    const std::string seen = "; the window manager's active window " + std::to_string(zelvotest::ActiveWindow()) +
+                             ", the document " + std::to_string(window_);
+    switch (c.key) {
+      case FirstKey::Quit:
+        ASSERT_TRUE(Xdotool({"key", "ctrl+q"}));
+        EXPECT_TRUE(program_->Ended()) << "Ctrl+Q did not quit" << seen;
+        EXPECT_EQ(program_->ExitCode(), 0);
+        break;
+      case FirstKey::Find:
+        ASSERT_TRUE(Xdotool({"key", "ctrl+f"}));
+        EXPECT_NE(zelvotest::ShownWindowTitled("検索"), 0u) << "Ctrl+F showed no find window" << seen;
+        break;
+      case FirstKey::MoveCell: {
+        const fw::FileStamp before = fw::StampOfPath(document_);
+        // The move to the first cell opens its editor, the caret at its start.
+        ASSERT_TRUE(Xdotool({"key", "ctrl+Home"}));
+        ASSERT_TRUE(Xdotool({"type", "--delay", "60", "xyz"}));
+        ASSERT_TRUE(Xdotool({"key", "Return", "ctrl+s"}));
+        const bool saved =
+            QTest::qWaitFor([&] { return fw::StampOfPath(document_) != before; }, zelvotest::kRealStepMs);
+        ASSERT_TRUE(saved) << "the document was not saved" << seen;
+        const ListDocumentRead read = LoadListDocument(document_);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read.document.CellCount(), 4u);
+        EXPECT_EQ(read.document.Cell(0, 0), "xyz1") << seen;
+        EXPECT_EQ(read.document.Cell(1, 0), "2");
+        break;
+      }
+    }
+  }
+
+  fw::FolderItem folder_;
+  std::string document_;
+  std::unique_ptr<ProgramProcess> program_;
+  unsigned long window_ = 0;
+};
+
+const auto kStartCases = testing::Values(StartCase{"QuitAfter3s", 3, FirstKey::Quit},
+                                         StartCase{"QuitAfter15s", 15, FirstKey::Quit},
+                                         StartCase{"FindAfter3s", 3, FirstKey::Find},
+                                         StartCase{"FindAfter15s", 15, FirstKey::Find},
+                                         StartCase{"MoveCellAfter3s", 3, FirstKey::MoveCell},
+                                         StartCase{"MoveCellAfter15s", 15, FirstKey::MoveCell});
+
+std::string CaseName(const testing::TestParamInfo<StartCase>& info) { return info.param.name; }
+
+// Each suite runs on a display of its own, side by side with the other.
+class RealFirstStart : public StartsFixture {};
+class RealLaterStart : public StartsFixture {};
+
+TEST_P(RealFirstStart, TheDocumentTakesKeysAndShortcutsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartWithDocument());
+  ASSERT_NO_FATAL_FAILURE(FirstKeyActs(GetParam()));
+}
+
+TEST_P(RealLaterStart, TheDocumentTakesKeysAndShortcutsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartedBefore());
+  ASSERT_NO_FATAL_FAILURE(StartWithDocument());
+  ASSERT_NO_FATAL_FAILURE(FirstKeyActs(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealStart, RealFirstStart, kStartCases, CaseName);
+INSTANTIATE_TEST_SUITE_P(RealStart, RealLaterStart, kStartCases, CaseName);
+
+}  // namespace
