@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the running program and its launches share: where a test's program
 // listens, a later launch made from a thread of its own, long lists of names, what a
-// connection still holds unread, and whether launches have ended.
+// connection still holds unread, whether launches have ended, and the names of outcomes.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -14,10 +14,26 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
+
+namespace fw {
+
+// A failure names what became of a launch, or of a reading.
+inline void PrintTo(HandOffResult result, std::ostream* out) {
+  *out << (result == HandOffResult::Taken ? "Taken" : result == HandOffResult::Refused ? "Refused" : "NoneRunning");
+}
+
+inline void PrintTo(HandOffReader::State state, std::ostream* out) {
+  constexpr const char* kNames[] = {"Reading", "Whole", "Foreign", "OtherForm"};
+  *out << kNames[static_cast<int>(state)];
+}
+
+}  // namespace fw
 
 namespace zelvotest::singleinstance {
 

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/HandOffMessage.h"
 #include "platform/SingleInstance.h"
@@ -14,6 +17,7 @@
 namespace {
 
 using namespace zelvotest::singleinstance;
+using namespace std::string_literals;
 
 TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndForeignMessagesReadAsNothing) {
   // A program that died left its socket behind: bound, nobody listening.
@@ -83,6 +87,94 @@ TEST(SingleInstanceTest, AHandOffIsWholeOnlyOnceEveryMessageOfItCame) {
         reader.Add(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
       EXPECT_EQ(reader.Current(), c.state) << c.what << ", " << piece;
       EXPECT_EQ(reader.Documents(), c.documents) << c.what << ", " << piece;
+    }
+  }
+}
+
+// A message of either form reads, the build before's as one without start-up id or
+// time, and what was read writes back as the very bytes that came; a number spelt
+// otherwise than a sender writes it reads as nothing.
+TEST(SingleInstanceTest, AMessageOfEitherFormReadsAndWritesBackAsTheSameBytes) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    fw::HandOffForm form;
+    std::vector<std::string> documents;
+    size_t following;
+    std::string startupId;
+    uint32_t launchTime;
+  } cases[] = {
+      {"this build's", "zelvo-open-4\0" "2\0" "0\0" "launcher-7_TIME99\0" "4000000000\0" "/a.zlv\0" "/b c.zlv\0"s,
+       fw::HandOffForm::Current, {"/a.zlv", "/b c.zlv"}, 0, "launcher-7_TIME99", 4000000000u},
+      {"this build's, without id or time", "zelvo-open-4\0" "0\0" "12\0" "\0" "0\0"s, fw::HandOffForm::Current, {},
+       12, "", 0},
+      {"the build before's", "zelvo-open-3\0" "1\0" "3\0" "/a.zlv\0"s, fw::HandOffForm::Previous, {"/a.zlv"}, 3, "",
+       0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> documents;
+    size_t following = 99;
+    std::string startupId = "stale";
+    uint32_t launchTime = 1;
+    fw::HandOffForm form = fw::HandOffForm::Previous;
+    EXPECT_TRUE(fw::DecodeHandOff(c.bytes, documents, &following, &startupId, &launchTime, &form)) << c.what;
+    EXPECT_EQ(documents, c.documents) << c.what;
+    EXPECT_EQ(following, c.following) << c.what;
+    EXPECT_EQ(startupId, c.startupId) << c.what;
+    EXPECT_EQ(launchTime, c.launchTime) << c.what;
+    EXPECT_EQ(form, c.form) << c.what;
+    EXPECT_EQ(fw::EncodeHandOff(documents, following, startupId, launchTime, form), c.bytes) << c.what;
+  }
+  for (const std::string& unread : {
+           "zelvo-open-4\0" "01\0" "0\0" "\0" "0\0" "/a\0"s,  // the count
+           "zelvo-open-4\0" "1\0" "00\0" "\0" "0\0" "/a\0"s,  // the messages to follow
+           "zelvo-open-4\0" "1\0" "0\0" "\0" "07\0" "/a\0"s,  // the time
+           "zelvo-open-4\0" "1\0" "0\0" "\0" "\0" "/a\0"s,    // no time
+           "zelvo-open-3\0" "1\0" "0\0" "\0" "0\0" "/a\0"s,   // the build before's with an id and a time
+           "zelvo-open-3\0" "+1\0" "0\0" "/a\0"s,
+       }) {
+    std::vector<std::string> documents;
+    EXPECT_FALSE(fw::DecodeHandOff(unread, documents)) << unread.substr(0, 24);
+  }
+}
+
+// The running program reads a hand-off in either form; one in a later build's form it
+// tells as soon as the magic is whole, before the rest comes; a hand-off whose messages
+// change form midway is not ours.
+TEST(SingleInstanceTest, AHandOffReadsInEitherFormAndALaterFormIsToldByItsMagic) {
+  using State = fw::HandOffReader::State;
+  const std::string current = fw::EncodeHandOff({"/a.zlv"}, 1, "id-1", 77);
+  const std::string currentLast = fw::EncodeHandOff({"/b.zlv"}, 0, "id-1", 77);
+  const std::string previous = "zelvo-open-3\0" "1\0" "1\0" "/a.zlv\0"s;
+  const std::string previousLast = "zelvo-open-3\0" "1\0" "0\0" "/b.zlv\0"s;
+  const struct {
+    const char* what;
+    std::string bytes;
+    State state;
+    std::vector<std::string> documents;
+    std::string startupId;
+    uint32_t launchTime;
+  } cases[] = {
+      {"this build's", current + currentLast, State::Whole, {"/a.zlv", "/b.zlv"}, "id-1", 77},
+      {"the build before's", previous + previousLast, State::Whole, {"/a.zlv", "/b.zlv"}, "", 0},
+      {"a later build's magic", "zelvo-open-5\0"s, State::OtherForm, {}, "", 0},
+      {"a later build's magic, not yet whole", "zelvo-open-5"s, State::Reading, {}, "", 0},
+      {"a later build's message", "zelvo-open-10\0" "1\0" "0\0" "/c.zlv\0"s, State::OtherForm, {}, "", 0},
+      {"this build's, then the build before's", current + previousLast, State::Foreign, {}, "", 0},
+      {"the build before's, then this build's", previous + currentLast, State::Foreign, {}, "", 0},
+      {"a later build's second message", current + "zelvo-open-5\0"s, State::Foreign, {}, "", 0},
+      {"not a version", "zelvo-open-x\0" "1\0" "0\0" "/c.zlv\0"s, State::Foreign, {}, "", 0},
+      {"no version", "zelvo-open-\0" "1\0" "0\0" "/c.zlv\0"s, State::Foreign, {}, "", 0},
+  };
+  for (const auto& c : cases) {
+    for (const size_t piece : {c.bytes.size(), size_t{1}}) {
+      fw::HandOffReader reader;
+      for (size_t at = 0; at < c.bytes.size() && reader.Current() == State::Reading; at += piece)
+        reader.Add(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+      EXPECT_EQ(reader.Current(), c.state) << c.what << ", " << piece;
+      EXPECT_EQ(reader.Documents(), c.documents) << c.what << ", " << piece;
+      EXPECT_EQ(reader.StartupId(), c.startupId) << c.what << ", " << piece;
+      EXPECT_EQ(reader.LaunchTime(), c.launchTime) << c.what << ", " << piece;
     }
   }
 }
