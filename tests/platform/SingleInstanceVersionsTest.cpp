@@ -28,8 +28,9 @@ namespace {
 using namespace zelvotest::singleinstance;
 using namespace std::string_literals;
 
-// A launch across builds is answered as soon as the program reads it; this bounds only a
-// launch that waits for a program it takes to be starting or ending (twenty seconds).
+// What a launch across builds may take: far more than the moment it takes on a loaded
+// machine, far less than the twenty seconds a launch waits for a program it takes to be
+// starting or ending.
 constexpr auto kAcrossBuilds = std::chrono::seconds(10);
 
 const std::string kTaken = "zelvo-taken\0"s;
@@ -100,8 +101,8 @@ class OtherBuild {
 };
 
 // After an upgrade the program of the build before still runs: a launch of this build
-// hands its documents to it at once, in the form it reads, and so to a later build that
-// no longer reads this build's form.
+// hands its documents to it at once, in the form it reads. So it does to a later build
+// that no longer reads this build's form and says so.
 TEST(SingleInstanceTest, ALaunchHandsItsDocumentsToAProgramOfAnotherBuildAtOnce) {
   const struct {
     const char* what;
