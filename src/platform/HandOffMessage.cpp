@@ -2,45 +2,77 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace fw {
 
 namespace {
 
-constexpr char kMagic[] = "zelvo-open-4";
-// The fields before the documents: the magic, the counts, the start-up id and the
-// launch's time.
-constexpr size_t kHeadFields = 5;
+// Every form's magic is the family's name and its version; a magic of the family that
+// names no form read here is a later build's.
+constexpr std::string_view kFamily = "zelvo-open-";
+constexpr size_t kVersionDigits = 4;
+constexpr char kCurrentMagic[] = "zelvo-open-4";
+constexpr char kPreviousMagic[] = "zelvo-open-3";
+static_assert(sizeof kCurrentMagic == sizeof kPreviousMagic);
+// The fields before the documents: the magic and the counts, then in the current form
+// the start-up id and the launch's time.
+constexpr size_t kCurrentHeadFields = 5;
+constexpr size_t kPreviousHeadFields = 3;
 constexpr size_t kTimeDigits = 10;
 // The digits of a message's count of documents and of the messages that follow it.
 constexpr size_t kCountDigits = 4;
 constexpr size_t kMaxFollowing = 9999;
 
+const char* Magic(HandOffForm form) { return form == HandOffForm::Current ? kCurrentMagic : kPreviousMagic; }
+
+size_t HeadFields(HandOffForm form) {
+  return form == HandOffForm::Current ? kCurrentHeadFields : kPreviousHeadFields;
+}
+
+std::optional<HandOffForm> FormOf(std::string_view magic) {
+  for (const HandOffForm form : kHandOffForms)
+    if (magic == Magic(form)) return form;
+  return std::nullopt;
+}
+
+bool OfTheFamily(std::string_view magic) {
+  if (!magic.starts_with(kFamily)) return false;
+  const std::string_view version = magic.substr(kFamily.size());
+  return !version.empty() && version.size() <= kVersionDigits &&
+         version.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool Absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
-bool ReadNumber(const std::string& digits, size_t& number) {
-  if (digits.empty() || digits.size() > kCountDigits || digits.find_first_not_of("0123456789") != std::string::npos)
+// A number as the sender writes it: its digits, no sign, no leading zero.
+bool ReadNumber(std::string_view digits, size_t maxDigits, uint64_t& number) {
+  if (digits.empty() || digits.size() > maxDigits || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+      (digits.size() > 1 && digits.front() == '0'))
     return false;
-  number = std::stoul(digits);
+  number = std::stoull(std::string(digits));
   return true;
 }
 
 }  // namespace
 
 std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following,
-                          const std::string& startupId, uint32_t launchTime) {
+                          const std::string& startupId, uint32_t launchTime, HandOffForm form) {
   // NUL ends every field: it is the one byte no path can hold. The count after the
   // magic tells a whole message from one whose sender died halfway.
-  std::string message = kMagic;
+  std::string message = Magic(form);
   message += '\0';
   message += std::to_string(documents.size());
   message += '\0';
   message += std::to_string(following);
   message += '\0';
-  if (startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos) message += startupId;
-  message += '\0';
-  message += std::to_string(launchTime);
-  message += '\0';
+  if (form == HandOffForm::Current) {
+    if (startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos) message += startupId;
+    message += '\0';
+    message += std::to_string(launchTime);
+    message += '\0';
+  }
   for (const auto& d : documents) {
     message += d;
     message += '\0';
@@ -49,7 +81,7 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
 }
 
 bool DecodeHandOff(const std::string& message, std::vector<std::string>& documents, size_t* following,
-                   std::string* startupId, uint32_t* launchTime) {
+                   std::string* startupId, uint32_t* launchTime, HandOffForm* form) {
   documents.clear();
   if (message.size() > kMaxHandOffBytes) return false;
   std::vector<std::string> fields;
@@ -57,33 +89,41 @@ bool DecodeHandOff(const std::string& message, std::vector<std::string>& documen
   while (start < message.size()) {
     size_t end = message.find('\0', start);
     if (end == std::string::npos) return false;  // cut short
-    if (fields.size() > kMaxHandOffDocuments + kHeadFields) return false;
+    if (fields.size() > kMaxHandOffDocuments + kCurrentHeadFields) return false;
     fields.push_back(message.substr(start, end - start));
     start = end + 1;
   }
-  size_t count = 0, after = 0;
-  if (fields.size() < kHeadFields || fields[0] != kMagic || !ReadNumber(fields[1], count) ||
-      !ReadNumber(fields[2], after) || fields[3].size() > kMaxStartupIdBytes || fields[4].empty() ||
-      fields[4].size() > kTimeDigits || fields[4].find_first_not_of("0123456789") != std::string::npos ||
-      std::stoull(fields[4]) > UINT32_MAX)
+  const std::optional<HandOffForm> read = fields.empty() ? std::nullopt : FormOf(fields[0]);
+  if (!read) return false;
+  const bool current = *read == HandOffForm::Current;
+  const size_t head = HeadFields(*read);
+  uint64_t count = 0, after = 0, time = 0;
+  if (fields.size() < head || !ReadNumber(fields[1], kCountDigits, count) ||
+      !ReadNumber(fields[2], kCountDigits, after))
     return false;
-  if (count != fields.size() - kHeadFields || count > kMaxHandOffDocuments) return false;
+  if (current && (fields[3].size() > kMaxStartupIdBytes || !ReadNumber(fields[4], kTimeDigits, time) ||
+                  time > UINT32_MAX))
+    return false;
+  if (count != fields.size() - head || count > kMaxHandOffDocuments) return false;
   // The running program has another current folder: a relative name would be read
   // against it and name some other file.
-  if (!std::all_of(fields.begin() + kHeadFields, fields.end(), Absolute)) return false;
-  documents.assign(fields.begin() + kHeadFields, fields.end());
+  if (!std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(head), fields.end(), Absolute)) return false;
+  documents.assign(fields.begin() + static_cast<std::ptrdiff_t>(head), fields.end());
   if (following) *following = after;
-  if (startupId) *startupId = fields[3];
-  if (launchTime) *launchTime = static_cast<uint32_t>(std::stoull(fields[4]));
+  if (startupId) *startupId = current ? fields[3] : "";
+  if (launchTime) *launchTime = static_cast<uint32_t>(time);
+  if (form) *form = *read;
   return true;
 }
 
-HandOffReader::State HandOffReader::Fail() {
+HandOffReader::State HandOffReader::Fail(State state) {
   part_.clear();
   part_.shrink_to_fit();
   documents_.clear();
   documents_.shrink_to_fit();
-  return state_ = State::Foreign;
+  startupId_.clear();
+  launchTime_ = 0;
+  return state_ = state;
 }
 
 HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
@@ -101,19 +141,29 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
         break;
       }
       scanned_ = static_cast<size_t>(static_cast<const char*>(end) - part_.data()) + 1;
-      if (++fields_ < 3 || needed_ != 0) continue;
-      // The head: the magic, the count of documents and of the messages that follow.
-      const size_t magic = part_.find('\0');
-      const size_t count = part_.find('\0', magic + 1);
-      size_t documents = 0, following = 0;
-      if (part_.compare(0, magic, kMagic) != 0 || magic != sizeof kMagic - 1 ||
-          !ReadNumber(part_.substr(magic + 1, count - magic - 1), documents) ||
-          !ReadNumber(part_.substr(count + 1, scanned_ - count - 2), following) ||
-          documents > kMaxHandOffDocuments)
+      if (++fields_ == 1) {
+        // The magic, told as soon as it is whole, so that the sender of a form not read
+        // here hears so before it sends the rest.
+        const std::string_view magic(part_.data(), scanned_ - 1);
+        const std::optional<HandOffForm> form = FormOf(magic);
+        if (!form) return Fail(first_ && OfTheFamily(magic) ? State::OtherForm : State::Foreign);
+        // A sender writes every message of a hand-off in one form.
+        if (!first_ && *form != form_) return Fail();
+        form_ = *form;
+        continue;
+      }
+      if (fields_ < 3 || needed_ != 0) continue;
+      // The rest of the head: the count of documents and of the messages that follow.
+      const std::string_view head(part_.data(), scanned_ - 1);
+      const size_t count = head.find('\0') + 1;
+      const size_t after = head.find('\0', count) + 1;
+      uint64_t documents = 0, following = 0;
+      if (!ReadNumber(head.substr(count, after - 1 - count), kCountDigits, documents) ||
+          !ReadNumber(head.substr(after), kCountDigits, following) || documents > kMaxHandOffDocuments)
         return Fail();
       // Each message counts one less to come than the one before it.
       if (!first_ && following + 1 != following_) return Fail();
-      needed_ = kHeadFields + documents;
+      needed_ = HeadFields(form_) + documents;
     }
     if (needed_ == 0 || fields_ < needed_) return part_.size() > kMaxHandOffBytes ? Fail() : state_;
     std::vector<std::string> documents;
@@ -138,12 +188,14 @@ HandOffReader::State HandOffReader::Add(const char* data, size_t size) {
 }
 
 bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::vector<std::string>>& handOffs,
-                  size_t maxBytes, size_t maxTotalBytes, const std::string& startupId, uint32_t launchTime) {
+                  size_t maxBytes, size_t maxTotalBytes, const std::string& startupId, uint32_t launchTime,
+                  HandOffForm form) {
   handOffs.clear();
   const std::string id = startupId.size() <= kMaxStartupIdBytes ? startupId : "";
   // What every message spends besides its paths: the magic, at most four digits of each
-  // count, the start-up id, the time's digits, and their ends.
-  const size_t frame = sizeof kMagic + 2 * (kCountDigits + 1) + id.size() + 1 + kTimeDigits + 1;
+  // count, the start-up id and the time's digits where the form has them, and their ends.
+  const size_t frame = sizeof kCurrentMagic + 2 * (kCountDigits + 1) +
+                       (form == HandOffForm::Current ? id.size() + 1 + kTimeDigits + 1 : 0);
   if (frame > maxBytes || frame > maxTotalBytes) return false;
   // The documents of each message, then the messages of each hand-off.
   std::vector<std::vector<std::string>> parts(1);
@@ -170,7 +222,7 @@ bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::ve
   firsts.push_back(parts.size());
   for (size_t h = 0; h + 1 < firsts.size(); ++h) {
     std::vector<std::string>& messages = handOffs.emplace_back();
-    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1, id, launchTime));
+    for (size_t i = firsts[h]; i < firsts[h + 1]; ++i) messages.push_back(EncodeHandOff(parts[i], firsts[h + 1] - i - 1, id, launchTime, form));
   }
   return true;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -98,6 +99,7 @@ enum class Sent {
   NoneRunning,
   Taken,
   Later,       // the program cannot take documents now: ask again
+  Older,       // the program does not read the form sent: send an older one
   Unanswered,  // the program closed the connection without a word: it is going away
   Refused,     // no answer in time, or one that is not ours
 };
@@ -143,6 +145,7 @@ Sent SendHandOff(const std::string& socketPath, const std::vector<std::string>& 
   socket.disconnectFromServer();
   if (answer.compare(0, kHandOffAnswerSize, kHandOffTaken, kHandOffAnswerSize) == 0) return Sent::Taken;
   if (answer.compare(0, kHandOffAnswerSize, kHandOffLater, kHandOffAnswerSize) == 0) return Sent::Later;
+  if (answer.compare(0, kHandOffAnswerSize, kHandOffOlder, kHandOffAnswerSize) == 0) return Sent::Older;
   return Sent::Refused;
 }
 
@@ -332,6 +335,9 @@ class SingleInstancePeer : public QObject {
       case HandOffReader::State::Foreign:
         Drop(c);
         return;
+      case HandOffReader::State::OtherForm:
+        Answer(c, kHandOffOlder);
+        return;
       case HandOffReader::State::Whole:
         if (SenderGone(c->socket->socketDescriptor())) Drop(c);
         else if (owner_.AnswersLater()) Answer(c, kHandOffLater);
@@ -459,16 +465,28 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
   notHandedOver_ = absolute;
   // Nobody to meet: the launch runs on its own, as Problem says.
   if (path_.empty()) return HandOffResult::NoneRunning;
-  // No single argument is near the limit of a message, so the split always succeeds.
-  std::vector<std::vector<std::string>> handOffs;
-  if (!SplitHandOff(absolute, handOffs, kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId, launchTime))
-    return HandOffResult::Refused;
+  // No single argument is near the limit of a message, so the split always succeeds, in
+  // every form.
+  std::vector<std::vector<std::string>> handOffs[std::size(kHandOffForms)];
+  for (size_t f = 0; f < std::size(kHandOffForms); ++f)
+    if (!SplitHandOff(absolute, handOffs[f], kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId, launchTime,
+                      kHandOffForms[f]))
+      return HandOffResult::Refused;
+  size_t form = 0;  // the form the running program took
   auto since = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
     // we hold the lock belongs to a program that runs without it; it still takes them.
-    const Sent sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs.front()) : Sent::NoneRunning;
+    // The newest form goes first. A program of an earlier build drops it without a word
+    // as soon as it has read its magic, and a later one says it reads an older form:
+    // the next older form goes at once. A drop is taken for an earlier build's only while
+    // this launch could not take the lock: every build holds it while it runs.
+    Sent sent = Sent::NoneRunning;
+    for (form = 0; form < std::size(kHandOffForms); ++form) {
+      sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[form].front()) : Sent::NoneRunning;
+      if (sent != Sent::Older && (sent != Sent::Unanswered || lock == LaunchLock::State::Held)) break;
+    }
     if (sent == Sent::Taken) break;
     // The program is quitting: it takes the documents if the quit is cancelled, and
     // otherwise goes, leaving this launch to become the program.
@@ -485,17 +503,18 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
     std::this_thread::sleep_for(kStartingPoll);
   }
   // A launch too long for one hand-off: what went over opens whatever becomes of the
-  // rest, so only the rest is not handed over.
+  // rest, so only the rest is not handed over. The rest goes in the form taken.
+  const std::vector<std::vector<std::string>>& taken = handOffs[form];
   size_t handed = 0;
   for (size_t h = 0;; ++h) {
-    for (const std::string& message : handOffs[h]) {
+    for (const std::string& message : taken[h]) {
       std::vector<std::string> part;
       DecodeHandOff(message, part);
       handed += part.size();
     }
-    if (h + 1 == handOffs.size()) break;
+    if (h + 1 == taken.size()) break;
     Sent sent;
-    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning) == Sent::Later)
+    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, taken[h + 1]) : Sent::NoneRunning) == Sent::Later)
       std::this_thread::sleep_for(kLaterPoll);
     if (sent != Sent::Taken) {
       notHandedOver_.erase(notHandedOver_.begin(), notHandedOver_.begin() + static_cast<std::ptrdiff_t>(handed));

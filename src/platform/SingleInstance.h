@@ -53,7 +53,9 @@ class SingleInstance {
   // one that holds the lock and lets the launch go unanswered, or stops listening, is
   // ending: the launch waits for the lock as for one starting, and runs once it has
   // ended.
-  // The launch's start-up id and the time it began go with them.
+  // The launch's start-up id and the time it began go with them. A program of another
+  // build, running across an upgrade, is handed them in an older form it reads, the
+  // start-up id and time left out where that form has none.
   HandOffResult HandOff(const std::vector<std::string>& documents, const std::string& startupId = "",
                         uint32_t launchTime = 0);
 
