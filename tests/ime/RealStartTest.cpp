@@ -6,6 +6,9 @@
 // need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares.
 #include <QTest>
 
+#include <csignal>
+#include <cstdint>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include "platform/SpecialFolder.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
+#include "ime/RealImeScene.h"
+#include "platform/qt/UserInput.h"
 #include "support/ProgramProcess.h"
 #include "support/RealDisplay.h"
 
@@ -47,7 +52,7 @@ ListDocument TwoByTwo() {
   return doc;
 }
 
-class StartsFixture : public testing::TestWithParam<StartCase> {
+class StartFixture : public testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("ZELVO_REAL_IME")) GTEST_SKIP() << "needs tests/ime/run-ime-tests.sh";
@@ -69,7 +74,8 @@ class StartsFixture : public testing::TestWithParam<StartCase> {
     window_ = zelvotest::ShownWindowTitled("a.zlv");
     ASSERT_NE(window_, 0u) << "the document never showed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::ActiveWindow() == window_; }, zelvotest::kRealStepMs))
-        << "the window manager never gave the document the keyboard";
+        << "the window manager never gave the document the keyboard"
+        << (kill(realime::WindowManager(), 0) == 0 ? "" : "; the window manager is gone");
   }
 
   // A start before this one stored the preferences as it quit, as every start but the
@@ -83,6 +89,7 @@ class StartsFixture : public testing::TestWithParam<StartCase> {
 
   // The first key after the wait acts, whatever it is.
   void FirstKeyActs(const StartCase& c) {
+    ASSERT_NE(window_, 0u);
     // Letters go into the cell as typed, not through a reading.
     ASSERT_TRUE(zelvotest::RunTool("ibus", {"engine", "xkb:us::eng"}));
     QTest::qWait(c.idleSeconds * 1000);
@@ -133,8 +140,8 @@ const auto kStartCases = testing::Values(StartCase{"QuitAfter3s", 3, FirstKey::Q
 std::string CaseName(const testing::TestParamInfo<StartCase>& info) { return info.param.name; }
 
 // Each suite runs on a display of its own, side by side with the other.
-class RealFirstStart : public StartsFixture {};
-class RealLaterStart : public StartsFixture {};
+class RealFirstStart : public StartFixture, public testing::WithParamInterface<StartCase> {};
+class RealLaterStart : public StartFixture, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(RealFirstStart, TheDocumentTakesKeysAndShortcutsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(StartWithDocument());
@@ -149,5 +156,26 @@ TEST_P(RealLaterStart, TheDocumentTakesKeysAndShortcutsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(RealStart, RealFirstStart, kStartCases, CaseName);
 INSTANTIATE_TEST_SUITE_P(RealStart, RealLaterStart, kStartCases, CaseName);
+
+// A display server up 25 to 49 days, its clock past half the span of its 32 bits: before
+// any key or click nothing was typed past, whatever a signed comparison with none says.
+// The runner makes that clock in a time namespace (tests/ime/run-ime-tests.sh).
+class RealClockPastHalf : public StartFixture {
+ protected:
+  void SetUp() override {
+    const char* clock = std::getenv("ZELVO_REAL_CLOCK");
+    if (!clock || std::string(clock) != "past-half") GTEST_SKIP() << "runs where ZELVO_REAL_CLOCK=past-half";
+    StartFixture::SetUp();
+  }
+};
+
+TEST_F(RealClockPastHalf, TheFirstDocumentComesUpInFrontWithTheKeyboard) {
+  const uint32_t now = fw::qt::ServerTime();
+  ASSERT_GE(now, uint32_t{1} << 31) << "the display server's clock is not past half its span";
+  ASSERT_NO_FATAL_FAILURE(StartWithDocument());
+  EXPECT_EQ(kill(realime::WindowManager(), 0), 0) << "the window manager is gone";
+  ASSERT_NO_FATAL_FAILURE(FirstKeyActs({"QuitAfter1s", 1, FirstKey::Quit}));
+  EXPECT_EQ(kill(realime::WindowManager(), 0), 0) << "the window manager is gone";
+}
 
 }  // namespace
