@@ -149,12 +149,14 @@ class App : public fw::Application {
   void ConnectHP();
 
   // The default window, made by the start-up routine; shown exactly while no document
-  // window is open.
-  void CreateDefaultWindow();
+  // window is open. A start that opens documents shows it only once they were tried and
+  // none opened: a window shown for a moment and gone would take the keyboard as the
+  // program starts.
+  void CreateDefaultWindow(bool documentsToCome = false);
   Window1* DefaultWindow() const { return window1_.get(); }
+  void DefaultWindowFollowDocuments();
 
  private:
-  void DefaultWindowFollowDocuments();
   std::unique_ptr<Window1> window1_;
 };
 

@@ -14,9 +14,9 @@ bool Window1::Event_CancelClose(bool appQuitting) {
   return true;
 }
 
-void App::CreateDefaultWindow() {
+void App::CreateDefaultWindow(bool documentsToCome) {
   window1_ = std::make_unique<Window1>();
-  DefaultWindowFollowDocuments();
+  if (!documentsToCome) DefaultWindowFollowDocuments();
 }
 
 void App::DefaultWindowFollowDocuments() {

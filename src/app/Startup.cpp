@@ -77,6 +77,7 @@ class HandedDocuments {
     const auto launch = std::make_shared<fw::Launch>(fw::Launch::OwnStartupId());
     for (auto it = own.rbegin(); it != own.rend(); ++it) queue_.push_front({*it, launch});
     started_ = true;
+    if (own.empty()) app_.DefaultWindowFollowDocuments();
     Schedule();
   }
 
@@ -123,6 +124,8 @@ class HandedDocuments {
         app_.MenuCheckDoc(front->pNo);
     }
     opening_ = false;
+    // None of the start's own documents may have opened (a damaged file, say).
+    app_.DefaultWindowFollowDocuments();
     Schedule();
   }
 
@@ -142,14 +145,14 @@ class HandedDocuments {
 
 }  // namespace
 
-std::unique_ptr<class App> StartApplication() {
+std::unique_ptr<class App> StartApplication(bool documentsToCome) {
   FileTypes::Initialize();
   RemoveEndedRunsUndoFolders();
   fw::KeepLeftoverNotesIn(fw::SpecialFolder::State().Child("Zelvo").Child("leftovers"));
   auto app = std::make_unique<class App>();
   app->SetMenuBar(BuildMenuBar1());
   ApplicationAddMenuHandlers();
-  app->CreateDefaultWindow();
+  app->CreateDefaultWindow(documentsToCome);
   // Temporary files that a killed print or save, or a folder that turned read-only
   // under a failed one, left beside their files. Aside, once the window is up: a noted
   // folder on a file system that does not answer must not keep this start, nor the
@@ -205,7 +208,7 @@ int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
       break;
   }
 
-  std::unique_ptr<class App> app = StartApplication();
+  std::unique_ptr<class App> app = StartApplication(!documents.empty());
   // This launch's own documents open in turns as later launches' do: a launch made while
   // they open is answered between two of them.
   const DocumentOpener openOwn = ListenForLaunches(instance, *app);

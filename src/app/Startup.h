@@ -16,8 +16,9 @@ int RunApplication(int argc, char** argv);
 int RunApplication(int argc, char** argv, fw::SingleInstance& instance);
 
 // The start-up routine without the event loop: file types, the application object
-// (made the current application), its menu bar, its handlers and the default window.
-std::unique_ptr<class App> StartApplication();
+// (made the current application), its menu bar, its handlers and the default window,
+// which waits for the start's own documents when it has some.
+std::unique_ptr<class App> StartApplication(bool documentsToCome = false);
 
 // Makes the program the running one: later launches' documents open one at a time, in
 // the order the launches came, and a launch made while they open is answered between

@@ -384,19 +384,13 @@ void Window::Show() {
   if (closed_) return;  // the Open event may close the window
   visible_ = true;
   Application* app = Application::Current();
-  // A window not yet on screen that a launch shows gets the keyboard from the window
-  // manager, by the launch's time: a request sent now would reach it after the user
-  // typed past the launch.
-  bool askKeyboard = true;
+  // Where a window a launch shows comes up is for the desktop's rules of launches to say.
   if (const std::shared_ptr<Launch>& launch = ShownForALaunch::Current(); peer_ && launch) {
-    const auto place = qt::ShowLaunched(peer_, launch, [this] {
-      if (Application* current = Application::Current()) current->WindowShownBehind(this);
-    });
-    if (place == qt::LaunchPlace::Behind) {
-      if (app) app->WindowShownBehind(this);
+    if (const auto place = qt::ShowLaunched(peer_, launch)) {
+      if (app && *place == qt::LaunchPlace::Behind) app->WindowShownBehind(this);
+      else if (app) app->WindowShown(this);
       return;
     }
-    askKeyboard = !place || peer_->isVisible();
   }
   if (peer_) {
     // A minimised window comes back too: the user asked for it.
@@ -407,8 +401,8 @@ void Window::Show() {
     // The toolkit would ask for a window not yet mapped once it is, though the window
     // was hidden again meanwhile, and then take its own request for the keyboard coming
     // to that hidden window: the keys would go to nothing on screen.
-    if (askKeyboard && (onScreen || QGuiApplication::platformName() != "xcb")) peer_->activateWindow();
-    else activateWhenExposed_ = askKeyboard;
+    if (onScreen || QGuiApplication::platformName() != "xcb") peer_->activateWindow();
+    else activateWhenExposed_ = true;
     // Shown already, it takes the keyboard back from another window.
     qt::KeysWaitFor(peer_);
   }

@@ -1,9 +1,11 @@
 // Documents a later launch hands over, as the desktop places them: a launch the user made
 // after their last key or click in the program comes to the front with the keyboard; one
-// they typed past stands just below the window they type in, asks for attention, and
-// takes none of their letters. The launcher's start-up sequence ends. These tests need
-// the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares; openbox
-// stopped stands in for a window manager slow to map a window.
+// they typed past stands just below the window they type in, above every other window,
+// asks for attention, and takes none of their letters. Each launch is the program started
+// again as from a terminal, a process of its own, its time the moment it began. These
+// tests need the X server, window manager (openbox, or metacity) and ibus that
+// tests/ime/run-ime-tests.sh prepares; the window manager stopped stands in for one slow
+// to map a window.
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -23,6 +25,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/UserInput.h"
+#include "support/ProgramProcess.h"
 #include "support/RealDisplay.h"
 
 namespace {
@@ -42,20 +45,48 @@ QStringList Stacking() {
 }
 QString Id(QWidget* top) { return QString::number(top->winId()); }
 
-// Whether `lower` stands right below `upper`, the window the user types in.
-testing::AssertionResult JustBelow(QWidget* lower, QWidget* upper) {
+// Whether `lower` stands right below `upper`, the window the user types in, on top, and
+// above another program's window.
+testing::AssertionResult JustBelow(QWidget* lower, QWidget* upper, const QString& other) {
   QStringList order;
   const bool placed = QTest::qWaitFor(
       [&] {
         order = Stacking();
         const qsizetype at = order.indexOf(Id(lower));
-        return at >= 0 && at + 1 < order.size() && order[at + 1] == Id(upper) && order.last() == Id(upper);
+        return at >= 0 && at + 1 < order.size() && order[at + 1] == Id(upper) && order.last() == Id(upper) &&
+               order.indexOf(other) >= 0 && order.indexOf(other) < at;
       },
       kStepMs);
   if (placed) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "stacking " << order.join(' ').toStdString() << "; " << Id(lower).toStdString()
-                                     << " should be just below " << Id(upper).toStdString();
+  return testing::AssertionFailure() << "stacking, bottom first: " << order.join(' ').toStdString() << "; "
+                                     << Id(lower).toStdString() << " should be just below "
+                                     << Id(upper).toStdString() << " and above " << other.toStdString();
 }
+
+// A window of another program, plain and large, shown on the display.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : c_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const uint32_t white = screen->white_pixel;
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 900, 700, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &white);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~OtherProgramWindow() { xcb_disconnect(c_); }
+  QString Id() const { return QString::number(window_); }
+  // Once the window manager has taken it on.
+  testing::AssertionResult Shown() const {
+    if (QTest::qWaitFor([&] { return Stacking().contains(Id()); }, kStepMs)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the other program's window never showed";
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_;
+};
 
 bool WantsAttention(QWidget* top) {
   return zelvotest::ToolOutput("xprop", {"-id", Id(top), "_NET_WM_STATE"}).contains("DEMANDS_ATTENTION");
@@ -113,6 +144,8 @@ class StartupMessages {
 };
 
 class RealLaunch : public realime::RealImeScene {
+  friend void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise);
+
  protected:
   void TearDown() override {
     LetWindowManagerGo();
@@ -138,29 +171,53 @@ class RealLaunch : public realime::RealImeScene {
     return path;
   }
 
-  // The program listens for launches, as it does once started.
+  // The program listens for launches, as it does once started, where the launches made
+  // by Launch meet it.
   void Listen() {
-    socket_ = Saved("z.socket");
+    home_ = Saved("launches");
+    socket_ = zelvotest::ProgramProcess(home_).RuntimeFolder() + "/zelvo.socket";
     running_ = std::make_unique<fw::SingleInstance>(socket_);
     const DocumentOpener openOwn = ListenForLaunches(*running_, Shell());
     ASSERT_TRUE(openOwn);
     openOwn({});
   }
 
-  // A launch's end, the event loop running meanwhile: the program answers it there.
-  static fw::HandOffResult Finished(std::future<fw::HandOffResult>& launch) {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kStepMs));
-    return launch.get();
+  // The program started again with a document, as from a terminal: it hands the document
+  // to the one running here and ends.
+  std::unique_ptr<zelvotest::ProgramProcess> Launch(const std::string& document) {
+    auto launch = std::make_unique<zelvotest::ProgramProcess>(home_);
+    EXPECT_TRUE(launch->Start({QString::fromStdString(document)}));
+    return launch;
   }
 
-  // Another launch of the program, in a thread standing for its process.
+  // A hand-off from a thread standing for a launch's process.
   std::future<fw::HandOffResult> LaunchLater(std::vector<std::string> documents, int afterMs,
                                              std::string startupId = "") {
     return std::async(std::launch::async, [socket = socket_, documents, afterMs, startupId] {
       std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
       return fw::SingleInstance(socket).HandOff(documents, startupId);
     });
+  }
+  static fw::HandOffResult Finished(std::future<fw::HandOffResult>& launch) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kStepMs));
+    return launch.get();
+  }
+
+  // A launch's end, the event loop running meanwhile: the program answers it there.
+  static void Finished(zelvotest::ProgramProcess& launch) {
+    ASSERT_TRUE(launch.Ended()) << "the launch never handed its document over";
+    ASSERT_EQ(launch.ExitCode(), 0) << "the launch did not hand its document over";
+  }
+
+  // Types the letters as a user does, one every 150 ms whatever happens meanwhile, then
+  // waits until the cell shows them.
+  void TypeOnAndOn(const QString& letters) {
+    const std::string expected = (Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "") + letters.toStdString();
+    ASSERT_TRUE(Xdotool({"type", "--delay", "150", letters}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().ActiveCell() && Grid().ActiveCell()->Text() == expected; },
+                                kStepMs))
+        << "editing " << Editing(W()) << ", not \"" << expected << "\": " << zelvotest::KeyboardState();
   }
 
   // Types the letters one at a time, each in the cell before the next goes.
@@ -176,15 +233,16 @@ class RealLaunch : public realime::RealImeScene {
   }
 
   // What the user sees once a launched document stood behind the one typed in.
-  void ExpectBehind(ListWin& launched, const std::string& typed) {
+  void ExpectBehind(ListWin& launched, const std::string& typed, const OtherProgramWindow& other) {
     QWidget* launchedTop = fw::qt::WidgetOf(launched);
     QWidget* top = fw::qt::WidgetOf(W());
     ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(launchedTop); }, kStepMs))
         << zelvotest::WindowState(launchedTop);
-    EXPECT_TRUE(JustBelow(launchedTop, top));
+    EXPECT_TRUE(JustBelow(launchedTop, top, other.Id()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return WantsAttention(launchedTop); }, kStepMs)) << "not marked for attention";
     EXPECT_FALSE(launched.Minimized());
     EXPECT_TRUE(top->isActiveWindow()) << zelvotest::KeyboardState();
+    EXPECT_EQ(zelvotest::ActiveWindow(), top->winId()) << "the window manager gave the keyboard elsewhere";
     EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "", typed) << "editing " << Editing(W());
     EXPECT_EQ(launched.ListBox1->Cell(0, 0), "0,0");
     EXPECT_FALSE(launched.Modified());
@@ -192,30 +250,50 @@ class RealLaunch : public realime::RealImeScene {
   }
 
   bool stopped_ = false;
-  std::string socket_;
+  std::string home_, socket_;
   std::unique_ptr<fw::SingleInstance> running_;
 };
+
+// The user launches a document from a terminal and types on in another document from that
+// moment: the launch began before their letters, however long the program took to start
+// and hand it over, so every letter stays where it was typed, and the document comes up
+// just below, above the other programs' windows, asking for attention.
+TEST_F(RealLaunch, LettersTypedFromTheMomentOfALaunchStayInTheWindowTypedIn) {
+  const std::string path = OtherDocument("other.zlv");
+  ASSERT_NO_FATAL_FAILURE(Listen());
+  OtherProgramWindow other;
+  ASSERT_TRUE(other.Shown());
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  const int windows = Shell().pWcnt;
+  const auto launch = Launch(path);
+  ASSERT_NO_FATAL_FAILURE(TypeOnAndOn("abcdefghijklmnop"));
+  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
+  ListWin& launched = Doc(Shell().pWcnt - 1);
+  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklmnopxyz", other));
+}
 
 // Letters typed while a launch opens a document, the window manager slow to map it: the
 // launch came in while the user typed, so they all stay where they were typed, in sight.
 TEST_F(RealLaunch, LettersTypedWhileALaunchOpensADocumentStayInSight) {
   const std::string path = OtherDocument("other.zlv");
   ASSERT_NO_FATAL_FAILURE(Listen());
+  OtherProgramWindow other;
+  ASSERT_TRUE(other.Shown());
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   const int windows = Shell().pWcnt;
   ASSERT_NO_FATAL_FAILURE(StopWindowManager());
-  std::future<fw::HandOffResult> launch = LaunchLater({path}, 600);
+  const auto launch = Launch(path);
   const QString letters = "abcdefghijklmnopqrst";
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_NO_FATAL_FAILURE(Type(letters));
-  ASSERT_EQ(Finished(launch), fw::HandOffResult::Taken);
+  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
   ListWin& launched = Doc(Shell().pWcnt - 1);
   LetWindowManagerGo();
   ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
   ASSERT_NO_FATAL_FAILURE(Type("xyz"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1" + letters.toStdString() + "xyz"));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1" + letters.toStdString() + "xyz", other));
 }
 
 // A launch made in a pause of the typing: the user types again before the window
@@ -223,15 +301,14 @@ TEST_F(RealLaunch, LettersTypedWhileALaunchOpensADocumentStayInSight) {
 TEST_F(RealLaunch, ALaunchTypedPastBeforeItIsMappedStaysBehind) {
   const std::string path = OtherDocument("other.zlv");
   ASSERT_NO_FATAL_FAILURE(Listen());
+  OtherProgramWindow other;
+  ASSERT_TRUE(other.Shown());
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   const int windows = Shell().pWcnt;
   ASSERT_NO_FATAL_FAILURE(Type("abcde"));
   QTest::qWait(1000);
   ASSERT_NO_FATAL_FAILURE(StopWindowManager());
-  {
-    auto now = LaunchLater({path}, 0);
-    ASSERT_EQ(Finished(now), fw::HandOffResult::Taken);
-  }
+  ASSERT_NO_FATAL_FAILURE(Finished(*Launch(path)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
   ListWin& launched = Doc(Shell().pWcnt - 1);
   QTest::qWait(500);
@@ -239,7 +316,7 @@ TEST_F(RealLaunch, ALaunchTypedPastBeforeItIsMappedStaysBehind) {
   LetWindowManagerGo();
   ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
   ASSERT_NO_FATAL_FAILURE(Type("klm"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklm"));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklm", other));
 }
 
 // A launch made after the user's last key here, once they went to another program's
@@ -249,59 +326,34 @@ TEST_F(RealLaunch, ALaunchAfterAClickOnAnotherProgramComesToTheFrontWithTheKeybo
   ASSERT_NO_FATAL_FAILURE(Listen());
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   ASSERT_NO_FATAL_FAILURE(Type("ab"));
-  // Another program's window, large, clicked.
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const xcb_window_t other = xcb_generate_id(c);
-  const uint32_t white = screen->white_pixel;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, other, screen->root, 0, 0, 900, 700, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &white);
-  xcb_map_window(c, other);
-  xcb_flush(c);
-  const QString otherId = QString::number(other);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Stacking().contains(otherId); }, kStepMs)) << "the other program's window";
-  ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", otherId, "300", "300", "click", "1"}));
+  OtherProgramWindow other;
+  ASSERT_TRUE(other.Shown());
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", other.Id(), "300", "300", "click", "1"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !fw::qt::WidgetOf(W())->isActiveWindow(); }, kStepMs))
       << zelvotest::KeyboardState();
   QTest::qWait(1000);
   const int windows = Shell().pWcnt;
-  {
-    auto now = LaunchLater({path}, 0);
-    ASSERT_EQ(Finished(now), fw::HandOffResult::Taken);
-  }
+  ASSERT_NO_FATAL_FAILURE(Finished(*Launch(path)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
   QWidget* launched = fw::qt::WidgetOf(Doc(Shell().pWcnt - 1));
   EXPECT_TRUE(zelvotest::WindowManaged(launched));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zelvotest::ActiveWindow() == launched->winId(); }, kStepMs))
+      << "the window manager gave the keyboard to " << zelvotest::ActiveWindow() << ", not the launched document";
   EXPECT_TRUE(QTest::qWaitFor([&] { return Stacking().last() == Id(launched); }, kStepMs))
       << "stacking " << Stacking().join(' ').toStdString();
-  xcb_disconnect(c);
 }
 
-// A document already open and minimised, launched before the user's last letters in
-// another: it comes back, below the window typed in, and takes none of the letters.
+// A document already open, minimised or behind another program's window, launched as the
+// user goes on typing in another from the launch's moment: it comes back just below the
+// window typed in, above the other program's, and takes none of the letters.
+void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise);
+
 TEST_F(RealLaunch, AMinimisedDocumentLaunchedWhileTypingComesBackBehind) {
-  const std::string path = OtherDocument("other.zlv");
-  ASSERT_NO_FATAL_FAILURE(Listen());
-  const int windows = Shell().pWcnt;
-  {
-    auto now = LaunchLater({path}, 0);
-    ASSERT_EQ(Finished(now), fw::HandOffResult::Taken);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  ListWin& other = Doc(Shell().pWcnt - 1);
-  ASSERT_TRUE(zelvotest::WindowManaged(fw::qt::WidgetOf(other)));
-  other.Minimize();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return other.Minimized(); }, kStepMs));
-  ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  ASSERT_NO_FATAL_FAILURE(Type("abcdefgh"));
-  // Launched from a file manager half a second before the last letter, as its start-up
-  // id says.
-  const uint32_t launched = fw::qt::LastUserInput() - 500;
-  std::future<fw::HandOffResult> launch = LaunchLater({path}, 0, "zelvo-test_TIME" + std::to_string(launched));
-  ASSERT_EQ(Finished(launch), fw::HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !other.Minimized(); }, kStepMs)) << "still minimised";
-  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(other, "1,1abcdefghxyz"));
+  LaunchAnOpenDocumentWhileTyping(*this, true);
+}
+
+TEST_F(RealLaunch, ADocumentBehindAnotherProgramLaunchedWhileTypingComesJustBelow) {
+  LaunchAnOpenDocumentWhileTyping(*this, false);
 }
 
 // The launcher's start-up id reaches the window the launch opens, and its sequence ends
@@ -322,6 +374,32 @@ TEST_F(RealLaunch, ALaunchsStartupSequenceEnds) {
   auto second = LaunchLater({}, 0, empty);
   ASSERT_EQ(Finished(second), fw::HandOffResult::Taken);
   EXPECT_TRUE(launcher.Heard("remove: ID=" + empty));
+}
+
+void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise) {
+  const std::string path = test.OtherDocument("other.zlv");
+  ASSERT_NO_FATAL_FAILURE(test.Listen());
+  const int windows = test.Shell().pWcnt;
+  ASSERT_NO_FATAL_FAILURE(RealLaunch::Finished(*test.Launch(path)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return test.Shell().pWcnt == windows + 1; }, kStepMs))
+      << "the launch opened nothing";
+  ListWin& open = test.Doc(test.Shell().pWcnt - 1);
+  ASSERT_TRUE(zelvotest::FocusTopLevel(fw::qt::WidgetOf(open)));
+  OtherProgramWindow other;
+  ASSERT_TRUE(other.Shown());
+  if (minimise) {
+    open.Minimize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.Minimized(); }, kStepMs));
+  }
+  ASSERT_NO_FATAL_FAILURE(test.LatinInCell());
+  const int before = test.Shell().pWcnt;
+  const auto launch = test.Launch(path);
+  ASSERT_NO_FATAL_FAILURE(test.TypeOnAndOn("abcdefghijklmnop"));
+  ASSERT_NO_FATAL_FAILURE(RealLaunch::Finished(*launch));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !open.Minimized(); }, kStepMs)) << "still minimised";
+  ASSERT_NO_FATAL_FAILURE(test.Type("xyz"));
+  ASSERT_NO_FATAL_FAILURE(test.ExpectBehind(open, "1,1abcdefghijklmnopxyz", other));
+  EXPECT_EQ(test.Shell().pWcnt, before) << "the open document opened again";
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class ProgramProcess {
 // is; 0 when none comes within the step's time.
 inline unsigned long ShownWindowTitled(const QString& title, int withinMs = kRealStepMs) {
   unsigned long id = 0;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         const QString found =
             ToolOutput("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});

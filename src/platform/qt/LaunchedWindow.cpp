@@ -68,25 +68,26 @@ void Raise(QWidget* window) {
   Xcb()->flush(c);
 }
 
-// A window the window manager has yet to map is marked as one not to be given the
-// keyboard when it is: its user time becomes 0, as the window manager reads it.
-void KeepFromKeyboard(QWidget* window) {
+// Asks the window manager for the keyboard as of the user's launch: it weighs that time
+// against what the user did since in other programs, as its rules for new windows say.
+// (The toolkit would ask as of the latest event it read, older than a launch from a
+// terminal, which the window manager refuses once the user worked elsewhere.)
+void ActivateAsOf(QWidget* window, uint32_t time) {
   xcb_connection_t* c = ToolkitConnection();
   const xcb_window_t w = XWindowOf(window);
   if (!c || !w) return;
-  const XcbCalls& x = *Xcb();
-  // The toolkit keeps the time on a window of its own where the window manager reads it
-  // there; the window names it.
-  xcb_window_t timeWindow = w;
-  if (xcb_get_property_reply_t* reply = x.getPropertyReply(
-          c, x.getProperty(c, 0, w, AtomOf(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr)) {
-    if (reply->format == 32 && reply->value_len == 1) std::memcpy(&timeWindow, x.propertyValue(reply), sizeof timeWindow);
-    std::free(reply);
-  }
-  const uint32_t never = 0;
-  x.changeProperty(c, XCB_PROP_MODE_REPLACE, timeWindow, AtomOf(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
-                   &never);
-  x.flush(c);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = w;
+  event.type = AtomOf(c, "_NET_ACTIVE_WINDOW");
+  constexpr uint32_t kFromApplication = 1;
+  event.data.data32[0] = kFromApplication;
+  event.data.data32[1] = time;
+  event.data.data32[2] = XWindowOf(QApplication::activeWindow());
+  Xcb()->sendEvent(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  Xcb()->flush(c);
 }
 
 // Shows a hidden window without asking the window manager for the keyboard: the toolkit
@@ -98,7 +99,8 @@ void ShowWithoutKeyboard(QWidget* window) {
   handle->setProperty("_q_showWithoutActivating", QVariant());
 }
 
-// A launched window on its way to the screen, and what it still has to do once there.
+// A launched window, placed once it is on screen: until then what the user types counts
+// too.
 class Placing : public QObject {
  public:
   // It lives as long as the window's native window, whose exposure it watches.
@@ -112,112 +114,70 @@ class Placing : public QObject {
     return new Placing(window);
   }
 
-  // The launch is done once the window is on screen.
-  void HoldUntilMapped(std::shared_ptr<Launch> launch) { launch_ = std::move(launch); }
-
-  // Shown in front, not yet mapped: input elsewhere after the launch puts it behind.
-  void AwaitMapping(uint32_t launchTime, std::function<void()> putBehind) {
-    mapping_ = true;
-    launchTime_ = launchTime;
-    putBehind_ = std::move(putBehind);
-  }
-  bool Mapping() const { return mapping_; }
-
-  void InputBeforeMapped(uint32_t time) {
-    if (PlaceLaunch(launchTime_, time, time) != LaunchPlace::Behind) return;
-    mapping_ = false;
-    if (!TypedIn(window_)) return;
-    KeepFromKeyboard(window_);
-    standWhenMapped_ = true;
-    if (std::function<void()> behind = std::move(putBehind_)) behind();
-  }
-
-  void ShowBehind() {
-    mapping_ = false;
+  LaunchPlace Show(std::shared_ptr<Launch> launch) {
+    launch_ = std::move(launch);
     if (window_->isMinimized()) {
       // A window manager gives a window it restores the keyboard, whatever the time: the
-      // window declines it until it stands below.
+      // window declines it until it is placed.
       window_->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
       window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-      raiseOwn_ = standWhenMapped_ = true;
-    } else if (!window_->isVisible()) {
-      // The window manager stacks a new window it gives no keyboard just below the one
-      // that has it.
-      ShowWithoutKeyboard(window_);
-      standWhenMapped_ = true;
-    } else {
-      raiseOwn_ = true;
-      Stand();
+      raiseOwn_ = placeWhenMapped_ = true;
+      return LaunchPlace::Behind;
     }
+    if (!window_->isVisible()) {
+      // Without the keyboard, which the window manager would give by a time older than
+      // the launch: it stacks such a window just below the one that has the keyboard.
+      ShowWithoutKeyboard(window_);
+      placeWhenMapped_ = true;
+      return LaunchPlace::Behind;
+    }
+    raiseOwn_ = true;
+    return Place();
   }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_ && watched == parent() && static_cast<QWindow*>(watched)->isExposed()) {
-      mapping_ = false;
-      if (standWhenMapped_) Stand();
-      launch_.reset();
-    }
+    if (event->type() == QEvent::Expose && window_ && watched == parent() &&
+        static_cast<QWindow*>(watched)->isExposed() && placeWhenMapped_)
+      Place();
     return false;
   }
 
-  // Just below the window typed in and above every other: raised first when it was on
-  // screen already, then that window raised back over it. A window gone meanwhile (the
-  // one that holds the menus, say) is no window to stand against.
-  void Stand() {
-    standWhenMapped_ = false;
+  // Behind: just below the window typed in and above every other, raised first when it
+  // was on screen already, then that window raised back over it. A window gone meanwhile
+  // (the one that holds the menus, say) is no window to stand against.
+  LaunchPlace Place() {
+    placeWhenMapped_ = false;
     if (QWindow* handle = window_->windowHandle(); handle->flags() & Qt::WindowDoesNotAcceptFocus)
       handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    if (window_->isActiveWindow()) return;
-    if (QWidget* typing = TypedIn(window_)) {
+    const std::shared_ptr<Launch> launch = std::move(launch_);
+    QWidget* typing = TypedIn(window_);
+    const LaunchPlace place =
+        typing && launch ? PlaceLaunch(launch->Time(), LastUserInput(), ServerTime()) : LaunchPlace::Front;
+    if (place == LaunchPlace::Behind) {
       if (raiseOwn_) Raise(window_);
       Raise(typing);
+      QApplication::alert(window_);
+    } else if (!window_->isActiveWindow()) {
+      ActivateAsOf(window_, launch && launch->Time() ? launch->Time() : ServerTime());
     }
     raiseOwn_ = false;
-    QApplication::alert(window_);
+    return place;
   }
 
   QPointer<QWidget> window_;
   std::shared_ptr<Launch> launch_;
-  bool mapping_ = false;
-  uint32_t launchTime_ = 0;
-  std::function<void()> putBehind_;
-  bool standWhenMapped_ = false;
+  bool placeWhenMapped_ = false;
   bool raiseOwn_ = false;
 };
 
-void WatchInputBeforeMapped() {
-  static const bool watching = [] {
-    OnUserInput([](uint32_t time, uint32_t window) {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (QWindow* handle = top->windowHandle())
-          if (auto* placing = handle->findChild<Placing*>(QString(), Qt::FindDirectChildrenOnly);
-              placing && placing->Mapping() && XWindowOf(top) != window)
-            placing->InputBeforeMapped(time);
-    });
-    return true;
-  }();
-  (void)watching;
-}
-
 }  // namespace
 
-std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch,
-                                        std::function<void()> putBehind) {
+std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch) {
   if (!ToolkitConnection()) return std::nullopt;
   (void)window->winId();
   SetStartupId(window, launch->StartupId());
-  Placing* placing = Placing::Of(window);
-  if (!window->windowHandle()->isExposed()) placing->HoldUntilMapped(launch);
-  if (TypedIn(window) && PlaceLaunch(launch->Time(), LastUserInput(), ServerTime()) == LaunchPlace::Behind) {
-    placing->ShowBehind();
-    return LaunchPlace::Behind;
-  }
-  if (!window->isVisible()) {
-    placing->AwaitMapping(launch->Time(), std::move(putBehind));
-    WatchInputBeforeMapped();
-  }
-  return LaunchPlace::Front;
+  return Placing::Of(window)->Show(launch);
 }
 
 }  // namespace fw::qt

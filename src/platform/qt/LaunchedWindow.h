@@ -2,7 +2,6 @@
 // Private to the platform layer: where a window shown for a launch comes up (see
 // Launch.h), by one rule of the launch's time and the user's last key or click here.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,15 +22,14 @@ enum class LaunchPlace { Front, Behind };
 // placed, tells how old each time is, right across the wrap; 0 when unknown.
 LaunchPlace PlaceLaunch(uint32_t launchTime, uint32_t lastInput, uint32_t now);
 
-// Shows the top-level window for the launch where PlaceLaunch puts it, and gives it the
-// launch's start-up id; a window not yet on screen keeps the launch (whose end tells the
-// launcher it is done) until the window manager has mapped it. Behind: shown here, just below the window typed in, asking for
-// attention; that window keeps the keyboard. Front: the caller shows it as usual, but a
-// window not yet on screen asks for no keyboard: the window manager gives it by the
-// launch's time; and should the user type or click in another window of the program
-// before the window manager maps it, it comes up behind after all and `putBehind` runs.
-// Nothing where the program does not run on an X server.
-std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch,
-                                        std::function<void()> putBehind);
+// Shows the top-level window for the launch and gives it the launch's start-up id. A
+// window already on screen is placed at once; any other comes up without the keyboard
+// and is placed once the window manager has mapped it, by all the user typed until then.
+// Behind: just below the window typed in, above every other, asking for attention; that
+// window keeps the keyboard. Front: the window manager is asked for the keyboard as of
+// the launch's time, and gives it by its own rules. Returns where the window stands now,
+// behind until placed. The window keeps the launch (whose end tells the launcher it is
+// done) until it is placed. Nothing where the program does not run on an X server.
+std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch);
 
 }  // namespace fw::qt

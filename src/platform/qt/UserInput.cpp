@@ -33,11 +33,6 @@ LatestInput& Latest() {
 // Beyond half its span the server's clock no longer tells earlier from later.
 constexpr auto kInputRemembered = std::chrono::milliseconds(uint32_t{1} << 31) - std::chrono::hours(1);
 
-std::function<void(uint32_t, uint32_t)>& InputHook() {
-  static std::function<void(uint32_t, uint32_t)> hook;
-  return hook;
-}
-
 // The steps waiting for the input sent before them, each behind its marker.
 struct Waiting {
   uint32_t marker;
@@ -88,28 +83,26 @@ class InputTimes : public QAbstractNativeEventFilter {
     switch (event->response_type & 0x7f) {
       case XCB_KEY_PRESS: {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        Note(key->time, key->event);
+        Note(key->time);
         break;
       }
       case XCB_BUTTON_PRESS: {
         const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
-        Note(button->time, button->event);
+        Note(button->time);
         break;
       }
       case XCB_GE_GENERIC: {
         if (!inputExtension_ || reinterpret_cast<const xcb_ge_generic_event_t*>(event)->extension != inputExtension_)
           break;
         // The pointer's buttons come through the input extension: its device events
-        // carry their type at byte 8, the server's time at byte 12 and their window at
-        // byte 24.
+        // carry their type at byte 8 and the server's time at byte 12.
         const auto* bytes = reinterpret_cast<const uint8_t*>(event);
         uint16_t kind;
-        uint32_t time, window;
+        uint32_t time;
         std::memcpy(&kind, bytes + 8, sizeof kind);
         std::memcpy(&time, bytes + 12, sizeof time);
-        std::memcpy(&window, bytes + 24, sizeof window);
         constexpr uint16_t kButtonPress = 4, kTouchBegin = 18;
-        if (kind == kButtonPress || kind == kTouchBegin) Note(time, window);
+        if (kind == kButtonPress || kind == kTouchBegin) Note(time);
         break;
       }
       default:
@@ -119,10 +112,9 @@ class InputTimes : public QAbstractNativeEventFilter {
   }
 
  private:
-  static void Note(uint32_t time, uint32_t window) {
+  static void Note(uint32_t time) {
     LatestInput& latest = Latest();
     if (time && (!LastUserInput() || !After(latest.time, time))) latest = {time, Clock::now()};
-    if (InputHook()) InputHook()(time, window);
   }
   uint8_t inputExtension_;
   xcb_atom_t marker_;
@@ -156,8 +148,6 @@ uint32_t LastUserInput() {
   const LatestInput& latest = Latest();
   return latest.time && Clock::now() - latest.noted < kInputRemembered ? latest.time : 0;
 }
-
-void OnUserInput(std::function<void(uint32_t time, uint32_t window)> then) { InputHook() = std::move(then); }
 
 void AfterInputSoFar(std::function<void()> then) {
   xcb_connection_t* c = ToolkitConnection();

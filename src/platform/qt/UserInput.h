@@ -22,9 +22,6 @@ void WatchUserInput();
 // That time; 0 before any, and once it is older than half the server's clock can tell
 // apart (some 24 days).
 uint32_t LastUserInput();
-// `then` runs at each such key or button from now on, with its time and the window it
-// went to.
-void OnUserInput(std::function<void(uint32_t time, uint32_t window)> then);
 
 // Runs `then` from the event loop once every key and button the server sent the program
 // before this call has come in and been counted, though it may still wait for its turn
