@@ -89,10 +89,12 @@ class RealKeysAndWindows : public realime::RealImeScene {
   }
 
   // Ctrl+F typed with the window manager stopped: the find window is up in the program
-  // but never gets the keyboard, so keys typed from now on wait for it.
+  // but never gets the keyboard, so keys typed from now on wait for it. The clock starts
+  // before the key: the program's wait starts later, once the key has brought the window up.
   void FindWindowStuck() {
     findShown_ = true;
     ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+    sinceCtrlF_.start();
     ASSERT_TRUE(Xdotool({"key", "ctrl+f"}));
     // Looked for, not asked for: asking would bring the find window up without the user.
     auto up = [] {
@@ -101,13 +103,33 @@ class RealKeysAndWindows : public realime::RealImeScene {
       return false;
     };
     ASSERT_TRUE(QTest::qWaitFor(up, kStepMs)) << zelvotest::KeyboardState();
+    findUpAt_ = sinceCtrlF_.elapsed();
+  }
+
+  // Types Tab, after the xdotool steps given in the same call, and expects it to move the
+  // document's open cell to column 2 before the wait for the find window could have run
+  // out by itself: a wait that runs its course lets keys go no sooner than five seconds
+  // after the Ctrl+F that began it, so a Tab acting earlier went on because something
+  // ended the wait. A Tab the machine could not type before then shows nothing either way.
+  void ExpectTabActsBeforeTheWaitCouldRunOut(ListWin& doc, const QStringList& stepsBefore = {}) {
+    ASSERT_TRUE(Xdotool(stepsBefore + QStringList{"key", "Tab"}));
+    const qint64 typedBy = sinceCtrlF_.elapsed();
+    const bool moved = QTest::qWaitFor([&] { return doc.ListBox1->EditColumn() == 2; }, kStepMs);
+    const qint64 acted = sinceCtrlF_.elapsed();
+    const std::string seen = "after Ctrl+F the find window was up by " + std::to_string(findUpAt_) +
+                             " ms, the Tab typed by " + std::to_string(typedBy) + " ms";
+    ASSERT_TRUE(moved) << "the Tab never acted: editing " << Editing(doc) << "; " << seen << "; "
+                       << zelvotest::KeyboardState();
+    if (typedBy >= kWaitRunsOutMs)
+      GTEST_SKIP() << "the machine typed the Tab too late to show whether the wait was ended: " << seen;
+    EXPECT_LT(acted, kWaitRunsOutMs) << "the Tab acted " << acted << " ms after Ctrl+F, as late as a wait that ran "
+                                     << "its course lets keys go; " << seen;
   }
 
   // Another program hands the keyboard to the window (XSetInputFocus, as a window manager
   // whose focus follows the mouse does), with no word from the window manager.
-  static testing::AssertionResult KeyboardMovedTo(QWidget* top) {
-    return Xdotool({"windowfocus", "--sync", QString::number(top->winId())});
-  }
+  static QStringList MoveKeyboardTo(QWidget* top) { return {"windowfocus", "--sync", QString::number(top->winId())}; }
+  static testing::AssertionResult KeyboardMovedTo(QWidget* top) { return Xdotool(MoveKeyboardTo(top)); }
 
   // Clicks the ウィンドウ menu's item with this text in the window's menu bar. Past the
   // window manager, its title is clicked with Shift held, a click the window manager
@@ -134,8 +156,13 @@ class RealKeysAndWindows : public realime::RealImeScene {
     return testing::AssertionFailure() << "no item " << item.toStdString();
   }
 
+  // How long the program holds keys for a window coming up that never takes the keyboard.
+  static constexpr qint64 kWaitRunsOutMs = 5000;
+
   pid_t stopped_ = 0;
   ListWin* other_ = nullptr;
+  QElapsedTimer sinceCtrlF_;
+  qint64 findUpAt_ = 0;
 };
 
 // A find window that the window manager never maps holds the keys typed after Ctrl+F a
@@ -181,22 +208,15 @@ TEST_F(RealKeysAndWindows, KeysHeldForTheFindWindowStayOutOfADocumentTheKeyboard
 }
 
 // The wait for a window coming up is over once another window takes the keyboard, or
-// once the user asks for the window that has it: the next key acts at once. A wait that
-// ran its course would hold it five seconds from Ctrl+F; the bound leaves a loaded
-// machine room below that.
+// once the user asks for the window that has it: the next key acts at once, sooner than
+// a wait that ran its course would let it go.
 TEST_F(RealKeysAndWindows, AnotherDocumentTakingTheKeyboardEndsTheWaitForTheFindWindow) {
   ASSERT_NO_FATAL_FAILURE(OtherWithCellOpen());
   ListWin& other = *other_;
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   ASSERT_NO_FATAL_FAILURE(FindWindowStuck());
-  ASSERT_TRUE(KeyboardMovedTo(fw::qt::WidgetOf(other)));
-  ASSERT_TRUE(Xdotool({"key", "Tab"}));
-  QElapsedTimer clock;
-  clock.start();
-  const bool moved = QTest::qWaitFor([&] { return other.ListBox1->EditColumn() == 2; }, kStepMs);
-  const qint64 acted = clock.elapsed();
-  ASSERT_TRUE(moved) << "the other document: " << Editing(other) << "; " << zelvotest::KeyboardState();
-  EXPECT_LT(acted, 3000) << "Tab acted after " << acted << " ms";
+  // The keyboard's move and the Tab in one call: one call fewer before the wait could run out.
+  ASSERT_NO_FATAL_FAILURE(ExpectTabActsBeforeTheWaitCouldRunOut(other, MoveKeyboardTo(fw::qt::WidgetOf(other))));
   EXPECT_EQ(Cell11(W()), "1,1");
 }
 
@@ -209,13 +229,7 @@ TEST_F(RealKeysAndWindows, ChoosingTheDocumentThatHasTheKeyboardEndsTheWaitForTh
   ASSERT_NO_FATAL_FAILURE(FindWindowStuck());
   ASSERT_TRUE(ChooseFromWindowMenu(top, QString::fromStdString(W().Title()), true));
   ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kStepMs));
-  ASSERT_TRUE(Xdotool({"key", "Tab"}));
-  QElapsedTimer clock;
-  clock.start();
-  const bool moved = QTest::qWaitFor([&] { return Grid().EditColumn() == 2; }, kStepMs);
-  const qint64 acted = clock.elapsed();
-  ASSERT_TRUE(moved) << "editing " << Editing(W()) << "; " << zelvotest::KeyboardState();
-  EXPECT_LT(acted, 3000) << "Tab acted after " << acted << " ms";
+  ASSERT_NO_FATAL_FAILURE(ExpectTabActsBeforeTheWaitCouldRunOut(W()));
 }
 
 // Keys held behind an input method that answers late go to the window they were typed
