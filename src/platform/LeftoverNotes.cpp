@@ -67,6 +67,12 @@ class NotesHeld {
 
 bool IsGone(int code) { return code == ENOENT || code == ENOTDIR || code == ELOOP || code == ENXIO; }
 
+// A birth time far beyond any clock's (one a damaged file system gives, say) is none.
+bool Nanoseconds(const struct statx_timestamp& time, std::int64_t& nanoseconds) {
+  return !__builtin_mul_overflow(time.tv_sec, std::int64_t{1000000000}, &nanoseconds) &&
+         !__builtin_add_overflow(nanoseconds, std::int64_t{time.tv_nsec}, &nanoseconds);
+}
+
 bool DeviceOf(int fd, std::uint64_t& device) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
@@ -112,11 +118,12 @@ Outcome RemoveIfUnheld(int folder, const char* name, const NotedIdentity& noted)
   if (fd < 0) return IsGone(errno) ? Outcome::Gone : Outcome::Kept;
   Outcome outcome = Outcome::Gone;
   struct statx opened;
+  std::int64_t born = 0;
   const bool same =
       statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &opened) == 0 &&
       (opened.stx_mask & STATX_BTIME) && S_ISREG(opened.stx_mode) && opened.stx_uid == geteuid() &&
       makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device && opened.stx_ino == noted.inode &&
-      opened.stx_btime.tv_sec * 1000000000LL + opened.stx_btime.tv_nsec == noted.born;
+      Nanoseconds(opened.stx_btime, born) && born == noted.born;
   struct stat now;
   if (same && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     outcome = Outcome::Kept;
@@ -295,10 +302,11 @@ void SetLeftoverNoteHook(LeftoverNoteHook hook) { TheLeftoverNoteHook() = std::m
 
 std::optional<NotedIdentity> IdentityOf(int fd) {
   struct statx file;
-  if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &file) != 0 || !(file.stx_mask & STATX_BTIME))
+  std::int64_t born = 0;
+  if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &file) != 0 || !(file.stx_mask & STATX_BTIME) ||
+      !Nanoseconds(file.stx_btime, born))
     return std::nullopt;
-  return NotedIdentity{makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino,
-                       file.stx_btime.tv_sec * 1000000000LL + file.stx_btime.tv_nsec};
+  return NotedIdentity{makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino, born};
 }
 
 // Written whole with one write into a file of its own: a note that a crash cut short

@@ -211,7 +211,10 @@ TEST_F(NotedLeftoversTest, AFileThatIsNoLeftoverOfTheWritersStays) {
     ASSERT_EQ(lstat(path.c_str(), &before), 0);
     EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
     EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
-    ASSERT_EQ(lstat(path.c_str(), &after), 0) << "the file went";
+    if (lstat(path.c_str(), &after) != 0) {
+      ADD_FAILURE() << "the file went";
+      continue;
+    }
     EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode && after.st_size == before.st_size &&
                 after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
     EXPECT_TRUE(notes.Items().empty()) << "a note that names no leftover stays";
@@ -264,8 +267,8 @@ TEST_F(NotedLeftoversTest, ANoteWhoseFolderRefusesStaysUntilItsFileCanGo) {
 }
 
 // A killed print to a disk that the user then took out: where the PDF was to go, a start
-// finds an empty folder of another file system. The note stays, and the start after the
-// disk is back removes the file.
+// finds an empty folder of another file system, or none at all. The note stays, and the
+// start after the disk is back removes the file.
 TEST_F(NotedLeftoversTest, ANoteWhoseFileSystemIsNotMountedWaitsForIt) {
   const std::string disk = dir.AbsolutePath() + "/disk", media = dir.AbsolutePath() + "/media";
   ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
@@ -279,17 +282,22 @@ TEST_F(NotedLeftoversTest, ANoteWhoseFileSystemIsNotMountedWaitsForIt) {
       umount2(disk.c_str(), MNT_DETACH);
     }
   } unmount{disk, media};
-  ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
-  const std::string kept = zelvotest::KilledWriter(fw::FolderItem(media + "/out.pdf"), "%PDF-1.4\n");
-  ASSERT_FALSE(kept.empty());
+  ASSERT_EQ(mkdir((disk + "/folder").c_str(), 0700), 0);
+  for (const char* folder : {"", "/folder"}) {
+    SCOPED_TRACE(std::string("in ") + (*folder ? folder : "the disk's top"));
+    ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
+    const std::string kept = zelvotest::KilledWriter(fw::FolderItem(media + folder + "/out.pdf"), "%PDF-1.4\n");
+    ASSERT_FALSE(kept.empty());
 
-  ASSERT_EQ(umount(media.c_str()), 0);
-  EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
-  EXPECT_EQ(notes.Items().size(), 1u) << "the note went while its disk was out";
-  ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
-  EXPECT_EQ(fw::RemoveNotedLeftovers(), 1);
-  EXPECT_FALSE(fw::FolderItem(kept).Exists());
-  EXPECT_TRUE(notes.Items().empty());
+    ASSERT_EQ(umount(media.c_str()), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+    EXPECT_EQ(notes.Items().size(), 1u) << "the note went while its disk was out";
+    ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 1);
+    EXPECT_FALSE(fw::FolderItem(kept).Exists());
+    EXPECT_TRUE(notes.Items().empty());
+    ASSERT_EQ(umount(media.c_str()), 0);
+  }
 }
 
 // A noted file on a file system that may not answer (sshfs whose network went away, say)
