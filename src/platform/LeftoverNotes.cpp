@@ -116,14 +116,13 @@ enum class Outcome { Gone, Removed, Kept };
 Outcome RemoveIfUnheld(int folder, const char* name, const NotedIdentity& noted) {
   const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return IsGone(errno) ? Outcome::Gone : Outcome::Kept;
-  Outcome outcome = Outcome::Gone;
   struct statx opened;
+  const bool looked = statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &opened) == 0;
+  Outcome outcome = looked ? Outcome::Gone : Outcome::Kept;
   std::int64_t born = 0;
-  const bool same =
-      statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &opened) == 0 &&
-      (opened.stx_mask & STATX_BTIME) && S_ISREG(opened.stx_mode) && opened.stx_uid == geteuid() &&
-      makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device && opened.stx_ino == noted.inode &&
-      Nanoseconds(opened.stx_btime, born) && born == noted.born;
+  const bool same = looked && (opened.stx_mask & STATX_BTIME) && S_ISREG(opened.stx_mode) &&
+                    opened.stx_uid == geteuid() && makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device &&
+                    opened.stx_ino == noted.inode && Nanoseconds(opened.stx_btime, born) && born == noted.born;
   struct stat now;
   if (same && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     outcome = Outcome::Kept;
