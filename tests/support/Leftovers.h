@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -125,7 +125,8 @@ class StalledSweep {
   StalledSweep& operator=(const StalledSweep&) = delete;
 
   fw::LeftoverNoteHook Hook() const {
-    return [fifo = fifo_, once = std::make_shared<bool>(false)](const std::string&) {
+    // System calls only: the sweep may run it in a child of this multi-threaded process.
+    return [fifo = fifo_, left = fifo_ + ".left", once = std::make_shared<bool>(false)](const std::string&) {
       if (*once) return;
       *once = true;
       const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -133,8 +134,8 @@ class StalledSweep {
       pollfd released{fd, 0, 0};
       if (fd >= 0) poll(&released, 1, 60000);
       if (fd >= 0) close(fd);
-      const int left = open((fifo + ".left").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-      if (left >= 0) close(left);
+      const int said = open(left.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (said >= 0) close(said);
     };
   }
   // Whether the sweep came to its hook, waiting a minute at most.
