@@ -121,7 +121,8 @@ Outcome RemoveIfUnheld(int folder, const char* name, const NotedIdentity& noted)
   Outcome outcome = looked ? Outcome::Gone : Outcome::Kept;
   std::int64_t born = 0;
   const bool same = looked && (opened.stx_mask & STATX_BTIME) && S_ISREG(opened.stx_mode) &&
-                    opened.stx_uid == geteuid() && makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device &&
+                    opened.stx_uid == geteuid() &&
+                    makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device &&
                     opened.stx_ino == noted.inode && Nanoseconds(opened.stx_btime, born) && born == noted.born;
   struct stat now;
   if (same && flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -34,7 +34,8 @@ TEST(MountTableTest, AFolderIsReachedThroughAFileSystemThatMayNotAnswerOnlyWhenO
       {"/media/u/Windows/.out.pdf.AbCdEfGhIj", true},
       {"/net/host/.out.pdf.AbCdEfGhIj", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(fw::ReachesFileSystemThatMayNotAnswer(kTable, c.path), c.mayNotAnswer) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(fw::ReachesFileSystemThatMayNotAnswer(kTable, c.path), c.mayNotAnswer) << c.path;
   EXPECT_FALSE(fw::ReachesFileSystemThatMayNotAnswer("", "/home/u/.out.pdf.AbCdEfGhIj"));
 }
 

@@ -92,7 +92,8 @@ inline FileIdentity IdentityOfPath(const std::string& path) {
 // Writes a note by hand, as a damaged note, an earlier version or a write since might.
 inline void WriteNote(const fw::FolderItem& notes, const FileIdentity& file, const std::string& text) {
   mkdir(notes.AbsolutePath().c_str(), 0700);
-  const int fd = open(notes.Child(NoteName(file)).AbsolutePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::string note = notes.Child(NoteName(file)).AbsolutePath();
+  const int fd = open(note.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd >= 0) (void)!write(fd, text.data(), text.size());
   if (fd >= 0) close(fd);
 }

@@ -115,8 +115,10 @@ StalledFolder::StalledFolder(const std::string& folder) {
   if (server_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(0);
-    // Nothing else of the test's: a pipe the test waits on to close stays its own.
-    const unsigned low = static_cast<unsigned>(std::min(fuse, ends[1])), high = static_cast<unsigned>(std::max(fuse, ends[1]));
+    // None of the test's other descriptors: a pipe whose end the test waits for must not
+    // stay open here.
+    const unsigned low = static_cast<unsigned>(std::min(fuse, ends[1]));
+    const unsigned high = static_cast<unsigned>(std::max(fuse, ends[1]));
     close_range(3, low - 1, 0);
     close_range(low + 1, high - 1, 0);
     close_range(high + 1, ~0U, 0);
