@@ -155,8 +155,8 @@ std::unique_ptr<class App> StartApplication(bool documentsToCome) {
   app->CreateDefaultWindow(documentsToCome);
   // Temporary files that a killed print or save, or a folder that turned read-only
   // under a failed one, left beside their files. Aside, once the window is up: a noted
-  // folder on a file system that does not answer must not keep this start, nor the
-  // launches waiting for it, from going on.
+  // folder on a file system that does not answer must not keep this start, the
+  // launches waiting for it, nor the program's end from going on.
   fw::StartRemovingNotedLeftovers();
   return app;
 }

@@ -1,23 +1,14 @@
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <optional>
-#include <pthread.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fw {
@@ -79,218 +70,17 @@ std::string RandomSuffix() {
   return out;
 }
 
-// Removes the temporary file `name` in the folder when no writer holds it: a regular
-// file of the user's, still the file the name led to when it was locked.
-bool RemoveIfUnheld(int folder, const char* name) {
-  const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool removed = false;
-  struct stat st, now;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
-    removed = fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
-              now.st_ino == st.st_ino && unlinkat(folder, name, 0) == 0;
-  close(fd);
-  return removed;
-}
-
 // Every temporary file of a target begins so; RandomSuffix ends it.
 std::string TemporaryBase(const FolderItem& target) {
   return target.Parent().AbsolutePath() + "/." + target.Name().substr(0, 200) + ".";
 }
 bool IsSuffix(std::string_view text) {
-  return text.size() == kSuffixLength &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-// A temporary file's name of this writer's making, whatever its target.
-bool IsTemporaryName(std::string_view name) {
-  return name.size() > kSuffixLength + 2 && name.front() == '.' && name[name.size() - kSuffixLength - 1] == '.' &&
-         IsSuffix(name.substr(name.size() - kSuffixLength));
-}
-
-FolderItem& NotesFolder() {
-  static FolderItem folder;
-  return folder;
-}
-
-LeftoverNoteHook& TheLeftoverNoteHook() {
-  static LeftoverNoteHook hook;
-  return hook;
-}
-
-// The start's sweep reads and rewrites notes on a thread of its own while a write notes
-// its temporary: each note is read or written whole under this lock, which is never
-// held while a noted file's folder is reached (that may not answer). Made once and
-// kept, so a sweep still running as the program ends finds it; a fork waits for it, so
-// that a child that writes does not inherit it held.
-std::mutex& NotesLock() {
-  static std::mutex* lock = [] {
-    auto* made = new std::mutex;
-    pthread_atfork([] { NotesLock().lock(); }, [] { NotesLock().unlock(); }, [] { NotesLock().unlock(); });
-    return made;
-  }();
-  return *lock;
-}
-
-// A note is named after the file it notes, which no other file shares while it lives,
-// and holds the file's path, its folders' links resolved. Once a start has tried to
-// remove the file, a NUL and the count of starts that tried follow the path.
-std::string NoteName(const FileStamp& file) { return std::to_string(file.device) + "." + std::to_string(file.inode); }
-
-struct Note {
-  std::string path;
-  int tries = 0;
-  std::int64_t modified = 0;  // nanoseconds since the epoch
-};
-
-// Nothing when the note is gone; a note that cannot be read names no file.
-std::optional<Note> ReadNote(const std::string& notePath) {
-  const int fd = open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return std::nullopt;
-  std::string bytes(PATH_MAX + 16, '\0');
-  const ssize_t n = fd < 0 ? -1 : read(fd, bytes.data(), bytes.size());
-  Note note;
-  struct stat st;
-  if (fd >= 0 && fstat(fd, &st) == 0) note.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  if (fd >= 0) close(fd);
-  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  const size_t end = bytes.find('\0');
-  note.path = bytes.substr(0, end);
-  if (end != std::string::npos) note.tries = std::atoi(bytes.c_str() + end + 1);
-  return note;
-}
-
-// Written whole with one write into a file of its own: a note that a crash cut short
-// names no file of the writer's, and is dropped at the next start.
-std::string WriteNote(const std::string& tempPath, const FileStamp& temp) {
-  const FolderItem& notes = NotesFolder();
-  if (!notes.IsValid() || !temp.IsValid()) return "";
-  if (mkdir(notes.AbsolutePath().c_str(), 0700) != 0 && errno == ENOENT) {
-    mkdir(notes.Parent().AbsolutePath().c_str(), 0700);
-    mkdir(notes.AbsolutePath().c_str(), 0700);
-  }
-  const size_t slash = tempPath.rfind('/');
-  char* folder = realpath(tempPath.substr(0, slash).c_str(), nullptr);
-  const std::string path = folder ? std::string(folder) + tempPath.substr(slash) : tempPath;
-  std::free(folder);
-  const std::string notePath = notes.AbsolutePath() + "/" + NoteName(temp);
-  const std::lock_guard<std::mutex> held(NotesLock());
-  const int fd = open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return "";
-  const bool whole = write(fd, path.data(), path.size()) == static_cast<ssize_t>(path.size()) && fsync(fd) == 0;
-  close(fd);
-  if (whole) return notePath;
-  unlink(notePath.c_str());
-  return "";
-}
-
-// Opens the folder at an absolute path one name at a time, following no link.
-int OpenFolderFollowingNoLink(const std::string& path) {
-  int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  size_t at = 1;
-  while (fd >= 0 && at < path.size()) {
-    size_t end = path.find('/', at);
-    if (end == std::string::npos) end = path.size();
-    const std::string name = path.substr(at, end - at);
-    at = end + 1;
-    if (name.empty() || name == ".") continue;
-    const int next = name == ".." ? (errno = ENOENT, -1)
-                                  : openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int code = errno;
-    close(fd);
-    fd = next;
-    errno = code;
-  }
-  return fd;
-}
-
-enum class NotedFile { Gone, Removed, Kept };
-
-// The note's file goes when it is still a leftover. It is gone for good when its path no
-// longer leads to it without a link: its folder went, or a link or another file now
-// stands in its place.
-NotedFile RemoveNoted(const std::string& path, const FileStamp& noted) {
-  const size_t slash = path.rfind('/');
-  if (path.empty() || path.front() != '/' || !IsTemporaryName(std::string_view(path).substr(slash + 1)))
-    return NotedFile::Gone;
-  const std::string name = path.substr(slash + 1);
-  const int folder = OpenFolderFollowingNoLink(path.substr(0, slash));
-  const auto goneFor = [](int code) { return code == ENOENT || code == ENOTDIR || code == ELOOP; };
-  if (folder < 0) return goneFor(errno) ? NotedFile::Gone : NotedFile::Kept;
-  NotedFile result = NotedFile::Gone;
-  struct stat st;
-  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (!goneFor(errno)) result = NotedFile::Kept;
-  } else if (st.st_dev == noted.device && st.st_ino == noted.inode) {
-    result = RemoveIfUnheld(folder, name.c_str()) ? NotedFile::Removed : NotedFile::Kept;
-  }
-  close(folder);
-  return result;
-}
-
-// A start tries a noted file this many times: a folder that keeps failing, one on a
-// file system that no longer answers say, is then given up and its file left.
-constexpr int kStartsThatTry = 3;
-
-// A start's sweep: what it calls for each note, and when it began. A note written since
-// is of this run's own writes, which see to it themselves.
-struct StartSweep {
-  LeftoverNoteHook hook;
-  std::int64_t began = INT64_MAX;
-};
-
-// Tries the note's file and drops the note once the file is gone, or when the note no
-// longer names one. A start's try is counted in the note before the file's folder is
-// reached, so that a try which never returns counts too; the hook is called there.
-NotedFile TryNote(const std::string& notePath, const FileStamp& noted, const StartSweep* start) {
-  Note note;
-  {
-    const std::lock_guard<std::mutex> held(NotesLock());
-    const std::optional<Note> read = ReadNote(notePath);
-    if (!read || (start && read->modified >= start->began)) return NotedFile::Kept;
-    note = *read;
-    if (start && note.tries >= kStartsThatTry) {
-      unlink(notePath.c_str());
-      return NotedFile::Kept;
-    }
-    if (start && !note.path.empty()) {
-      const std::string tries = '\0' + std::to_string(note.tries + 1);
-      const int fd = open(notePath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        (void)!pwrite(fd, tries.data(), tries.size(), static_cast<off_t>(note.path.size()));
-        close(fd);
-      }
-    }
-  }
-  if (start && start->hook) start->hook(notePath);
-  const NotedFile file = RemoveNoted(note.path, noted);
-  if (file != NotedFile::Kept) {
-    // A write may have noted a new file of the same name meanwhile.
-    const std::lock_guard<std::mutex> held(NotesLock());
-    if (const std::optional<Note> now = ReadNote(notePath); now && now->path == note.path) unlink(notePath.c_str());
-  }
-  return file;
-}
-
-// One start's try at every noted file, on whatever thread: plain paths only.
-int SweepNotes(const std::string& notes, const StartSweep& sweep) {
-  DIR* entries = opendir(notes.c_str());
-  if (!entries) return 0;
-  int removed = 0;
-  while (const dirent* entry = readdir(entries)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    FileStamp noted;
-    char end = 0;
-    const bool named = std::sscanf(name.c_str(), "%" SCNu64 ".%" SCNu64 "%c", &noted.device, &noted.inode, &end) == 2;
-    if (!named) {
-      unlink((notes + "/" + name).c_str());
-      continue;
-    }
-    if (TryNote(notes + "/" + name, noted, &sweep) == NotedFile::Removed) ++removed;
-  }
-  closedir(entries);
-  return removed;
+  // Plain comparisons, not std::isalnum, which reads the locale: a start's sweep asks in
+  // a child of the program, where only plain code may run.
+  const auto letterOrDigit = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  return text.size() == kSuffixLength && std::all_of(text.begin(), text.end(), letterOrDigit);
 }
 
 FileResult ReadOnlyFileSystem() {
@@ -358,7 +148,7 @@ FileResult AtomicFile::Open() {
     if (code == EROFS) return Remember(ReadOnlyFileSystem());
     return Remember(FileResult::Failure(code, "一時ファイルを作成できません"));
   }
-  if (noteWhileWriting_) notePath_ = WriteNote(tempPath_, temp_);
+  if (noteWhileWriting_ && tempIdentity_) notePath_ = WriteLeftoverNote(tempPath_, *tempIdentity_);
   if (replacing) {
     fchmod(fd_, old.st_mode & 07777);
     // Keeping the owner needs privilege; without it the file becomes the writer's.
@@ -429,7 +219,7 @@ void AtomicFile::Abandon() {
   // folder keeps (turned read-only meanwhile) is noted for the next start.
   if (!tempPath_.empty()) {
     if (unlink(tempPath_.c_str()) == 0 || errno == ENOENT) DropNote();
-    else if (notePath_.empty()) WriteNote(tempPath_, temp_);
+    else if (notePath_.empty() && tempIdentity_) WriteLeftoverNote(tempPath_, *tempIdentity_);
   }
   notePath_.clear();
   tempPath_.clear();
@@ -456,6 +246,7 @@ bool AtomicFile::MakeTemporary(const std::string& base) {
     while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
     temp_ = StampOfFile(fd_);
+    tempIdentity_ = IdentityOf(fd_);
     if (StampOfPath(tempPath_) == temp_) return true;
     close(fd_);
     fd_ = -1;
@@ -465,8 +256,7 @@ bool AtomicFile::MakeTemporary(const std::string& base) {
 }
 
 int AtomicFile::RemoveNotedTemporaries() {
-  if (!target_.IsValid() || target_.Name().empty() || fd_ >= 0 || !failure_ || !NotesFolder().IsValid()) return 0;
-  const std::string notes = NotesFolder().AbsolutePath();
+  if (!target_.IsValid() || target_.Name().empty() || fd_ >= 0 || !failure_) return 0;
   const std::string base = TemporaryBase(target_);
   const std::string prefix = base.substr(base.rfind('/') + 1);
   const int folder = open(target_.Parent().AbsolutePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -485,10 +275,7 @@ int AtomicFile::RemoveNotedTemporaries() {
         !IsSuffix(name.substr(prefix.size())) || fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
       continue;
-    FileStamp noted;
-    noted.device = st.st_dev;
-    noted.inode = st.st_ino;
-    if (TryNote(notes + "/" + NoteName(noted), noted, nullptr) == NotedFile::Removed) ++removed;
+    if (RemoveNotedFile(st.st_dev, st.st_ino)) ++removed;
   }
   closedir(entries);
   return removed;
@@ -508,24 +295,10 @@ std::string OldFileAfterFailure(const FileStamp& before, const std::string& path
   return "";
 }
 
-void KeepLeftoverNotesIn(const FolderItem& folder) { NotesFolder() = folder; }
-
-int RemoveNotedLeftovers() {
-  if (!NotesFolder().IsValid()) return 0;
-  return SweepNotes(NotesFolder().AbsolutePath(), {TheLeftoverNoteHook()});
+bool IsTemporaryFileName(std::string_view name) {
+  return name.size() > kSuffixLength + 2 && name.front() == '.' && name[name.size() - kSuffixLength - 1] == '.' &&
+         IsSuffix(name.substr(name.size() - kSuffixLength));
 }
-
-void StartRemovingNotedLeftovers() {
-  if (!NotesFolder().IsValid()) return;
-  // Left to run on as the program ends: it holds nothing but its own copies, and a try
-  // that never returns must not keep the program from ending.
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const StartSweep sweep{TheLeftoverNoteHook(), now.tv_sec * 1000000000LL + now.tv_nsec};
-  std::thread(SweepNotes, NotesFolder().AbsolutePath(), sweep).detach();
-}
-
-void SetLeftoverNoteHook(LeftoverNoteHook hook) { TheLeftoverNoteHook() = std::move(hook); }
 
 bool MayFollowLink(const LinkPlace& place, std::uint32_t user) {
   const bool shared = (place.folderMode & S_ISVTX) && (place.folderMode & S_IWOTH);

@@ -11,14 +11,16 @@
 // The temporary file is locked from its making until it has the target's name, so a
 // later write to the same target can tell the leftovers of a killed one from the file
 // of a write still going on. One that may outlive its writer is noted (see
-// KeepLeftoverNotesIn) for the next start to remove.
+// LeftoverNotes.h) for the next write to the target or a later start to remove.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
+#include "platform/LeftoverNotes.h"
 
 namespace fw {
 
@@ -76,6 +78,7 @@ class AtomicFile {
   FolderItem target_;
   std::string tempPath_;
   FileStamp temp_;        // which file the temporary is
+  std::optional<NotedIdentity> tempIdentity_;  // how its note names it; none without a birth time
   std::string notePath_;  // its note, while it has one
   bool noteWhileWriting_ = false;
   int fd_ = -1;
@@ -93,26 +96,9 @@ class AtomicFile {
 // of its own there. Empty when there was none, or when another file stands there now.
 std::string OldFileAfterFailure(const FileStamp& before, const std::string& path);
 
-// Temporary files that may outlive their writer are noted in `folder`, a small file
-// each: one whose removal failed (its folder had turned read-only, say) and, while it is
-// written, one of a write that a kill may end (AtomicFile::NoteUntilDone). An invalid
-// folder, as before any call, notes nothing.
-void KeepLeftoverNotesIn(const FolderItem& folder);
-// Removes the noted temporary files that are leftovers now: each one still the very file
-// noted, under a name of the writer's, a regular file of the user's that no live writer
-// holds, reached without following any symbolic link. The notes of files gone go too;
-// those of files kept stay for a later try, as many as three: then the note is given
-// up and its file left. Returns how many files went.
-int RemoveNotedLeftovers();
-// The same on a thread of its own, for a start, with the notes written before it: a
-// noted file's folder may not answer, and the program neither waits for it nor for the
-// sweep as it ends.
-void StartRemovingNotedLeftovers();
-
-// Called by every sweep for each note it tries, before the note's file is reached:
-// tests stall a sweep here. An empty hook does nothing.
-using LeftoverNoteHook = std::function<void(const std::string& notePath)>;
-void SetLeftoverNoteHook(LeftoverNoteHook hook);
+// A name of the writer's temporary files, whatever their target: a dot, the target's
+// name, a dot and ten letters or digits.
+bool IsTemporaryFileName(std::string_view name);
 
 // Where a symbolic link lies: the mode and owner of its folder, and its own owner.
 struct LinkPlace {

@@ -1,7 +1,14 @@
 #include "platform/AtomicFile.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +16,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/Leftovers.h"
 #include "support/NoPermissionOverride.h"
+#include "support/StalledFolder.h"
 
 namespace {
 
@@ -165,9 +173,77 @@ TEST_F(NotedLeftoversTest, ANoteWhoseFileIsNowAnotherFileRemovesNothing) {
   EXPECT_TRUE(notes.Items().empty());
 }
 
-// A noted file whose folder keeps refusing is tried at three starts; the fourth gives up
-// its note without reaching the folder, and the file stays where it does no harm.
-TEST_F(NotedLeftoversTest, ANoteWhoseFolderKeepsFailingIsGivenUpAfterThreeStarts) {
+// Notes that name what is no leftover of the writer's: as a damaged or another's note
+// might, as one of a file gone now names the user's file that took its name and inode
+// (the user removed the leftover, then saved a file of theirs there), as a note of the
+// earlier version, which cannot tell its file from such a one, does. Neither a start nor
+// the next write to the target removes the file, nor changes it.
+TEST_F(NotedLeftoversTest, AFileThatIsNoLeftoverOfTheWritersStays) {
+  const fw::FolderItem target = MakeFile("out.pdf", "old");
+  const std::string temporaryName = dir.AbsolutePath() + "/.out.pdf.AbCdEfGhIj";
+  // Notes the file at `path` as born `earlier` nanoseconds before it was.
+  const auto noted = [&](const std::string& path, std::int64_t earlier) {
+    const zelvotest::FileIdentity file = zelvotest::IdentityOfPath(path);
+    zelvotest::WriteNote(notes, file, zelvotest::NoteText(path, file.born - earlier));
+    return path;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string()> make;  // the file and its note; the file's path
+  } cases[] = {
+      {"the user's document, named as no temporary file is",
+       [&] { return noted(MakeFile("doc.zlv", "%PDF-1.4\n").AbsolutePath(), 0); }},
+      {"a FIFO named as a temporary file",
+       [&] { return mkfifo(temporaryName.c_str(), 0600) == 0 ? noted(temporaryName, 0) : ""; }},
+      {"the user's file at a leftover's name and inode, born after it",
+       [&] { return noted(MakeFile(".out.pdf.AbCdEfGhIj", "%PDF-1.4\nthe user's").AbsolutePath(), 1); }},
+      {"a leftover noted by the earlier version, tried at one start",
+       [&] {
+         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), killed + std::string("\0" "1", 2));
+         return killed;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.make();
+    struct stat before, after;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+    if (lstat(path.c_str(), &after) != 0) {
+      ADD_FAILURE() << "the file went";
+      continue;
+    }
+    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode && after.st_size == before.st_size &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    EXPECT_TRUE(notes.Items().empty()) << "a note that names no leftover stays";
+    ASSERT_EQ(unlink(path.c_str()), 0);
+  }
+}
+
+// A write that noted a new temporary file at the inode of a file being removed, once it
+// is free again, keeps its note: a note goes after its file only while it still names
+// that file's path.
+TEST_F(NotedLeftoversTest, ANoteThatAWriteTookMeanwhileStays) {
+  const fw::FolderItem target = MakeFile("out.pdf", "old");
+  const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+  ASSERT_FALSE(killed.empty());
+  const std::string newer = dir.AbsolutePath() + "/.out.pdf.NewerWrite";
+  std::string note;
+  fw::SetLeftoverNoteHook([&](const std::string& tried) {
+    note = tried;
+    zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), zelvotest::NoteText(newer, 1));
+  });
+  EXPECT_EQ(fw::RemoveNotedLeftovers(), 1);
+  EXPECT_FALSE(fw::FolderItem(killed).Exists());
+  EXPECT_EQ(zelvotest::PathInNote(note), newer) << "the newer write's note went";
+}
+
+// A noted file that a start cannot remove stays noted for as long as it may still be a
+// leftover, however many starts try it: here its folder turned read-only. The start
+// after the folder may be written again removes it.
+TEST_F(NotedLeftoversTest, ANoteWhoseFolderRefusesStaysUntilItsFileCanGo) {
   fw::FolderItem readOnly = dir.Child("readonly");
   ASSERT_TRUE(readOnly.CreateAsFolder());
   const std::string kept = zelvotest::KilledWriter(readOnly.Child("out.pdf"), "%PDF-1.4\n");
@@ -177,14 +253,85 @@ TEST_F(NotedLeftoversTest, ANoteWhoseFolderKeepsFailingIsGivenUpAfterThreeStarts
   ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0555), 0);
   {
     zelvotest::NoPermissionOverride bound;
-    for (int start = 1; start <= 4; ++start) {
+    for (int start = 1; start <= 5; ++start) {
       EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
-      EXPECT_EQ(notes.Items().size(), start < 4 ? 1u : 0u) << "after start " << start;
+      EXPECT_EQ(notes.Items().size(), 1u) << "after start " << start;
     }
   }
   ASSERT_EQ(chmod(readOnly.AbsolutePath().c_str(), 0755), 0);
-  EXPECT_EQ(tries, 3);
+  EXPECT_EQ(tries, 5);
   EXPECT_TRUE(fw::FolderItem(kept).Exists());
+  EXPECT_EQ(fw::RemoveNotedLeftovers(), 1);
+  EXPECT_FALSE(fw::FolderItem(kept).Exists());
+  EXPECT_TRUE(notes.Items().empty());
+}
+
+// A killed print to a disk that the user then took out: where the PDF was to go, a start
+// finds an empty folder of another file system, or none at all. The note stays, and the
+// start after the disk is back removes the file.
+TEST_F(NotedLeftoversTest, ANoteWhoseFileSystemIsNotMountedWaitsForIt) {
+  const std::string disk = dir.AbsolutePath() + "/disk", media = dir.AbsolutePath() + "/media";
+  ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(media.c_str(), 0700), 0);
+  if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "no file system of its own to take out";
+  struct Unmount {
+    std::string disk, media;
+    ~Unmount() {
+      umount2(media.c_str(), MNT_DETACH);
+      umount2(disk.c_str(), MNT_DETACH);
+    }
+  } unmount{disk, media};
+  ASSERT_EQ(mkdir((disk + "/folder").c_str(), 0700), 0);
+  for (const char* folder : {"", "/folder"}) {
+    SCOPED_TRACE(std::string("in ") + (*folder ? folder : "the disk's top"));
+    ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
+    const std::string kept = zelvotest::KilledWriter(fw::FolderItem(media + folder + "/out.pdf"), "%PDF-1.4\n");
+    ASSERT_FALSE(kept.empty());
+
+    ASSERT_EQ(umount(media.c_str()), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+    EXPECT_EQ(notes.Items().size(), 1u) << "the note went while its disk was out";
+    ASSERT_EQ(mount(disk.c_str(), media.c_str(), nullptr, MS_BIND, nullptr), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 1);
+    EXPECT_FALSE(fw::FolderItem(kept).Exists());
+    EXPECT_TRUE(notes.Items().empty());
+    ASSERT_EQ(umount(media.c_str()), 0);
+  }
+}
+
+// A noted file on a file system that may not answer (sshfs whose network went away, say)
+// is not reached by a start: its folder is never asked, where the sweep would wait for
+// good, and the note stays for the next write there. The other notes are tried.
+TEST_F(NotedLeftoversTest, AStartDoesNotReachAFolderThatMayNotAnswer) {
+  const std::string folder = dir.AbsolutePath() + "/remote";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  zelvotest::StalledFolder stalled(folder);
+  if (!stalled.Unavailable().empty()) GTEST_SKIP() << stalled.Unavailable();
+  const zelvotest::FileIdentity remote{1, 2, 3};
+  zelvotest::WriteNote(notes, remote, zelvotest::NoteText(folder + "/.out.pdf.AbCdEfGhIj", remote.born));
+  const std::string killed = zelvotest::KilledWriter(dir.Child("out.pdf"), "%PDF-1.4\n");
+  ASSERT_FALSE(killed.empty());
+
+  // The start, where the folder stands.
+  const pid_t start = fork();
+  if (start == 0) _exit(stalled.JoinInChild() ? fw::RemoveNotedLeftovers() : 100);
+  ASSERT_GT(start, 0);
+  int status = 0;
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  pid_t waited;
+  while ((waited = waitpid(start, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool ended = waited == start;
+  const std::string asked = stalled.Lookups();
+  stalled.End();  // lets a sweep that asked go on
+  if (!ended) waitpid(start, &status, 0);
+  EXPECT_TRUE(ended) << "the sweep waited on the folder";
+  EXPECT_EQ(asked, "") << "the folder was asked for these names";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_FALSE(fw::FolderItem(killed).Exists());
+  EXPECT_EQ(notes.Items().size(), 1u);
+  EXPECT_TRUE(notes.Child(zelvotest::NoteName(remote)).Exists());
 }
 
 TEST(LinkRuleTest, ALinkInASharedFolderIsFollowedOnlyForItsOwnerOrTheFoldersOwner) {

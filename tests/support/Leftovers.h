@@ -3,15 +3,22 @@
 // the user's kill of a print or a crash does: the work runs in a child process, which
 // is killed where the work calls `die`. Whatever the work left stays, held by nobody.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -62,12 +69,37 @@ inline std::vector<UsersFile> LookAlikes(const std::string& name, const std::str
   return {{base + "backup2024", copy}, {base + "emptyfile0", ""}, {base + "notes12345", "notes"}, {base + "short", copy}};
 }
 
-// The path that the note of `file` in `notes` names, empty when none does. A note is
-// named after its file's device and inode.
-inline std::string NotedPath(const fw::FolderItem& notes, const std::string& file) {
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) return "";
-  const std::string note = notes.Child(std::to_string(st.st_dev) + "." + std::to_string(st.st_ino)).AbsolutePath();
+// A note is named after its file's device and inode, and holds the file's path, a NUL,
+// and "born " with the file's birth time in nanoseconds. A note of the earlier version
+// held the path, and once a start had tried the file, a NUL and a count of starts.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t born = 0;  // nanoseconds since the epoch
+};
+inline std::string NoteName(const FileIdentity& file) {
+  return std::to_string(file.device) + "." + std::to_string(file.inode);
+}
+inline std::string NoteText(const std::string& path, std::int64_t born) {
+  return path + '\0' + "born " + std::to_string(born);
+}
+// The file at `path` itself, a link not followed.
+inline FileIdentity IdentityOfPath(const std::string& path) {
+  struct statx file {};
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &file) != 0) return {};
+  return {makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino,
+          file.stx_btime.tv_sec * 1000000000LL + file.stx_btime.tv_nsec};
+}
+// Writes a note by hand, as a damaged note, an earlier version or a write since might.
+inline void WriteNote(const fw::FolderItem& notes, const FileIdentity& file, const std::string& text) {
+  mkdir(notes.AbsolutePath().c_str(), 0700);
+  const std::string note = notes.Child(NoteName(file)).AbsolutePath();
+  const int fd = open(note.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) (void)!write(fd, text.data(), text.size());
+  if (fd >= 0) close(fd);
+}
+
+// The path that the note at `note` names, empty when there is none.
+inline std::string PathInNote(const std::string& note) {
   std::string text(PATH_MAX, '\0');
   const int fd = open(note.c_str(), O_RDONLY | O_CLOEXEC);
   const ssize_t n = fd < 0 ? -1 : read(fd, text.data(), text.size());
@@ -75,5 +107,63 @@ inline std::string NotedPath(const fw::FolderItem& notes, const std::string& fil
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return text.substr(0, text.find('\0'));
 }
+// The path that the note of `file` in `notes` names, empty when none does.
+inline std::string NotedPath(const fw::FolderItem& notes, const std::string& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return "";
+  return PathInNote(notes.Child(std::to_string(st.st_dev) + "." + std::to_string(st.st_ino)).AbsolutePath());
+}
+
+// A sweep that stops at its first note until the test lets it go, wherever it runs (the
+// program's own process or one of the sweep's own): its hook waits on a FIFO, which the
+// test opens to see it waiting and closes to let it go. A test that never lets it go
+// holds it a minute at most.
+class StalledSweep {
+ public:
+  explicit StalledSweep(std::string fifo) : fifo_(std::move(fifo)) { mkfifo(fifo_.c_str(), 0600); }
+  ~StalledSweep() { Release(); }
+  StalledSweep(const StalledSweep&) = delete;
+  StalledSweep& operator=(const StalledSweep&) = delete;
+
+  fw::LeftoverNoteHook Hook() const {
+    // System calls only: the sweep may run it in a child of this multi-threaded process.
+    return [fifo = fifo_, left = fifo_ + ".left", once = std::make_shared<bool>(false)](const std::string&) {
+      if (*once) return;
+      *once = true;
+      const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      // Ended once the test has opened the FIFO and closed it again.
+      pollfd released{fd, 0, 0};
+      if (fd >= 0) poll(&released, 1, 60000);
+      if (fd >= 0) close(fd);
+      const int said = open(left.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (said >= 0) close(said);
+    };
+  }
+  // Whether the sweep came to its hook, waiting a minute at most.
+  bool WaitUntilStalled() {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((writer_ = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
+           std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return writer_ >= 0;
+  }
+  bool Left() const { return access((fifo_ + ".left").c_str(), F_OK) == 0; }
+  // Lets it go and waits, a minute at most, until it has gone on.
+  bool ReleaseAndWait() {
+    Release();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!Left() && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Left();
+  }
+  void Release() {
+    if (writer_ >= 0) close(writer_);
+    writer_ = -1;
+  }
+
+ private:
+  std::string fifo_;
+  int writer_ = -1;
+};
 
 }  // namespace zelvotest
