@@ -255,9 +255,10 @@ class RealLaunch : public realime::RealImeScene {
 };
 
 // The user launches a document from a terminal and types on in another document from that
-// moment: the launch began before their letters, however long the program took to start
-// and hand it over, so every letter stays where it was typed, and the document comes up
-// just below, above the other programs' windows, asking for attention.
+// moment, while the launching program takes its time to start (a busy machine): the
+// launch began before their letters, however late it comes in, so every letter stays
+// where it was typed, and the document comes up just below, above the other programs'
+// windows, asking for attention.
 TEST_F(RealLaunch, LettersTypedFromTheMomentOfALaunchStayInTheWindowTypedIn) {
   const std::string path = OtherDocument("other.zlv");
   ASSERT_NO_FATAL_FAILURE(Listen());
@@ -266,12 +267,16 @@ TEST_F(RealLaunch, LettersTypedFromTheMomentOfALaunchStayInTheWindowTypedIn) {
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   const int windows = Shell().pWcnt;
   const auto launch = Launch(path);
-  ASSERT_NO_FATAL_FAILURE(TypeOnAndOn("abcdefghijklmnop"));
+  launch->Stop();
+  ASSERT_NO_FATAL_FAILURE(Type("abcdef"));
+  launch->Continue();
   ASSERT_NO_FATAL_FAILURE(Finished(*launch));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
   ListWin& launched = Doc(Shell().pWcnt - 1);
-  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklmnopxyz", other));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs))
+      << zelvotest::WindowState(fw::qt::WidgetOf(launched));
+  ASSERT_NO_FATAL_FAILURE(TypeOnAndOn("ghijklmnop"));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklmnop", other));
 }
 
 // Letters typed while a launch opens a document, the window manager slow to map it: the

@@ -55,6 +55,9 @@ class ProgramProcess {
     return testing::AssertionFailure() << "the program did not start: " << process_.errorString().toStdString();
   }
   bool Running() const { return process_.state() != QProcess::NotRunning; }
+  // Holds it still, as a busy machine does a program starting, and lets it go on.
+  void Stop() { kill(static_cast<pid_t>(process_.processId()), SIGSTOP); }
+  void Continue() { kill(static_cast<pid_t>(process_.processId()), SIGCONT); }
   qint64 Pid() const { return process_.processId(); }
 
   // Waits for it to end by itself, the event loop running.
@@ -67,6 +70,7 @@ class ProgramProcess {
   // Ends it as a session's end does, and failing that for good.
   void End() {
     if (!Running()) return;
+    Continue();
     kill(static_cast<pid_t>(process_.processId()), SIGTERM);
     if (!process_.waitForFinished(5000)) {
       process_.kill();
