@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 #include "platform/Application.h"
 #include "platform/Launch.h"
@@ -48,10 +48,8 @@ QWidget* TypedIn(const QWidget* window) {
                                                                                                           : nullptr;
 }
 
-// Asked as a pager asks: window managers take stacking requests from applications only
-// as ordinary configure requests, and some ignore a raise of a window without the
-// keyboard.
-void Raise(QWidget* window) {
+// A request about the window to the window manager, sent to the root window.
+void AskWindowManager(QWidget* window, const char* request, std::array<uint32_t, 3> data) {
   xcb_connection_t* c = ToolkitConnection();
   const xcb_window_t w = XWindowOf(window);
   if (!c || !w) return;
@@ -59,13 +57,19 @@ void Raise(QWidget* window) {
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = w;
-  event.type = AtomOf(c, "_NET_RESTACK_WINDOW");
-  constexpr uint32_t kFromPager = 2, kAbove = 0;
-  event.data.data32[0] = kFromPager;
-  event.data.data32[2] = kAbove;
+  event.type = AtomOf(c, request);
+  std::copy(data.begin(), data.end(), event.data.data32);
   Xcb()->sendEvent(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
   Xcb()->flush(c);
+}
+
+// Asked as a pager asks: window managers take stacking requests from applications only
+// as ordinary configure requests, and some ignore a raise of a window without the
+// keyboard.
+void Raise(QWidget* window) {
+  constexpr uint32_t kFromPager = 2, kNoSibling = 0, kAbove = 0;
+  AskWindowManager(window, "_NET_RESTACK_WINDOW", {kFromPager, kNoSibling, kAbove});
 }
 
 // Asks the window manager for the keyboard as of the user's launch: it weighs that time
@@ -73,21 +77,8 @@ void Raise(QWidget* window) {
 // (The toolkit would ask as of the latest event it read, older than a launch from a
 // terminal, which the window manager refuses once the user worked elsewhere.)
 void ActivateAsOf(QWidget* window, uint32_t time) {
-  xcb_connection_t* c = ToolkitConnection();
-  const xcb_window_t w = XWindowOf(window);
-  if (!c || !w) return;
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = w;
-  event.type = AtomOf(c, "_NET_ACTIVE_WINDOW");
   constexpr uint32_t kFromApplication = 1;
-  event.data.data32[0] = kFromApplication;
-  event.data.data32[1] = time;
-  event.data.data32[2] = XWindowOf(QApplication::activeWindow());
-  Xcb()->sendEvent(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-  Xcb()->flush(c);
+  AskWindowManager(window, "_NET_ACTIVE_WINDOW", {kFromApplication, time, XWindowOf(QApplication::activeWindow())});
 }
 
 // Shows a hidden window without asking the window manager for the keyboard: the toolkit
