@@ -204,6 +204,23 @@ class RealLaunch : public realime::RealImeScene {
     return launch.get();
   }
 
+  // A closed document for a launch to open, the program listening for launches, another
+  // program's window on the screen, and the user at a cell of a document in front of it.
+  void TypingScene() {
+    path_ = OtherDocument("other.zlv");
+    ASSERT_NO_FATAL_FAILURE(Listen());
+    other_ = std::make_unique<OtherProgramWindow>();
+    ASSERT_TRUE(other_->Shown());
+    ASSERT_NO_FATAL_FAILURE(LatinInCell());
+    windows_ = Shell().pWcnt;
+  }
+
+  // The document the launch opened, once it has; null when it opened none.
+  ListWin* Opened() {
+    if (!QTest::qWaitFor([&] { return Shell().pWcnt == windows_ + 1; }, kStepMs)) return nullptr;
+    return &Doc(Shell().pWcnt - 1);
+  }
+
   // A launch's end, the event loop running meanwhile: the program answers it there.
   static void Finished(zelvotest::ProgramProcess& launch) {
     ASSERT_TRUE(launch.Ended()) << "the launch never handed its document over";
@@ -250,7 +267,9 @@ class RealLaunch : public realime::RealImeScene {
   }
 
   bool stopped_ = false;
-  std::string home_, socket_;
+  std::string home_, socket_, path_;
+  std::unique_ptr<OtherProgramWindow> other_;
+  int windows_ = 0;
   std::unique_ptr<fw::SingleInstance> running_;
 };
 
@@ -260,68 +279,53 @@ class RealLaunch : public realime::RealImeScene {
 // where it was typed, and the document comes up just below, above the other programs'
 // windows, asking for attention.
 TEST_F(RealLaunch, LettersTypedFromTheMomentOfALaunchStayInTheWindowTypedIn) {
-  const std::string path = OtherDocument("other.zlv");
-  ASSERT_NO_FATAL_FAILURE(Listen());
-  OtherProgramWindow other;
-  ASSERT_TRUE(other.Shown());
-  ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  const int windows = Shell().pWcnt;
-  const auto launch = Launch(path);
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
+  const auto launch = Launch(path_);
   launch->Stop();
   ASSERT_NO_FATAL_FAILURE(Type("abcdef"));
   launch->Continue();
   ASSERT_NO_FATAL_FAILURE(Finished(*launch));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  ListWin& launched = Doc(Shell().pWcnt - 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs))
-      << zelvotest::WindowState(fw::qt::WidgetOf(launched));
+  ListWin* launched = Opened();
+  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(*launched)); }, kStepMs))
+      << zelvotest::WindowState(fw::qt::WidgetOf(*launched));
   ASSERT_NO_FATAL_FAILURE(TypeOnAndOn("ghijklmnop"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklmnop", other));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(*launched, "1,1abcdefghijklmnop", *other_));
 }
 
 // Letters typed while a launch opens a document, the window manager slow to map it: the
 // launch came in while the user typed, so they all stay where they were typed, in sight.
 TEST_F(RealLaunch, LettersTypedWhileALaunchOpensADocumentStayInSight) {
-  const std::string path = OtherDocument("other.zlv");
-  ASSERT_NO_FATAL_FAILURE(Listen());
-  OtherProgramWindow other;
-  ASSERT_TRUE(other.Shown());
-  ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  const int windows = Shell().pWcnt;
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
   ASSERT_NO_FATAL_FAILURE(StopWindowManager());
-  const auto launch = Launch(path);
+  const auto launch = Launch(path_);
   const QString letters = "abcdefghijklmnopqrst";
   ASSERT_NO_FATAL_FAILURE(Type(letters));
   ASSERT_NO_FATAL_FAILURE(Finished(*launch));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  ListWin& launched = Doc(Shell().pWcnt - 1);
+  ListWin* launched = Opened();
+  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
   LetWindowManagerGo();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(*launched)); }, kStepMs));
   ASSERT_NO_FATAL_FAILURE(Type("xyz"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1" + letters.toStdString() + "xyz", other));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(*launched, "1,1" + letters.toStdString() + "xyz", *other_));
 }
 
 // A launch made in a pause of the typing: the user types again before the window
 // manager maps the document, typing past the launch, and the document stays behind.
 TEST_F(RealLaunch, ALaunchTypedPastBeforeItIsMappedStaysBehind) {
-  const std::string path = OtherDocument("other.zlv");
-  ASSERT_NO_FATAL_FAILURE(Listen());
-  OtherProgramWindow other;
-  ASSERT_TRUE(other.Shown());
-  ASSERT_NO_FATAL_FAILURE(LatinInCell());
-  const int windows = Shell().pWcnt;
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
   ASSERT_NO_FATAL_FAILURE(Type("abcde"));
   QTest::qWait(1000);
   ASSERT_NO_FATAL_FAILURE(StopWindowManager());
-  ASSERT_NO_FATAL_FAILURE(Finished(*Launch(path)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  ListWin& launched = Doc(Shell().pWcnt - 1);
+  ASSERT_NO_FATAL_FAILURE(Finished(*Launch(path_)));
+  ListWin* launched = Opened();
+  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
   QTest::qWait(500);
   ASSERT_NO_FATAL_FAILURE(Type("fghij"));
   LetWindowManagerGo();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(launched)); }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(*launched)); }, kStepMs));
   ASSERT_NO_FATAL_FAILURE(Type("klm"));
-  ASSERT_NO_FATAL_FAILURE(ExpectBehind(launched, "1,1abcdefghijklm", other));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(*launched, "1,1abcdefghijklm", *other_));
 }
 
 // A launch made after the user's last key here, once they went to another program's
