@@ -16,6 +16,7 @@
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
 #include "platform/SpecialFolder.h"
+#include "storage/DocumentBytes.h"
 #include "storage/ListDocumentReader.h"
 #include "storage/ListDocumentWriter.h"
 #include "ime/RealImeScene.h"
@@ -38,17 +39,10 @@ struct StartCase {
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
-// Two text columns, two rows.
+// The small document of the storage tests, its checkbox column made a text column.
 ListDocument TwoByTwo() {
-  ListDocument doc;
-  doc.pref[7] = 18;
-  doc.pref[12] = 12;
-  doc.pref[31] = 250;
-  doc.pref[50] = 12;
-  doc.prefS[0] = "Osaka";
-  doc.columns = {{100 * 65536, "名前", 0}, {100 * 65536, "メモ", 0}};
-  for (const char* text : {"1", "京都", "2", "大阪"}) doc.AppendCell(text);
-  doc.rowHeights = {18, 18};
+  ListDocument doc = storagetest::SmallDocument();
+  doc.columns[0] = {100 * 65536, "名前", 0};
   return doc;
 }
 
@@ -117,8 +111,8 @@ class StartFixture : public testing::Test {
         const ListDocumentRead read = LoadListDocument(document_);
         ASSERT_TRUE(read);
         ASSERT_EQ(read.document.CellCount(), 4u);
-        EXPECT_EQ(read.document.Cell(0, 0), "xyz1") << seen;
-        EXPECT_EQ(read.document.Cell(1, 0), "2");
+        EXPECT_EQ(read.document.Cell(0, 0), "xyztrue") << seen;
+        EXPECT_EQ(read.document.Cell(1, 0), "false");
         break;
       }
     }
