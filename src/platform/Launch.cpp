@@ -87,9 +87,10 @@ Launch::~Launch() {
 }
 
 void Launch::TakeStartupId() {
-  // Only DESKTOP_STARTUP_ID is a launch of this program: a terminal started from a menu
-  // keeps the activation token of its own launch in every shell it opens (X11 programs
-  // take only the other), and a document launched there now is no launch of that time.
+  // Only DESKTOP_STARTUP_ID is an X11 launch. The activation token is Wayland's, which
+  // X11 toolkits leave where it is: a terminal started from a menu keeps the token of
+  // its own launch in every shell it opens, and a document launched there now would be
+  // placed by that old time.
   const char* id = std::getenv("DESKTOP_STARTUP_ID");
   Own().id = Sound(id ? id : "");
   unsetenv("DESKTOP_STARTUP_ID");

@@ -37,9 +37,9 @@ class Launch {
   // no launch. "" when none.
   static void TakeStartupId();
   static const std::string& OwnStartupId();
-  // Once the toolkit runs: the first window the program shows answers its own launch,
-  // as the window the user launched (the first document, or with none the window that
-  // holds the menus).
+  // Once the toolkit runs: the first window the program shows, the one that holds the
+  // menus, answers the program's own launch, as the toolkit's first window did; the
+  // launch's documents answer it too as they open.
   static void OwnStartupIdToFirstWindow();
   // As the program ends: ends the sequences still waiting for their windows, and the
   // program's own where its id was too long to go to the running program with the

@@ -15,7 +15,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +194,15 @@ class RealStartupNotification : public realime::RealImeScene {
     RealImeScene::TearDown();
   }
 
+  // Whether the process has come to a stop; a signal reaches a process running on
+  // another processor a moment after it was sent.
+  static bool Halted(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && line.compare(name + 1, 3, " T ") == 0;
+  }
+
   // Openbox keeps the server to itself for a moment as it takes a window on or lets one
   // go: stopped then, it would hold every other program up. It is stopped again until
   // the server answers with it stopped.
@@ -201,6 +212,8 @@ class RealStartupNotification : public realime::RealImeScene {
     for (int attempt = 0; attempt < 30 && !stopped_; ++attempt) {
       ASSERT_EQ(kill(WindowManager(), SIGSTOP), 0);
       stopped_ = true;
+      for (int waited = 0; waited < 5000 && !Halted(WindowManager()); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(c);
       xcb_flush(c);
       void* reply = nullptr;
@@ -395,7 +408,8 @@ TEST_F(RealStartupNotification, AFirstStartEndsItsSequenceOnceFromItsOwnWindow) 
     auto launch = LaunchLater(folder + "/runtime/zelvo.socket", {}, later);
     ASSERT_EQ(Finished(launch), fw::HandOffResult::Taken);
     ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.StartupIdOf(window) == later; }, kStepMs))
-        << "the later launch went to another window than " << c.title;
+        << "the window titled " << c.title << " carries \"" << launcher.StartupIdOf(window)
+        << "\", not the later launch's id";
     launcher.ReadAll();
     EXPECT_FALSE(launcher.Mapped(window));
     LetWindowManagerGo();

@@ -124,12 +124,14 @@ class WaitingEnd : public QObject {
 // asks for it to be mapped.
 class NextWindowShown : public QObject {
  public:
-  explicit NextWindowShown(std::string id) : id_(std::move(id)) { qApp->installEventFilter(this); }
+  // The application's: it goes with it when no window is ever shown.
+  explicit NextWindowShown(std::string id) : QObject(qApp), id_(std::move(id)) { qApp->installEventFilter(this); }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    // A menu or a tip is no window the user launched.
     if (!widget->isWindow() || (widget->windowType() != Qt::Window && widget->windowType() != Qt::Dialog)) return false;
     SetStartupId(widget, id_);
     qApp->removeEventFilter(this);
