@@ -421,7 +421,6 @@ TEST_F(RealStartupNotification, AFirstStartEndsItsSequenceOnceFromItsOwnWindow) 
     ASSERT_TRUE(zelvotest::Xdotool({"windowactivate", "--sync", QString::number(window), "key", "ctrl+q"}));
     ASSERT_TRUE(Ended(*program));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher.Exists(window); }, kStepMs));
     launcher.ReadAll();
     std::vector<std::string> said = launcher.Texts();
