@@ -6,12 +6,14 @@
 #include "platform/Translations.h"
 
 int main(int argc, char** argv) {
-  // The toolkit takes it from the environment as it starts.
   fw::Launch::TakeStartupId();
   QApplication qtApp(argc, argv);
   // A box with no title of its own is titled with the program's name as users know it,
   // not the executable's.
   QApplication::setApplicationName("Zelvo");
   fw::InstallJapaneseTranslations();
-  return RunApplication(argc, argv);
+  fw::Launch::OwnStartupIdToFirstWindow();
+  const int code = RunApplication(argc, argv);
+  fw::Launch::EndStartupsLeft();
+  return code;
 }

@@ -1,12 +1,14 @@
 #include "platform/Launch.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include <unistd.h>
 
+#include "platform/HandOffMessage.h"
+#include "platform/TextEncoding.h"
 #include "platform/qt/StartupNotification.h"
 #include "platform/qt/UserInput.h"
 
@@ -14,19 +16,25 @@ namespace fw {
 
 namespace {
 
-// The start-up message quotes an id with spaces, quotes or backslashes; launchers make
-// none such, and one that has them is taken for none rather than sent on garbled.
-std::string Sound(const char* id) {
-  const std::string text = id ? id : "";
-  const bool plain = text.size() <= 200 && std::all_of(text.begin(), text.end(), [](char c) {
-                       return c > ' ' && c <= '~' && c != '"' && c != '\\';
-                     });
-  return plain ? text : "";
+// Far longer than any launcher's id, yet a bound on what the environment makes the
+// program send.
+constexpr size_t kMaxOwnStartupIdBytes = 4096;
+
+// The start-up message and the window's property carry any UTF-8 value, the message
+// quoting it where it must; bytes that are not UTF-8 are no launcher's id, and are
+// taken for none rather than sent on.
+std::string Sound(std::string_view id) {
+  return id.size() <= kMaxOwnStartupIdBytes && IsValidUtf8(id) ? std::string(id) : "";
 }
 
-std::string& Own() {
-  static std::string id;
-  return id;
+struct OwnLaunch {
+  std::string id;
+  bool ended = false;  // a launch of this process ended its sequence
+};
+
+OwnLaunch& Own() {
+  static OwnLaunch own;
+  return own;
 }
 
 std::shared_ptr<Launch>& Shown() {
@@ -36,7 +44,7 @@ std::shared_ptr<Launch>& Shown() {
 
 }  // namespace
 
-Launch::Launch(std::string startupId, uint32_t began) : startupId_(Sound(startupId.c_str())) {
+Launch::Launch(std::string startupId, uint32_t began) : startupId_(Sound(startupId)) {
   time_ = qt::TimeOfStartupId(startupId_);
   if (!time_) time_ = began;
   if (!time_) time_ = qt::ServerTime();
@@ -73,15 +81,35 @@ uint32_t Launch::Began() {
 
 void Launch::AfterInputSoFar(std::function<void()> then) { qt::AfterInputSoFar(std::move(then)); }
 
-Launch::~Launch() { qt::EndStartup(startupId_); }
-
-void Launch::TakeStartupId() {
-  const char* id = std::getenv("DESKTOP_STARTUP_ID");
-  if (!id || !*id) id = std::getenv("XDG_ACTIVATION_TOKEN");
-  Own() = Sound(id);
+Launch::~Launch() {
+  if (!startupId_.empty() && startupId_ == Own().id) Own().ended = true;
+  qt::EndStartup(startupId_);
 }
 
-const std::string& Launch::OwnStartupId() { return Own(); }
+void Launch::TakeStartupId() {
+  // Only DESKTOP_STARTUP_ID is an X11 launch. The activation token is Wayland's, which
+  // X11 toolkits leave where it is: a terminal started from a menu keeps the token of
+  // its own launch in every shell it opens, and a document launched there now would be
+  // placed by that old time.
+  const char* id = std::getenv("DESKTOP_STARTUP_ID");
+  Own().id = Sound(id ? id : "");
+  unsetenv("DESKTOP_STARTUP_ID");
+  unsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+const std::string& Launch::OwnStartupId() { return Own().id; }
+
+void Launch::OwnStartupIdToFirstWindow() { qt::SetStartupIdOfNextWindow(Own().id); }
+
+void Launch::EndStartupsLeft() {
+  // The running program took the documents without the id: only this process can end
+  // the sequence. A first start ended its own as it showed its documents.
+  if (Own().id.size() > kMaxStartupIdBytes && !Own().ended) {
+    Own().ended = true;
+    qt::EndStartup(Own().id);
+  }
+  qt::EndWaitingStartups();
+}
 
 ShownForALaunch::ShownForALaunch(std::shared_ptr<Launch> launch) : previous_(std::move(Shown())) {
   Shown() = std::move(launch);

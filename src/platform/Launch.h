@@ -17,10 +17,11 @@ class Launch {
  public:
   // Its time is the one in the start-up id where the launcher gave one
   // (DESKTOP_STARTUP_ID), else `began` (when the launching process started, on the
-  // display server's clock), else the display server's time now, as it comes in.
+  // display server's clock), else the display server's time now, as it comes in. The id
+  // is kept byte for byte; one that is not UTF-8 is taken for none.
   explicit Launch(std::string startupId = "", uint32_t began = 0);
   // Ends the launcher's start-up sequence (its busy feedback) once the launch's
-  // documents are shown, or at once when none opens.
+  // documents are shown and on screen, or at once when none opens.
   ~Launch();
   Launch(const Launch&) = delete;
   Launch& operator=(const Launch&) = delete;
@@ -29,10 +30,21 @@ class Launch {
   // On the display server's clock; 0 where there is none.
   uint32_t Time() const { return time_; }
 
-  // The start-up id this process was launched with, taken before the toolkit takes it
-  // from the environment; call first thing in main. "" when none.
+  // The start-up id this process was launched with, as the launcher wrote it; call
+  // first thing in main, before the toolkit starts: it would take the id too, and end
+  // the sequence itself as its first window shows. The environment keeps neither it
+  // nor Wayland's activation token, so that the programs this one starts are taken for
+  // no launch. "" when none.
   static void TakeStartupId();
   static const std::string& OwnStartupId();
+  // Once the toolkit runs: the first window the program shows, the one that holds the
+  // menus, answers the program's own launch, as the toolkit's first window did; the
+  // launch's documents answer it too as they open.
+  static void OwnStartupIdToFirstWindow();
+  // As the program ends: ends the sequences still waiting for their windows, and the
+  // program's own where its id was too long to go to the running program with the
+  // documents.
+  static void EndStartupsLeft();
   // When this process began, as the kernel recorded it, on the display server's clock:
   // the moment of the user's launch, however long the program took to start. 0 where
   // there is no display server.

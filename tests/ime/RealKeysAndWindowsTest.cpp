@@ -54,10 +54,8 @@ class RealKeysAndWindows : public realime::RealImeScene {
   // The window manager stops handling anything: it maps, frames and focuses no window
   // until let go.
   void StopWindowManager() {
-    const pid_t wm = WindowManager();
-    ASSERT_GT(wm, 0);
-    ASSERT_EQ(kill(wm, SIGSTOP), 0);
-    stopped_ = wm;
+    ASSERT_TRUE(realime::StopWindowManager());
+    stopped_ = WindowManager();
   }
   // ibus stops answering until let go.
   void StopInputMethod() {

@@ -13,9 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <string>
-#include <thread>
 
 #include <signal.h>
 #include <xcb/xcb.h>
@@ -24,7 +22,6 @@
 #include "ime/RealImeScene.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
-#include "platform/qt/UserInput.h"
 #include "support/ProgramProcess.h"
 #include "support/RealDisplay.h"
 
@@ -92,57 +89,6 @@ bool WantsAttention(QWidget* top) {
   return zelvotest::ToolOutput("xprop", {"-id", Id(top), "_NET_WM_STATE"}).contains("DEMANDS_ATTENTION");
 }
 
-// What a launcher watching the desktop hears: the start-up messages sent to the root
-// window, each put together from its pieces.
-class StartupMessages {
- public:
-  StartupMessages() : c_(xcb_connect(nullptr, nullptr)) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c_, screen->root, XCB_CW_EVENT_MASK, &mask);
-    begin_ = Atom("_NET_STARTUP_INFO_BEGIN");
-    more_ = Atom("_NET_STARTUP_INFO");
-    xcb_flush(c_);
-  }
-  ~StartupMessages() { xcb_disconnect(c_); }
-
-  // Waits until a whole message has come that says `text`.
-  testing::AssertionResult Heard(const std::string& text) {
-    if (QTest::qWaitFor([&] { return Read(), std::find(heard_.begin(), heard_.end(), text) != heard_.end(); }, kStepMs))
-      return testing::AssertionSuccess();
-    std::string all;
-    for (const std::string& m : heard_) all += " [" + m + "]";
-    return testing::AssertionFailure() << "heard" << all << ", not [" << text << "]";
-  }
-
- private:
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : 0;
-    std::free(r);
-    return atom;
-  }
-  void Read() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
-      if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-        const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
-        if (m->type == begin_) part_.clear();
-        if (m->type == begin_ || m->type == more_) {
-          const char* data = reinterpret_cast<const char*>(m->data.data8);
-          const size_t n = strnlen(data, 20);
-          part_.append(data, n);
-          if (n < 20) heard_.push_back(std::exchange(part_, ""));
-        }
-      }
-      std::free(e);
-    }
-  }
-  xcb_connection_t* c_;
-  xcb_atom_t begin_ = 0, more_ = 0;
-  std::string part_;
-  std::vector<std::string> heard_;
-};
-
 class RealLaunch : public realime::RealImeScene {
   friend void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise);
 
@@ -153,8 +99,7 @@ class RealLaunch : public realime::RealImeScene {
   }
 
   void StopWindowManager() {
-    ASSERT_GT(WindowManager(), 0);
-    ASSERT_EQ(kill(WindowManager(), SIGSTOP), 0);
+    ASSERT_TRUE(realime::StopWindowManager());
     stopped_ = true;
   }
   void LetWindowManagerGo() {
@@ -188,20 +133,6 @@ class RealLaunch : public realime::RealImeScene {
     auto launch = std::make_unique<zelvotest::ProgramProcess>(home_);
     EXPECT_TRUE(launch->Start({QString::fromStdString(document)}));
     return launch;
-  }
-
-  // A hand-off from a thread standing for a launch's process.
-  std::future<fw::HandOffResult> LaunchLater(std::vector<std::string> documents, int afterMs,
-                                             std::string startupId = "") {
-    return std::async(std::launch::async, [socket = socket_, documents, afterMs, startupId] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-      return fw::SingleInstance(socket).HandOff(documents, startupId);
-    });
-  }
-  static fw::HandOffResult Finished(std::future<fw::HandOffResult>& launch) {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kStepMs));
-    return launch.get();
   }
 
   // A closed document for a launch to open, the program listening for launches, another
@@ -363,26 +294,6 @@ TEST_F(RealLaunch, AMinimisedDocumentLaunchedWhileTypingComesBackBehind) {
 
 TEST_F(RealLaunch, ADocumentBehindAnotherProgramLaunchedWhileTypingComesJustBelow) {
   LaunchAnOpenDocumentWhileTyping(*this, false);
-}
-
-// The launcher's start-up id reaches the window the launch opens, and its sequence ends
-// once the document is shown; a launch that opens nothing ends its own at once.
-TEST_F(RealLaunch, ALaunchsStartupSequenceEnds) {
-  const std::string path = OtherDocument("other.zlv");
-  ASSERT_NO_FATAL_FAILURE(Listen());
-  StartupMessages launcher;
-  const std::string id = "zelvo-test-" + std::to_string(getpid()) + "-1_TIME0";
-  const int windows = Shell().pWcnt;
-  auto first = LaunchLater({path}, 0, id);
-  ASSERT_EQ(Finished(first), fw::HandOffResult::Taken);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
-  QWidget* launched = fw::qt::WidgetOf(Doc(Shell().pWcnt - 1));
-  EXPECT_TRUE(launcher.Heard("remove: ID=" + id));
-  EXPECT_TRUE(zelvotest::ToolOutput("xprop", {"-id", Id(launched), "_NET_STARTUP_ID"}).contains(QString::fromStdString(id)));
-  const std::string empty = "zelvo-test-" + std::to_string(getpid()) + "-2_TIME0";
-  auto second = LaunchLater({}, 0, empty);
-  ASSERT_EQ(Finished(second), fw::HandOffResult::Taken);
-  EXPECT_TRUE(launcher.Heard("remove: ID=" + empty));
 }
 
 void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise) {

@@ -6,6 +6,7 @@
 // or answers 0, where no X server is asked.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -15,10 +16,27 @@ namespace fw::qt {
 // when it has none.
 uint32_t TimeOfStartupId(const std::string& id);
 
+// The message that ends the sequence of `id`, as it goes to the root window: pieces of
+// 20 bytes, the first sent as the message's beginning, the rest as its continuation.
+// The id goes byte for byte, in double quotes with `"` and `\` escaped where it holds
+// white space, a quote or a backslash; the message ends with a NUL, and NULs fill the
+// last piece.
+std::vector<std::string> StartupEndPieces(const std::string& id);
+
 // Tells the window manager which launch the window answers, before it is mapped.
 void SetStartupId(QWidget* window, const std::string& id);
 
-// Ends the launcher's start-up sequence of this id: its busy feedback stops.
+// The next top-level window the program shows answers the launch of `id`, as the
+// toolkit's own handling of the id gave it the program's first window.
+void SetStartupIdOfNextWindow(const std::string& id);
+
+// Ends the launcher's start-up sequence of this id: its busy feedback stops. A window
+// carrying the id that is shown but not yet mapped is waited for: the window manager
+// looks the sequence up as it maps the window.
 void EndStartup(const std::string& id);
+
+// Ends at once every sequence still waiting for its windows: the program ends, and they
+// will never be mapped.
+void EndWaitingStartups();
 
 }  // namespace fw::qt

@@ -141,7 +141,9 @@ void WatchUserInput() {
     }
     marker = MarkerAtom(c);
   }
-  QCoreApplication::instance()->installNativeEventFilter(new InputTimes(inputExtension, marker));
+  // Kept for the process's life, as the application it serves.
+  static InputTimes* const filter = new InputTimes(inputExtension, marker);
+  QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
 uint32_t LastUserInput() {
