@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Launch.h"
@@ -106,7 +107,7 @@ class Placing : public QObject {
   }
 
   LaunchPlace Show(std::shared_ptr<Launch> launch) {
-    launch_ = std::move(launch);
+    launches_.push_back(std::move(launch));
     if (window_->isMinimized()) {
       // A window manager gives a window it restores the keyboard, whatever the time: the
       // window declines it until it is placed.
@@ -119,6 +120,11 @@ class Placing : public QObject {
       // Without the keyboard, which the window manager would give by a time older than
       // the launch: it stacks such a window just below the one that has the keyboard.
       ShowWithoutKeyboard(window_);
+      placeWhenMapped_ = true;
+      return LaunchPlace::Behind;
+    }
+    // Shown already for an earlier launch, the window manager yet to map it.
+    if (!window_->windowHandle()->isExposed()) {
       placeWhenMapped_ = true;
       return LaunchPlace::Behind;
     }
@@ -141,7 +147,10 @@ class Placing : public QObject {
     placeWhenMapped_ = false;
     if (QWindow* handle = window_->windowHandle(); handle->flags() & Qt::WindowDoesNotAcceptFocus)
       handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    const std::shared_ptr<Launch> launch = std::move(launch_);
+    // Placed by the latest launch; each ends (its launcher told) once it is placed.
+    const std::vector<std::shared_ptr<Launch>> launches = std::move(launches_);
+    launches_.clear();
+    const std::shared_ptr<Launch> launch = launches.empty() ? nullptr : launches.back();
     QWidget* typing = TypedIn(window_);
     const LaunchPlace place =
         typing && launch ? PlaceLaunch(launch->Time(), LastUserInput(), ServerTime()) : LaunchPlace::Front;
@@ -157,7 +166,7 @@ class Placing : public QObject {
   }
 
   QPointer<QWidget> window_;
-  std::shared_ptr<Launch> launch_;
+  std::vector<std::shared_ptr<Launch>> launches_;
   bool placeWhenMapped_ = false;
   bool raiseOwn_ = false;
 };

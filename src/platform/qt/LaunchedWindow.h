@@ -28,8 +28,9 @@ LaunchPlace PlaceLaunch(uint32_t launchTime, uint32_t lastInput, uint32_t now);
 // Behind: just below the window typed in, above every other, asking for attention; that
 // window keeps the keyboard. Front: the window manager is asked for the keyboard as of
 // the launch's time, and gives it by its own rules. Returns where the window stands now,
-// behind until placed. The window keeps the launch (whose end tells the launcher it is
-// done) until it is placed. Nothing where the program does not run on an X server.
+// behind until placed. The window keeps the launch, and any other launch that asked for
+// it meanwhile, until it is placed: a launch's end tells its launcher it is done.
+// Nothing where the program does not run on an X server.
 std::optional<LaunchPlace> ShowLaunched(QWidget* window, const std::shared_ptr<Launch>& launch);
 
 }  // namespace fw::qt
