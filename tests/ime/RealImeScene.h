@@ -211,4 +211,35 @@ class ServerPresses : public QAbstractNativeEventFilter {
   }
 };
 
+// A scene whose case may hold the window manager still, let go again at its end, and
+// that opens documents of its own for launches to open.
+class LaunchScene : public RealImeScene {
+ protected:
+  void TearDown() override {
+    LetWindowManagerGo();
+    RealImeScene::TearDown();
+  }
+
+  void StopWindowManager() {
+    ASSERT_TRUE(realime::StopWindowManager());
+    stopped_ = true;
+  }
+  void LetWindowManagerGo() {
+    if (stopped_) kill(WindowManager(), SIGCONT);
+    stopped_ = false;
+  }
+
+  // A saved document, closed, for a launch to open.
+  std::string OtherDocument(const char* name) {
+    NewDoc({"名前"}, 1);
+    const std::string path = Saved(name);
+    SaveAs(path);
+    EXPECT_TRUE(Doc(Shell().pWcnt - 1).TryClose());
+    return path;
+  }
+
+ private:
+  bool stopped_ = false;
+};
+
 }  // namespace realime

@@ -89,33 +89,10 @@ bool WantsAttention(QWidget* top) {
   return zelvotest::ToolOutput("xprop", {"-id", Id(top), "_NET_WM_STATE"}).contains("DEMANDS_ATTENTION");
 }
 
-class RealLaunch : public realime::RealImeScene {
+class RealLaunch : public realime::LaunchScene {
   friend void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise);
 
  protected:
-  void TearDown() override {
-    LetWindowManagerGo();
-    RealImeScene::TearDown();
-  }
-
-  void StopWindowManager() {
-    ASSERT_TRUE(realime::StopWindowManager());
-    stopped_ = true;
-  }
-  void LetWindowManagerGo() {
-    if (stopped_) kill(WindowManager(), SIGCONT);
-    stopped_ = false;
-  }
-
-  // A saved document, closed, for a launch to open.
-  std::string OtherDocument(const char* name) {
-    NewDoc({"名前"}, 1);
-    const std::string path = Saved(name);
-    SaveAs(path);
-    EXPECT_TRUE(Doc(Shell().pWcnt - 1).TryClose());
-    return path;
-  }
-
   // The program listens for launches, as it does once started, where the launches made
   // by Launch meet it.
   void Listen() {
@@ -197,7 +174,6 @@ class RealLaunch : public realime::RealImeScene {
     EXPECT_EQ(Shell().MenuCurrentDoc(), &W()) << "the Window menu checks another document than the one typed in";
   }
 
-  bool stopped_ = false;
   std::string home_, socket_, path_;
   std::unique_ptr<OtherProgramWindow> other_;
   int windows_ = 0;

@@ -187,33 +187,8 @@ std::string Said(const StartupMessages& launcher) {
   return all.empty() ? " nothing" : all;
 }
 
-class RealStartupNotification : public realime::RealImeScene {
+class RealStartupNotification : public realime::LaunchScene {
  protected:
-  void TearDown() override {
-    LetWindowManagerGo();
-    RealImeScene::TearDown();
-  }
-
-  // Whether the process has come to a stop; a signal reaches a process running on
-  // another processor a moment after it was sent.
-  void StopWindowManager() {
-    ASSERT_TRUE(realime::StopWindowManager());
-    stopped_ = true;
-  }
-  void LetWindowManagerGo() {
-    if (stopped_) kill(WindowManager(), SIGCONT);
-    stopped_ = false;
-  }
-
-  // A saved document, closed, for a launch to open.
-  std::string OtherDocument(const char* name) {
-    NewDoc({"名前"}, 1);
-    const std::string path = Saved(name);
-    SaveAs(path);
-    EXPECT_TRUE(Doc(Shell().pWcnt - 1).TryClose());
-    return path;
-  }
-
   // The program listens for launches at `socket`, as it does once started.
   void Listen(const std::string& socket) {
     socket_ = socket;
@@ -271,7 +246,6 @@ class RealStartupNotification : public realime::RealImeScene {
     return testing::AssertionFailure() << "the program did not end";
   }
 
-  bool stopped_ = false;
   std::string socket_;
   std::unique_ptr<fw::SingleInstance> running_;
 };
