@@ -10,22 +10,18 @@
 #include <QTest>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <signal.h>
-#include <thread>
 #include <ostream>
 #include <string>
 
 #include <sys/types.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 #include "app/App.h"
 #include "app/FindWin.h"
 #include "document/MenusFixture.h"
+#include "ime/WindowManagerHold.h"
 #include "platform/qt/Peers.h"
 #include "support/RealDisplay.h"
 
@@ -62,6 +58,7 @@ class RealImeScene : public rowcol::DocTest {
   }
 
   void TearDown() override {
+    LetWindowManagerGo();
     if (std::getenv("ZELVO_REAL_IME")) {
       if (findShown_) FindWin().Close();
       QApplication::clipboard()->clear();
@@ -129,10 +126,17 @@ class RealImeScene : public rowcol::DocTest {
            (seen.commits.empty() ? std::string() : ", committed " + seen.commits.back());
   }
 
+  // The window manager held still for the rest of the case, or until let go.
+  void StopWindowManager() { ASSERT_TRUE(windowManager_.Hold()); }
+  void LetWindowManagerGo() { windowManager_.Release(); }
+
   ListWin* w_ = nullptr;
 
  public:
   bool findShown_ = false;
+
+ private:
+  WindowManagerHold windowManager_;
 };
 
 // Where the document's keyboard is, for a step that waited in vain: the edited cell and
@@ -142,53 +146,6 @@ inline std::string Editing(ListWin& w) {
   if (!grid.ActiveCell()) return "no cell open";
   return std::to_string(grid.EditRow()) + "," + std::to_string(grid.EditColumn()) + " \"" +
          grid.ActiveCell()->Text() + "\"";
-}
-
-// The window manager's process, as the prepared session names it.
-inline pid_t WindowManager() {
-  const char* pid = std::getenv("IME_RUN_WM_PID");
-  return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
-}
-
-// Whether the process is stopped, as the kernel says.
-inline bool Halted(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t name = line.rfind(')');
-  return name != std::string::npos && line.compare(name + 1, 3, " T ") == 0;
-}
-
-// Stops the window manager: it maps, frames and focuses no window until let go
-// (SIGCONT). A window manager keeps the server to itself for a moment as it takes a
-// window on or lets one go: stopped then, it would hold every other program up, this
-// one too. So it is let go and stopped again until the server answers with it stopped.
-// The program's own event loop waits meanwhile: a request of its own would hang it.
-inline testing::AssertionResult StopWindowManager() {
-  const pid_t wm = WindowManager();
-  if (wm <= 0) return testing::AssertionFailure() << "no window manager to stop";
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  bool answered = false;
-  for (int attempt = 0; attempt < 30 && !answered; ++attempt) {
-    if (kill(wm, SIGSTOP) != 0) break;
-    for (int waited = 0; waited < 5000 && !Halted(wm); waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(c);
-    xcb_flush(c);
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    for (int waited = 0; waited < 2000 && !xcb_poll_for_reply(c, asked.sequence, &reply, &error); waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    answered = reply || error;
-    std::free(reply);
-    std::free(error);
-    if (!answered) {
-      kill(wm, SIGCONT);
-      QTest::qWait(100);
-    }
-  }
-  xcb_disconnect(c);
-  if (answered) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the window manager kept the server to itself";
 }
 
 // The input method's process, as the prepared session's address file names it.
@@ -211,24 +168,9 @@ class ServerPresses : public QAbstractNativeEventFilter {
   }
 };
 
-// A scene whose case may hold the window manager still, let go again at its end, and
-// that opens documents of its own for launches to open.
+// A scene that opens documents of its own for launches to open.
 class LaunchScene : public RealImeScene {
  protected:
-  void TearDown() override {
-    LetWindowManagerGo();
-    RealImeScene::TearDown();
-  }
-
-  void StopWindowManager() {
-    ASSERT_TRUE(realime::StopWindowManager());
-    stopped_ = true;
-  }
-  void LetWindowManagerGo() {
-    if (stopped_) kill(WindowManager(), SIGCONT);
-    stopped_ = false;
-  }
-
   // A saved document, closed, for a launch to open.
   std::string OtherDocument(const char* name) {
     NewDoc({"名前"}, 1);
@@ -237,9 +179,6 @@ class LaunchScene : public RealImeScene {
     EXPECT_TRUE(Doc(Shell().pWcnt - 1).TryClose());
     return path;
   }
-
- private:
-  bool stopped_ = false;
 };
 
 }  // namespace realime

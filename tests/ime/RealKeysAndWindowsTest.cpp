@@ -1,9 +1,10 @@
 // Keys typed while windows come and go: a window that the user's own key or click brings
 // up takes the keys typed after it, once the window manager hands it the keyboard; a
 // window that comes up by other means (a timer) or cannot take the keyboard (minimised)
-// holds none back, and a key goes to the window it was typed at. These tests
-// need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares; openbox
-// stopped stands in for a window manager slow to map or never mapping a window.
+// holds none back, and a key goes to the window it was typed at. These tests need the X
+// server, window manager (openbox, or metacity) and ibus that tests/ime/run-ime-tests.sh
+// prepares; the window manager held still stands in for one slow to map or never mapping
+// a window.
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -34,7 +35,6 @@ namespace {
 constexpr int kStepMs = zelvotest::kRealStepMs;
 using realime::Editing;
 using realime::Keyboard;
-using realime::WindowManager;
 using zelvotest::Xdotool;
 
 // Cell (1,1) as the user reads it: in its editor while open, else as stored.
@@ -47,27 +47,21 @@ std::string Cell11(ListWin& w) {
 class RealKeysAndWindows : public realime::RealImeScene {
  protected:
   void TearDown() override {
-    if (stopped_ > 0) kill(stopped_, SIGCONT);
+    if (stoppedInputMethod_ > 0) kill(stoppedInputMethod_, SIGCONT);
     RealImeScene::TearDown();
   }
 
-  // The window manager stops handling anything: it maps, frames and focuses no window
-  // until let go.
-  void StopWindowManager() {
-    ASSERT_TRUE(realime::StopWindowManager());
-    stopped_ = WindowManager();
-  }
   // ibus stops answering until let go.
   void StopInputMethod() {
     const pid_t daemon = realime::InputMethodDaemon();
     ASSERT_GT(daemon, 0);
     ASSERT_EQ(kill(daemon, SIGSTOP), 0);
-    stopped_ = daemon;
+    stoppedInputMethod_ = daemon;
   }
-  // Lets what was stopped, the window manager or ibus, go.
-  void LetStoppedGo() {
-    if (stopped_ > 0) kill(stopped_, SIGCONT);
-    stopped_ = 0;
+  // Lets ibus go.
+  void LetInputMethodGo() {
+    if (stoppedInputMethod_ > 0) kill(stoppedInputMethod_, SIGCONT);
+    stoppedInputMethod_ = 0;
   }
 
   // Another document beside this one's place, its cell (1,1) open holding "1,1", the
@@ -157,7 +151,7 @@ class RealKeysAndWindows : public realime::RealImeScene {
   // How long the program holds keys for a window coming up that never takes the keyboard.
   static constexpr qint64 kWaitRunsOutMs = 5000;
 
-  pid_t stopped_ = 0;
+  pid_t stoppedInputMethod_ = 0;
   ListWin* other_ = nullptr;
   QElapsedTimer sinceCtrlF_;
   qint64 findUpAt_ = 0;
@@ -253,7 +247,7 @@ TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWer
   otherGrid.ActiveCell()->SetSelStart(3);
   ASSERT_TRUE(Xdotool({"key", "z"}));
   QTest::qWait(1000);
-  LetStoppedGo();
+  LetInputMethodGo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherGrid.ActiveCell() && otherGrid.ActiveCell()->Text() == "1,1z"; }, kStepMs))
       << "the other document: " << Editing(other) << "; this one: " << Editing(W());
   ASSERT_TRUE(zelvotest::KeysHandled());
@@ -299,7 +293,7 @@ TEST_F(RealKeysAndWindows, AMenuClickedOpenWhileKeysAreHeldStaysOpen) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == edit->menu(); }, kStepMs))
       << trail.Text();
   QTest::qWait(500);
-  LetStoppedGo();
+  LetInputMethodGo();
   // Time for the answer, and more than the toolkit waits for a window to take the
   // keyboard after another lost it.
   QTest::qWait(1500);
