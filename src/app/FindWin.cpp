@@ -32,6 +32,7 @@ FindWin::FindWin()
       PushButton2(*this, "次を検索") {
   SetTitle("検索");
   Resizable = false;
+  StandsOverDocuments = true;
   SetBounds(Left(), Top(), 450, 100);
   EditField1.Name = "EditField1";
   EditField1.SetBounds(90, 15, 330, 21);

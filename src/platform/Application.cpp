@@ -241,9 +241,18 @@ std::string Application::ResourcesFolder() const {
 
 void Application::WindowShown(Window* w) { WindowActivated(w); }
 
+Window* Application::WindowWorkedIn() const {
+  for (Window* w : zorder_)
+    if (!w->IsClosed() && w->Visible() && w->Kind() != WindowKind::Floating && !w->StandsOverDocuments &&
+        !w->StepsAsideForDocuments)
+      return w;
+  return nullptr;
+}
+
 void Application::WindowShownBehind(Window* w) {
   std::erase(zorder_, w);
-  auto front = std::find(zorder_.begin(), zorder_.end(), FrontWindow());
+  Window* worked = WindowWorkedIn();
+  auto front = std::find(zorder_.begin(), zorder_.end(), worked ? worked : FrontWindow());
   zorder_.insert(front == zorder_.end() ? front : front + 1, w);
   // Taken for active as it was shown, before the user typed past it.
   if (active_ == w)

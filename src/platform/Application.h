@@ -66,6 +66,10 @@ class Application {
   // Open windows, front to back.
   std::vector<Window*> Windows() const;
   Window* FrontWindow() const;
+  // The window the user works in: the front window, or the document below it when that
+  // is a window working on it (Window::StandsOverDocuments); none while only windows that
+  // give way to documents are open.
+  Window* WindowWorkedIn() const;
   int WindowCount() const { return static_cast<int>(Windows().size()); }
 
   // The executable's folder, and the resources folder beside it.
@@ -77,7 +81,7 @@ class Application {
 
   // Platform internals: window bookkeeping.
   void WindowShown(Window* w);
-  // Shown for a launch the user typed past: it stands just behind the window in front,
+  // Shown for a launch the user typed past: it stands just behind the window worked in,
   // which keeps the keyboard.
   void WindowShownBehind(Window* w);
   void WindowActivated(Window* w);

@@ -11,6 +11,7 @@
 
 #include "platform/FolderItem.h"
 #include "platform/Window.h"
+#include "platform/qt/LaunchedWindow.h"
 #include "platform/qt/Peers.h"
 
 namespace fw {
@@ -91,6 +92,7 @@ void MessageDialog::RunReal() {
                         : dismissal == &AlternateButton ? alternate
                                                         : action;
   if (escape) box->setEscapeButton(escape);
+  qt::ShowingForALaunch(box);
   box->exec();
   Result = dismissal;
   if (!box) return;
@@ -105,6 +107,7 @@ void MsgBoxDialog::RunReal() {
   QMessageBox box;
   box.setText(QString::fromStdString(Message));
   box.addButton(QMessageBox::Ok);
+  qt::ShowingForALaunch(&box);
   box.exec();
 }
 

@@ -60,6 +60,9 @@ class Window {
   // A window that gives way to any document shown (the holder of the menus while none
   // is open): a launched document is never placed behind it.
   bool StepsAsideForDocuments = false;
+  // A window that works on the document below it (the find window): a document launched
+  // behind it stands below that document too.
+  bool StandsOverDocuments = false;
   void ApplySizeLimits();
 
   // Shows the window (a minimised one comes back) and brings it to the front; the first

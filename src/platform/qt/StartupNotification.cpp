@@ -68,9 +68,11 @@ bool Carries(const QWindow* window, const std::string& id) {
   return window->property(kCarriedId).toByteArray() == QByteArray::fromStdString(id);
 }
 
-// Shown, and the window manager has yet to map it.
+// Shown, and the window manager has yet to map it. One it keeps hidden (on another
+// workspace, say) is not waited for: it may stay so for good.
 bool Unmapped(const QPointer<QWindow>& window) {
-  return window && window->handle() && window->isVisible() && !window->isExposed();
+  return window && window->handle() && window->isVisible() && !window->isExposed() &&
+         !HiddenByWindowManager(static_cast<xcb_window_t>(window->winId()));
 }
 
 // A sequence whose windows are shown but not yet on screen: it ends once the last of

@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+
+#include <poll.h>
 
 #include "platform/qt/Xcb.h"
 
@@ -29,6 +33,9 @@ LatestInput& Latest() {
   static LatestInput latest;
   return latest;
 }
+
+// Far longer than a busy server takes to answer.
+constexpr auto kServerTimeWait = std::chrono::milliseconds(2000);
 
 // Beyond half its span the server's clock no longer tells earlier from later.
 constexpr auto kInputRemembered = std::chrono::milliseconds(uint32_t{1} << 31) - std::chrono::hours(1);
@@ -188,17 +195,17 @@ uint32_t ServerTime() {
   static xcb_connection_t* own = nullptr;
   static xcb_window_t window = 0;
   static xcb_atom_t stamp = 0;
-  if (own && x.hasError(own)) {
+  auto drop = [&x] {
     x.disconnect(own);
     own = nullptr;
-  }
+  };
+  if (own && x.hasError(own)) drop();
   if (!own) {
     const std::string display = ToolkitDisplay();
     if (display.empty()) return 0;
     own = x.connect(display.c_str(), nullptr);
     if (x.hasError(own)) {
-      x.disconnect(own);
-      own = nullptr;
+      drop();
       return 0;
     }
     window = x.generateId(own);
@@ -209,12 +216,24 @@ uint32_t ServerTime() {
   }
   x.changeProperty(own, XCB_PROP_MODE_APPEND, window, stamp, XCB_ATOM_STRING, 8, 0, nullptr);
   x.flush(own);
-  while (xcb_generic_event_t* event = x.waitForEvent(own)) {
-    const bool notice = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-    const uint32_t time = notice ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
-    std::free(event);
-    if (notice) return time;
+  // A server that keeps every client waiting (another client holds it) tells nothing;
+  // the program goes on without the time rather than hang with it.
+  const auto giveUp = Clock::now() + kServerTimeWait;
+  for (;;) {
+    while (xcb_generic_event_t* event = x.pollForEvent(own)) {
+      const bool notice = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+      const uint32_t time = notice ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+      std::free(event);
+      if (notice) return time;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now()).count();
+    pollfd readable{x.fileDescriptor(own), POLLIN, 0};
+    if (x.hasError(own) || left <= 0 || (poll(&readable, 1, static_cast<int>(left)) < 0 && errno != EINTR)) break;
   }
+  // Its notice may still come: a later call must not take it for its own.
+  std::fprintf(stderr, "zelvo: the display server did not tell its time within %lld ms\n",
+               static_cast<long long>(kServerTimeWait.count()));
+  drop();
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace fw::qt {
@@ -34,7 +35,8 @@ struct Loaded : XcbCalls {
     get(internAtom, "xcb_intern_atom");
     get(internAtomReply, "xcb_intern_atom_reply");
     get(sendEvent, "xcb_send_event");
-    get(waitForEvent, "xcb_wait_for_event");
+    get(pollForEvent, "xcb_poll_for_event");
+    get(fileDescriptor, "xcb_get_file_descriptor");
     get(flush, "xcb_flush");
     get(queryExtension, "xcb_query_extension");
     get(queryExtensionReply, "xcb_query_extension_reply");
@@ -82,6 +84,40 @@ xcb_atom_t AtomOf(xcb_connection_t* connection, const char* name) {
 xcb_window_t XWindowOf(QWidget* window) {
   if (!window || !ToolkitConnection() || !window->window()->windowHandle()) return 0;
   return static_cast<xcb_window_t>(window->window()->winId());
+}
+
+namespace {
+// The first 32-bit value of a property; none when it is not set or of another type.
+std::optional<uint32_t> FirstValue(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type) {
+  const xcb_atom_t property = AtomOf(c, name);
+  if (!property) return std::nullopt;
+  xcb_get_property_reply_t* reply =
+      Xcb()->getPropertyReply(c, Xcb()->getProperty(c, 0, window, property, type, 0, 1), nullptr);
+  std::optional<uint32_t> value;
+  if (reply && reply->format == 32 && reply->type == type && reply->value_len >= 1)
+    std::memcpy(&value.emplace(), Xcb()->propertyValue(reply), sizeof(uint32_t));
+  std::free(reply);
+  return value;
+}
+}  // namespace
+
+bool HiddenByWindowManager(xcb_window_t window) {
+  xcb_connection_t* c = ToolkitConnection();
+  if (!c || !window) return false;
+  // The window manager sets the window's state as it takes the window on and as it hides
+  // it: iconic for a minimised window and one on another workspace. A shown desktop
+  // leaves some window managers' windows in the normal state, unmapped all the same.
+  constexpr uint32_t kNormal = 1, kIconic = 3;
+  const std::optional<uint32_t> state = FirstValue(c, window, "WM_STATE", AtomOf(c, "WM_STATE"));
+  if (!state || (*state != kNormal && *state != kIconic)) return false;
+  return *state == kIconic || DesktopShown();
+}
+
+bool DesktopShown() {
+  xcb_connection_t* c = ToolkitConnection();
+  if (!c) return false;
+  const std::optional<uint32_t> shown = FirstValue(c, RootOf(c), "_NET_SHOWING_DESKTOP", XCB_ATOM_CARDINAL);
+  return shown && *shown == 1;
 }
 
 }  // namespace fw::qt

@@ -26,7 +26,8 @@ struct XcbCalls {
   decltype(&xcb_intern_atom) internAtom = nullptr;
   decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
   decltype(&xcb_send_event) sendEvent = nullptr;
-  decltype(&xcb_wait_for_event) waitForEvent = nullptr;
+  decltype(&xcb_poll_for_event) pollForEvent = nullptr;
+  decltype(&xcb_get_file_descriptor) fileDescriptor = nullptr;
   decltype(&xcb_flush) flush = nullptr;
   decltype(&xcb_query_extension) queryExtension = nullptr;
   decltype(&xcb_query_extension_reply) queryExtensionReply = nullptr;
@@ -53,5 +54,12 @@ xcb_atom_t AtomOf(xcb_connection_t* connection, const char* name);
 
 // A top-level window's id on the X server; 0 where it has none.
 xcb_window_t XWindowOf(QWidget* window);
+
+// Whether the window manager keeps the window off the screen though the program shows
+// it: minimised, on another workspace, or under a shown desktop. A window it has yet to
+// take on (shown a moment ago) is not hidden: it is on its way.
+bool HiddenByWindowManager(xcb_window_t window);
+// Whether the desktop is shown (the panel's button): every window is off the screen.
+bool DesktopShown();
 
 }  // namespace fw::qt
