@@ -57,6 +57,10 @@ bool ReadNumber(std::string_view digits, size_t maxDigits, uint64_t& number) {
 
 }  // namespace
 
+std::string StartupIdSent(const std::string& startupId) {
+  return startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos ? startupId : "";
+}
+
 std::string EncodeHandOff(const std::vector<std::string>& documents, size_t following,
                           const std::string& startupId, uint32_t launchTime, HandOffForm form) {
   // NUL ends every field: it is the one byte no path can hold. The count after the
@@ -68,7 +72,7 @@ std::string EncodeHandOff(const std::vector<std::string>& documents, size_t foll
   message += std::to_string(following);
   message += '\0';
   if (form == HandOffForm::Current) {
-    if (startupId.size() <= kMaxStartupIdBytes && startupId.find('\0') == std::string::npos) message += startupId;
+    message += StartupIdSent(startupId);
     message += '\0';
     message += std::to_string(launchTime);
     message += '\0';
@@ -191,7 +195,7 @@ bool SplitHandOff(const std::vector<std::string>& documents, std::vector<std::ve
                   size_t maxBytes, size_t maxTotalBytes, const std::string& startupId, uint32_t launchTime,
                   HandOffForm form) {
   handOffs.clear();
-  const std::string id = startupId.size() <= kMaxStartupIdBytes ? startupId : "";
+  const std::string id = StartupIdSent(startupId);
   // What every message spends besides its paths: the magic, at most four digits of each
   // count, the start-up id and the time's digits where the form has them, and their ends.
   const size_t frame = sizeof kCurrentMagic + 2 * (kCountDigits + 1) +

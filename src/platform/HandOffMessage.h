@@ -34,8 +34,18 @@ static_assert(sizeof kHandOffLater == kHandOffAnswerSize && sizeof kHandOffOlder
 
 // The most bytes of the start-up id a launch carries (the launcher's, so that the
 // running program can end its start-up sequence and tell the window manager when the
-// user launched).
-inline constexpr size_t kMaxStartupIdBytes = 200;
+// user launched), and of the id a program keeps of its own launch: far longer than any
+// launcher's id, yet a bound on what the environment makes a launch send and a peer
+// makes the running program keep. Every id the program keeps goes over whole.
+inline constexpr size_t kMaxStartupIdBytes = 4096;
+// The builds before this one read the current form with an id of at most this many
+// bytes, and drop a message with a longer one without a word: to them a longer id goes
+// over only by leaving it out.
+inline constexpr size_t kEarlierBuildsStartupIdBytes = 200;
+
+// The start-up id as a message carries it: "" for one longer than kMaxStartupIdBytes,
+// or holding a NUL, which no field can.
+std::string StartupIdSent(const std::string& startupId);
 
 // The forms of the message, newest first. A program reads every one of them, so that
 // a launch reaches one of the build before across an upgrade; a launch sends the newest
@@ -46,7 +56,7 @@ inline constexpr HandOffForm kHandOffForms[] = {HandOffForm::Current, HandOffFor
 
 // The message a launch sends, and its reading; exposed for tests. Each message says how
 // many more of the same hand-off follow it, and carries the launch's start-up id ("" for
-// none; a longer id than kMaxStartupIdBytes is not sent) and the display server's time
+// none; StartupIdSent says what of it is sent) and the display server's time
 // as the launch began (0 where there is none). A message that is not ours, is cut short,
 // is longer than kMaxHandOffBytes, names more than kMaxHandOffDocuments or a relative
 // path, or spells a number otherwise than the sender writes it, reads as nothing: what

@@ -463,28 +463,41 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
   std::vector<std::string> absolute;
   for (const auto& d : documents) absolute.push_back(FolderItem(d).AbsolutePath());
   notHandedOver_ = absolute;
+  carriedStartupId_ = false;
   // Nobody to meet: the launch runs on its own, as Problem says.
   if (path_.empty()) return HandOffResult::NoneRunning;
-  // No single argument is near the limit of a message, so the split always succeeds, in
-  // every form.
-  std::vector<std::vector<std::string>> handOffs[std::size(kHandOffForms)];
-  for (size_t f = 0; f < std::size(kHandOffForms); ++f)
-    if (!SplitHandOff(absolute, handOffs[f], kMaxHandOffBytes, kMaxHandOffTotalBytes, startupId, launchTime,
-                      kHandOffForms[f]))
+  // What the launch may send, in the order it tries: each form, newest first, with the
+  // start-up id where the form has it, and the current form again without the id where
+  // it is longer than the builds before read. No single argument is near the limit of a
+  // message, so the split always succeeds, in every form.
+  struct Attempt {
+    HandOffForm form;
+    std::string startupId;  // what its messages carry
+    std::vector<std::vector<std::string>> handOffs;
+  };
+  std::vector<Attempt> attempts;
+  for (const HandOffForm form : kHandOffForms) {
+    const std::string id = form == HandOffForm::Current ? StartupIdSent(startupId) : "";
+    attempts.push_back({form, id, {}});
+    if (id.size() > kEarlierBuildsStartupIdBytes) attempts.push_back({form, "", {}});
+  }
+  for (Attempt& a : attempts)
+    if (!SplitHandOff(absolute, a.handOffs, kMaxHandOffBytes, kMaxHandOffTotalBytes, a.startupId, launchTime, a.form))
       return HandOffResult::Refused;
-  size_t form = 0;  // the form the running program took
+  size_t taken = 0;  // the attempt the running program took
   auto since = Clock::now();
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
     // we hold the lock belongs to a program that runs without it; it still takes them.
     // The newest form goes first. A program of an earlier build drops it without a word
-    // as soon as it has read its magic, and a later one says it reads an older form:
-    // the next older form goes at once. A drop is taken for an earlier build's only while
-    // this launch could not take the lock: every build holds it while it runs.
+    // as soon as it has read its magic, or its first message when the id is longer than
+    // it reads, and a later one says it reads an older form: the next attempt goes at
+    // once. A drop is taken for an earlier build's only while this launch could not take
+    // the lock: every build holds it while it runs.
     Sent sent = Sent::NoneRunning;
-    for (form = 0; form < std::size(kHandOffForms); ++form) {
-      sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[form].front()) : Sent::NoneRunning;
+    for (taken = 0; taken < attempts.size(); ++taken) {
+      sent = OwnedByMe(path_) ? SendHandOff(path_, attempts[taken].handOffs.front()) : Sent::NoneRunning;
       if (sent != Sent::Older && (sent != Sent::Unanswered || lock == LaunchLock::State::Held)) break;
     }
     if (sent == Sent::Taken) break;
@@ -502,19 +515,20 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
     if (Clock::now() - since > std::chrono::milliseconds(kStartingMs)) return HandOffResult::Refused;
     std::this_thread::sleep_for(kStartingPoll);
   }
+  carriedStartupId_ = !attempts[taken].startupId.empty();
   // A launch too long for one hand-off: what went over opens whatever becomes of the
-  // rest, so only the rest is not handed over. The rest goes in the form taken.
-  const std::vector<std::vector<std::string>>& taken = handOffs[form];
+  // rest, so only the rest is not handed over. The rest goes as the first went.
+  const std::vector<std::vector<std::string>>& handOffs = attempts[taken].handOffs;
   size_t handed = 0;
   for (size_t h = 0;; ++h) {
-    for (const std::string& message : taken[h]) {
+    for (const std::string& message : handOffs[h]) {
       std::vector<std::string> part;
       DecodeHandOff(message, part);
       handed += part.size();
     }
-    if (h + 1 == taken.size()) break;
+    if (h + 1 == handOffs.size()) break;
     Sent sent;
-    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, taken[h + 1]) : Sent::NoneRunning) == Sent::Later)
+    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning) == Sent::Later)
       std::this_thread::sleep_for(kLaterPoll);
     if (sent != Sent::Taken) {
       notHandedOver_.erase(notHandedOver_.begin(), notHandedOver_.begin() + static_cast<std::ptrdiff_t>(handed));

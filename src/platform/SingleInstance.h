@@ -55,9 +55,16 @@ class SingleInstance {
   // ended.
   // The launch's start-up id and the time it began go with them. A program of another
   // build, running across an upgrade, is handed them in an older form it reads, the
-  // start-up id and time left out where that form has none.
+  // start-up id and time left out where that form has none; one of the builds before
+  // that drops the current form with an id longer than it reads is sent it again
+  // without the id.
   HandOffResult HandOff(const std::vector<std::string>& documents, const std::string& startupId = "",
                         uint32_t launchTime = 0);
+
+  // Whether the running program took the start-up id with the documents: false when
+  // the launch gave none, or a program of an earlier build took them without it. It
+  // then cannot end the launcher's start-up sequence, and the launch must.
+  bool CarriedStartupId() const { return carriedStartupId_; }
 
   // After a refused hand-off, the documents the running program did not take: all of
   // them, unless the launch named so many that they went over in several hand-offs and
@@ -110,6 +117,7 @@ class SingleInstance {
   Receiver receiver_;
   std::function<bool()> busy_;
   std::vector<std::string> notHandedOver_;
+  bool carriedStartupId_ = false;
   std::unique_ptr<SingleInstancePeer> peer_;
 };
 

@@ -42,11 +42,15 @@ inline std::string SocketPath(const char* name) { return std::string(std::getenv
 using fw::HandOffResult;
 
 // A later launch hands its documents over from a process of its own; here a thread
-// stands for it while this one's event loop serves the running program.
+// stands for it while this one's event loop serves the running program. `carried` says
+// whether its start-up id went with them.
 inline HandOffResult Launch(const std::string& path, std::vector<std::string> documents, std::string startupId = "",
-                            uint32_t began = 0) {
-  auto launch = std::async(std::launch::async, [path, documents, startupId, began] {
-    return fw::SingleInstance(path).HandOff(documents, startupId, began);
+                            uint32_t began = 0, bool* carried = nullptr) {
+  auto launch = std::async(std::launch::async, [path, documents, startupId, began, carried] {
+    fw::SingleInstance instance(path);
+    const HandOffResult result = instance.HandOff(documents, startupId, began);
+    if (carried) *carried = instance.CarriedStartupId();
+    return result;
   });
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));

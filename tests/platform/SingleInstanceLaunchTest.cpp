@@ -16,6 +16,7 @@
 
 #include "platform/FolderItem.h"
 #include "platform/HandOffMessage.h"
+#include "platform/Launch.h"
 #include "platform/SingleInstance.h"
 #include "platform/SingleInstanceFixture.h"
 #include "support/UnixSockets.h"
@@ -57,6 +58,37 @@ TEST(SingleInstanceTest, TheLaunchsStartupIdReachesTheRunningOne) {
     EXPECT_EQ(launch.launchTime, 4000000000u);
   }
   EXPECT_EQ(received[1].documents, many);
+}
+
+// The longest start-up id a launch keeps goes to the running program whole, which ends
+// the sequence once the launch's window is on screen. One byte more no launch keeps; one
+// handed over anyway goes without it, and the launch knows it must end it itself.
+TEST(SingleInstanceTest, TheLongestStartupIdALaunchKeepsGoesOverWhole) {
+  const std::string path = SocketPath("longest-id.socket");
+  fw::SingleInstance running(path);
+  std::vector<fw::SingleInstance::HandedOver> received;
+  ASSERT_TRUE(running.Listen([&](const fw::SingleInstance::HandedOver& launch) { received.push_back(launch); }));
+  // Characters of several bytes and spaces, as a launcher may write them.
+  std::string longest;
+  while (longest.size() + 7 <= 4090) longest += "資料 ";
+  longest += std::string(4090 - longest.size(), 'x') + "_TIME5";
+  ASSERT_EQ(longest.size(), 4096u);
+  const std::string tooLong = longest.substr(0, 4090) + "y_TIME5";
+  const struct {
+    const char* what;
+    std::string id;
+    bool kept;
+  } cases[] = {{"the longest kept", longest, true}, {"one byte longer", tooLong, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fw::Launch(c.id).StartupId(), c.kept ? c.id : "") << c.what;
+    bool carried = !c.kept;
+    ASSERT_EQ(Launch(path, {"/a.zlv"}, c.id, 7, &carried), HandOffResult::Taken) << c.what;
+    EXPECT_EQ(carried, c.kept) << c.what;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000)) << c.what;
+    EXPECT_EQ(received.back().startupId, c.kept ? c.id : "") << c.what;
+    EXPECT_EQ(received.back().launchTime, 7u) << c.what;
+    received.clear();
+  }
 }
 
 TEST(SingleInstanceTest, ALaunchWaitsForTheOneStillStartingAndNeverTakesItsPlace) {

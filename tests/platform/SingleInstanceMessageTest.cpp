@@ -108,6 +108,9 @@ TEST(SingleInstanceTest, AMessageOfEitherFormReadsAndWritesBackAsTheSameBytes) {
        fw::HandOffForm::Current, {"/a.zlv", "/b c.zlv"}, 0, "launcher-7_TIME99", 4000000000u},
       {"this build's, without id or time", "zelvo-open-4\0" "0\0" "12\0" "\0" "0\0"s, fw::HandOffForm::Current, {},
        12, "", 0},
+      {"this build's, with the longest id a launch keeps",
+       "zelvo-open-4\0" "1\0" "0\0"s + std::string(4096, 'i') + "\0" "5\0" "/a.zlv\0"s, fw::HandOffForm::Current,
+       {"/a.zlv"}, 0, std::string(4096, 'i'), 5},
       {"the build before's", "zelvo-open-3\0" "1\0" "3\0" "/a.zlv\0"s, fw::HandOffForm::Previous, {"/a.zlv"}, 3, "",
        0},
   };
@@ -132,6 +135,7 @@ TEST(SingleInstanceTest, AMessageOfEitherFormReadsAndWritesBackAsTheSameBytes) {
            "zelvo-open-4\0" "1\0" "0\0" "\0" "\0" "/a\0"s,    // no time
            "zelvo-open-3\0" "1\0" "0\0" "\0" "0\0" "/a\0"s,   // the build before's with an id and a time
            "zelvo-open-3\0" "+1\0" "0\0" "/a\0"s,
+           "zelvo-open-4\0" "1\0" "0\0"s + std::string(4097, 'i') + "\0" "5\0" "/a\0"s,  // an id no launch keeps
        }) {
     std::vector<std::string> documents;
     EXPECT_FALSE(fw::DecodeHandOff(unread, documents)) << unread.substr(0, 24);

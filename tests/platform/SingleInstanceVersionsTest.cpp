@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,15 +47,29 @@ std::string PreviousForm(const std::vector<std::string>& documents, size_t follo
   return message;
 }
 
-// A running program of another build, as a launch meets it: it holds the lock, takes a
-// hand-off of one message in the previous form, and answers any other form one of two
-// ways. The build before drops it without a word once it has read the first three
-// fields; a later build that no longer reads the current form says to send an older one.
+// A running program of another build, as a launch meets it: it holds the lock and takes
+// a hand-off of one message in a form it reads, with the start-up id where the form has
+// one. Any other form it drops without a word once it has read the first three fields,
+// or, a later build that no longer reads the current form, says to send an older one;
+// a message of the current form with an id longer than it reads, it drops once the
+// message is whole.
 class OtherBuild {
  public:
-  enum class OnCurrentForm { Drops, SaysOlder };
+  struct Reads {
+    bool previous;                     // "zelvo-open-3": magic, counts, documents
+    std::optional<size_t> currentIds;  // "zelvo-open-4", its id at most this long
+    bool saysOlder;                    // to a form it does not read
+  };
+  struct Taken {
+    std::vector<std::string> documents;
+    std::string startupId;
+    bool operator==(const Taken&) const = default;
+    friend void PrintTo(const Taken& taken, std::ostream* out) {
+      *out << taken.documents.size() << " documents, an id of " << taken.startupId.size() << " bytes";
+    }
+  };
 
-  OtherBuild(const std::string& path, OnCurrentForm onCurrent) : onCurrent_(onCurrent), lock_(path) {
+  OtherBuild(const std::string& path, Reads reads) : reads_(reads), lock_(path) {
     std::string problem;
     running_ = lock_.Take(problem) == fw::LaunchLock::State::Held &&
                server_.listen(QString::fromStdString(path));
@@ -62,7 +78,7 @@ class OtherBuild {
     });
   }
   bool Running() const { return running_; }
-  const std::vector<std::vector<std::string>>& Taken() const { return taken_; }
+  const std::vector<Taken>& TakenSoFar() const { return taken_; }
 
  private:
   void Serve(QLocalSocket* socket) {
@@ -75,14 +91,23 @@ class OtherBuild {
       for (size_t start = 0, end; (end = bytes->find('\0', start)) != std::string::npos; start = end + 1)
         fields.push_back(bytes->substr(start, end - start));
       if (fields.size() < 3) return;
-      if (fields[0] != "zelvo-open-3") {
-        if (onCurrent_ == OnCurrentForm::SaysOlder) Answer(socket, kOlder);
+      const bool current = fields[0] == "zelvo-open-4" && reads_.currentIds;
+      if (!current && !(fields[0] == "zelvo-open-3" && reads_.previous)) {
+        if (reads_.saysOlder) Answer(socket, kOlder);
         else socket->abort();
         return;
       }
+      const size_t head = current ? 5 : 3;
       const size_t count = std::stoul(fields[1]);
-      if (fields.size() < 3 + count) return;
-      taken_.emplace_back(fields.begin() + 3, fields.begin() + 3 + static_cast<std::ptrdiff_t>(count));
+      if (fields.size() < head + count) return;
+      const std::string id = current ? fields[3] : "";
+      if (id.size() > reads_.currentIds.value_or(0)) {
+        socket->abort();
+        return;
+      }
+      taken_.push_back({{fields.begin() + static_cast<std::ptrdiff_t>(head),
+                         fields.begin() + static_cast<std::ptrdiff_t>(head + count)},
+                        id});
       Answer(socket, kTaken);
     });
   }
@@ -93,33 +118,47 @@ class OtherBuild {
     socket->disconnectFromServer();
   }
 
-  OnCurrentForm onCurrent_;
+  Reads reads_;
   fw::LaunchLock lock_;
   QLocalServer server_;
   bool running_ = false;
-  std::vector<std::vector<std::string>> taken_;
+  std::vector<Taken> taken_;
 };
 
-// After an upgrade the program of the build before still runs: a launch of this build
-// hands its documents to it at once, in the form it reads. So it does to a later build
-// that no longer reads this build's form and says so.
+// After an upgrade a program of an earlier build still runs: a launch of this build
+// hands its documents to it at once, in the form it reads, with the start-up id where
+// that build reads it; so it does to a later build that no longer reads this build's
+// form and says so. Where the id did not go over, the launch knows it must end its
+// start-up sequence itself.
 TEST(SingleInstanceTest, ALaunchHandsItsDocumentsToAProgramOfAnotherBuildAtOnce) {
+  const std::string longId = std::string(201 - 6, 'y') + "_TIME5";
+  const std::string longestId = std::string(4096 - 6, 'z') + "_TIME5";
+  const std::string ids[] = {"", "launcher-7_TIME99", longId, longestId};
   const struct {
     const char* what;
-    OtherBuild::OnCurrentForm onCurrent;
-  } cases[] = {{"the build before", OtherBuild::OnCurrentForm::Drops},
-               {"a later build", OtherBuild::OnCurrentForm::SaysOlder}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const bool before = c.onCurrent == OtherBuild::OnCurrentForm::Drops;
-    const std::string path = SocketPath(before ? "build-before.socket" : "later-build.socket");
-    OtherBuild running(path, c.onCurrent);
-    ASSERT_TRUE(running.Running());
-    const std::vector<std::string> documents = {"/home/u/売上.zlv", "/tmp/a b.zlv"};
-    const auto since = std::chrono::steady_clock::now();
-    EXPECT_EQ(Launch(path, documents, "launcher-7_TIME99", 99), HandOffResult::Taken);
-    EXPECT_LT(std::chrono::steady_clock::now() - since, kAcrossBuilds) << "the launch waited for the program";
-    EXPECT_EQ(running.Taken(), (std::vector<std::vector<std::string>>{documents}));
+    OtherBuild::Reads reads;
+  } builds[] = {
+      {"the build before, of the previous form alone", {true, std::nullopt, false}},
+      {"the first build of the current form, which reads it alone", {false, 200, false}},
+      {"a build of either form", {true, 200, false}},
+      {"a later build, of the previous form alone", {true, std::nullopt, true}},
+  };
+  int run = 0;
+  for (const auto& build : builds) {
+    for (const std::string& id : ids) {
+      SCOPED_TRACE(std::string(build.what) + ", an id of " + std::to_string(id.size()) + " bytes");
+      const std::string path = SocketPath(("other-build-" + std::to_string(++run) + ".socket").c_str());
+      OtherBuild running(path, build.reads);
+      ASSERT_TRUE(running.Running());
+      const std::vector<std::string> documents = {"/home/u/売上.zlv", "/tmp/a b.zlv"};
+      const std::string carried = id.size() <= build.reads.currentIds.value_or(0) ? id : "";
+      const auto since = std::chrono::steady_clock::now();
+      bool carriedAsSaid = false;
+      EXPECT_EQ(Launch(path, documents, id, 99, &carriedAsSaid), HandOffResult::Taken);
+      EXPECT_LT(std::chrono::steady_clock::now() - since, kAcrossBuilds) << "the launch waited for the program";
+      EXPECT_EQ(running.TakenSoFar(), (std::vector<OtherBuild::Taken>{{documents, carried}}));
+      EXPECT_EQ(carriedAsSaid, !carried.empty());
+    }
   }
 }
 
