@@ -486,6 +486,7 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
       return HandOffResult::Refused;
   size_t taken = 0;  // the attempt the running program took
   auto since = Clock::now();
+  std::optional<Clock::time_point> laterSince;  // the running program answers later
   for (;;) {
     const LaunchLock::State lock = lock_.Take(problem_);
     // A socket someone else planted must not receive our paths. One that answers while
@@ -504,10 +505,11 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
     // The program is quitting: it takes the documents if the quit is cancelled, and
     // otherwise goes, leaving this launch to become the program.
     if (sent == Sent::Later) {
-      std::this_thread::sleep_for(kLaterPoll);
+      if (!AskAgainLater(laterSince)) return HandOffResult::Refused;
       since = Clock::now();
       continue;
     }
+    laterSince.reset();
     // Whoever holds the lock is still starting, or is ending: it took nothing. This
     // launch hands over once it listens, or becomes the program once it has ended.
     const bool waits = lock == LaunchLock::State::Busy && (sent == Sent::NoneRunning || sent == Sent::Unanswered);
@@ -527,9 +529,11 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
       handed += part.size();
     }
     if (h + 1 == handOffs.size()) break;
+    std::optional<Clock::time_point> putOffSince;
     Sent sent;
-    while ((sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning) == Sent::Later)
-      std::this_thread::sleep_for(kLaterPoll);
+    do {
+      sent = OwnedByMe(path_) ? SendHandOff(path_, handOffs[h + 1]) : Sent::NoneRunning;
+    } while (sent == Sent::Later && AskAgainLater(putOffSince));
     if (sent != Sent::Taken) {
       notHandedOver_.erase(notHandedOver_.begin(), notHandedOver_.begin() + static_cast<std::ptrdiff_t>(handed));
       return HandOffResult::Refused;
@@ -537,6 +541,15 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& documents,
   }
   notHandedOver_.clear();
   return HandOffResult::Taken;
+}
+
+bool SingleInstance::AskAgainLater(std::optional<std::chrono::steady_clock::time_point>& since) const {
+  const auto now = Clock::now();
+  if (!since) since = now;
+  const auto left = *since + quitWait_ - now;
+  if (left <= Clock::duration::zero()) return false;
+  std::this_thread::sleep_for(std::min<Clock::duration>(kLaterPoll, left));
+  return true;
 }
 
 bool SingleInstance::Listen(Receiver receiver) {

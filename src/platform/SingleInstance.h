@@ -8,8 +8,10 @@
 // the program keeps it for its life. A launch that finds it held while nobody listens
 // yet waits for the holder to listen, so two launches at the same moment never both
 // become the program.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,15 @@ class SingleInstance {
   // it took them; NoneRunning also when one of another user answers. NoneRunning leaves
   // this launch holding the lock, so that it alone may go on to Listen. While another
   // launch holds it and is still starting, waits for it to listen (Refused when it never
-  // does). A running program that answers later is asked again for as long as it does;
-  // one that holds the lock and lets the launch go unanswered, or stops listening, is
-  // ending: the launch waits for the lock as for one starting, and runs once it has
-  // ended.
+  // does). A running program that answers later is quitting, and is asked again for as
+  // long as a quit may take: two minutes from its first such answer, unless
+  // WaitOnAQuitAtMost says otherwise. A quit waits on the user: whether each changed
+  // document is saved, and where a new one goes; two minutes leave room for several. A
+  // program still quitting after that has stalled, or its question was left for
+  // something else, and the launch is Refused rather than kept waiting without a word,
+  // so that its user hears that the documents did not open. One that holds the lock and
+  // lets the launch go unanswered, or stops listening, is ending: the launch waits for
+  // the lock as for one starting, and runs once it has ended.
   // The launch's start-up id and the time it began go with them. A program of another
   // build, running across an upgrade, is handed them in an older form it reads, the
   // start-up id and time left out where that form has none; one of the builds before
@@ -65,6 +72,9 @@ class SingleInstance {
   // the launch gave none, or a program of an earlier build took them without it. It
   // then cannot end the launcher's start-up sequence, and the launch must.
   bool CarriedStartupId() const { return carriedStartupId_; }
+
+  // How long HandOff asks again while the running program answers later.
+  void WaitOnAQuitAtMost(std::chrono::milliseconds bound) { quitWait_ = bound; }
 
   // After a refused hand-off, the documents the running program did not take: all of
   // them, unless the launch named so many that they went over in several hand-offs and
@@ -111,6 +121,10 @@ class SingleInstance {
   bool AnswersLater() const { return busy_ && busy_(); }
 
  private:
+  // Waits to ask again after the running program answered later, unless it has since
+  // `since` (set by the first such answer) for as long as a quit may take.
+  bool AskAgainLater(std::optional<std::chrono::steady_clock::time_point>& since) const;
+
   std::string problem_;
   std::string path_;  // "" when there is no folder of the user's own to meet in
   LaunchLock lock_;
@@ -118,6 +132,7 @@ class SingleInstance {
   std::function<bool()> busy_;
   std::vector<std::string> notHandedOver_;
   bool carriedStartupId_ = false;
+  std::chrono::milliseconds quitWait_ = std::chrono::minutes(2);
   std::unique_ptr<SingleInstancePeer> peer_;
 };
 

@@ -2,6 +2,7 @@
 // program is, and a launch whose documents were not taken says so. Launches at the same
 // moment make one program.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -387,8 +388,9 @@ TEST_F(HandOffTest, ALaunchOfManyLongPathsEndsWellOnceTheRunningProgramHasThemAl
   EXPECT_EQ(opened, documents);
 }
 
+constexpr char kNotHandedOver[] = "起動中の Zelvo に書類を渡せませんでした。もう一度開いてください。";
+
 TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox) {
-  constexpr char kNotHandedOver[] = "起動中の Zelvo に書類を渡せませんでした。もう一度開いてください。";
   // A running program that reads the launch's message and never answers, and one that
   // takes the first hand-off of a launch too long for one and then ends: the launch
   // fails, on the terminal and in a box, and names only what did not go over.
@@ -438,6 +440,71 @@ TEST_F(HandOffTest, ALaunchWhoseDocumentsWereNotTakenFailsAndSaysSoInAMessageBox
     EXPECT_NE(explanation.find("ほか " + std::to_string(many.size() - handed - 5) + " 件"), std::string::npos)
         << explanation;
   }
+}
+
+// A running program stuck in its quit: it answers each whole hand-off "later", for half
+// a minute at most, so that a launch that would ask for ever fails the test rather than
+// holding it; then it lets each connection go without a word.
+class PutOff {
+ public:
+  explicit PutOff(const std::string& path) : fd_(zelvotest::BoundSocket(path, 8)) {
+    if (fd_ < 0) return;
+    thread_ = std::thread([this] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!stop_) {
+        pollfd listening{fd_, POLLIN, 0};
+        if (poll(&listening, 1, 50) <= 0) continue;
+        const int peer = accept(fd_, nullptr, nullptr);
+        if (peer < 0) continue;
+        fw::HandOffReader reader;
+        char buffer[4096];
+        for (ssize_t n; reader.Current() == fw::HandOffReader::State::Reading &&
+                        (n = read(peer, buffer, sizeof buffer)) > 0;)
+          reader.Add(buffer, static_cast<size_t>(n));
+        if (reader.Current() == fw::HandOffReader::State::Whole && std::chrono::steady_clock::now() < until &&
+            write(peer, fw::kHandOffLater, sizeof fw::kHandOffLater) == sizeof fw::kHandOffLater)
+          ++answered_;
+        close(peer);
+      }
+    });
+  }
+  ~PutOff() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Listening() const { return fd_ >= 0; }
+  int Answered() const { return answered_; }
+
+ private:
+  int fd_;
+  std::atomic<bool> stop_ = false;
+  std::atomic<int> answered_ = 0;
+  std::thread thread_;
+};
+
+// The running program puts the launch off as long as it quits: past the longest a quit
+// may take, the launch fails and says so, as for a program that never answers.
+TEST_F(HandOffTest, ALaunchPutOffForLongerThanAQuitTakesFailsAndSaysSo) {
+  const std::string socket = Folder() + "/z.socket";
+  PutOff running(socket);
+  ASSERT_TRUE(running.Listening());
+  fw::SingleInstance instance(socket);
+  constexpr auto kBound = std::chrono::milliseconds(1500);
+  instance.WaitOnAQuitAtMost(kBound);
+  std::string message;
+  Dialogs().ExpectMessage(2, &message);
+  std::string self = "zelvo", document = WriteHead("put-off.zlv");
+  char* argv[] = {self.data(), document.data(), nullptr};
+  const auto since = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunApplication(2, argv, instance), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - since, kBound + std::chrono::seconds(10))
+      << "the launch asked again past the bound";
+  EXPECT_GE(running.Answered(), 2) << "the launch never asked again";
+  EXPECT_NE(said.find(kNotHandedOver), std::string::npos);
+  EXPECT_EQ(message, kNotHandedOver);
 }
 
 // The program as main runs it, with the instance through which it meets later launches

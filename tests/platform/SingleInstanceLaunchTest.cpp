@@ -250,6 +250,54 @@ TEST(SingleInstanceTest, ALaunchMadeWhileTheProgramQuitsOpensWhetherTheQuitIsCan
   EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"/a.zlv"}}));
 }
 
+// A program that answers "later" for longer than a quit takes is stuck in it: the launch
+// asks again until the bound has passed, then gives up and names what did not go over;
+// a long launch whose first hand-off was taken names only the rest.
+TEST(SingleInstanceTest, ALaunchPutOffForLongerThanAQuitTakesIsRefused) {
+  const std::string path = SocketPath("put-off.socket");
+  fw::SingleInstance running(path);
+  std::vector<std::string> received;
+  ASSERT_TRUE(running.Listen([&](const std::vector<std::string>& d) {
+    received.insert(received.end(), d.begin(), d.end());
+  }));
+  int whole = 0, takenFirst = 0;
+  bool stuck = true;
+  running.AnswerLaterWhile([&] { return ++whole > takenFirst && stuck; });
+  constexpr auto kBound = std::chrono::milliseconds(1500);
+  const struct {
+    const char* what;
+    std::vector<std::string> documents;
+    int takenFirst;  // the hand-offs taken before the quit began
+  } cases[] = {{"a launch of one hand-off", {"/a.zlv", "/b.zlv"}, 0},
+               {"the rest of a launch too long for one", LongNames(fw::kMaxHandOffTotalBytes / 2000 + 300), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    whole = 0;
+    takenFirst = c.takenFirst;
+    received.clear();
+    fw::SingleInstance launch(path);
+    launch.WaitOnAQuitAtMost(kBound);
+    const auto since = std::chrono::steady_clock::now();
+    auto handed = std::async(std::launch::async, [&] { return launch.HandOff(c.documents); });
+    const bool ended = QTest::qWaitFor([&] { return Ready(handed); }, 30000);
+    const auto waited = std::chrono::steady_clock::now() - since;
+    // A launch that would ask for ever is taken, so that the test ends.
+    stuck = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(handed); }, 20000));
+    stuck = true;
+    ASSERT_TRUE(ended) << "the launch was still asking after 30 seconds";
+    EXPECT_EQ(handed.get(), HandOffResult::Refused);
+    EXPECT_GE(waited, kBound) << "the launch gave up before the bound";
+    EXPECT_LT(waited, kBound + std::chrono::seconds(10)) << "the launch asked again past the bound";
+    EXPECT_GT(whole, c.takenFirst + 1) << "the launch never asked again";
+    // What went over and what the launch names make the launch, each document once.
+    std::vector<std::string> all = received;
+    all.insert(all.end(), launch.NotHandedOver().begin(), launch.NotHandedOver().end());
+    EXPECT_EQ(all, c.documents);
+    EXPECT_EQ(received.empty(), c.takenFirst == 0);
+  }
+}
+
 TEST(SingleInstanceTest, ALaunchLetGoUnansweredByAProgramThatIsEndingRunsOnceItHasEnded) {
   const std::string path = SocketPath("ending.socket");
   zelvotest::EndingServer ending(path);
