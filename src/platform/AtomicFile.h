@@ -78,7 +78,7 @@ class AtomicFile {
   FolderItem target_;
   std::string tempPath_;
   FileStamp temp_;        // which file the temporary is
-  std::optional<NotedIdentity> tempIdentity_;  // how its note names it; none without a birth time
+  std::optional<NotedIdentity> tempIdentity_;  // how its note names it; none when it could not be looked at
   std::string notePath_;  // its note, while it has one
   bool noteWhileWriting_ = false;
   int fd_ = -1;

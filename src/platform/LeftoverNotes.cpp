@@ -42,6 +42,8 @@ constexpr size_t kNotesASweep = 1000;
 // A path, a NUL and a birth time.
 constexpr size_t kLargestNote = PATH_MAX + 32;
 constexpr std::string_view kBorn = "born ";
+// In place of the birth time where the file system keeps none.
+constexpr std::string_view kNoBirthTime = "none";
 
 // Each note is read or written whole while its folder is locked: a start's sweep runs in
 // a process of its own beside the program's writes. The lock is never held while a noted
@@ -67,10 +69,15 @@ class NotesHeld {
 
 bool IsGone(int code) { return code == ENOENT || code == ENOTDIR || code == ELOOP || code == ENXIO; }
 
-// A birth time far beyond any clock's (one a damaged file system gives, say) is none.
-bool Nanoseconds(const struct statx_timestamp& time, std::int64_t& nanoseconds) {
-  return !__builtin_mul_overflow(time.tv_sec, std::int64_t{1000000000}, &nanoseconds) &&
-         !__builtin_add_overflow(nanoseconds, std::int64_t{time.tv_nsec}, &nanoseconds);
+// In nanoseconds since the epoch. A birth time far beyond any clock's (one a damaged
+// file system gives, say) is none.
+std::optional<std::int64_t> BirthTime(const struct statx& file) {
+  std::int64_t nanoseconds = 0;
+  if (!(file.stx_mask & STATX_BTIME) ||
+      __builtin_mul_overflow(file.stx_btime.tv_sec, std::int64_t{1000000000}, &nanoseconds) ||
+      __builtin_add_overflow(nanoseconds, std::int64_t{file.stx_btime.tv_nsec}, &nanoseconds))
+    return std::nullopt;
+  return nanoseconds;
 }
 
 bool DeviceOf(int fd, std::uint64_t& device) {
@@ -111,19 +118,18 @@ int OpenFolderFollowingNoLink(const char* path, size_t length, std::uint64_t& la
 enum class Outcome { Gone, Removed, Kept };
 
 // The noted file, open at `name` in the folder, goes when it is still a leftover: the
-// very file noted, born when it was, a regular file of the user's that no live writer
-// holds, and still at that name once locked.
+// very file noted, a regular file of the user's that no live writer holds, and still at
+// that name once locked. Born when it was; where its file system keeps no birth time,
+// still without one, at the name the writer made it with (the caller's `name`).
 Outcome RemoveIfUnheld(int folder, const char* name, const NotedIdentity& noted) {
   const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return IsGone(errno) ? Outcome::Gone : Outcome::Kept;
   struct statx opened;
   const bool looked = statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &opened) == 0;
   Outcome outcome = looked ? Outcome::Gone : Outcome::Kept;
-  std::int64_t born = 0;
-  const bool same = looked && (opened.stx_mask & STATX_BTIME) && S_ISREG(opened.stx_mode) &&
-                    opened.stx_uid == geteuid() &&
+  const bool same = looked && S_ISREG(opened.stx_mode) && opened.stx_uid == geteuid() &&
                     makedev(opened.stx_dev_major, opened.stx_dev_minor) == noted.device &&
-                    opened.stx_ino == noted.inode && Nanoseconds(opened.stx_btime, born) && born == noted.born;
+                    opened.stx_ino == noted.inode && BirthTime(opened) == noted.born;
   struct stat now;
   if (same && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     outcome = Outcome::Kept;
@@ -208,12 +214,13 @@ bool IsPlainPath(std::string_view path) {
 
 struct Note {
   std::string path;
-  std::optional<std::int64_t> born;  // none in a note of an earlier version
+  bool tells = false;  // false in a note of an earlier version, which cannot tell its file
+  std::optional<std::int64_t> born;
 };
 
-// The note's path, a NUL and the birth time. An earlier version wrote no birth time:
-// the path alone, and once a start had tried the file, a NUL and a count of starts.
-// Nothing when the note is gone, or is none (cut short by a crash, say).
+// The note's path, a NUL and the birth time, or that there is none. An earlier version
+// wrote no birth time: the path alone, and once a start had tried the file, a NUL and a
+// count of starts. Nothing when the note is gone, or is none (cut short by a crash, say).
 std::optional<Note> ReadNote(const std::string& notePath) {
   const int fd = open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -223,11 +230,13 @@ std::optional<Note> ReadNote(const std::string& notePath) {
   if (n <= 0 || static_cast<size_t>(n) > kLargestNote) return std::nullopt;
   bytes.resize(static_cast<size_t>(n));
   const size_t end = bytes.find('\0');
-  Note note{bytes.substr(0, end), std::nullopt};
+  Note note{bytes.substr(0, end), false, std::nullopt};
   if (!IsPlainPath(note.path)) return std::nullopt;
   if (end == std::string::npos) return note;
   const std::string_view rest = std::string_view(bytes).substr(end + 1);
   if (rest.substr(0, kBorn.size()) == kBorn) {
+    note.tells = true;
+    if (rest.substr(kBorn.size()) == kNoBirthTime) return note;
     std::int64_t born = 0;
     const char* last = rest.data() + rest.size();
     const auto [at, error] = std::from_chars(rest.data() + kBorn.size(), last, born);
@@ -259,13 +268,13 @@ std::vector<Planned> NotesToTry(const std::string& notes) {
     // A note that names no file goes; so does one of an earlier version, which cannot
     // tell its file from one made later at its name and inode: the file stays, as no
     // later sweep could tell it either.
-    if (!note || !note->born) {
+    if (!note || !note->tells) {
       unlink(notePath.c_str());
       continue;
     }
     // Without the table of mounts no folder is known to answer.
     if (!mounts || ReachesFileSystemThatMayNotAnswer(*mounts, note->path)) continue;
-    noted.born = *note->born;
+    noted.born = note->born;
     plan.push_back({notePath, note->path, noted});
   }
   closedir(entries);
@@ -302,11 +311,8 @@ void SetLeftoverNoteHook(LeftoverNoteHook hook) { TheLeftoverNoteHook() = std::m
 
 std::optional<NotedIdentity> IdentityOf(int fd) {
   struct statx file;
-  std::int64_t born = 0;
-  if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &file) != 0 || !(file.stx_mask & STATX_BTIME) ||
-      !Nanoseconds(file.stx_btime, born))
-    return std::nullopt;
-  return NotedIdentity{makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino, born};
+  if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &file) != 0) return std::nullopt;
+  return NotedIdentity{makedev(file.stx_dev_major, file.stx_dev_minor), file.stx_ino, BirthTime(file)};
 }
 
 // Written whole with one write into a file of its own: a note that a crash cut short
@@ -322,7 +328,8 @@ std::string WriteLeftoverNote(const std::string& path, const NotedIdentity& file
   char* folder = realpath(path.substr(0, slash).c_str(), nullptr);
   const std::string resolved = folder ? std::string(folder) + path.substr(slash) : path;
   std::free(folder);
-  const std::string text = resolved + '\0' + std::string(kBorn) + std::to_string(file.born);
+  const std::string text = resolved + '\0' + std::string(kBorn) +
+                           (file.born ? std::to_string(*file.born) : std::string(kNoBirthTime));
   const std::string notePath = notes.AbsolutePath() + "/" + NoteName(file.device, file.inode);
   const NotesHeld held(notes.AbsolutePath().c_str());
   const int fd = open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -343,8 +350,8 @@ bool RemoveNotedFile(std::uint64_t device, std::uint64_t inode) {
     const NotesHeld held(notes.c_str());
     note = ReadNote(notePath);
   }
-  if (!note || !note->born) return false;
-  const Outcome outcome = RemoveNoted(note->path.c_str(), {device, inode, *note->born});
+  if (!note || !note->tells) return false;
+  const Outcome outcome = RemoveNoted(note->path.c_str(), {device, inode, note->born});
   if (outcome != Outcome::Kept) DropNoteNaming(notes.c_str(), notePath.c_str(), note->path.c_str(), note->path.size());
   return outcome == Outcome::Removed;
 }

@@ -5,7 +5,10 @@
 // A note names one file for sure. It is named after the file's device and inode and
 // holds the file's path and its birth time: a file made later at that name may get the
 // inode back once the noted one is gone, but it was born later. Where the file system
-// keeps no birth time nothing is noted, as nothing could tell the file from a new one.
+// keeps no birth time (ext4 made with small inodes, many network shares) the note says
+// so, and the file's name tells it with its device and inode: the writer ends the name in
+// ten random letters and digits, which a file made later in its place bears only by
+// design.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,7 +31,7 @@ void KeepLeftoverNotesIn(const FolderItem& folder);
 // as long as its file may still be a leftover: one whose file system is not mounted now
 // waits for it. A file on a file system that may not answer (see MountTable.h) is not
 // reached: the next write to its target removes it. A note of an earlier version, which
-// holds no birth time, goes and leaves its file. Returns how many files went.
+// cannot tell its file, goes and leaves the file. Returns how many files went.
 int RemoveNotedLeftovers();
 // The same for a start, in a process of its own that the program neither waits for nor
 // shares a descriptor with: whatever a noted folder does, the program ends when asked.
@@ -42,11 +45,11 @@ void SetLeftoverNoteHook(LeftoverNoteHook hook);
 // Which file a note names.
 struct NotedIdentity {
   std::uint64_t device = 0, inode = 0;
-  std::int64_t born = 0;  // nanoseconds since the epoch
+  // Nanoseconds since the epoch; none where the file system keeps no birth time.
+  std::optional<std::int64_t> born;
   friend bool operator==(const NotedIdentity&, const NotedIdentity&) = default;
 };
-// The identity of the file open at `fd`; nothing where the file system keeps no birth
-// time.
+// The identity of the file open at `fd`; nothing when it cannot be looked at.
 std::optional<NotedIdentity> IdentityOf(int fd);
 
 // Notes the temporary file at `path`; returns the note's path, "" when none was written.

@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -176,8 +179,9 @@ TEST_F(NotedLeftoversTest, ANoteWhoseFileIsNowAnotherFileRemovesNothing) {
 // Notes that name what is no leftover of the writer's: as a damaged or another's note
 // might, as one of a file gone now names the user's file that took its name and inode
 // (the user removed the leftover, then saved a file of theirs there), as a note of the
-// earlier version, which cannot tell its file from such a one, does. Neither a start nor
-// the next write to the target removes the file, nor changes it.
+// earlier version, which cannot tell its file from such a one, does, and as a note that
+// tells its file by name alone does where the file system keeps birth times. Neither a
+// start nor the next write to the target removes the file, nor changes it.
 TEST_F(NotedLeftoversTest, AFileThatIsNoLeftoverOfTheWritersStays) {
   const fw::FolderItem target = MakeFile("out.pdf", "old");
   const std::string temporaryName = dir.AbsolutePath() + "/.out.pdf.AbCdEfGhIj";
@@ -201,6 +205,12 @@ TEST_F(NotedLeftoversTest, AFileThatIsNoLeftoverOfTheWritersStays) {
        [&] {
          const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
          zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), killed + std::string("\0" "1", 2));
+         return killed;
+       }},
+      {"a leftover noted as if its file system kept no birth time, where it keeps one",
+       [&] {
+         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), zelvotest::NoteTextWithoutBirthTime(killed));
          return killed;
        }},
   };
@@ -332,6 +342,117 @@ TEST_F(NotedLeftoversTest, AStartDoesNotReachAFolderThatMayNotAnswer) {
   EXPECT_FALSE(fw::FolderItem(killed).Exists());
   EXPECT_EQ(notes.Items().size(), 1u);
   EXPECT_TRUE(notes.Child(zelvotest::NoteName(remote)).Exists());
+}
+
+// Notes of temporary files on a file system that keeps no birth time, as ext4 made with
+// small inodes or a network share: here ramfs, mounted in the test's folder.
+class LeftoversWithoutBirthTimeTest : public NotedLeftoversTest {
+ protected:
+  void SetUp() override {
+    NotedLeftoversTest::SetUp();
+    const std::string folder = dir.AbsolutePath() + "/ramfs";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser mounts a file system that keeps no birth time (ramfs)";
+    if (mount("ramfs", folder.c_str(), "ramfs", 0, "mode=0700") != 0)
+      GTEST_SKIP() << "ramfs cannot be mounted here: " << std::strerror(errno);
+    mounted = fw::FolderItem(folder);
+    struct statx file {};
+    const fw::FolderItem probe = MakeFile("ramfs/probe", "");
+    ASSERT_EQ(statx(AT_FDCWD, probe.AbsolutePath().c_str(), 0, STATX_BTIME, &file), 0);
+    ASSERT_EQ(unlink(probe.AbsolutePath().c_str()), 0);
+    if (file.stx_mask & STATX_BTIME) GTEST_SKIP() << "ramfs keeps birth times on this kernel";
+  }
+  void TearDown() override {
+    if (mounted.IsValid()) umount2(mounted.AbsolutePath().c_str(), MNT_DETACH);
+    NotedLeftoversTest::TearDown();
+  }
+  fw::FolderItem mounted;
+};
+
+// A save killed there leaves its temporary file, noted by its own random name: the next
+// save of the file removes it, and so does the next start.
+TEST_F(LeftoversWithoutBirthTimeTest, AKilledSavesTemporaryGoesWithTheNextSaveOrStart) {
+  const fw::FolderItem target = MakeFile("ramfs/doc.zlv", "old");
+  const struct {
+    const char* name;
+    std::function<int()> next;  // how many files it removed
+  } cases[] = {
+      {"the next save",
+       [&] {
+         fw::AtomicFile save(target);
+         const int removed = save.RemoveNotedTemporaries();
+         EXPECT_TRUE(save.Open() && save.Write("new") && save.Commit());
+         return removed;
+       }},
+      {"the next start", [] { return fw::RemoveNotedLeftovers(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string killed = zelvotest::KilledWriter(target, std::string(1 << 20, 'x'));
+    ASSERT_FALSE(killed.empty());
+    EXPECT_EQ(zelvotest::NotedPath(notes, killed), std::filesystem::canonical(killed).string());
+    EXPECT_EQ(c.next(), 1);
+    EXPECT_FALSE(fw::FolderItem(killed).Exists());
+    EXPECT_EQ(mounted.Items().size(), 1u) << "a temporary file stays";
+    EXPECT_TRUE(notes.Items().empty());
+  }
+}
+
+// What is no leftover of the writer's stays there, as anywhere: a write still going on,
+// the user's file put at a leftover's name, a file that a note names with a birth time
+// it has none of. Neither a start nor the next write to the target removes it.
+TEST_F(LeftoversWithoutBirthTimeTest, AFileThatIsNoLeftoverOfTheWritersStays) {
+  const fw::FolderItem target = MakeFile("ramfs/out.pdf", "old");
+  std::optional<fw::AtomicFile> going;
+  const struct {
+    const char* name;
+    std::function<std::string()> make;  // the file and its note; the file's path
+    bool noteStays;
+  } cases[] = {
+      {"a write still going on",
+       [&] {
+         going.emplace(target);
+         going->NoteUntilDone();
+         return going->Open() && going->Write("%PDF-1.4\n") ? going->TemporaryPath() : "";
+       },
+       true},
+      {"the user's file put at a leftover's name",
+       [&] {
+         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+         const fw::FolderItem mine = MakeFile("ramfs/mine", "%PDF-1.4\nthe user's");
+         return rename(mine.AbsolutePath().c_str(), killed.c_str()) == 0 ? killed : "";
+       },
+       false},
+      {"a leftover noted with a birth time",
+       [&] {
+         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), zelvotest::NoteText(killed, 0));
+         return killed;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.make();
+    ASSERT_FALSE(path.empty());
+    struct stat before, after;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+    if (lstat(path.c_str(), &after) != 0) {
+      ADD_FAILURE() << "the file went";
+      continue;
+    }
+    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    EXPECT_EQ(notes.Items().size(), c.noteStays ? 1u : 0u);
+    if (going) {
+      EXPECT_TRUE(going->Commit());
+      going.reset();
+    }
+    unlink(path.c_str());
+  }
+  EXPECT_EQ(Contents(target), "%PDF-1.4\n") << "the write going on was lost";
 }
 
 TEST(LinkRuleTest, ALinkInASharedFolderIsFollowedOnlyForItsOwnerOrTheFoldersOwner) {

@@ -70,8 +70,9 @@ inline std::vector<UsersFile> LookAlikes(const std::string& name, const std::str
 }
 
 // A note is named after its file's device and inode, and holds the file's path, a NUL,
-// and "born " with the file's birth time in nanoseconds. A note of the earlier version
-// held the path, and once a start had tried the file, a NUL and a count of starts.
+// and "born " with the file's birth time in nanoseconds, or "born none" where its file
+// system keeps no birth time. A note of the earlier version held the path, and once a
+// start had tried the file, a NUL and a count of starts.
 struct FileIdentity {
   std::uint64_t device = 0, inode = 0;
   std::int64_t born = 0;  // nanoseconds since the epoch
@@ -81,6 +82,9 @@ inline std::string NoteName(const FileIdentity& file) {
 }
 inline std::string NoteText(const std::string& path, std::int64_t born) {
   return path + '\0' + "born " + std::to_string(born);
+}
+inline std::string NoteTextWithoutBirthTime(const std::string& path) {
+  return path + '\0' + "born none";
 }
 // The file at `path` itself, a link not followed.
 inline FileIdentity IdentityOfPath(const std::string& path) {
