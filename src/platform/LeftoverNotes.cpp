@@ -44,6 +44,9 @@ constexpr size_t kLargestNote = PATH_MAX + 32;
 constexpr std::string_view kBorn = "born ";
 // In place of the birth time where the file system keeps none.
 constexpr std::string_view kNoBirthTime = "none";
+// In the notes folder beside the notes: the start's sweep holds it locked for as long as
+// it runs.
+constexpr char kSweepLock[] = "sweeping";
 
 // Each note is read or written whole while its folder is locked: a start's sweep runs in
 // a process of its own beside the program's writes. The lock is never held while a noted
@@ -258,7 +261,7 @@ std::vector<Planned> NotesToTry(const std::string& notes) {
   const NotesHeld held(notes.c_str());
   while (const dirent* entry = readdir(entries)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || name == kSweepLock) continue;
     if (plan.size() >= kNotesASweep) break;
     const std::string notePath = notes + "/" + name;
     NotedIdentity noted;
@@ -288,19 +291,40 @@ int DescriptorLimit() {
   return limit > 0 && limit < (1 << 20) ? static_cast<int>(limit) : (1 << 20);
 }
 
-// In the sweep's process: none of the program's descriptors stays open there, so that
-// nothing the program holds (its display connection, the socket later launches meet it
-// at, the lock that makes it the one program, a pipe a launcher reads to its end)
-// outlives the program. Nor does it keep the program's current folder busy.
-void LeaveTheProgramsDescriptors(int limit) {
-  if (close_range(0, ~0U, 0) != 0)
-    for (int fd = 0; fd < limit; ++fd) close(fd);
+// The lock of the start's sweep, locked; -1 while an earlier start's sweep still holds it
+// (or it cannot be made), and then no sweep starts, for sure.
+int TakeSweepLock(const std::string& notes) {
+  const std::string path = notes + "/" + kSweepLock;
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  int locked;
+  while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// In the sweep's process: none of the program's descriptors stays open there but the
+// sweep's lock, so that nothing the program holds (its display connection, the socket
+// later launches meet it at, the lock that makes it the one program, a pipe a launcher
+// reads to its end) outlives the program. Nor does it keep the program's current folder
+// busy. Whether the lock stays held.
+bool LeaveTheProgramsDescriptors(int limit, int lock) {
+  // Above the standard three, which are made anew.
+  const int held = lock > 2 ? lock : fcntl(lock, F_DUPFD, 3);
+  if (held < 0) return false;
+  const unsigned kept = static_cast<unsigned>(held);
+  if (close_range(0, kept - 1, 0) != 0 || close_range(kept + 1, ~0U, 0) != 0)
+    for (int fd = 0; fd < limit; ++fd)
+      if (fd != held) close(fd);
   // The standard three lead nowhere, so that no file the sweep opens takes their place.
   if (open("/dev/null", O_RDWR) == 0) {
     dup2(0, 1);
     dup2(0, 2);
   }
   (void)!chdir("/");
+  return true;
 }
 
 }  // namespace
@@ -365,17 +389,22 @@ int RemoveNotedLeftovers() {
 void StartRemovingNotedLeftovers() {
   if (!NotesFolder().IsValid()) return;
   const std::string notes = NotesFolder().AbsolutePath();
+  const int lock = TakeSweepLock(notes);
+  if (lock < 0) return;
   const std::vector<Planned> plan = NotesToTry(notes);
-  if (plan.empty()) return;
+  if (plan.empty()) {
+    close(lock);
+    return;
+  }
   const LeftoverNoteHook hook = TheLeftoverNoteHook();
   const int limit = DescriptorLimit();
   // Two forks: the sweep runs in the child of a process that ends at once, so the
   // program has nothing to wait for, now or as it ends, and a sweep that never returns
-  // is nobody's zombie.
+  // is nobody's zombie. The lock goes with the sweep's process: the program lets go of
+  // its own hold once the sweep has it.
   const pid_t middle = fork();
   if (middle == 0) {
-    if (fork() == 0) {
-      LeaveTheProgramsDescriptors(limit);
+    if (fork() == 0 && LeaveTheProgramsDescriptors(limit, lock)) {
       prctl(PR_SET_NAME, "zelvo-leftovers");
       Sweep(plan, notes, hook);
     }
@@ -384,6 +413,7 @@ void StartRemovingNotedLeftovers() {
   if (middle > 0)
     while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
     }
+  close(lock);
 }
 
 }  // namespace fw

@@ -35,6 +35,8 @@ void KeepLeftoverNotesIn(const FolderItem& folder);
 int RemoveNotedLeftovers();
 // The same for a start, in a process of its own that the program neither waits for nor
 // shares a descriptor with: whatever a noted folder does, the program ends when asked.
+// None starts while an earlier start's still runs: one that waits for good on a folder
+// that never answers would otherwise gain a twin with every start.
 void StartRemovingNotedLeftovers();
 
 // Called by every sweep for each note it tries, before the note's file is reached, in

@@ -344,6 +344,34 @@ TEST_F(NotedLeftoversTest, AStartDoesNotReachAFolderThatMayNotAnswer) {
   EXPECT_TRUE(notes.Child(zelvotest::NoteName(remote)).Exists());
 }
 
+// Only one start's sweep runs at a time: one that waits for good (on an overlay over a
+// FUSE folder that never answers, say) keeps every later start from adding another
+// beside it. Once it ends, a start sweeps again.
+TEST_F(NotedLeftoversTest, AStartSweepsOnlyWhenNoEarlierSweepStillRuns) {
+  // A print still going on keeps its note through every sweep.
+  fw::AtomicFile going(dir.Child("out.pdf"));
+  going.NoteUntilDone();
+  ASSERT_TRUE(going.Open());
+  zelvotest::AdoptedSweeps sweeps;
+  zelvotest::StalledSweep first(dir.AbsolutePath() + "/first");
+  fw::SetLeftoverNoteHook(first.Hook());
+  fw::StartRemovingNotedLeftovers();
+  ASSERT_TRUE(first.WaitUntilStalled()) << "no sweep started";
+  for (int start = 2; start <= 4; ++start) fw::StartRemovingNotedLeftovers();
+  ASSERT_EQ(sweeps.Adopted().size(), 1u) << "sweeps run side by side";
+  ASSERT_TRUE(first.ReleaseAndWait());
+  ASSERT_TRUE(sweeps.WaitUntilAllEnded());
+
+  zelvotest::StalledSweep next(dir.AbsolutePath() + "/next");
+  fw::SetLeftoverNoteHook(next.Hook());
+  fw::StartRemovingNotedLeftovers();
+  EXPECT_TRUE(next.WaitUntilStalled()) << "the sweep that ended still kept the next from starting";
+  EXPECT_TRUE(next.ReleaseAndWait());
+  EXPECT_TRUE(sweeps.WaitUntilAllEnded());
+  EXPECT_TRUE(fw::FolderItem(going.TemporaryPath()).Exists());
+  EXPECT_TRUE(going.Commit());
+}
+
 // Notes of temporary files on a file system that keeps no birth time, as ext4 made with
 // small inodes or a network share: here ramfs, mounted in the test's folder.
 class LeftoversWithoutBirthTimeTest : public NotedLeftoversTest {

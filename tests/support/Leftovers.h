@@ -2,20 +2,26 @@
 // What writes leave behind, and what must stay. Writes that a kill ends half-way, as
 // the user's kill of a print or a crash does: the work runs in a child process, which
 // is killed where the work calls `die`. Whatever the work left stays, held by nobody.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -168,6 +174,68 @@ class StalledSweep {
  private:
   std::string fifo_;
   int writer_ = -1;
+};
+
+// The processes that starts leave behind them, their sweeps: the sweep's parent ends at
+// once, so the test takes in its process's orphans (as a child subreaper does) and sees
+// each sweep as a child of its own, whatever it ran or names itself yet. What is still
+// running at the end is killed.
+class AdoptedSweeps {
+ public:
+  AdoptedSweeps() : before_(Children()) { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~AdoptedSweeps() {
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    for (pid_t pid : Adopted()) kill(pid, SIGKILL);
+    WaitUntilAllEnded();
+  }
+  AdoptedSweeps(const AdoptedSweeps&) = delete;
+  AdoptedSweeps& operator=(const AdoptedSweeps&) = delete;
+
+  // The children taken in since, ended or not, until they are waited for.
+  std::vector<pid_t> Adopted() const {
+    std::vector<pid_t> adopted;
+    for (pid_t pid : Children())
+      if (std::find(before_.begin(), before_.end(), pid) == before_.end()) adopted.push_back(pid);
+    return adopted;
+  }
+  // Waits for every one of them, a minute at most; whether all ended.
+  bool WaitUntilAllEnded() const {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+      std::vector<pid_t> running = Adopted();
+      running.erase(std::remove_if(running.begin(), running.end(),
+                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }),
+                    running.end());
+      if (running.empty()) return true;
+      if (std::chrono::steady_clock::now() > bound) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+ private:
+  // From every process's status line: its parent is the fourth field, the first after
+  // the name in parentheses, which may hold anything.
+  static std::vector<pid_t> Children() {
+    std::vector<pid_t> children;
+    DIR* processes = opendir("/proc");
+    if (!processes) return children;
+    while (const dirent* entry = readdir(processes)) {
+      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+      if (pid <= 0) continue;
+      std::string line;
+      std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), line);
+      const size_t named = line.rfind(')');
+      if (named == std::string::npos) continue;
+      std::istringstream rest(line.substr(named + 1));
+      std::string state;
+      pid_t parent = 0;
+      if (rest >> state >> parent && parent == getpid()) children.push_back(pid);
+    }
+    closedir(processes);
+    return children;
+  }
+
+  std::vector<pid_t> before_;
 };
 
 }  // namespace zelvotest
