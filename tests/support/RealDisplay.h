@@ -17,9 +17,16 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <gtest/gtest.h>
 
@@ -49,13 +56,39 @@ inline testing::AssertionResult RunTool(const QString& program, const QStringLis
 inline testing::AssertionResult Xdotool(const QStringList& arguments) { return RunTool("xdotool", arguments); }
 
 // What a program prints, run without blocking the event loop; empty when it did not run.
+// One that did not end in time is named on the test's output: the step that asked it
+// saw nothing, and would not say why.
 inline QString ToolOutput(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
   if (!process.waitForStarted(kRealStepMs) ||
-      !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs))
+      !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kRealStepMs)) {
+    std::fprintf(stderr, "%s did not run to its end within %d ms\n", (program + " " + arguments.join(' ')).toUtf8().constData(),
+                 kRealStepMs);
     return {};
+  }
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The X server's reply to a request sent on `c`, waited for a step at most (the event
+// loop waits too, as it would for a reply waited for by libxcb). Null when the server
+// answered with an error, and, with a failure that names the request, when it did not
+// answer.
+template <class Reply>
+Reply* ReplyWithin(xcb_connection_t* c, unsigned sequence, const std::string& request) {
+  xcb_flush(c);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRealStepMs);
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  while (!xcb_poll_for_reply(c, sequence, &reply, &error)) {
+    if (std::chrono::steady_clock::now() >= until) {
+      ADD_FAILURE() << "the X server did not answer " << request << " within " << kRealStepMs << " ms";
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::free(error);
+  return static_cast<Reply*>(reply);
 }
 
 // Where X has a top-level window's own area (inside the window manager's frame) on the
