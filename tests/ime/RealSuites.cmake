@@ -18,10 +18,12 @@ string(REGEX MATCHALL "(^|\n)Real[^ \n]*\\." suites "${listing}")
 # The runner stops the suite a minute before ctest would, so that its output says where
 # it hung.
 math(EXPR cap "${LIMIT} - 60")
-# Where windows come up is the window manager's to say: the suites of launched and started
-# windows run under a second one as well. The suite of a display server whose clock has
+# Where windows come up, and which of them has the keyboard, is the window manager's to
+# say: the suites of launched and started windows, and of keys typed while windows come
+# and go, run under a second one as well. The suite of a display server whose clock has
 # passed half its span runs only in the time namespace the runner makes for it.
-set(second_manager RealLaunch RealClockPastHalf)
+set(second_manager RealLaunch RealClockPastHalf RealStart/RealFirstStart RealStart/RealLaterStart
+  RealStartupNotification RealKeysAndWindows RealMinimisedDocument/RealMinimisedDocument)
 set(content "")
 function(add_suite name suite)
   set(environment "ZELVO_REAL_CAP=${cap}" ${ARGN})
