@@ -111,6 +111,31 @@ class NotedLeftoversTest : public AtomicFileTest {
     fw::SetLeftoverNoteHook(nullptr);
     AtomicFileTest::TearDown();
   }
+  // A killed writer's temporary file, its note written anew from its path as `text` has it.
+  std::string KilledAndNotedAs(const fw::FolderItem& target,
+                               const std::function<std::string(const std::string&)>& text) {
+    const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
+    zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), text(killed));
+    return killed;
+  }
+  // Neither a start nor the next write to the target removes the file at `path`, nor
+  // changes it. Whether it stays.
+  bool NeitherRemoves(const fw::FolderItem& target, const std::string& path) {
+    struct stat before, after;
+    if (lstat(path.c_str(), &before) != 0) {
+      ADD_FAILURE() << "no file at " << path;
+      return false;
+    }
+    EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
+    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
+    if (lstat(path.c_str(), &after) != 0) {
+      ADD_FAILURE() << "the file went";
+      return false;
+    }
+    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode && after.st_size == before.st_size &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    return true;
+  }
   fw::FolderItem notes;
 };
 
@@ -203,30 +228,15 @@ TEST_F(NotedLeftoversTest, AFileThatIsNoLeftoverOfTheWritersStays) {
        [&] { return noted(MakeFile(".out.pdf.AbCdEfGhIj", "%PDF-1.4\nthe user's").AbsolutePath(), 1); }},
       {"a leftover noted by the earlier version, tried at one start",
        [&] {
-         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
-         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), killed + std::string("\0" "1", 2));
-         return killed;
+         return KilledAndNotedAs(target, [](const std::string& path) { return path + std::string("\0" "1", 2); });
        }},
       {"a leftover noted as if its file system kept no birth time, where it keeps one",
-       [&] {
-         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
-         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), zelvotest::NoteTextWithoutBirthTime(killed));
-         return killed;
-       }},
+       [&] { return KilledAndNotedAs(target, zelvotest::NoteTextWithoutBirthTime); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = c.make();
-    struct stat before, after;
-    ASSERT_EQ(lstat(path.c_str(), &before), 0);
-    EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
-    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
-    if (lstat(path.c_str(), &after) != 0) {
-      ADD_FAILURE() << "the file went";
-      continue;
-    }
-    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode && after.st_size == before.st_size &&
-                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    if (!NeitherRemoves(target, path)) continue;
     EXPECT_TRUE(notes.Items().empty()) << "a note that names no leftover stays";
     ASSERT_EQ(unlink(path.c_str()), 0);
   }
@@ -452,27 +462,13 @@ TEST_F(LeftoversWithoutBirthTimeTest, AFileThatIsNoLeftoverOfTheWritersStays) {
        },
        false},
       {"a leftover noted with a birth time",
-       [&] {
-         const std::string killed = zelvotest::KilledWriter(target, "%PDF-1.4\n");
-         zelvotest::WriteNote(notes, zelvotest::IdentityOfPath(killed), zelvotest::NoteText(killed, 0));
-         return killed;
-       },
+       [&] { return KilledAndNotedAs(target, [](const std::string& path) { return zelvotest::NoteText(path, 0); }); },
        false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = c.make();
-    ASSERT_FALSE(path.empty());
-    struct stat before, after;
-    ASSERT_EQ(lstat(path.c_str(), &before), 0);
-    EXPECT_EQ(fw::AtomicFile(target).RemoveNotedTemporaries(), 0);
-    EXPECT_EQ(fw::RemoveNotedLeftovers(), 0);
-    if (lstat(path.c_str(), &after) != 0) {
-      ADD_FAILURE() << "the file went";
-      continue;
-    }
-    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
-                after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    if (!NeitherRemoves(target, path)) continue;
     EXPECT_EQ(notes.Items().size(), c.noteStays ? 1u : 0u);
     if (going) {
       EXPECT_TRUE(going->Commit());
