@@ -12,6 +12,7 @@
 #include "history/UndoLeftovers.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderItem.h"
+#include "platform/KeyCodes.h"
 #include "platform/Launch.h"
 #include "platform/Settle.h"
 #include "platform/SingleInstance.h"
@@ -67,15 +68,17 @@ class HandedDocuments {
   // The launch goes with each of its documents, and ends its start-up sequence once
   // the last of them has opened.
   void Add(const std::vector<std::string>& documents, const std::shared_ptr<fw::Launch>& launch) {
-    for (const std::string& path : documents) queue_.push_back({path, launch});
+    for (const std::string& path : documents) queue_.push_back({path, launch, false});
     Schedule();
   }
 
   // Nothing opens before the program is open: a launch handed over while it starts
-  // (under its first-run message, say) comes after the program's own launch.
+  // (under its first-run message, say) comes after the program's own launch, which
+  // began as this process did.
   void Start(const std::vector<std::string>& own) {
-    const auto launch = std::make_shared<fw::Launch>(fw::Launch::OwnStartupId());
-    for (auto it = own.rbegin(); it != own.rend(); ++it) queue_.push_front({*it, launch});
+    const auto launch = std::make_shared<fw::Launch>(fw::Launch::OwnStartupId(), fw::Launch::Began());
+    for (auto it = own.rbegin(); it != own.rend(); ++it) queue_.push_front({*it, launch, true});
+    ownLeft_ = own.size();
     started_ = true;
     if (own.empty()) app_.DefaultWindowFollowDocuments();
     Schedule();
@@ -124,8 +127,9 @@ class HandedDocuments {
         app_.MenuCheckDoc(front->pNo);
     }
     opening_ = false;
-    // None of the start's own documents may have opened (a damaged file, say).
-    app_.DefaultWindowFollowDocuments();
+    // None of the start's own documents may have opened (a damaged file, say): the
+    // window that holds the menus then shows, once every one of them was tried.
+    if (next.own && --ownLeft_ == 0) app_.DefaultWindowFollowDocuments();
     Schedule();
   }
 
@@ -134,8 +138,10 @@ class HandedDocuments {
   struct Handed {
     std::string path;
     std::shared_ptr<fw::Launch> launch;
+    bool own;  // one of the start's own documents
   };
   std::deque<Handed> queue_;
+  size_t ownLeft_ = 0;  // the start's own documents still to be tried
   bool started_ = false;
   bool scheduled_ = false;  // the next open waits for its turn
   bool opening_ = false;
@@ -150,6 +156,9 @@ std::unique_ptr<class App> StartApplication(bool documentsToCome) {
   RemoveEndedRunsUndoFolders();
   fw::KeepLeftoverNotesIn(fw::SpecialFolder::State().Child("Zelvo").Child("leftovers"));
   auto app = std::make_unique<class App>();
+  // From the first window on, for a message answered as the program starts counts in
+  // where its documents come up, as the window manager counts it.
+  fw::Keyboard::Track();
   app->SetMenuBar(BuildMenuBar1());
   ApplicationAddMenuHandlers();
   app->CreateDefaultWindow(documentsToCome);
@@ -196,7 +205,11 @@ int RunApplication(int argc, char** argv, fw::SingleInstance& instance) {
   // When this launch began, for the running program to place its documents by: letters
   // the user typed there since came after it, though the hand-off comes in later.
   const uint32_t began = fw::Launch::Began();
-  switch (instance.HandOff(documents, fw::Launch::OwnStartupId(), began)) {
+  const fw::HandOffResult handed = instance.HandOff(documents, fw::Launch::OwnStartupId(), began);
+  // The running program ends the launcher's sequence where the id went with the
+  // documents; this launch ends it otherwise, as it ends.
+  if (instance.CarriedStartupId()) fw::Launch::OwnStartupIdHandedOver();
+  switch (handed) {
     case fw::HandOffResult::Taken:
       return 0;
     case fw::HandOffResult::Refused:

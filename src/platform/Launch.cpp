@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -16,20 +17,17 @@ namespace fw {
 
 namespace {
 
-// Far longer than any launcher's id, yet a bound on what the environment makes the
-// program send.
-constexpr size_t kMaxOwnStartupIdBytes = 4096;
-
 // The start-up message and the window's property carry any UTF-8 value, the message
 // quoting it where it must; bytes that are not UTF-8 are no launcher's id, and are
 // taken for none rather than sent on.
 std::string Sound(std::string_view id) {
-  return id.size() <= kMaxOwnStartupIdBytes && IsValidUtf8(id) ? std::string(id) : "";
+  return id.size() <= kMaxStartupIdBytes && IsValidUtf8(id) ? std::string(id) : "";
 }
 
 struct OwnLaunch {
   std::string id;
   bool ended = false;  // a launch of this process ended its sequence
+  bool handedOver = false;  // the running program took it, and ends the sequence
 };
 
 OwnLaunch& Own() {
@@ -46,8 +44,12 @@ std::shared_ptr<Launch>& Shown() {
 
 Launch::Launch(std::string startupId, uint32_t began) : startupId_(Sound(startupId)) {
   time_ = qt::TimeOfStartupId(startupId_);
+  const uint32_t now = qt::ServerTime();
+  // A launcher that timed its id by another clock than the display server's, or so long
+  // ago that the server's clock no longer tells, gave no time of the user's launch.
+  if (time_ && now && qt::After(time_, now)) time_ = 0;
   if (!time_) time_ = began;
-  if (!time_) time_ = qt::ServerTime();
+  if (!time_) time_ = now;
 }
 
 uint32_t Launch::Began() {
@@ -81,7 +83,10 @@ uint32_t Launch::Began() {
 
 void Launch::AfterInputSoFar(std::function<void()> then) { qt::AfterInputSoFar(std::move(then)); }
 
-Launch::~Launch() {
+Launch::~Launch() { End(); }
+
+void Launch::End() {
+  if (std::exchange(ended_, true)) return;
   if (!startupId_.empty() && startupId_ == Own().id) Own().ended = true;
   qt::EndStartup(startupId_);
 }
@@ -101,10 +106,13 @@ const std::string& Launch::OwnStartupId() { return Own().id; }
 
 void Launch::OwnStartupIdToFirstWindow() { qt::SetStartupIdOfNextWindow(Own().id); }
 
+void Launch::OwnStartupIdHandedOver() { Own().handedOver = true; }
+
 void Launch::EndStartupsLeft() {
-  // The running program took the documents without the id: only this process can end
-  // the sequence. A first start ended its own as it showed its documents.
-  if (Own().id.size() > kMaxStartupIdBytes && !Own().ended) {
+  // The running program took the documents without the id (a build before this one),
+  // or took none: only this process can end the sequence. A first start ended its own
+  // as it showed its documents.
+  if (!Own().handedOver && !Own().ended) {
     Own().ended = true;
     qt::EndStartup(Own().id);
   }

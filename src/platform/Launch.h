@@ -16,13 +16,17 @@ namespace fw {
 class Launch {
  public:
   // Its time is the one in the start-up id where the launcher gave one
-  // (DESKTOP_STARTUP_ID), else `began` (when the launching process started, on the
-  // display server's clock), else the display server's time now, as it comes in. The id
-  // is kept byte for byte; one that is not UTF-8 is taken for none.
+  // (DESKTOP_STARTUP_ID) and it lies in the past of the display server's clock, else
+  // `began` (when the launching process started, on that clock), else the display
+  // server's time now, as it comes in. The id is kept byte for byte; one that is not
+  // UTF-8 is taken for none.
   explicit Launch(std::string startupId = "", uint32_t began = 0);
   // Ends the launcher's start-up sequence (its busy feedback) once the launch's
   // documents are shown and on screen, or at once when none opens.
   ~Launch();
+  // Ends it now, once: a window of the launch is on screen (a message about one of its
+  // documents, say) while the rest is still to come.
+  void End();
   Launch(const Launch&) = delete;
   Launch& operator=(const Launch&) = delete;
 
@@ -41,9 +45,12 @@ class Launch {
   // menus, answers the program's own launch, as the toolkit's first window did; the
   // launch's documents answer it too as they open.
   static void OwnStartupIdToFirstWindow();
+  // The running program took this process's documents with its start-up id: it ends
+  // the sequence once their window is on screen, and this process must not end it
+  // sooner.
+  static void OwnStartupIdHandedOver();
   // As the program ends: ends the sequences still waiting for their windows, and the
-  // program's own where its id was too long to go to the running program with the
-  // documents.
+  // program's own unless a launch here ended it or the running program took it.
   static void EndStartupsLeft();
   // When this process began, as the kernel recorded it, on the display server's clock:
   // the moment of the user's launch, however long the program took to start. 0 where
@@ -57,6 +64,7 @@ class Launch {
  private:
   std::string startupId_;
   uint32_t time_ = 0;
+  bool ended_ = false;
 };
 
 // While one lives, the windows shown come up for that launch.
