@@ -9,19 +9,24 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include "app/FindWin.h"
 #include "app/Startup.h"
 #include "ime/RealImeScene.h"
+#include "platform/KeyCodes.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/UserInput.h"
 #include "support/ProgramProcess.h"
 #include "support/RealDisplay.h"
 
@@ -85,6 +90,33 @@ class OtherProgramWindow {
   xcb_window_t window_;
 };
 
+// Whether the windows stand in this order, bottom first, among all the window manager's.
+testing::AssertionResult StackedInOrder(const QStringList& ids) {
+  QStringList order;
+  const bool stacked = QTest::qWaitFor(
+      [&] {
+        order = Stacking();
+        qsizetype last = -1;
+        for (const QString& id : ids) {
+          const qsizetype at = order.indexOf(id);
+          if (at <= last) return false;
+          last = at;
+        }
+        return true;
+      },
+      kStepMs);
+  if (stacked) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "stacking, bottom first: " << order.join(' ').toStdString()
+                                     << "; expected in this order: " << ids.join(' ').toStdString();
+}
+
+// The message box up in the program, once it is; null when none comes.
+QWidget* MessageBoxShown() {
+  QWidget* box = nullptr;
+  (void)QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) && box->isVisible(); }, kStepMs);
+  return box;
+}
+
 bool WantsAttention(QWidget* top) {
   return zelvotest::ToolOutput("xprop", {"-id", Id(top), "_NET_WM_STATE"}).contains("DEMANDS_ATTENTION");
 }
@@ -106,8 +138,9 @@ class RealLaunch : public realime::LaunchScene {
 
   // The program started again with a document, as from a terminal: it hands the document
   // to the one running here and ends.
-  std::unique_ptr<zelvotest::ProgramProcess> Launch(const std::string& document) {
+  std::unique_ptr<zelvotest::ProgramProcess> Launch(const std::string& document, const std::string& startupId = "") {
     auto launch = std::make_unique<zelvotest::ProgramProcess>(home_);
+    if (!startupId.empty()) launch->Set("DESKTOP_STARTUP_ID", QString::fromStdString(startupId));
     EXPECT_TRUE(launch->Start({QString::fromStdString(document)}));
     return launch;
   }
@@ -296,6 +329,197 @@ void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise) {
   ASSERT_NO_FATAL_FAILURE(test.Type("xyz"));
   ASSERT_NO_FATAL_FAILURE(test.ExpectBehind(open, "1,1abcdefghijklmnopxyz", other));
   EXPECT_EQ(test.Shell().pWcnt, before) << "the open document opened again";
+}
+
+// The user typed here, then went on in another program and launches a document from
+// there, its start-up id older than their last key here (a terminal keeps the id of its
+// own launch for every command). No window of the program has the keyboard: none is
+// raised over the program the user works in; the window manager places the document.
+TEST_F(RealLaunch, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOfOurs) {
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
+  const uint32_t before = fw::qt::ServerTime();
+  ASSERT_NE(before, 0u);
+  ASSERT_NO_FATAL_FAILURE(Type("ab"));
+  QWidget* top = fw::qt::WidgetOf(W());
+  // Clear of the document, which stands over that window.
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", other_->Id(), "850", "650", "click", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !top->isActiveWindow(); }, kStepMs)) << zelvotest::KeyboardState();
+  ASSERT_TRUE(StackedInOrder({Id(top), other_->Id()}));
+  const auto launch = Launch(path_, "stale-" + std::to_string(getpid()) + "_TIME" + std::to_string(before));
+  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
+  ListWin* launched = Opened();
+  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+  QWidget* launchedTop = fw::qt::WidgetOf(*launched);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(launchedTop); }, kStepMs))
+      << zelvotest::WindowState(launchedTop);
+  // A raise the program asked for would follow the document's mapping closely.
+  QElapsedTimer watched;
+  watched.start();
+  while (watched.elapsed() < 1500) {
+    const QStringList order = Stacking();
+    ASSERT_LT(order.indexOf(Id(top)), order.indexOf(other_->Id()))
+        << "the document typed in earlier came over the other program's window; stacking, bottom first: "
+        << order.join(' ').toStdString();
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "", "1,1ab");
+}
+
+// The user types in the find window when a launch comes in: the launched document stands
+// below the document searched, and the search goes on in that document.
+TEST_F(RealLaunch, ALaunchTypedPastInTheFindWindowStandsBelowTheDocumentSearched) {
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
+  Grid().SetCell(2, 2, "alpha");
+  ASSERT_TRUE(Xdotool({"key", "ctrl+f"}));
+  findShown_ = true;
+  class FindWin& find = FindWin();
+  QWidget* findTop = fw::qt::WidgetOf(find);
+  ASSERT_TRUE(zelvotest::WindowManaged(findTop));
+  QWidget* field = static_cast<fw::Control&>(find.EditField1).Peer();
+  ASSERT_TRUE(zelvotest::KeyboardIn(field));
+  const auto launch = Launch(path_);
+  const QString letters = "zzzzzzzzzzzz";
+  ASSERT_TRUE(Xdotool({"type", "--delay", "150", letters}));
+  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
+  ListWin* launched = Opened();
+  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+  QWidget* launchedTop = fw::qt::WidgetOf(*launched);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(launchedTop); }, kStepMs))
+      << zelvotest::WindowState(launchedTop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == letters.toStdString(); }, kStepMs))
+      << "the find field holds \"" << find.EditField1.Text() << "\"";
+  EXPECT_TRUE(StackedInOrder({other_->Id(), Id(launchedTop), Id(fw::qt::WidgetOf(W())), Id(findTop)}));
+  EXPECT_EQ(zelvotest::ActiveWindow(), findTop->winId()) << "the window manager gave the keyboard elsewhere";
+  ASSERT_TRUE(Xdotool({"key", "ctrl+a"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "alpha"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return EditingAt(2, 2); }, kStepMs))
+      << "the search did not open the cell in the document searched: editing " << Editing(W()) << "; the launched "
+      << Editing(*launched) << "; " << zelvotest::KeyboardState();
+  EXPECT_EQ(launched->ListBox1->ActiveCell(), nullptr);
+}
+
+// A launch typed past whose document cannot be opened: its message comes up without the
+// keyboard, and the keys the user goes on typing do not answer it unread. Given the
+// keyboard, it answers.
+TEST_F(RealLaunch, AMessageOfALaunchTypedPastTakesNoKeyTypedElsewhere) {
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
+  QWidget* top = fw::qt::WidgetOf(W());
+  bool answered = false;
+  std::string seen;
+  zelvotest::Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    QTimer::singleShot(0, [&] {
+      QWidget* box = MessageBoxShown();
+      if (!box) return;
+      if (!QTest::qWaitFor([&] { return zelvotest::Framed(box); }, kStepMs)) {
+        seen = "the message was never framed: " + zelvotest::WindowState(box);
+        return;
+      }
+      if (zelvotest::ActiveWindow() != top->winId()) seen += "the keyboard left the document typed in; ";
+      Xdotool({"key", "Return", "space", "x"});
+      if (!zelvotest::KeysHandled()) seen += "the keys never came back; ";
+      if (!box->isVisible()) {
+        seen += "a key typed at the document answered the message";
+        return;
+      }
+      if (!zelvotest::FocusTopLevel(box)) seen += "the message never took the keyboard; ";
+      Xdotool({"key", "Return"});
+      answered = QTest::qWaitFor([&] { return !box->isVisible(); }, kStepMs);
+    });
+    d.RunReal();
+    d.answered = true;
+  });
+  const auto launch = Launch(Saved("nosuch.zlv"));
+  launch->Stop();
+  ASSERT_NO_FATAL_FAILURE(Type("abc"));
+  launch->Continue();
+  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Dialogs().Pending() == 0 && !QApplication::activeModalWidget(); },
+                              kStepMs))
+      << "the message never came, or stayed: " << seen;
+  EXPECT_EQ(seen, "");
+  EXPECT_TRUE(answered) << "Return did not answer the message that had the keyboard";
+  EXPECT_EQ(Shell().pWcnt, windows_) << "a window opened for a document that is not there";
+}
+
+// A window shown while the window manager has yet to map it, then hidden again: it never
+// takes the keyboard, though the window manager maps it meanwhile; the keys go on to the
+// document typed in.
+TEST_F(RealLaunch, AWindowHiddenBeforeItIsMappedNeverTakesTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  fw::Window passing(fw::WindowKind::Document);
+  passing.SetTitle("passing");
+  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
+  passing.Show();
+  passing.Hide();
+  LetWindowManagerGo();
+  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
+  QWidget* top = fw::qt::WidgetOf(W());
+  EXPECT_TRUE(top->isActiveWindow()) << zelvotest::KeyboardState();
+  EXPECT_EQ(zelvotest::ActiveWindow(), top->winId()) << "the window manager gave the keyboard elsewhere";
+  EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "", "1,1xyz");
+}
+
+// A step that waits for the input so far goes on once the X server has handed the program
+// everything sent before it, though that takes long (another program holds the server),
+// and no later than its bound when the server holds it up longer still.
+class HeldServer {
+ public:
+  explicit HeldServer(std::chrono::milliseconds heldFor) {
+    thread_ = std::thread([this, heldFor] {
+      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+      xcb_grab_server(c);
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      held_ = true;
+      std::this_thread::sleep_for(heldFor);
+      releasing_ = true;
+      xcb_ungrab_server(c);
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      xcb_disconnect(c);
+      released_ = true;
+    });
+  }
+  ~HeldServer() { thread_.join(); }
+  bool Held() const { return held_; }
+  // From the moment the server is let go, whether it has taken that in yet or not.
+  bool Releasing() const { return releasing_; }
+  bool Released() const { return released_; }
+
+ private:
+  std::atomic<bool> held_{false}, releasing_{false}, released_{false};
+  std::thread thread_;
+};
+
+TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBound) {
+  // Nothing on screen: the toolkit waits for the server as it paints (a caret blinking).
+  fw::Keyboard::Track();
+  QWidget unshown;
+  (void)unshown.winId();
+  const struct {
+    const char* what;
+    std::chrono::milliseconds held;
+    bool beforeRelease;  // whether the step goes on while the server is still held
+  } cases[] = {{"held for a second", std::chrono::milliseconds(1000), false},
+               {"held far beyond the bound", std::chrono::milliseconds(7000), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeldServer server(c.held);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Held(); }, kStepMs));
+    QElapsedTimer since;
+    since.start();
+    bool went = false, releasedFirst = false;
+    qint64 after = 0;
+    fw::qt::AfterInputSoFar([&] {
+      went = true;
+      after = since.elapsed();
+      releasedFirst = server.Releasing();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return went; }, kStepMs)) << "the step never went on";
+    EXPECT_EQ(releasedFirst, !c.beforeRelease) << "the step went on after " << after << " ms";
+    // The bound is a couple of seconds: far sooner than the long hold ends, not at once.
+    if (c.beforeRelease) EXPECT_GE(after, 1500) << "the step did not wait for the server";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Released(); }, kStepMs));
+  }
 }
 
 }  // namespace
