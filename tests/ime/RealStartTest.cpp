@@ -5,13 +5,20 @@
 // while no document is open) must not keep the keyboard once it is gone. These tests
 // need the X server, openbox and ibus that tests/ime/run-ime-tests.sh prepares.
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <xcb/xcb.h>
 
 #include "platform/FileStamp.h"
 #include "platform/FolderItem.h"
@@ -171,5 +178,149 @@ TEST_F(RealClockPastHalf, TheFirstDocumentComesUpInFrontWithTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(FirstKeyActs({"QuitAfter1s", 1, FirstKey::Quit}));
   EXPECT_EQ(kill(realime::WindowManager(), 0), 0) << "the window manager is gone";
 }
+
+// The windows the window manager has taken on since it was made, each as it was first
+// listed: its title and whether it is a dialog.
+class ManagedWindows : public QObject {
+ public:
+  ManagedWindows() : c_(xcb_connect(nullptr, nullptr)) {
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    list_ = Atom("_NET_CLIENT_LIST");
+    Look();
+    poll_.callOnTimeout([this] {
+      bool changed = false;
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        changed = changed || ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                              reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == list_);
+        std::free(e);
+      }
+      if (changed) Look();
+    });
+    poll_.start(10);
+  }
+  ~ManagedWindows() override { xcb_disconnect(c_); }
+
+  struct Seen {
+    uint32_t window;
+    std::string title;
+    bool dialog;
+  };
+  // The first dialog listed, once one is; 0 when none comes within the step's time.
+  unsigned long Dialog() {
+    unsigned long found = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (const Seen& w : seen_)
+            if (w.dialog) found = w.window;
+          return found != 0;
+        },
+        zelvotest::kRealStepMs);
+    return found;
+  }
+  const std::vector<Seen>& All() const { return seen_; }
+  std::string Said() const {
+    std::string all;
+    for (const Seen& w : seen_) all += " [" + w.title + (w.dialog ? ", a dialog]" : "]");
+    return all;
+  }
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : 0;
+    std::free(r);
+    return atom;
+  }
+  std::vector<uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, type, 0, 1024), nullptr);
+    std::vector<uint32_t> values;
+    if (r && r->format == 32) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+      values.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return values;
+  }
+  void Look() {
+    for (const uint32_t window : Values(root_, list_, XCB_ATOM_WINDOW)) {
+      if (std::find(known_.begin(), known_.end(), window) != known_.end()) continue;
+      known_.push_back(window);
+      xcb_get_property_reply_t* r = xcb_get_property_reply(
+          c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr);
+      std::string title = r ? std::string(static_cast<const char*>(xcb_get_property_value(r)),
+                                          xcb_get_property_value_length(r))
+                            : "";
+      std::free(r);
+      const std::vector<uint32_t> types = Values(window, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+      const bool dialog = std::find(types.begin(), types.end(), Atom("_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
+      seen_.push_back({window, title, dialog});
+    }
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t list_ = 0;
+  std::vector<uint32_t> known_;
+  std::vector<Seen> seen_;
+  QTimer poll_;
+};
+
+// A start from a file manager whose first window is a message: the preferences folder
+// left without its file (a first start ended by a crash), or a document named first that
+// cannot be opened. The user answers it a moment later; the document then has the
+// keyboard, whatever the window manager's rules of time, and a window holding the menus
+// never comes up in between.
+struct MessageFirstCase {
+  const char* name;
+  bool noPreferences;
+  const char* firstDocument;  // "" for none; "damaged" for a file of random bytes
+};
+
+void PrintTo(const MessageFirstCase& c, std::ostream* out) { *out << c.name; }
+
+class RealStartWithMessage : public StartFixture, public testing::WithParamInterface<MessageFirstCase> {};
+
+TEST_P(RealStartWithMessage, TheDocumentHasTheKeyboardOnceTheMessageIsAnswered) {
+  const MessageFirstCase& c = GetParam();
+  const std::string home = folder_.AbsolutePath() + "/home";
+  if (c.noPreferences) ASSERT_EQ(mkdir((home + "/config/Zelvo初期設定").c_str(), 0700), 0);
+  QStringList arguments;
+  if (std::string(c.firstDocument) == "damaged") {
+    const std::string damaged = folder_.AbsolutePath() + "/damaged.zlv";
+    std::ofstream(damaged) << "zelvo\x07\x01 not a list document";
+    arguments << QString::fromStdString(damaged);
+  } else if (*c.firstDocument) {
+    arguments << QString::fromStdString(folder_.AbsolutePath() + "/" + c.firstDocument);
+  }
+  arguments << QString::fromStdString(document_);
+  const uint32_t now = fw::qt::ServerTime();
+  ASSERT_NE(now, 0u);
+  program_->Set("DESKTOP_STARTUP_ID", QString::fromStdString("fm-" + std::to_string(getpid()) + "_TIME" +
+                                                               std::to_string(now)));
+  ManagedWindows managed;
+  ASSERT_TRUE(program_->Start(arguments));
+  const unsigned long message = managed.Dialog();
+  ASSERT_NE(message, 0u) << "no message came:" << managed.Said();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::ActiveWindow() == message; }, zelvotest::kRealStepMs))
+      << "the message never had the keyboard";
+  QTest::qWait(2000);
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  window_ = zelvotest::ShownWindowTitled("a.zlv");
+  ASSERT_NE(window_, 0u) << "the document never showed";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zelvotest::ActiveWindow() == window_; }, zelvotest::kRealStepMs))
+      << "the window manager never gave the document the keyboard: it gave it to " << zelvotest::ActiveWindow();
+  for (const ManagedWindows::Seen& w : managed.All())
+    EXPECT_FALSE(w.title == "Zelvo" && !w.dialog) << "the window holding the menus came up:" << managed.Said();
+  ASSERT_NO_FATAL_FAILURE(FirstKeyActs({"Quit", 0, FirstKey::Quit}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealStart, RealStartWithMessage,
+                         testing::Values(MessageFirstCase{"NoPreferencesFile", true, ""},
+                                         MessageFirstCase{"DamagedFirst", false, "damaged"},
+                                         MessageFirstCase{"MissingFirst", false, "missing.zlv"}),
+                         [](const testing::TestParamInfo<MessageFirstCase>& info) { return info.param.name; });
 
 }  // namespace
