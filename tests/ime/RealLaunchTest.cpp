@@ -162,6 +162,15 @@ class RealLaunch : public realime::LaunchScene {
     return &Doc(Shell().pWcnt - 1);
   }
 
+  // The document the launch opened, once the window manager has framed it.
+  void OpenedOnScreen(zelvotest::ProgramProcess& launch, ListWin*& launched) {
+    ASSERT_NO_FATAL_FAILURE(Finished(launch));
+    launched = Opened();
+    ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+    QWidget* top = fw::qt::WidgetOf(*launched);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(top); }, kStepMs)) << zelvotest::WindowState(top);
+  }
+
   // A launch's end, the event loop running meanwhile: the program answers it there.
   static void Finished(zelvotest::ProgramProcess& launch) {
     ASSERT_TRUE(launch.Ended()) << "the launch never handed its document over";
@@ -224,11 +233,8 @@ TEST_F(RealLaunch, LettersTypedFromTheMomentOfALaunchStayInTheWindowTypedIn) {
   launch->Stop();
   ASSERT_NO_FATAL_FAILURE(Type("abcdef"));
   launch->Continue();
-  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
-  ListWin* launched = Opened();
-  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(fw::qt::WidgetOf(*launched)); }, kStepMs))
-      << zelvotest::WindowState(fw::qt::WidgetOf(*launched));
+  ListWin* launched = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(*launch, launched));
   ASSERT_NO_FATAL_FAILURE(TypeOnAndOn("ghijklmnop"));
   ASSERT_NO_FATAL_FAILURE(ExpectBehind(*launched, "1,1abcdefghijklmnop", *other_));
 }
@@ -346,12 +352,9 @@ TEST_F(RealLaunch, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOf
   ASSERT_TRUE(QTest::qWaitFor([&] { return !top->isActiveWindow(); }, kStepMs)) << zelvotest::KeyboardState();
   ASSERT_TRUE(StackedInOrder({Id(top), other_->Id()}));
   const auto launch = Launch(path_, "stale-" + std::to_string(getpid()) + "_TIME" + std::to_string(before));
-  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
-  ListWin* launched = Opened();
-  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+  ListWin* launched = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(*launch, launched));
   QWidget* launchedTop = fw::qt::WidgetOf(*launched);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(launchedTop); }, kStepMs))
-      << zelvotest::WindowState(launchedTop);
   // A raise the program asked for would follow the document's mapping closely.
   QElapsedTimer watched;
   watched.start();
@@ -380,12 +383,9 @@ TEST_F(RealLaunch, ALaunchTypedPastInTheFindWindowStandsBelowTheDocumentSearched
   const auto launch = Launch(path_);
   const QString letters = "zzzzzzzzzzzz";
   ASSERT_TRUE(Xdotool({"type", "--delay", "150", letters}));
-  ASSERT_NO_FATAL_FAILURE(Finished(*launch));
-  ListWin* launched = Opened();
-  ASSERT_NE(launched, nullptr) << "the launch opened nothing";
+  ListWin* launched = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(*launch, launched));
   QWidget* launchedTop = fw::qt::WidgetOf(*launched);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Framed(launchedTop); }, kStepMs))
-      << zelvotest::WindowState(launchedTop);
   ASSERT_TRUE(QTest::qWaitFor([&] { return find.EditField1.Text() == letters.toStdString(); }, kStepMs))
       << "the find field holds \"" << find.EditField1.Text() << "\"";
   EXPECT_TRUE(StackedInOrder({other_->Id(), Id(launchedTop), Id(fw::qt::WidgetOf(W())), Id(findTop)}));
