@@ -173,13 +173,14 @@ class WindowManagerHold {
 
   void Release() {
     if (!c_) return;
+    // The request wakes the watch from its pause between two questions.
     watch_.request_stop();
-    wake_.notify_all();
     if (watch_.joinable()) watch_.join();
     kill(wm_, SIGCONT);
     Disconnect();
     if (lettings_ > 0)
-      std::fprintf(stderr, "the held window manager had to be let go %d times to free the X server\n", lettings_.load());
+      std::fprintf(stderr, "the held window manager was let go to free the X server %d time(s) in all\n",
+                   lettings_.load());
   }
 
  private:
