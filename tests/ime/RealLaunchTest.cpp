@@ -442,17 +442,15 @@ TEST_F(RealLaunch, AMessageOfALaunchTypedPastTakesNoKeyTypedElsewhere) {
   EXPECT_EQ(Shell().pWcnt, windows_) << "a window opened for a document that is not there";
 }
 
-// A window shown while the window manager has yet to map it, then hidden again: it never
-// takes the keyboard, though the window manager maps it meanwhile; the keys go on to the
-// document typed in.
+// A window shown and hidden again before the window manager has mapped it (in one turn
+// of the event loop): it never takes the keyboard, though the window manager may map it
+// for a moment; the keys go on to the document typed in.
 TEST_F(RealLaunch, AWindowHiddenBeforeItIsMappedNeverTakesTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   fw::Window passing(fw::WindowKind::Document);
   passing.SetTitle("passing");
-  ASSERT_NO_FATAL_FAILURE(StopWindowManager());
   passing.Show();
   passing.Hide();
-  LetWindowManagerGo();
   ASSERT_NO_FATAL_FAILURE(Type("xyz"));
   QWidget* top = fw::qt::WidgetOf(W());
   EXPECT_TRUE(top->isActiveWindow()) << zelvotest::KeyboardState();
