@@ -19,11 +19,12 @@ string(REGEX MATCHALL "(^|\n)Real[^ \n]*\\." suites "${listing}")
 # it hung.
 math(EXPR cap "${LIMIT} - 60")
 # Where windows come up, and which of them has the keyboard, is the window manager's to
-# say: the suites of launched and started windows, and of keys typed while windows come
-# and go, run under a second one as well. The suite of a display server whose clock has
-# passed half its span runs only in the time namespace the runner makes for it.
-set(second_manager RealLaunch RealClockPastHalf RealStart/RealFirstStart RealStart/RealLaterStart
-  RealStartupNotification RealKeysAndWindows RealMinimisedDocument/RealMinimisedDocument)
+# say: the suites of launched and started windows (every start suite, RealStart/…), and of
+# keys typed while windows come and go, run under a second one as well. The suite of a
+# display server whose clock has passed half its span runs only in the time namespace the
+# runner makes for it.
+set(second_manager RealLaunch RealClockPastHalf RealStartupNotification RealKeysAndWindows
+  RealMinimisedDocument/RealMinimisedDocument)
 set(content "")
 function(add_suite name suite)
   set(environment "ZELVO_REAL_CAP=${cap}" ${ARGN})
@@ -40,7 +41,7 @@ foreach(suite IN LISTS suites)
     set(clock "ZELVO_REAL_CLOCK=past-half")
   endif()
   add_suite("${suite}" "${suite}" ${clock})
-  if(suite IN_LIST second_manager)
+  if(suite IN_LIST second_manager OR suite MATCHES "^RealStart/")
     add_suite("${suite}@metacity" "${suite}" ${clock} "ZELVO_REAL_WM=metacity")
   endif()
 endforeach()
