@@ -87,7 +87,8 @@ class StartupMessages {
 
   // Reads every message sent to the root window before now.
   void ReadAll() {
-    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c_, xcb_get_input_focus(c_).sequence,
+                                                                   "a round trip after the start-up messages"));
     Read();
   }
 
@@ -100,7 +101,7 @@ class StartupMessages {
   std::string StartupIdOf(xcb_window_t window) {
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(c_, 0, window, Atom("_NET_STARTUP_ID"), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c_, cookie, nullptr);
+    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(c_, cookie.sequence, "the window's start-up id");
     std::string id;
     if (reply && reply->format == 8)
       id.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
@@ -109,16 +110,16 @@ class StartupMessages {
   }
 
   bool Mapped(xcb_window_t window) {
-    xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+    auto* reply = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
+        c_, xcb_get_window_attributes(c_, window).sequence, "whether the window is mapped");
     const bool mapped = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(reply);
     return mapped;
   }
 
   bool Exists(xcb_window_t window) {
-    xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+    auto* reply = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
+        c_, xcb_get_window_attributes(c_, window).sequence, "whether the window exists");
     std::free(reply);
     return reply != nullptr;
   }
@@ -126,7 +127,8 @@ class StartupMessages {
   // The top-level window, not yet taken on by a window manager, that carries the id and
   // is titled `title`; 0 when there is none.
   xcb_window_t Unmanaged(const std::string& id, const std::string& title) {
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+    auto* tree = zelvotest::ReplyWithin<xcb_query_tree_reply_t>(c_, xcb_query_tree(c_, root_).sequence,
+                                                                "the top-level windows");
     if (!tree) return 0;
     xcb_window_t found = 0;
     const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -138,14 +140,16 @@ class StartupMessages {
 
  private:
   xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
+    auto* r = zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(
+        c_, xcb_intern_atom(c_, 0, std::strlen(name), name).sequence, std::string("the atom ") + name);
     const xcb_atom_t atom = r ? r->atom : 0;
     std::free(r);
     return atom;
   }
   std::string TitleOf(xcb_window_t window) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024), nullptr);
+    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
+        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024).sequence,
+        "the window's title");
     std::string title;
     if (reply && reply->format == 8)
       title.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
@@ -198,19 +202,26 @@ class RealStartupNotification : public realime::LaunchScene {
     openOwn({});
   }
 
-  // A launch's end, the event loop running meanwhile: the program answers it there.
+  // A launch's end, the event loop running meanwhile: the program answers it there. A
+  // launch still unanswered after a step counts as refused.
   static fw::HandOffResult Finished(std::future<fw::HandOffResult>& launch) {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kStepMs));
-    return launch.get();
+    if (QTest::qWaitFor([&] { return launch.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                        kStepMs))
+      return launch.get();
+    ADD_FAILURE() << "the launch still waited for the program's answer after " << kStepMs << " ms";
+    return fw::HandOffResult::Refused;
   }
 
-  // Another launch of the program, in a thread standing for its process.
+  // Another launch of the program, in a thread standing for its process. The thread goes
+  // its own way: a launch the program never answers keeps no one waiting for it to end.
   static std::future<fw::HandOffResult> LaunchLater(const std::string& socket, std::vector<std::string> documents,
                                                     std::string startupId) {
-    return std::async(std::launch::async, [socket, documents, startupId] {
-      return fw::SingleInstance(socket).HandOff(documents, startupId);
-    });
+    std::promise<fw::HandOffResult> result;
+    std::future<fw::HandOffResult> launch = result.get_future();
+    std::thread([socket, documents, startupId, result = std::move(result)]() mutable {
+      result.set_value(fw::SingleInstance(socket).HandOff(documents, startupId));
+    }).detach();
+    return launch;
   }
 
   // The folders of a real program of its own: its preferences and the place where
