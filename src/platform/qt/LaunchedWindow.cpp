@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -117,8 +118,27 @@ LaunchPlace PlaceNow(const QWidget* typing, const Launch* launch) {
   return typing && launch ? PlaceLaunch(launch->Time(), LastUserInput(), ServerTime()) : LaunchPlace::Front;
 }
 
+// Whether the keyboard is with a window of this program or with none, as the window
+// manager says: a request for it then takes it from no other program.
+bool KeyboardHereOrNowhere() {
+  const xcb_window_t active = WindowWithKeyboard();
+  if (!active) return true;
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [active](const QWindow* w) { return w->handle() && w->winId() == active; });
+}
+
+// Where another program has the keyboard, the request is as old as the user's doing, and
+// the window manager weighs it against what they did there since. Otherwise it is made
+// as of now: the window manager also counts the times the toolkit stamps on this
+// program's own windows as it shows them, and refuses a request older than the moment
+// one of them went (the window holding the menus steps aside for the document), leaving
+// the keyboard with nobody.
 uint32_t RequestTime(const Launch* launch) {
-  return KeyboardRequestTime(launch ? launch->Time() : 0, LastUserInput());
+  const uint32_t latest = KeyboardRequestTime(launch ? launch->Time() : 0, LastUserInput());
+  if (!KeyboardHereOrNowhere()) return latest;
+  const uint32_t now = ServerTime();
+  return now ? now : latest;
 }
 
 // Shows a hidden window without asking the window manager for the keyboard: the toolkit

@@ -113,6 +113,12 @@ bool HiddenByWindowManager(xcb_window_t window) {
   return *state == kIconic || DesktopShown();
 }
 
+xcb_window_t WindowWithKeyboard() {
+  xcb_connection_t* c = ToolkitConnection();
+  if (!c) return 0;
+  return FirstValue(c, RootOf(c), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value_or(0);
+}
+
 bool DesktopShown() {
   xcb_connection_t* c = ToolkitConnection();
   if (!c) return false;

@@ -61,5 +61,7 @@ xcb_window_t XWindowOf(QWidget* window);
 bool HiddenByWindowManager(xcb_window_t window);
 // Whether the desktop is shown (the panel's button): every window is off the screen.
 bool DesktopShown();
+// The window the window manager says has the keyboard (_NET_ACTIVE_WINDOW); 0 for none.
+xcb_window_t WindowWithKeyboard();
 
 }  // namespace fw::qt
