@@ -520,4 +520,28 @@ TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBo
   }
 }
 
+// A launcher's start-up id tells when the user launched, whenever the launching process
+// began: before the letters typed here though the process began after them, the document
+// stands behind; after them though the process began before (a shell that went on to run
+// the program), it comes to the front with the keyboard.
+TEST_F(RealLaunch, ALaunchersTimeCountsOverWhenItsProcessBegan) {
+  ASSERT_NO_FATAL_FAILURE(TypingScene());
+  const uint32_t beforeLetters = fw::qt::ServerTime();
+  ASSERT_NO_FATAL_FAILURE(Type("abc"));
+  const auto typedPast = Launch(path_, "early-" + std::to_string(getpid()) + "_TIME" + std::to_string(beforeLetters));
+  ListWin* launched = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(*typedPast, launched));
+  ASSERT_NO_FATAL_FAILURE(ExpectBehind(*launched, "1,1abc", *other_));
+  ASSERT_TRUE(launched->TryClose());
+
+  zelvotest::ProgramProcess later(home_);
+  ASSERT_TRUE(later.StartThrough("read t; DESKTOP_STARTUP_ID=\"late-$$_TIME$t\" exec \"$0\" \"$@\"",
+                                 {QString::fromStdString(path_)}));
+  ASSERT_NO_FATAL_FAILURE(Type("def"));
+  later.Write(QByteArray::number(fw::qt::ServerTime()) + "\n");
+  windows_ = Shell().pWcnt;
+  ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(later, launched));
+  EXPECT_TRUE(zelvotest::WindowManaged(fw::qt::WidgetOf(*launched)));
+}
+
 }  // namespace

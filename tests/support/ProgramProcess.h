@@ -54,6 +54,18 @@ class ProgramProcess {
     if (process_.waitForStarted(kRealStepMs)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the program did not start: " << process_.errorString().toStdString();
   }
+  // Starts it as a shell that goes on to run it, as a shell a terminal started runs a
+  // command with exec: the process begins with the shell. `script` ends with
+  // `exec "$0" "$@"` and may read what Write sends it first.
+  testing::AssertionResult StartThrough(const QString& script, const QStringList& arguments) {
+    process_.start("/bin/sh", QStringList{"-c", script, QCoreApplication::applicationDirPath() + "/zelvo"} + arguments);
+    if (process_.waitForStarted(kRealStepMs)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the shell did not start: " << process_.errorString().toStdString();
+  }
+  void Write(const QByteArray& bytes) {
+    process_.write(bytes);
+    process_.waitForBytesWritten(kRealStepMs);
+  }
   bool Running() const { return process_.state() != QProcess::NotRunning; }
   // Holds it still, as a busy machine does a program starting, and lets it go on.
   void Stop() { kill(static_cast<pid_t>(process_.processId()), SIGSTOP); }
