@@ -5,10 +5,12 @@
 // openbox stopped holds a window back from the screen. A first start, and a launch whose
 // id is too long to go to the running program, are the real program, built beside this
 // test program.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/Xcb.h"
+#include "support/ProgramProcess.h"
 #include "support/RealDisplay.h"
 
 namespace {
@@ -124,6 +127,20 @@ class StartupMessages {
     return reply != nullptr;
   }
 
+  // A top-level window of the program's that carries the id (and, given one, this title),
+  // the window manager's frame looked through; 0 until one does, within a step.
+  xcb_window_t Shown(const std::string& id, const std::string& title = "") {
+    xcb_window_t found = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (const xcb_window_t w : Clients())
+            if (StartupIdOf(w) == id && (title.empty() || TitleOf(w) == title)) found = w;
+          return found != 0;
+        },
+        kStepMs);
+    return found;
+  }
+
   // The top-level window, not yet taken on by a window manager, that carries the id and
   // is titled `title`; 0 when there is none.
   xcb_window_t Unmanaged(const std::string& id, const std::string& title) {
@@ -145,6 +162,19 @@ class StartupMessages {
     const xcb_atom_t atom = r ? r->atom : 0;
     std::free(r);
     return atom;
+  }
+  // The windows the window manager lists as its clients.
+  std::vector<xcb_window_t> Clients() {
+    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
+        c_, xcb_get_property(c_, 0, root_, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024).sequence,
+        "the window manager's clients");
+    std::vector<xcb_window_t> clients;
+    if (reply && reply->format == 32) {
+      const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+      clients.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return clients;
   }
   std::string TitleOf(xcb_window_t window) {
     auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
@@ -269,7 +299,9 @@ TEST_F(RealStartupNotification, ALaunchsStartupSequenceEnds) {
   ASSERT_NO_FATAL_FAILURE(Listen(Saved("z.socket")));
   StartupMessages launcher;
   const std::string plain = "zelvo-test-" + std::to_string(getpid()) + "_TIME0";
-  const std::string longest = Repeated("資料 ", 189) + "abcde_TIME0";
+  // Whole characters to the last byte the hand-off carries.
+  const size_t japanese = (fw::kMaxStartupIdBytes - 11) / 7 * 7;
+  const std::string longest = Repeated("資料 ", japanese) + Repeated("x", fw::kMaxStartupIdBytes - 11 - japanese) + "abcde_TIME0";
   const struct {
     const char* what;
     std::string id;
@@ -283,12 +315,14 @@ TEST_F(RealStartupNotification, ALaunchsStartupSequenceEnds) {
       {"20 bytes with the NUL", "ab_TIME0", "remove: ID=ab_TIME0"},
       {"21 bytes with the NUL", "abc_TIME0", "remove: ID=abc_TIME0"},
       {"40 bytes with the NUL", Repeated("y", 22) + "_TIME0", "remove: ID=" + Repeated("y", 22) + "_TIME0"},
+      {"longer than earlier builds carried", Repeated("y", 195) + "_TIME0", "remove: ID=" + Repeated("y", 195) + "_TIME0"},
       {"the longest a hand-off carries", longest, "remove: ID=\"" + longest + "\""},
   };
   std::vector<std::string> expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_LE(c.id.size(), fw::kMaxStartupIdBytes);
+    if (c.id == longest) ASSERT_EQ(c.id.size(), fw::kMaxStartupIdBytes);
     const int windows = Shell().pWcnt;
     ASSERT_NO_FATAL_FAILURE(StopWindowManager());
     auto launch = LaunchLater(socket_, {path}, c.id);
@@ -339,7 +373,7 @@ TEST_F(RealStartupNotification, AFirstStartEndsItsSequenceOnceFromItsOwnWindow) 
       {"a plain id, no document", "first-plain_TIME0", {}, "Zelvo", "remove: ID=first-plain_TIME0"},
       {"an id with a space, a document", "first two_TIME0", {document}, fw::FolderItem(document).DisplayName(),
        "remove: ID=\"first two_TIME0\""},
-      {"an id too long for a hand-off", Repeated("z", 195) + "_TIME0", {}, "Zelvo",
+      {"an id longer than earlier builds carried", Repeated("z", 195) + "_TIME0", {}, "Zelvo",
        "remove: ID=" + Repeated("z", 195) + "_TIME0"},
   };
   int run = 0;
@@ -383,9 +417,9 @@ TEST_F(RealStartupNotification, AFirstStartEndsItsSequenceOnceFromItsOwnWindow) 
   }
 }
 
-// A launch whose id is too long to go to the running program with its documents ends
-// its sequence itself, once, before it ends.
-TEST_F(RealStartupNotification, ALaunchWhoseIdIsTooLongForAHandOffEndsItsOwnSequence) {
+// A launch of the real program whose id is longer than earlier builds carried: the id
+// goes to the running program with the document, and its sequence ends once, from there.
+TEST_F(RealStartupNotification, ALaunchWithALongIdIsEndedOnceByTheRunningProgram) {
   const std::string path = OtherDocument("other.zlv");
   const std::string folder = Saved("launch");
   ASSERT_NO_FATAL_FAILURE(MakeFolders(folder));
@@ -399,9 +433,134 @@ TEST_F(RealStartupNotification, ALaunchWhoseIdIsTooLongForAHandOffEndsItsOwnSequ
   EXPECT_EQ(program->exitCode(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWcnt == windows + 1; }, kStepMs)) << "the launch opened nothing";
   EXPECT_NE(launcher.Await("remove: ID=" + id), nullptr) << "heard" << Said(launcher);
-  ASSERT_TRUE(zelvotest::WindowManaged(fw::qt::WidgetOf(Doc(Shell().pWcnt - 1))));
+  QWidget* launched = fw::qt::WidgetOf(Doc(Shell().pWcnt - 1));
+  ASSERT_TRUE(zelvotest::WindowManaged(launched));
+  EXPECT_EQ(launcher.StartupIdOf(static_cast<xcb_window_t>(launched->winId())), id);
   launcher.ReadAll();
   EXPECT_EQ(launcher.Texts(), std::vector<std::string>{"remove: ID=" + id});
+}
+
+// A launch whose document cannot be opened: the message about it is the launch's window,
+// and the launcher's busy feedback ends once the message is on screen, not once the user
+// has read it.
+TEST_F(RealStartupNotification, ALaunchsMessageEndsItsSequenceOnceOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(Listen(Saved("z.socket")));
+  StartupMessages launcher;
+  const std::string id = "zelvo-test-" + std::to_string(getpid()) + "-missing_TIME0";
+  const StartupMessages::Message* heard = nullptr;
+  bool shownThen = false;
+  zelvotest::Dialogs().Expect("MessageDialog", [&](fw::ModalDialog& d) {
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      launcher.Watch(static_cast<xcb_window_t>(box->winId()));
+      heard = launcher.Await("remove: ID=" + id);
+      shownThen = box->isVisible();
+      box->close();
+    });
+    d.RunReal();
+    d.answered = true;
+  });
+  auto launch = LaunchLater(socket_, {Saved("missing.zlv")}, id);
+  ASSERT_EQ(Finished(launch), fw::HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return zelvotest::Dialogs().Pending() == 0 && !QApplication::activeModalWidget(); },
+                              kStepMs))
+      << "the message never came, or stayed";
+  ASSERT_NE(heard, nullptr) << "heard" << Said(launcher);
+  EXPECT_TRUE(shownThen) << "ended only once the message was answered";
+  EXPECT_TRUE(heard->windowMapped) << "ended before the message was on screen";
+  EXPECT_EQ(heard->windowsId, id);
+}
+
+// A first start whose only document cannot be opened: its sequence ends once the message
+// is on screen, while the user has yet to answer it.
+TEST_F(RealStartupNotification, AFirstStartsMessageEndsItsSequenceOnceOnScreen) {
+  const std::string folder = Saved("first-damaged");
+  ASSERT_NO_FATAL_FAILURE(MakeFolders(folder));
+  const std::string damaged = folder + "/damaged.zlv";
+  std::ofstream(damaged) << "zelvo\x07\x01 not a list document";
+  StartupMessages launcher;
+  const std::string id = "first-damaged-" + std::to_string(getpid()) + "_TIME0";
+  std::unique_ptr<QProcess> program = StartProgram(id, folder, {damaged});
+  xcb_window_t message = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (message = launcher.Shown(id)) != 0; }, kStepMs))
+      << "no window carrying the id came up";
+  launcher.Watch(message);
+  const StartupMessages::Message* heard = launcher.Await("remove: ID=" + id);
+  ASSERT_NE(heard, nullptr) << "heard" << Said(launcher);
+  EXPECT_TRUE(heard->windowMapped) << "ended before the message was on screen";
+  EXPECT_TRUE(launcher.Exists(message)) << "ended only once the message was answered";
+  ASSERT_TRUE(zelvotest::Xdotool({"windowactivate", "--sync", QString::number(message), "key", "Return"}));
+  const xcb_window_t menus = launcher.Shown("", "Zelvo");
+  ASSERT_NE(menus, 0u) << "the window holding the menus never came";
+  ASSERT_TRUE(zelvotest::Xdotool({"windowactivate", "--sync", QString::number(menus), "key", "ctrl+q"}));
+  ASSERT_TRUE(Ended(*program));
+  launcher.ReadAll();
+  EXPECT_EQ(launcher.Texts(), std::vector<std::string>{"remove: ID=" + id}) << "once";
+}
+
+// Root window requests a pager or a panel makes: the desktops, the one shown, the desktop
+// shown in place of the windows.
+void AskWindowManager(const char* request, uint32_t value) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_intern_atom_reply_t* atom =
+      zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(c, xcb_intern_atom(c, 0, std::strlen(request), request).sequence,
+                                                      std::string("the atom ") + request);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = root;
+  event.type = atom ? atom->atom : 0;
+  event.data.data32[0] = value;
+  std::free(atom);
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c).sequence,
+                                                                "a round trip after a request to the window manager"));
+  xcb_disconnect(c);
+}
+
+// An open document the window manager keeps off the screen (on another workspace, under
+// a shown desktop), launched again as a file manager does: the window manager is asked at
+// once, and brings it or marks it for attention, and the launcher's busy feedback ends.
+TEST_F(RealStartupNotification, ADocumentKeptOffTheScreenIsAskedForAtOnce) {
+  const std::string path = OtherDocument("other.zlv");
+  ASSERT_NO_FATAL_FAILURE(Listen(Saved("z.socket")));
+  auto first = LaunchLater(socket_, {path}, "");
+  ASSERT_EQ(Finished(first), fw::HandOffResult::Taken);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shell().pWEcnt == 1; }, kStepMs)) << "the launch opened nothing";
+  QWidget* top = fw::qt::WidgetOf(Doc(Shell().pWcnt - 1));
+  ASSERT_TRUE(zelvotest::WindowManaged(top));
+  AskWindowManager("_NET_NUMBER_OF_DESKTOPS", 2);
+  const struct {
+    const char* what;
+    const char* away;
+    uint32_t there, back;
+  } cases[] = {{"on another workspace", "_NET_CURRENT_DESKTOP", 1, 0},
+               {"under a shown desktop", "_NET_SHOWING_DESKTOP", 1, 0}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AskWindowManager(c.away, c.there);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top->windowHandle()->isExposed(); }, kStepMs))
+        << "the window manager kept the document on screen";
+    StartupMessages launcher;
+    const std::string id = "away-" + std::to_string(++run) + "_TIME0";
+    auto again = LaunchLater(socket_, {path}, id);
+    ASSERT_EQ(Finished(again), fw::HandOffResult::Taken);
+    EXPECT_NE(launcher.Await("remove: ID=" + id), nullptr) << "heard" << Said(launcher);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return (top->windowHandle()->isExposed() && zelvotest::ActiveWindow() == top->winId()) ||
+                 zelvotest::ToolOutput("xprop", {"-id", QString::number(top->winId()), "_NET_WM_STATE"})
+                     .contains("DEMANDS_ATTENTION");
+        },
+        kStepMs))
+        << "the window manager neither brought the document nor marked it: " << zelvotest::WindowState(top);
+    AskWindowManager(c.away, c.back);
+    ASSERT_TRUE(zelvotest::FocusTopLevel(top));
+  }
 }
 
 }  // namespace
