@@ -467,12 +467,14 @@ class HeldServer {
     thread_ = std::thread([this, heldFor] {
       xcb_connection_t* c = xcb_connect(nullptr, nullptr);
       xcb_grab_server(c);
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c).sequence,
+                                                                    "a round trip once the server was held"));
       held_ = true;
       std::this_thread::sleep_for(heldFor);
       releasing_ = true;
       xcb_ungrab_server(c);
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c).sequence,
+                                                                    "a round trip once the server was let go"));
       xcb_disconnect(c);
       released_ = true;
     });

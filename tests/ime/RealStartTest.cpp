@@ -228,14 +228,15 @@ class ManagedWindows : public QObject {
 
  private:
   xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
+    auto* r = zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(
+        c_, xcb_intern_atom(c_, 0, std::strlen(name), name).sequence, std::string("the atom ") + name);
     const xcb_atom_t atom = r ? r->atom : 0;
     std::free(r);
     return atom;
   }
   std::vector<uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, type, 0, 1024), nullptr);
+    auto* r = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
+        c_, xcb_get_property(c_, 0, window, property, type, 0, 1024).sequence, "a window's property");
     std::vector<uint32_t> values;
     if (r && r->format == 32) {
       const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
@@ -248,8 +249,9 @@ class ManagedWindows : public QObject {
     for (const uint32_t window : Values(root_, list_, XCB_ATOM_WINDOW)) {
       if (std::find(known_.begin(), known_.end(), window) != known_.end()) continue;
       known_.push_back(window);
-      xcb_get_property_reply_t* r = xcb_get_property_reply(
-          c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256), nullptr);
+      auto* r = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
+          c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256).sequence,
+          "a window's title");
       std::string title = r ? std::string(static_cast<const char*>(xcb_get_property_value(r)),
                                           xcb_get_property_value_length(r))
                             : "";

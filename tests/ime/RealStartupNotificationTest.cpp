@@ -127,14 +127,14 @@ class StartupMessages {
     return reply != nullptr;
   }
 
-  // A top-level window of the program's that carries the id (and, given one, this title),
-  // the window manager's frame looked through; 0 until one does, within a step.
-  xcb_window_t Shown(const std::string& id, const std::string& title = "") {
+  // A top-level window of the process's, as the window manager lists it, that carries
+  // the id (and, given one, this title); 0 until one does, within a step.
+  xcb_window_t Shown(qint64 pid, const std::string& id, const std::string& title = "") {
     xcb_window_t found = 0;
     (void)QTest::qWaitFor(
         [&] {
           for (const xcb_window_t w : Clients())
-            if (StartupIdOf(w) == id && (title.empty() || TitleOf(w) == title)) found = w;
+            if (PidOf(w) == pid && StartupIdOf(w) == id && (title.empty() || TitleOf(w) == title)) found = w;
           return found != 0;
         },
         kStepMs);
@@ -162,6 +162,16 @@ class StartupMessages {
     const xcb_atom_t atom = r ? r->atom : 0;
     std::free(r);
     return atom;
+  }
+  qint64 PidOf(xcb_window_t window) {
+    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
+        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1).sequence,
+        "the window's process");
+    qint64 pid = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+      pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return pid;
   }
   // The windows the window manager lists as its clients.
   std::vector<xcb_window_t> Clients() {
@@ -335,7 +345,8 @@ TEST_F(RealStartupNotification, ALaunchsStartupSequenceEnds) {
     // window manager.
     launcher.Watch(window);
     xcb_connection_t* program = fw::qt::ToolkitConnection();
-    std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(program, xcb_get_input_focus(program).sequence,
+                                                                  "a round trip of the program's"));
     launcher.ReadAll();
     LetWindowManagerGo();
     const StartupMessages::Message* heard = launcher.Await(c.message);
@@ -483,7 +494,7 @@ TEST_F(RealStartupNotification, AFirstStartsMessageEndsItsSequenceOnceOnScreen) 
   const std::string id = "first-damaged-" + std::to_string(getpid()) + "_TIME0";
   std::unique_ptr<QProcess> program = StartProgram(id, folder, {damaged});
   xcb_window_t message = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (message = launcher.Shown(id)) != 0; }, kStepMs))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (message = launcher.Shown(program->processId(), id)) != 0; }, kStepMs))
       << "no window carrying the id came up";
   launcher.Watch(message);
   const StartupMessages::Message* heard = launcher.Await("remove: ID=" + id);
@@ -491,7 +502,7 @@ TEST_F(RealStartupNotification, AFirstStartsMessageEndsItsSequenceOnceOnScreen) 
   EXPECT_TRUE(heard->windowMapped) << "ended before the message was on screen";
   EXPECT_TRUE(launcher.Exists(message)) << "ended only once the message was answered";
   ASSERT_TRUE(zelvotest::Xdotool({"windowactivate", "--sync", QString::number(message), "key", "Return"}));
-  const xcb_window_t menus = launcher.Shown("", "Zelvo");
+  const xcb_window_t menus = launcher.Shown(program->processId(), "", "Zelvo");
   ASSERT_NE(menus, 0u) << "the window holding the menus never came";
   ASSERT_TRUE(zelvotest::Xdotool({"windowactivate", "--sync", QString::number(menus), "key", "ctrl+q"}));
   ASSERT_TRUE(Ended(*program));
