@@ -354,7 +354,6 @@ TEST_F(RealLaunch, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOf
   const auto launch = Launch(path_, "stale-" + std::to_string(getpid()) + "_TIME" + std::to_string(before));
   ListWin* launched = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenedOnScreen(*launch, launched));
-  QWidget* launchedTop = fw::qt::WidgetOf(*launched);
   // A raise the program asked for would follow the document's mapping closely.
   QElapsedTimer watched;
   watched.start();
@@ -469,6 +468,7 @@ class HeldServer {
       xcb_grab_server(c);
       std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c).sequence,
                                                                     "a round trip once the server was held"));
+      heldAt_ = std::chrono::steady_clock::now();
       held_ = true;
       std::this_thread::sleep_for(heldFor);
       releasing_ = true;
@@ -481,20 +481,29 @@ class HeldServer {
   }
   ~HeldServer() { thread_.join(); }
   bool Held() const { return held_; }
+  // How long ago the server was held, once it is.
+  std::chrono::milliseconds HeldFor() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - heldAt_);
+  }
   // From the moment the server is let go, whether it has taken that in yet or not.
   bool Releasing() const { return releasing_; }
   bool Released() const { return released_; }
 
  private:
   std::atomic<bool> held_{false}, releasing_{false}, released_{false};
+  std::chrono::steady_clock::time_point heldAt_;  // written before held_
   std::thread thread_;
 };
 
 TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBound) {
-  // Nothing on screen: the toolkit waits for the server as it paints (a caret blinking).
+  // Nothing on screen: the toolkit waits for the server as it paints (a window coming up,
+  // a caret blinking), which would hold the program up with the server.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) top->hide();
   fw::Keyboard::Track();
   QWidget unshown;
   (void)unshown.winId();
+  QTest::qWait(200);
   const struct {
     const char* what;
     std::chrono::milliseconds held;
@@ -505,6 +514,8 @@ TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBo
     SCOPED_TRACE(c.what);
     HeldServer server(c.held);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Held(); }, kStepMs));
+    // The program saw the hold only as it ended: it shows nothing either way.
+    ASSERT_LT(server.HeldFor(), c.held / 2) << "the program was held up with the server before the step began";
     QElapsedTimer since;
     since.start();
     bool went = false, releasedFirst = false;
@@ -517,7 +528,9 @@ TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBo
     ASSERT_TRUE(QTest::qWaitFor([&] { return went; }, kStepMs)) << "the step never went on";
     EXPECT_EQ(releasedFirst, !c.beforeRelease) << "the step went on after " << after << " ms";
     // The bound is a couple of seconds: far sooner than the long hold ends, not at once.
-    if (c.beforeRelease) EXPECT_GE(after, 1500) << "the step did not wait for the server";
+    if (c.beforeRelease) {
+      EXPECT_GE(after, 1500) << "the step did not wait for the server";
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Released(); }, kStepMs));
   }
 }
