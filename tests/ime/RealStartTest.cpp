@@ -227,35 +227,15 @@ class ManagedWindows : public QObject {
   }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    auto* r = zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(
-        c_, xcb_intern_atom(c_, 0, std::strlen(name), name).sequence, std::string("the atom ") + name);
-    const xcb_atom_t atom = r ? r->atom : 0;
-    std::free(r);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return zelvotest::AtomWithin(c_, name); }
   std::vector<uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    auto* r = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
-        c_, xcb_get_property(c_, 0, window, property, type, 0, 1024).sequence, "a window's property");
-    std::vector<uint32_t> values;
-    if (r && r->format == 32) {
-      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-      values.assign(v, v + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return values;
+    return zelvotest::ValuesWithin(c_, window, property, type, "a window's property");
   }
   void Look() {
     for (const uint32_t window : Values(root_, list_, XCB_ATOM_WINDOW)) {
       if (std::find(known_.begin(), known_.end(), window) != known_.end()) continue;
       known_.push_back(window);
-      auto* r = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
-          c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256).sequence,
-          "a window's title");
-      std::string title = r ? std::string(static_cast<const char*>(xcb_get_property_value(r)),
-                                          xcb_get_property_value_length(r))
-                            : "";
-      std::free(r);
+      std::string title = zelvotest::TextWithin(c_, window, Atom("_NET_WM_NAME"), "a window's title");
       const std::vector<uint32_t> types = Values(window, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
       const bool dialog = std::find(types.begin(), types.end(), Atom("_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
       seen_.push_back({window, title, dialog});
@@ -288,7 +268,9 @@ class RealStartWithMessage : public StartFixture, public testing::WithParamInter
 TEST_P(RealStartWithMessage, TheDocumentHasTheKeyboardOnceTheMessageIsAnswered) {
   const MessageFirstCase& c = GetParam();
   const std::string home = folder_.AbsolutePath() + "/home";
-  if (c.noPreferences) ASSERT_EQ(mkdir((home + "/config/Zelvo初期設定").c_str(), 0700), 0);
+  if (c.noPreferences) {
+    ASSERT_EQ(mkdir((home + "/config/Zelvo初期設定").c_str(), 0700), 0);
+  }
   QStringList arguments;
   if (std::string(c.firstDocument) == "damaged") {
     const std::string damaged = folder_.AbsolutePath() + "/damaged.zlv";

@@ -102,14 +102,7 @@ class StartupMessages {
   }
 
   std::string StartupIdOf(xcb_window_t window) {
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c_, 0, window, Atom("_NET_STARTUP_ID"), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
-    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(c_, cookie.sequence, "the window's start-up id");
-    std::string id;
-    if (reply && reply->format == 8)
-      id.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return id;
+    return zelvotest::TextWithin(c_, window, Atom("_NET_STARTUP_ID"), "the window's start-up id");
   }
 
   bool Mapped(xcb_window_t window) {
@@ -156,45 +149,18 @@ class StartupMessages {
   }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    auto* r = zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(
-        c_, xcb_intern_atom(c_, 0, std::strlen(name), name).sequence, std::string("the atom ") + name);
-    const xcb_atom_t atom = r ? r->atom : 0;
-    std::free(r);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return zelvotest::AtomWithin(c_, name); }
   qint64 PidOf(xcb_window_t window) {
-    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
-        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1).sequence,
-        "the window's process");
-    qint64 pid = 0;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
-      pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
-    std::free(reply);
-    return pid;
+    const std::vector<uint32_t> pid =
+        zelvotest::ValuesWithin(c_, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, "the window's process");
+    return pid.size() == 1 ? pid[0] : 0;
   }
   // The windows the window manager lists as its clients.
   std::vector<xcb_window_t> Clients() {
-    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
-        c_, xcb_get_property(c_, 0, root_, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024).sequence,
-        "the window manager's clients");
-    std::vector<xcb_window_t> clients;
-    if (reply && reply->format == 32) {
-      const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-      clients.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return clients;
+    return zelvotest::ValuesWithin(c_, root_, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, "the window manager's clients");
   }
   std::string TitleOf(xcb_window_t window) {
-    auto* reply = zelvotest::ReplyWithin<xcb_get_property_reply_t>(
-        c_, xcb_get_property(c_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024).sequence,
-        "the window's title");
-    std::string title;
-    if (reply && reply->format == 8)
-      title.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return title;
+    return zelvotest::TextWithin(c_, window, Atom("_NET_WM_NAME"), "the window's title");
   }
   void Read() {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
@@ -332,7 +298,9 @@ TEST_F(RealStartupNotification, ALaunchsStartupSequenceEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_LE(c.id.size(), fw::kMaxStartupIdBytes);
-    if (c.id == longest) ASSERT_EQ(c.id.size(), fw::kMaxStartupIdBytes);
+    if (c.id == longest) {
+      ASSERT_EQ(c.id.size(), fw::kMaxStartupIdBytes);
+    }
     const int windows = Shell().pWcnt;
     ASSERT_NO_FATAL_FAILURE(StopWindowManager());
     auto launch = LaunchLater(socket_, {path}, c.id);
@@ -515,16 +483,12 @@ TEST_F(RealStartupNotification, AFirstStartsMessageEndsItsSequenceOnceOnScreen) 
 void AskWindowManager(const char* request, uint32_t value) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_intern_atom_reply_t* atom =
-      zelvotest::ReplyWithin<xcb_intern_atom_reply_t>(c, xcb_intern_atom(c, 0, std::strlen(request), request).sequence,
-                                                      std::string("the atom ") + request);
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = root;
-  event.type = atom ? atom->atom : 0;
+  event.type = zelvotest::AtomWithin(c, request);
   event.data.data32[0] = value;
-  std::free(atom);
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
   std::free(zelvotest::ReplyWithin<xcb_get_input_focus_reply_t>(c, xcb_get_input_focus(c).sequence,

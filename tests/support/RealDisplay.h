@@ -91,6 +91,40 @@ Reply* ReplyWithin(xcb_connection_t* c, unsigned sequence, const std::string& re
   return static_cast<Reply*>(reply);
 }
 
+// An atom's number, asked of the server a step at most; 0 when it did not say.
+inline xcb_atom_t AtomWithin(xcb_connection_t* c, const std::string& name) {
+  auto* r = ReplyWithin<xcb_intern_atom_reply_t>(c, xcb_intern_atom(c, 0, name.size(), name.data()).sequence,
+                                                 "the atom " + name);
+  const xcb_atom_t atom = r ? r->atom : 0;
+  std::free(r);
+  return atom;
+}
+
+// A window's property of 32-bit values (windows, atoms, numbers); empty where it has none.
+inline std::vector<uint32_t> ValuesWithin(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                          xcb_atom_t type, const std::string& what) {
+  auto* r = ReplyWithin<xcb_get_property_reply_t>(c, xcb_get_property(c, 0, window, property, type, 0, 1024).sequence,
+                                                  what);
+  std::vector<uint32_t> values;
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    values.assign(v, v + xcb_get_property_value_length(r) / 4);
+  }
+  std::free(r);
+  return values;
+}
+
+// A window's text property (a title, a start-up id), of any type; empty where it has none.
+inline std::string TextWithin(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, const std::string& what) {
+  auto* r = ReplyWithin<xcb_get_property_reply_t>(
+      c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096).sequence, what);
+  std::string text;
+  if (r && r->format == 8)
+    text.assign(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+  std::free(r);
+  return text;
+}
+
 // Where X has a top-level window's own area (inside the window manager's frame) on the
 // screen, as xwininfo reads it from the server; empty when X could not say.
 inline QRect OnX(QWidget* top) {
