@@ -71,7 +71,8 @@ class RealKeysAndWindows : public realime::RealImeScene {
     other.SetBounds(560, 120, 380, 260);
     other.Show();
     QWidget* top = fw::qt::WidgetOf(other);
-    ASSERT_TRUE(zelvotest::FocusTopLevel(top) && zelvotest::PlacedOnX(top));
+    ASSERT_TRUE(zelvotest::FocusTopLevel(top));
+    ASSERT_TRUE(zelvotest::PlacedOnX(top));
     ListBoxEx& grid = *other.ListBox1;
     ASSERT_TRUE(zelvotest::ClickForReal(static_cast<fw::Control&>(grid).Peer(),
                                         QPoint(grid.ColumnLeft(1) + 10, grid.RowTop(1) + 6)));
@@ -232,7 +233,8 @@ TEST_F(RealKeysAndWindows, KeysHeldWhileTheUserClicksAnotherWindowGoWhereTheyWer
   other.SetBounds(560, 120, 380, 260);
   other.Show();
   QWidget* otherTop = fw::qt::WidgetOf(other);
-  ASSERT_TRUE(zelvotest::FocusTopLevel(otherTop) && zelvotest::PlacedOnX(otherTop));
+  ASSERT_TRUE(zelvotest::FocusTopLevel(otherTop));
+  ASSERT_TRUE(zelvotest::PlacedOnX(otherTop));
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   ASSERT_NO_FATAL_FAILURE(StopInputMethod());
   ASSERT_TRUE(Xdotool({"key", "--delay", "30", "x", "y"}));

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <xcb/xcb.h>
@@ -191,10 +193,16 @@ class RealLaunch : public realime::LaunchScene {
   void Type(const QString& letters) {
     for (const QChar letter : letters) {
       const std::string before = Editing(W());
+      realime::ServerPresses presses;
+      qApp->installNativeEventFilter(&presses);
+      zelvotest::InputTrail trail;
       ASSERT_TRUE(Xdotool({"key", QString(letter)}));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return Editing(W()) != before; }, kStepMs))
-          << "the letter " << QString(letter).toStdString() << " never reached the cell: " << zelvotest::KeyboardState()
-          << "; stacking " << Stacking().join(' ').toStdString();
+      const bool reached = QTest::qWaitFor([&] { return Editing(W()) != before; }, kStepMs);
+      qApp->removeNativeEventFilter(&presses);
+      ASSERT_TRUE(reached) << "the letter " << QString(letter).toStdString() << " never reached the cell ("
+                           << Editing(W()) << "): the X server reported " << presses.count << " presses; "
+                           << trail.Text() << "; " << zelvotest::KeyboardState() << "; stacking "
+                           << Stacking().join(' ').toStdString();
       QTest::qWait(100);
     }
   }
@@ -441,19 +449,75 @@ TEST_F(RealLaunch, AMessageOfALaunchTypedPastTakesNoKeyTypedElsewhere) {
   EXPECT_EQ(Shell().pWcnt, windows_) << "a window opened for a document that is not there";
 }
 
-// A window shown and hidden again before the window manager has mapped it (in one turn
-// of the event loop): it never takes the keyboard, though the window manager may map it
-// for a moment; the keys go on to the document typed in.
-TEST_F(RealLaunch, AWindowHiddenBeforeItIsMappedNeverTakesTheKeyboard) {
+// What other programs see of the program's windows on the display: its requests for
+// the keyboard (sent to the root window, where the window manager takes them), and
+// whether a window is mapped, asked of the server without running the program's event
+// loop.
+class SeenOnTheDisplay {
+ public:
+  SeenOnTheDisplay() : c_(xcb_connect(nullptr, nullptr)) {
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+    activeWindow_ = zelvotest::AtomWithin(c_, "_NET_ACTIVE_WINDOW");
+  }
+  ~SeenOnTheDisplay() { xcb_disconnect(c_); }
+
+  // How many times the keyboard was asked for this window so far.
+  int RequestsFor(xcb_window_t window) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+      if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m->type == activeWindow_) requests_.push_back(m->window);
+      std::free(e);
+    }
+    return static_cast<int>(std::count(requests_.begin(), requests_.end(), window));
+  }
+
+  // Waits, the program standing still, until the window is on the screen.
+  bool MappedWithin(xcb_window_t window, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      auto* a = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
+          c_, xcb_get_window_attributes(c_, window).sequence, "whether the window is mapped");
+      const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+      std::free(a);
+      if (viewable) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t activeWindow_ = 0;
+  std::vector<xcb_window_t> requests_;
+};
+
+// A window shown and hidden again before the program has seen it mapped: the window
+// manager mapped it meanwhile, and may even have given it the keyboard for a moment, but
+// the program never asks for the keyboard for a hidden window, and once the window
+// manager has put it away the keys go on to the document typed in.
+TEST_F(RealLaunch, AWindowHiddenBeforeTheProgramSawItMappedNeverAsksForTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
+  SeenOnTheDisplay display;
   fw::Window passing(fw::WindowKind::Document);
   passing.SetTitle("passing");
   passing.Show();
+  const auto window = static_cast<xcb_window_t>(fw::qt::WidgetOf(passing)->winId());
+  ASSERT_TRUE(display.MappedWithin(window, kStepMs)) << "the window manager never mapped the window";
   passing.Hide();
-  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
   QWidget* top = fw::qt::WidgetOf(W());
-  EXPECT_TRUE(top->isActiveWindow()) << zelvotest::KeyboardState();
-  EXPECT_EQ(zelvotest::ActiveWindow(), top->winId()) << "the window manager gave the keyboard elsewhere";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !Stacking().contains(QString::number(window)) && zelvotest::ActiveWindow() == top->winId() &&
+               top->isActiveWindow();
+      },
+      kStepMs))
+      << "the window manager never put the window away and gave the keyboard back: " << zelvotest::KeyboardState()
+      << "; stacking " << Stacking().join(' ').toStdString();
+  ASSERT_NO_FATAL_FAILURE(Type("xyz"));
+  EXPECT_EQ(display.RequestsFor(window), 0) << "the program asked for the keyboard for the hidden window";
   EXPECT_EQ(Grid().ActiveCell() ? Grid().ActiveCell()->Text() : "", "1,1xyz");
 }
 

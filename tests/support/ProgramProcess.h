@@ -110,10 +110,4 @@ inline unsigned long ShownWindowTitled(const QString& title, int withinMs = kRea
   return id;
 }
 
-// The window the window manager says has the keyboard (the root's _NET_ACTIVE_WINDOW).
-inline unsigned long ActiveWindow() {
-  return ToolOutput("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed().section(',', 0, 0).toULong(
-      nullptr, 16);
-}
-
 }  // namespace zelvotest

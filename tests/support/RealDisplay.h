@@ -160,9 +160,28 @@ inline std::string Shown(QRect r) {
          std::to_string(r.y());
 }
 
-// Where the keyboard is, as the toolkit sees it.
+// The window the window manager says has the keyboard (the root's _NET_ACTIVE_WINDOW).
+inline unsigned long ActiveWindow() {
+  return ToolOutput("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed().section(',', 0, 0).toULong(
+      nullptr, 16);
+}
+
+// An X window as a failure names it: the program's by its title, another by its number.
+inline std::string NamedOnX(unsigned long window) {
+  if (window == 0) return "none";
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->internalWinId() == window) return Named(top);
+  return "another window, " + QString::number(window, 16).prepend("0x").toStdString();
+}
+
+// Where the keyboard is, as the toolkit sees it and as X does: the window with the
+// server's input focus and the window manager's active window can tell a key that never
+// came from one that came and went elsewhere.
 inline std::string KeyboardState() {
-  return "active window " + Named(QApplication::activeWindow()) + ", keyboard in " + Named(QApplication::focusWidget());
+  const unsigned long focus = ToolOutput("xdotool", {"getwindowfocus", "-f"}).trimmed().toULong();
+  return "active window " + Named(QApplication::activeWindow()) + ", keyboard in " +
+         Named(QApplication::focusWidget()) + "; on X the input focus in " + NamedOnX(focus) +
+         ", the window manager's active window " + NamedOnX(ActiveWindow());
 }
 
 // Whether the window manager has taken on the shown top-level window: mapped, drawn and
