@@ -116,14 +116,16 @@ class RealImeScene : public rowcol::DocTest {
   std::string NextLetterComposes() {
     zelvotest::Compositions seen;
     qApp->installEventFilter(&seen);
+    zelvotest::InputTrail trail;
     zelvotest::Xdotool({"type", "--delay", "40", "a"});
     const bool composed = QTest::qWaitFor([&] { return seen.Saw("あ"); }, zelvotest::kRealStepMs);
+    const std::string where = composed ? "" : "; " + zelvotest::KeyboardState() + "; " + trail.Text();
     zelvotest::Xdotool({"key", "Escape"});
     const bool handled = zelvotest::KeysHandled();
     qApp->removeEventFilter(&seen);
     if (composed && handled) return "";
     return "the next letter gave " + (seen.preedits.empty() ? std::string("no reading") : seen.preedits.back()) +
-           (seen.commits.empty() ? std::string() : ", committed " + seen.commits.back());
+           (seen.commits.empty() ? std::string() : ", committed " + seen.commits.back()) + where;
   }
 
   // The window manager held still for the rest of the case, or until let go.

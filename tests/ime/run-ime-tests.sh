@@ -27,7 +27,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
   echo "run-ime-tests: the ja_JP.UTF-8 locale is missing (scripts/install-deps makes it)" >&2
   exit 1
 fi
-started=$(date +%s)
+started=$(date +%s) crashes=0 full_cap=$cap
 for attempt in $(seq 10); do
   display=$((150 + RANDOM % 800))
   [ -e "/tmp/.X$display-lock" ] && continue
@@ -40,12 +40,12 @@ for attempt in $(seq 10); do
   status=$?
   # 3: the input-method stack did not start (say, another run took the display first).
   [ "$status" -eq 3 ] && { sleep 1; continue; }
-  # 4: the window manager crashed under the tests (metacity has, rarely, on a window that
-  # went as it framed it); what they saw says nothing of the program. Once per run.
-  if [ "$status" -eq 4 ] && [ -z "${wm_crashed_once:-}" ]; then
-    wm_crashed_once=1
+  # 4: the window manager crashed under the tests (metacity does, on a busy machine, on a
+  # window that goes right after its frame changed: a program quit just after a window
+  # of it was activated); what they saw says nothing of the program. Twice per run.
+  if [ "$status" -eq 4 ] && [ "$((crashes += 1))" -le 2 ]; then
     # Within the cap of the whole run, which ctest's limit follows.
-    cap=$(( cap - ($(date +%s) - started) ))
+    cap=$(( full_cap - ($(date +%s) - started) ))
     [ "$cap" -lt 60 ] && cap=60
     echo "run-ime-tests: $wm crashed during the run; the tests run once more on a new display" >&2
     continue
