@@ -154,7 +154,8 @@ TEST_F(RealDesktop, AWindowStoredOffTheScreenShowsItsTitleBarAndMenuBar) {
     auto* top = static_cast<QMainWindow*>(fw::qt::WidgetOf(w));
     // Framed by the window manager, then, where the frame first lay off the screen, moved:
     // what follows reads where the window is once X shows it there.
-    ASSERT_TRUE(zelvotest::WindowManaged(top) && zelvotest::PlacedOnX(top));
+    ASSERT_TRUE(zelvotest::WindowManaged(top));
+    ASSERT_TRUE(zelvotest::PlacedOnX(top));
     const QRect screen = top->screen()->availableGeometry();
     const auto titleBar = [&] {
       const QRect frame = top->frameGeometry();

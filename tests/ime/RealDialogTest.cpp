@@ -92,7 +92,8 @@ class RealUnderDialog : public rowcol::DocTest {
     SaveAs(Path(name));
     w.SetBounds(left, 120, 380, 260);
     w.Show();
-    EXPECT_TRUE(zelvotest::WindowManaged(Top(w)) && zelvotest::PlacedOnX(Top(w)));
+    EXPECT_TRUE(zelvotest::WindowManaged(Top(w)));
+    EXPECT_TRUE(zelvotest::PlacedOnX(Top(w)));
     return w;
   }
 
