@@ -477,11 +477,7 @@ class SeenOnTheDisplay {
   bool MappedWithin(xcb_window_t window, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
-      auto* a = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
-          c_, xcb_get_window_attributes(c_, window).sequence, "whether the window is mapped");
-      const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-      std::free(a);
-      if (viewable) return true;
+      if (zelvotest::ViewableWithin(c_, window)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

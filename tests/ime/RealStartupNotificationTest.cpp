@@ -105,13 +105,7 @@ class StartupMessages {
     return zelvotest::TextWithin(c_, window, Atom("_NET_STARTUP_ID"), "the window's start-up id");
   }
 
-  bool Mapped(xcb_window_t window) {
-    auto* reply = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
-        c_, xcb_get_window_attributes(c_, window).sequence, "whether the window is mapped");
-    const bool mapped = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return mapped;
-  }
+  bool Mapped(xcb_window_t window) { return zelvotest::ViewableWithin(c_, window); }
 
   bool Exists(xcb_window_t window) {
     auto* reply = zelvotest::ReplyWithin<xcb_get_window_attributes_reply_t>(
@@ -461,9 +455,8 @@ TEST_F(RealStartupNotification, AFirstStartsMessageEndsItsSequenceOnceOnScreen) 
   StartupMessages launcher;
   const std::string id = "first-damaged-" + std::to_string(getpid()) + "_TIME0";
   std::unique_ptr<QProcess> program = StartProgram(id, folder, {damaged});
-  xcb_window_t message = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (message = launcher.Shown(program->processId(), id)) != 0; }, kStepMs))
-      << "no window carrying the id came up";
+  const xcb_window_t message = launcher.Shown(program->processId(), id);
+  ASSERT_NE(message, 0u) << "no window carrying the id came up";
   launcher.Watch(message);
   const StartupMessages::Message* heard = launcher.Await("remove: ID=" + id);
   ASSERT_NE(heard, nullptr) << "heard" << Said(launcher);

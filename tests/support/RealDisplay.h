@@ -125,6 +125,15 @@ inline std::string TextWithin(xcb_connection_t* c, xcb_window_t window, xcb_atom
   return text;
 }
 
+// Whether X shows the window (mapped, and its frame too), asked on `c`.
+inline bool ViewableWithin(xcb_connection_t* c, xcb_window_t window) {
+  auto* a = ReplyWithin<xcb_get_window_attributes_reply_t>(c, xcb_get_window_attributes(c, window).sequence,
+                                                           "whether the window is mapped");
+  const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(a);
+  return viewable;
+}
+
 // Where X has a top-level window's own area (inside the window manager's frame) on the
 // screen, as xwininfo reads it from the server; empty when X could not say.
 inline QRect OnX(QWidget* top) {
