@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -335,6 +336,47 @@ TEST_P(RealMenuFromKeys, EscapeClosesTheMenuAndLeavesTheDocumentAsItWas) {
   }
   // The keyboard is back where it was, with the input method still on.
   EXPECT_EQ(NextLetterComposes(), "");
+}
+
+// A letter typed the moment the menu has closed, before the program has looked at the
+// display again (a busy machine, a fast typist), is the input method's as any other: it
+// comes in with the end of the menu's hold on the keyboard.
+TEST_P(RealMenuFromKeys, ALetterTypedAsTheMenuClosesIsComposed) {
+  ASSERT_NO_FATAL_FAILURE(SetScene(GetParam()));
+  const std::vector<std::string> before = Cells();
+  ASSERT_TRUE(OpenWithF10()) << "F10 opened no menu";
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  // As the menu goes, its end reaches the server, and Escape is let go and the letter
+  // typed while the program looks at nothing.
+  struct TypeAsItCloses : QObject {
+    bool typed = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Hide && !typed) {
+        zelvotest::FlushToServer();
+        QProcess xdotool;
+        xdotool.start("xdotool", {"keyup", "Escape", "type", "a"});
+        typed = xdotool.waitForFinished(kStepMs) && xdotool.exitCode() == 0;
+      }
+      return false;
+    }
+  } typeAsItCloses;
+  QApplication::activePopupWidget()->installEventFilter(&typeAsItCloses);
+  zelvotest::Compositions seen;
+  qApp->installEventFilter(&seen);
+  zelvotest::InputTrail trail;
+  ASSERT_TRUE(Xdotool({"keydown", "Escape"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MenuSeen().empty() && typeAsItCloses.typed; }, kStepMs))
+      << "Escape left " << MenuSeen();
+  const bool composed = QTest::qWaitFor([&] { return seen.Saw("あ"); }, kStepMs);
+  EXPECT_TRUE(composed) << "the letter gave "
+                        << (seen.preedits.empty() ? std::string("no reading") : seen.preedits.back()) << "; "
+                        << zelvotest::KeyboardState() << "; " << trail.Text();
+  // Escape drops the reading: the document is as it was.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(zelvotest::KeysHandled());
+  qApp->removeEventFilter(&seen);
+  EXPECT_EQ(Cells(), before);
+  EXPECT_FALSE(W().Modified());
 }
 
 // The menus' keys come first: F10 opens the menus even where the user gave it to a move

@@ -4,6 +4,7 @@
 // says what it saw: on a busy machine a flake then names its own cause.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -89,6 +90,12 @@ Reply* ReplyWithin(xcb_connection_t* c, unsigned sequence, const std::string& re
   }
   std::free(error);
   return static_cast<Reply*>(reply);
+}
+
+// What the program has asked of the server so far reaches it now: a window it shut, a
+// grab it ended.
+inline void FlushToServer() {
+  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) xcb_flush(x11->connection());
 }
 
 // An atom's number, asked of the server a step at most; 0 when it did not say.

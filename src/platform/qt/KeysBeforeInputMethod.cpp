@@ -276,7 +276,12 @@ QString InputMethodService() {
 //
 // Qt asks whether the widget with the keyboard takes input-method input when the focus
 // moves or the widget says its answer changed, and keeps the answer; the input method is
-// handed a key only while the kept answer is yes. For the press of an own chord the
+// handed a key only while the kept answer is yes. Qt takes in the keyboard's move from
+// the server's focus event only once it is done with every event that came in with it:
+// a key that came right behind the move (the letter typed the moment a menu closes, as
+// its grab of the keyboard ends, on a busy machine) would be judged by the answer for
+// the widget the keyboard left, and go past the input method. Such a key waits until Qt
+// has taken the move in, and comes back through the server. For the press of an own chord the
 // answer is no: the filter sees the press before Qt does, says so, and says yes again
 // once Qt is done with that press. While the input method is gone the answer is no.
 //
@@ -288,7 +293,9 @@ QString InputMethodService() {
 // - a key is handed to the input method only while it answers (inputMethod_), and is
 //   never handed on while it owes an answer for a key before it;
 // - a wait for a window coming up is set only while the user's own input is handled
-//   (inputInHand_), and only for a window that can take the keyboard.
+//   (inputInHand_), and only for a window that can take the keyboard;
+// - no key goes to Qt while a move of the keyboard that went before it is on its way
+//   into Qt (moveComing_).
 class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
  public:
   OwnKeysFirst() {
@@ -320,7 +327,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       const HeldEvent event = back->event;
       inFlight_.erase(inFlight_.begin(), back + 1);
       SendHeldOnSoon();
-      return event.IsKey() && TakeInTurn(event.Key());
+      return HandOn(event);
     }
     const HeldEvent event(message);
     if (event.IsKey()) ServerKeys()[event.Key().detail] = event.IsPress() ? kDown : kUp;
@@ -338,7 +345,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
       StartPoll();
       return true;
     }
-    return event.IsKey() && TakeInTurn(event.Key());
+    return HandOn(event);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -444,6 +451,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     // manager that does not hand it over (or takes long) leaves the keys where they
     // were typed.
     Opening,
+    // The keyboard moved just before it, and Qt has yet to take the move in.
+    Move,
   };
 
   Wait WhyWaits(const HeldEvent& event) const {
@@ -452,6 +461,7 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
     if (!event.IsKey()) return Wait::None;
     if (answers_.Owed()) return Wait::Answer;
     if (AwaitingWindow()) return Wait::Opening;
+    if (moveComing_) return Wait::Move;
     return Wait::None;
   }
 
@@ -466,6 +476,21 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   void TakeStock() {
     if (answers_.ForgetSpent()) Gone();
     if (opening_ && !AwaitingWindow()) opening_ = nullptr;
+  }
+
+  // The event's turn has come. A key goes to the program now, or waits first in line; the
+  // keyboard's move goes on, and Qt takes it in once done with what came in with it.
+  bool HandOn(const HeldEvent& event) {
+    if (event.IsKey()) return TakeInTurn(event.Key());
+    if (!moveComing_) {
+      moveComing_ = true;
+      // Posted: delivered once Qt is done with the events that came in with the move.
+      QTimer::singleShot(0, this, [this] {
+        moveComing_ = false;
+        SendHeldOn();
+      });
+    }
+    return false;
   }
 
   // The key's turn has come: it goes to the program now, or waits first in line.
@@ -614,6 +639,8 @@ class OwnKeysFirst : public QObject, public QAbstractNativeEventFilter {
   InputMethod inputMethod_ = InputMethod::Answers;
   // One own chord goes past the input method.
   bool passing_ = false;
+  // The keyboard's move has gone to Qt, which has yet to take it in.
+  bool moveComing_ = false;
   // The user's key or click is being handled: a window shown now is the user's doing.
   bool inputInHand_ = false;
   QPointer<QWidget> opening_;
