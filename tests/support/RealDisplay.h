@@ -231,8 +231,17 @@ inline testing::AssertionResult WindowManaged(QWidget* top) {
 // window beneath, lands elsewhere.
 inline testing::AssertionResult PlacedOnX(QWidget* top) {
   if (QTest::qWaitFor([&] { return OnX(top) == top->geometry(); }, kRealStepMs)) return testing::AssertionSuccess();
+  // The least size the toolkit and X each hold the window to tells a size the window
+  // manager refused from one it has not yet applied.
+  const QString limits = ToolOutput("xprop", {"-id", QString::number(top->winId()), "WM_NORMAL_HINTS"})
+                             .split('\n', Qt::SkipEmptyParts)
+                             .filter("minimum size")
+                             .join("")
+                             .simplified();
   return testing::AssertionFailure() << Named(top) << " is at " << Shown(OnX(top)) << " on X, put at "
-                                     << Shown(top->geometry());
+                                     << Shown(top->geometry()) << "; the toolkit's least size "
+                                     << top->minimumWidth() << "x" << top->minimumHeight() << ", on X "
+                                     << (limits.isEmpty() ? "none" : limits.toStdString());
 }
 
 // A click of the first button at a point of the widget, by the X server's own pointer.
