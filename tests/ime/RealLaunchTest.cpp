@@ -230,6 +230,11 @@ class RealLaunch : public realime::LaunchScene {
   std::unique_ptr<fw::SingleInstance> running_;
 };
 
+// The launches made while the keyboard is elsewhere than in a document's cell (another
+// program, the find window, a message), with a window the program never saw mapped, and
+// the wait for the input so far: a suite of their own, which runs beside the others.
+using RealLaunchElsewhere = RealLaunch;
+
 // The user launches a document from a terminal and types on in another document from that
 // moment, while the launching program takes its time to start (a busy machine): the
 // launch began before their letters, however late it comes in, so every letter stays
@@ -284,7 +289,7 @@ TEST_F(RealLaunch, ALaunchTypedPastBeforeItIsMappedStaysBehind) {
 
 // A launch made after the user's last key here, once they went to another program's
 // window: the document comes to the front with the keyboard.
-TEST_F(RealLaunch, ALaunchAfterAClickOnAnotherProgramComesToTheFrontWithTheKeyboard) {
+TEST_F(RealLaunchElsewhere, ALaunchAfterAClickOnAnotherProgramComesToTheFrontWithTheKeyboard) {
   const std::string path = OtherDocument("other.zlv");
   ASSERT_NO_FATAL_FAILURE(Listen());
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
@@ -349,7 +354,7 @@ void LaunchAnOpenDocumentWhileTyping(RealLaunch& test, bool minimise) {
 // there, its start-up id older than their last key here (a terminal keeps the id of its
 // own launch for every command). No window of the program has the keyboard: none is
 // raised over the program the user works in; the window manager places the document.
-TEST_F(RealLaunch, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOfOurs) {
+TEST_F(RealLaunchElsewhere, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOfOurs) {
   ASSERT_NO_FATAL_FAILURE(TypingScene());
   const uint32_t before = fw::qt::ServerTime();
   ASSERT_NE(before, 0u);
@@ -377,7 +382,7 @@ TEST_F(RealLaunch, ALaunchWhileAnotherProgramHasTheKeyboardRaisesNoOtherWindowOf
 
 // The user types in the find window when a launch comes in: the launched document stands
 // below the document searched, and the search goes on in that document.
-TEST_F(RealLaunch, ALaunchTypedPastInTheFindWindowStandsBelowTheDocumentSearched) {
+TEST_F(RealLaunchElsewhere, ALaunchTypedPastInTheFindWindowStandsBelowTheDocumentSearched) {
   ASSERT_NO_FATAL_FAILURE(TypingScene());
   Grid().SetCell(2, 2, "alpha");
   ASSERT_TRUE(Xdotool({"key", "ctrl+f"}));
@@ -409,7 +414,7 @@ TEST_F(RealLaunch, ALaunchTypedPastInTheFindWindowStandsBelowTheDocumentSearched
 // A launch typed past whose document cannot be opened: its message comes up without the
 // keyboard, and the keys the user goes on typing do not answer it unread. Given the
 // keyboard, it answers.
-TEST_F(RealLaunch, AMessageOfALaunchTypedPastTakesNoKeyTypedElsewhere) {
+TEST_F(RealLaunchElsewhere, AMessageOfALaunchTypedPastTakesNoKeyTypedElsewhere) {
   ASSERT_NO_FATAL_FAILURE(TypingScene());
   QWidget* top = fw::qt::WidgetOf(W());
   bool answered = false;
@@ -494,7 +499,7 @@ class SeenOnTheDisplay {
 // manager mapped it meanwhile, and may even have given it the keyboard for a moment, but
 // the program never asks for the keyboard for a hidden window, and once the window
 // manager has put it away the keys go on to the document typed in.
-TEST_F(RealLaunch, AWindowHiddenBeforeTheProgramSawItMappedNeverAsksForTheKeyboard) {
+TEST_F(RealLaunchElsewhere, AWindowHiddenBeforeTheProgramSawItMappedNeverAsksForTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(LatinInCell());
   SeenOnTheDisplay display;
   fw::Window passing(fw::WindowKind::Document);
@@ -555,7 +560,7 @@ class HeldServer {
   std::thread thread_;
 };
 
-TEST_F(RealLaunch, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBound) {
+TEST_F(RealLaunchElsewhere, AStepWaitsForTheInputSoFarAsLongAsTheServerHoldsItWithinItsBound) {
   // Nothing on screen: the toolkit waits for the server as it paints (a window coming up,
   // a caret blinking), which would hold the program up with the server.
   for (QWidget* top : QApplication::topLevelWidgets())

@@ -23,7 +23,7 @@ math(EXPR cap "${LIMIT} - 60")
 # keys typed while windows come and go, run under a second one as well. The suite of a
 # display server whose clock has passed half its span runs only in the time namespace the
 # runner makes for it.
-set(second_manager RealLaunch RealClockPastHalf RealStartupNotification RealKeysAndWindows
+set(second_manager RealLaunch RealLaunchElsewhere RealClockPastHalf RealStartupNotification RealKeysAndWindows
   RealMinimisedDocument/RealMinimisedDocument)
 set(content "")
 function(add_suite name suite)
