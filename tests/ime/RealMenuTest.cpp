@@ -360,7 +360,9 @@ TEST_P(RealMenuFromKeys, ALetterTypedAsTheMenuClosesIsComposed) {
       return false;
     }
   } typeAsItCloses;
-  QApplication::activePopupWidget()->installEventFilter(&typeAsItCloses);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr) << "the menu is not up: " << MenuSeen();
+  popup->installEventFilter(&typeAsItCloses);
   zelvotest::Compositions seen;
   qApp->installEventFilter(&seen);
   zelvotest::InputTrail trail;
